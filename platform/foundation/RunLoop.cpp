@@ -1,0 +1,255 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <future>
+
+namespace lumora {
+
+RunLoop::RunLoop() : m_thread(std::this_thread::get_id()) {}
+
+RunLoop& RunLoop::main()
+{
+    // Never destroyed: other threads may still post while the process exits.
+    static RunLoop* loop = new RunLoop();
+    return *loop;
+}
+
+bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().m_thread; }
+
+void RunLoop::post(Task task)
+{
+    {
+        std::lock_guard lock(m_postedMutex);
+        m_posted.push_back(std::move(task));
+    }
+    m_postedSignal.notify_all();
+}
+
+void RunLoop::postSync(const Task& task)
+{
+    if (isMainThread()) {
+        task();
+        return;
+    }
+    std::promise<void> done;
+    post([&] {
+        task();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+RunLoop::Key RunLoop::schedule(Clock::TimePoint when, Entry entry)
+{
+    Key key{when, ++m_sequence};
+    m_scheduled.emplace(key, std::move(entry));
+    return key;
+}
+
+void RunLoop::unschedule(const Key& key) { m_scheduled.erase(key); }
+
+void RunLoop::performAfter(Clock::Duration delay, const void* target, std::string selector, Task call,
+                           RunLoopMode mode)
+{
+    Entry entry;
+    entry.mode = mode;
+    entry.target = target;
+    entry.selector = std::move(selector);
+    entry.call = std::move(call);
+    schedule(Clock::now() + delay, std::move(entry));
+}
+
+void RunLoop::cancelPerforms(const void* target)
+{
+    std::erase_if(m_scheduled, [&](const auto& item) {
+        return !item.second.timer && item.second.target == target;
+    });
+}
+
+void RunLoop::cancelPerforms(const void* target, std::string_view selector)
+{
+    std::erase_if(m_scheduled, [&](const auto& item) {
+        return !item.second.timer && item.second.target == target && item.second.selector == selector;
+    });
+}
+
+bool RunLoop::servesMode(RunLoopMode mode) const { return mode == RunLoopMode::Common || mode == m_mode; }
+
+bool RunLoop::runPostedTasks()
+{
+    std::deque<Task> tasks;
+    {
+        std::lock_guard lock(m_postedMutex);
+        tasks.swap(m_posted);
+    }
+    for (auto& task : tasks)
+        task();
+    return !tasks.empty();
+}
+
+bool RunLoop::fireNextDue(Clock::TimePoint limit)
+{
+    for (auto it = m_scheduled.begin(); it != m_scheduled.end() && it->first.when <= limit; ++it) {
+        if (!servesMode(it->second.mode))
+            continue;
+        if (Clock::isManual() && it->first.when > Clock::now())
+            Clock::advanceManual(it->first.when - Clock::now());
+        if (auto timer = it->second.timer) {
+            timer->tick();
+        } else {
+            Task call = std::move(it->second.call);
+            m_scheduled.erase(it);
+            call();
+        }
+        return true;
+    }
+    return false;
+}
+
+std::optional<Clock::TimePoint> RunLoop::nextDueTime() const
+{
+    for (const auto& [key, entry] : m_scheduled)
+        if (servesMode(entry.mode))
+            return key.when;
+    return std::nullopt;
+}
+
+void RunLoop::runPending()
+{
+    runPostedTasks();
+    while (fireNextDue(Clock::now())) {
+    }
+}
+
+void RunLoop::advance(Clock::Duration by)
+{
+    const auto target = Clock::now() + by;
+    runPostedTasks();
+    while (fireNextDue(target))
+        runPostedTasks();
+    if (Clock::now() < target)
+        Clock::advanceManual(target - Clock::now());
+    runPostedTasks();
+}
+
+void RunLoop::waitForWork(Clock::TimePoint realDeadline)
+{
+    auto wakeAt = realDeadline;
+    if (!Clock::isManual()) {
+        if (auto due = nextDueTime())
+            wakeAt = std::min(wakeAt, *due);
+    }
+    std::unique_lock lock(m_postedMutex);
+    auto realWake = std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(wakeAt.time_since_epoch()));
+    m_postedSignal.wait_until(lock, realWake, [&] { return !m_posted.empty(); });
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::milliseconds realTimeout)
+{
+    const auto deadline = std::chrono::time_point_cast<Clock::Duration>(std::chrono::steady_clock::now()) +
+                          std::chrono::duration_cast<Clock::Duration>(realTimeout);
+    while (!done()) {
+        const bool ran = runPostedTasks() | fireNextDue(Clock::now());
+        if (ran)
+            continue;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        waitForWork(deadline);
+    }
+    return done();
+}
+
+void RunLoop::run()
+{
+    m_stopped = false;
+    while (!m_stopped)
+        runUntil([this] { return m_stopped; }, std::chrono::hours(24));
+}
+
+void RunLoop::stop()
+{
+    post([this] { m_stopped = true; });
+}
+
+void RunLoop::discardAll()
+{
+    for (auto& [key, entry] : m_scheduled)
+        if (entry.timer)
+            entry.timer->m_valid = false;
+    m_scheduled.clear();
+    std::lock_guard lock(m_postedMutex);
+    m_posted.clear();
+}
+
+// ---- Timer
+
+Timer::Timer(Clock::Duration interval, bool repeats, Callback callback, RunLoopMode mode)
+    : m_interval(interval), m_repeats(repeats), m_callback(std::move(callback)), m_mode(mode)
+{
+}
+
+std::shared_ptr<Timer> Timer::scheduled(Clock::Duration interval, bool repeats, Callback callback,
+                                        RunLoopMode mode)
+{
+    std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(callback), mode));
+    RunLoop::Entry entry;
+    entry.mode = mode;
+    entry.target = timer.get();
+    entry.timer = timer;
+    timer->m_key = RunLoop::main().schedule(Clock::now() + interval, std::move(entry));
+    return timer;
+}
+
+void Timer::invalidate()
+{
+    if (!m_valid)
+        return;
+    m_valid = false;
+    auto keepAlive = shared_from_this();
+    RunLoop::main().unschedule(m_key);
+    m_callback = nullptr;
+}
+
+void Timer::setFireDate(Clock::TimePoint when)
+{
+    if (!m_valid)
+        return;
+    auto& loop = RunLoop::main();
+    auto node = loop.m_scheduled.extract(m_key);
+    m_key = {when, ++loop.m_sequence};
+    node.key() = m_key;
+    loop.m_scheduled.insert(std::move(node));
+}
+
+void Timer::tick()
+{
+    auto keepAlive = shared_from_this();
+    if (m_repeats) {
+        auto next = m_key.when + m_interval;
+        const auto now = Clock::now();
+        if (m_interval.count() > 0 && next <= now)
+            next += m_interval * ((now - next) / m_interval + 1);
+        setFireDate(next);
+    } else {
+        m_valid = false;
+        RunLoop::main().unschedule(m_key);
+    }
+    // Copy: the callback may invalidate the timer, which drops m_callback.
+    if (auto callback = m_callback)
+        callback(*this);
+    if (!m_valid)
+        m_callback = nullptr;
+}
+
+void Timer::fire()
+{
+    if (!m_valid)
+        return;
+    auto keepAlive = shared_from_this();
+    if (auto callback = m_callback)
+        callback(*this);
+    if (!m_repeats)
+        invalidate();
+}
+
+} // namespace lumora

@@ -1,0 +1,146 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace lumora;
+using namespace std::chrono_literals;
+
+TEST(Timer, FiresOneIntervalAfterSchedulingAndRepeatsUntilInvalidated)
+{
+    std::vector<double> ticks;
+    const auto start = Clock::now();
+    auto timer = Timer::scheduled(seconds(25), true, [&](Timer&) {
+        ticks.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    });
+    RunLoop::main().advance(seconds(24.9));
+    EXPECT_TRUE(ticks.empty());
+    RunLoop::main().advance(seconds(50.1));
+    EXPECT_EQ(ticks, (std::vector<double>{25, 50, 75}));
+
+    timer->invalidate();
+    timer->invalidate();
+    RunLoop::main().advance(seconds(100));
+    EXPECT_EQ(ticks.size(), 3u);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST(Timer, OneShotInvalidatesItselfAndCallbackMayInvalidate)
+{
+    int oneShot = 0, selfStopping = 0;
+    auto once = Timer::scheduled(seconds(1), false, [&](Timer&) { ++oneShot; });
+    Timer::scheduled(seconds(1), true, [&](Timer& t) {
+        if (++selfStopping == 2)
+            t.invalidate();
+    });
+    RunLoop::main().advance(seconds(10));
+    EXPECT_EQ(oneShot, 1);
+    EXPECT_EQ(selfStopping, 2);
+    EXPECT_FALSE(once->isValid());
+    EXPECT_EQ(RunLoop::main().scheduledCount(), 0u);
+}
+
+TEST(Timer, KeepsItsTargetAliveUntilInvalidated)
+{
+    auto target = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = target;
+    auto timer = Timer::scheduled(seconds(1), true, [target](Timer&) {});
+    target.reset();
+    EXPECT_FALSE(watch.expired());
+    timer->invalidate();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(Timer, ModesDecideWhichTimersFireWhileTracking)
+{
+    int defaults = 0, commons = 0;
+    Timer::scheduled(seconds(1), true, [&](Timer&) { ++defaults; }, RunLoopMode::Default);
+    Timer::scheduled(seconds(1), true, [&](Timer&) { ++commons; }, RunLoopMode::Common);
+    RunLoop::main().setCurrentMode(RunLoopMode::Tracking);
+    RunLoop::main().advance(seconds(3));
+    EXPECT_EQ(defaults, 0);
+    EXPECT_EQ(commons, 3);
+    RunLoop::main().setCurrentMode(RunLoopMode::Default);
+    RunLoop::main().runPending(); // the late default tick fires once, missed ticks are skipped
+    EXPECT_EQ(defaults, 1);
+}
+
+TEST(DelayedCall, RunsInOrderAndCanBeCancelledByTargetAndSelector)
+{
+    std::vector<std::string> calls;
+    int a = 0, b = 0;
+    auto& loop = RunLoop::main();
+    loop.performAfter(seconds(2), &a, "later", [&] { calls.push_back("a-later"); });
+    loop.performAfter(seconds(1), &a, "sooner", [&] { calls.push_back("a-sooner"); });
+    loop.performAfter(seconds(1), &b, "sooner", [&] { calls.push_back("b-sooner"); });
+    loop.cancelPerforms(&a, "sooner");
+    loop.advance(seconds(3));
+    EXPECT_EQ(calls, (std::vector<std::string>{"b-sooner", "a-later"}));
+
+    loop.performAfter(seconds(1), &a, "x", [&] { calls.push_back("cancelled"); });
+    loop.cancelPerforms(&a);
+    loop.advance(seconds(2));
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST(DelayedCall, KeepsTargetAliveUntilItRuns)
+{
+    auto target = std::make_shared<std::string>("screen");
+    std::weak_ptr<std::string> watch = target;
+    std::string seen;
+    RunLoop::main().performAfter<std::string>(seconds(0.1), target, "show",
+                                              [&](std::string& s) { seen = s; });
+    target.reset();
+    EXPECT_FALSE(watch.expired());
+    RunLoop::main().advance(seconds(0.1));
+    EXPECT_EQ(seen, "screen");
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(Post, RunsOnALaterTurnNeverInline)
+{
+    bool ran = false;
+    RunLoop::main().post([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    RunLoop::main().runPending();
+    EXPECT_TRUE(ran);
+}
+
+TEST(Post, OtherThreadsHandWorkToTheMainLoopAsyncAndSync)
+{
+    std::thread::id ranOn;
+    int syncResult = 0;
+    std::thread worker([&] {
+        RunLoop::main().postSync([&] { syncResult = 42; });
+        RunLoop::main().post([&] { ranOn = std::this_thread::get_id(); });
+    });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return ranOn != std::thread::id(); }));
+    worker.join();
+    EXPECT_EQ(syncResult, 42);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(RunUntil, IsReentrantFromAHandler)
+{
+    bool inner = false, outer = false;
+    RunLoop::main().post([&] {
+        RunLoop::main().post([&] { inner = true; });
+        RunLoop::main().runUntil([&] { return inner; }, 1s);
+        outer = true;
+    });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return outer; }, 1s));
+}
+
+TEST(RunUntil, GivesUpAfterItsRealTimeout)
+{
+    EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 20ms));
+}
+
+TEST(RealClock, TimersFireOnRealTime)
+{
+    Clock::useReal();
+    int ticks = 0;
+    Timer::scheduled(std::chrono::milliseconds(5), true, [&](Timer&) { ++ticks; });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return ticks >= 3; }, 2s));
+}
