@@ -1,0 +1,70 @@
+#include "platform/foundation/AppFolders.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+namespace lumora {
+namespace {
+
+std::mutex g_mutex;
+std::filesystem::path g_home;
+std::filesystem::path g_bundle;
+
+// $LUMORA_HOME, else the user's data folder, as the phone gives each application its own home.
+std::filesystem::path defaultHome()
+{
+    if (const char* home = std::getenv("LUMORA_HOME"); home && *home)
+        return home;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::filesystem::path(data) / "lumora";
+    if (const char* user = std::getenv("HOME"); user && *user)
+        return std::filesystem::path(user) / ".local/share/lumora";
+    return std::filesystem::temp_directory_path() / "lumora";
+}
+
+std::filesystem::path created(const std::filesystem::path& folder)
+{
+    std::error_code ignored; // a folder that cannot be made shows up as a failed file operation
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+} // namespace
+
+std::filesystem::path AppFolders::home()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_home.empty())
+        g_home = defaultHome();
+    return g_home;
+}
+
+void AppFolders::setHome(const std::filesystem::path& home)
+{
+    std::lock_guard lock(g_mutex);
+    g_home = home;
+}
+
+std::filesystem::path AppFolders::documents() { return created(home() / "Documents"); }
+std::filesystem::path AppFolders::library() { return created(home() / "Library"); }
+std::filesystem::path AppFolders::caches() { return created(home() / "Library" / "Caches"); }
+std::filesystem::path AppFolders::preferences() { return created(home() / "Library" / "Preferences"); }
+
+std::filesystem::path AppFolders::bundle()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_bundle.empty()) {
+        const char* bundle = std::getenv("LUMORA_BUNDLE");
+        g_bundle = bundle && *bundle ? std::filesystem::path(bundle) : std::filesystem::path(LUMORA_RESOURCES_DIR);
+    }
+    return g_bundle;
+}
+
+void AppFolders::setBundle(const std::filesystem::path& bundle)
+{
+    std::lock_guard lock(g_mutex);
+    g_bundle = bundle;
+}
+
+} // namespace lumora

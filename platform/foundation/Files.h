@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace lumora {
+
+// A whole file's bytes, or nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path);
+
+// Replaces the file in one step: the bytes go to a temporary file beside it, are flushed and
+// then renamed over it, so a reader sees the old or the new content, never a part. The parent
+// folder is created. Returns false (the old file untouched) when any step fails.
+bool writeFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                         mode_t mode = 0644);
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode = 0644);
+
+} // namespace lumora

@@ -1,0 +1,97 @@
+#include "TempHome.h"
+#include "platform/foundation/DeviceIdentifier.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace lumora;
+namespace fs = std::filesystem;
+
+TEST(AppFolders, FoldersLiveUnderTheHomeAndAreCreated)
+{
+    TempHome home;
+    EXPECT_EQ(AppFolders::documents(), home.path() / "Documents");
+    EXPECT_EQ(AppFolders::caches(), home.path() / "Library/Caches");
+    EXPECT_TRUE(fs::is_directory(AppFolders::caches()));
+    EXPECT_TRUE(fs::is_directory(AppFolders::documents()));
+    EXPECT_EQ(AppFolders::bundle(), fs::path(LUMORA_SOURCE_DIR) / "resources");
+}
+
+TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaries)
+{
+    TempHome home;
+    auto file = home.path() / "sub/f.txt";
+    ASSERT_TRUE(writeFileAtomically(file, std::string("old")));
+    ASSERT_TRUE(writeFileAtomically(file, std::string("new"), 0600));
+    auto bytes = readWholeFile(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+
+    EXPECT_FALSE(readWholeFile(home.path() / "missing"));
+    // A path whose parent is a file cannot be written; the failure is reported.
+    EXPECT_FALSE(writeFileAtomically(file / "child", std::string("x")));
+}
+
+class DeviceIdentifierTest : public testing::Test {
+protected:
+    void TearDown() override { DeviceIdentifier::usePersisted(); }
+    TempHome home;
+};
+
+TEST_F(DeviceIdentifierTest, IsMadeOnceAndKeptInAPrivateFile)
+{
+    auto first = DeviceIdentifier::identifier();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 36u);
+    EXPECT_EQ(DeviceIdentifier::identifier(), first);
+
+    auto file = home.path() / "Library/device-identifier";
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Another home gets its own; coming back reads the stored one.
+    {
+        TempHome other;
+        EXPECT_NE(DeviceIdentifier::identifier(), first);
+    }
+    AppFolders::setHome(home.path());
+    EXPECT_EQ(DeviceIdentifier::identifier(), first);
+}
+
+TEST_F(DeviceIdentifierTest, ADamagedFileIsReplacedAndAnUnwritableHomeGivesNone)
+{
+    ASSERT_TRUE(writeFileAtomically(home.path() / "Library/device-identifier", std::string("garbage\n")));
+    LogCapture log;
+    auto made = DeviceIdentifier::identifier();
+    ASSERT_TRUE(made);
+    EXPECT_NE(*made, "garbage\n");
+    EXPECT_TRUE(log.contains("damaged"));
+
+    ASSERT_TRUE(writeFileAtomically(home.path() / "file", std::string("x")));
+    AppFolders::setHome(home.path() / "file");
+    EXPECT_FALSE(DeviceIdentifier::identifier());
+    AppFolders::setHome(home.path());
+}
+
+TEST_F(DeviceIdentifierTest, ModesWithoutOrWithAFixedIdentifier)
+{
+    DeviceIdentifier::useNone();
+    EXPECT_FALSE(DeviceIdentifier::identifier());
+    DeviceIdentifier::useFixed("TEST-DEVICE");
+    EXPECT_EQ(DeviceIdentifier::identifier(), "TEST-DEVICE");
+}
+
+TEST(Log, CaptureReadsBackTheLinesWrittenWhileItLives)
+{
+    Log::write("before");
+    LogCapture capture;
+    Log::write("下载成功 gift 7");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"下载成功 gift 7"});
+    EXPECT_TRUE(capture.contains("gift 7"));
+    EXPECT_FALSE(capture.contains("before"));
+}
