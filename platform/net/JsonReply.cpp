@@ -1,0 +1,52 @@
+#include "platform/net/JsonReply.h"
+
+#include <array>
+#include <cctype>
+
+namespace lumora::net {
+
+namespace {
+
+std::string mediaType(const std::string& contentType)
+{
+    std::string type = contentType.substr(0, contentType.find(';'));
+    std::erase_if(type, [](unsigned char c) { return std::isspace(c); });
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    return type;
+}
+
+bool acceptable(const std::string& type)
+{
+    static constexpr std::array<std::string_view, 5> kTypes = {
+        "application/json", "text/json", "text/javascript", "text/html", "text/plain"};
+    return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
+}
+
+Error serializationError(long code, std::string description)
+{
+    return Error{kResponseSerializationErrorDomain, code, {{"description", std::move(description)}}};
+}
+
+} // namespace
+
+std::pair<nlohmann::json, HttpResult> readJSONReply(HttpResult result)
+{
+    nlohmann::json json = nlohmann::json::parse(result.response.body.begin(), result.response.body.end(),
+                                                nullptr, /*allow_exceptions=*/false);
+    const bool parsed = !json.is_discarded();
+    if (!parsed)
+        json = nullptr;
+    if (result.error)
+        return {std::move(json), std::move(result)};
+
+    std::string type = mediaType(result.response.header("Content-Type"));
+    if (!acceptable(type)) {
+        json = nullptr;
+        result.error = serializationError(ResponseErrorUnacceptableContentType,
+                                          "Request failed: unacceptable content-type: " + type);
+    } else if (!parsed)
+        result.error = serializationError(ResponseErrorNotJSON, "The data couldn't be read because it isn't valid JSON.");
+    return {std::move(json), std::move(result)};
+}
+
+} // namespace lumora::net

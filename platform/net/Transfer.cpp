@@ -1,0 +1,220 @@
+#include "platform/net/Transfer.h"
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace lumora::net {
+
+namespace {
+
+// The file codes of the URL-loading system for downloads.
+constexpr long kCannotWriteToFile = -3003;
+constexpr long kCannotMoveFile = -3005;
+
+std::string partPathOf(const std::string& target) { return target + ".part"; }
+
+Error errorForCurl(CURLcode code, const std::string& url)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return urlError(URLErrorTimedOut, "The request timed out.", url);
+    case CURLE_COULDNT_CONNECT:
+        return urlError(URLErrorCannotConnectToHost, "Could not connect to the server.", url);
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return urlError(URLErrorCannotFindHost, "A server with the specified hostname could not be found.", url);
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return urlError(URLErrorBadURL, "unsupported URL", url);
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return urlError(URLErrorBadServerResponse, "The server returned a bad response.", url);
+    case CURLE_WRITE_ERROR:
+        return urlError(kCannotWriteToFile, "The downloaded file could not be written.", url);
+    default:
+        return urlError(URLErrorNetworkConnectionLost, "The network connection was lost.", url);
+    }
+}
+
+} // namespace
+
+void ensureCurlReady()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+Error urlError(long code, std::string description, const std::string& url)
+{
+    return Error{kURLErrorDomain, code, {{"description", std::move(description)}, {"url", url}}};
+}
+
+Transfer::Transfer(HttpRequest request)
+    : m_request(std::move(request))
+{
+    configure();
+}
+
+Transfer::Transfer(HttpRequest request, std::string targetPath)
+    : m_request(std::move(request))
+    , m_targetPath(std::move(targetPath))
+{
+    configure();
+}
+
+Transfer::~Transfer()
+{
+    if (m_file)
+        std::fclose(m_file);
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
+    curl_slist_free_all(m_headerList);
+}
+
+void Transfer::configure()
+{
+    ensureCurlReady();
+    m_easy = curl_easy_init();
+    if (!m_easy)
+        return;
+    CURL* e = m_easy;
+    curl_easy_setopt(e, CURLOPT_URL, m_request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, m_request.timeout.count())));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m_errorText);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+
+    const std::string& method = m_request.method;
+    if (method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (method != "POST")
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, m_request.body.data());
+    }
+
+    if (m_targetPath.empty()) {
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    } else {
+        std::error_code ec;
+        auto have = std::filesystem::file_size(partPathOf(m_targetPath), ec);
+        if (!ec && have > 0)
+            curl_easy_setopt(e, CURLOPT_RANGE, (std::to_string(have) + "-").c_str());
+    }
+
+    // No "Expect: 100-continue" round trip before a body.
+    m_headerList = curl_slist_append(m_headerList, "Expect:");
+    for (const auto& [name, value] : m_request.headers)
+        m_headerList = curl_slist_append(m_headerList, (name + ": " + value).c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_headerList);
+}
+
+size_t Transfer::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* t = static_cast<Transfer*>(self);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        t->m_response.headers.clear(); // a new response (after a redirect or an interim reply)
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        t->m_response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return size * count;
+}
+
+size_t Transfer::onBody(char* data, size_t size, size_t count, void* self)
+{
+    auto* t = static_cast<Transfer*>(self);
+    size_t length = size * count;
+    if (!t->m_targetPath.empty() && t->writeToFile(data, length))
+        return t->m_fileFailed ? 0 : length;
+    t->m_response.body.insert(t->m_response.body.end(), data, data + length);
+    return length;
+}
+
+// Writes a download's bytes to its part file; false when the bytes belong in memory instead
+// (an error page).
+bool Transfer::writeToFile(const char* data, size_t length)
+{
+    long status = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status >= 300)
+        return false;
+    if (!m_file && !m_fileFailed) {
+        // 206 continues the part we have; any other success carries the whole file.
+        m_file = std::fopen(partPathOf(m_targetPath).c_str(), status == 206 ? "ab" : "wb");
+        m_fileFailed = !m_file;
+    }
+    if (m_file && std::fwrite(data, 1, length, m_file) != length)
+        m_fileFailed = true;
+    return true;
+}
+
+bool Transfer::finishDownload(std::optional<Error>& error)
+{
+    const std::string part = partPathOf(m_targetPath);
+    if (!m_file) // an empty body: the part we have (or an empty file) is the whole file
+        m_file = std::fopen(part.c_str(), "ab");
+    bool written = m_file && std::fclose(m_file) == 0 && !m_fileFailed;
+    m_file = nullptr;
+    if (!written) {
+        error = urlError(kCannotWriteToFile, "The downloaded file could not be written.", m_request.url);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, m_targetPath, ec);
+    if (ec) {
+        error = urlError(kCannotMoveFile, "The downloaded file could not be moved into place.", m_request.url);
+        return false;
+    }
+    return true;
+}
+
+HttpResult Transfer::finish(CURLcode code)
+{
+    HttpResult result;
+    if (!m_easy) {
+        result.error = urlError(URLErrorBadURL, "The request could not be made.", m_request.url);
+        return result;
+    }
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_response.statusCode);
+    if (code != CURLE_OK) {
+        result.error = m_fileFailed ? urlError(kCannotWriteToFile, "The downloaded file could not be written.", m_request.url)
+                                    : errorForCurl(code, m_request.url);
+    } else if (m_response.statusCode >= 400) {
+        auto status = std::to_string(m_response.statusCode);
+        result.error = urlError(URLErrorBadServerResponse, "Request failed with HTTP status " + status, m_request.url);
+        result.error->userInfo["statusCode"] = status;
+        // A range the server cannot serve means the part is unusable: start afresh next time.
+        if (!m_targetPath.empty() && m_response.statusCode == 416) {
+            std::error_code ignored;
+            std::filesystem::remove(partPathOf(m_targetPath), ignored);
+        }
+    } else if (!m_targetPath.empty()) {
+        finishDownload(result.error);
+    }
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    result.response = std::move(m_response);
+    return result;
+}
+
+} // namespace lumora::net

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <string>
+
+namespace lumora::net {
+
+// One request as a curl easy handle, and the response it gathers. Used by the network thread
+// and by synchronous sends alike; not thread-safe itself.
+class Transfer {
+public:
+    explicit Transfer(HttpRequest request);
+    // Gathers the body in `targetPath` + ".part", resuming from what is there already.
+    Transfer(HttpRequest request, std::string targetPath);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // The easy handle, configured; nullptr when curl could not make one.
+    CURL* handle() const { return m_easy; }
+    const HttpRequest& request() const { return m_request; }
+    // The result once curl has ended the transfer with `code`.
+    HttpResult finish(CURLcode code);
+
+private:
+    void configure();
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    bool writeToFile(const char* data, size_t length);
+    bool finishDownload(std::optional<Error>& error);
+
+    HttpRequest m_request;
+    HttpResponse m_response;
+    CURL* m_easy = nullptr;
+    curl_slist* m_headerList = nullptr;
+    char m_errorText[CURL_ERROR_SIZE] = {};
+
+    std::string m_targetPath; // empty unless downloading
+    std::FILE* m_file = nullptr;
+    bool m_fileFailed = false;
+};
+
+// Initialises curl once for the process; safe from any thread.
+void ensureCurlReady();
+
+// The URL-loading error for a failed transfer or an HTTP error status.
+Error urlError(long code, std::string description, const std::string& url);
+
+} // namespace lumora::net
