@@ -1,0 +1,197 @@
+#include "platform/media/AudioQueue.h"
+
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/AudioSink.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lumora {
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct AudioQueue {
+    AudioStreamDescription format;
+    AudioQueueOutputCallback callback = nullptr;
+    void* userData = nullptr;
+    AudioOutputRoute route;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::list<std::pair<AudioQueueBuffer, std::vector<uint8_t>>> buffers;
+    std::deque<AudioQueueBuffer*> enqueued;
+    bool running = false;
+    bool disposed = false;
+    bool sinkBegun = false;
+    std::thread thread;
+
+    // Pacing: frames handed out since `epoch`, the moment of the last start.
+    SteadyClock::time_point epoch;
+    uint64_t framesSinceEpoch = 0;
+
+    void pull();
+    SteadyClock::time_point dueTime() const;
+    bool owns(const AudioQueueBuffer* buffer) const;
+};
+
+SteadyClock::time_point AudioQueue::dueTime() const
+{
+    const double seconds = double(framesSinceEpoch) / format.sampleRate / route.speed;
+    return epoch + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+bool AudioQueue::owns(const AudioQueueBuffer* buffer) const
+{
+    return std::any_of(buffers.begin(), buffers.end(), [&](const auto& b) { return &b.first == buffer; });
+}
+
+void AudioQueue::pull()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [&] { return disposed || (running && !enqueued.empty()); });
+        if (disposed)
+            return;
+        AudioQueueBuffer* buffer = enqueued.front();
+        enqueued.pop_front();
+        const bool begin = !sinkBegun;
+        sinkBegun = true;
+
+        lock.unlock();
+        if (begin)
+            route.sink->begin(format);
+        route.sink->write(buffer->data, buffer->byteSize);
+        lock.lock();
+
+        framesSinceEpoch += buffer->byteSize / std::max<uint32_t>(1, format.bytesPerFrame);
+        if (route.speed > 0)
+            wake.wait_until(lock, dueTime(), [&] { return disposed || !running; });
+        if (disposed)
+            return;
+
+        lock.unlock();
+        callback(userData, this, buffer);
+        lock.lock();
+    }
+}
+
+OSStatus AudioQueueNewOutput(const AudioStreamDescription* format, AudioQueueOutputCallback callback,
+                             void* userData, AudioQueueRef* outQueue)
+{
+    if (!format || !callback || !outQueue || format->sampleRate <= 0 || format->bytesPerFrame == 0)
+        return kAudioQueueInvalidArgument;
+    auto* queue = new AudioQueue;
+    queue->format = *format;
+    queue->callback = callback;
+    queue->userData = userData;
+    queue->route = audioOutputRoute();
+    *outQueue = queue;
+    return kAudioQueueNoError;
+}
+
+OSStatus AudioQueueAllocateBuffer(AudioQueueRef queue, uint32_t capacity, AudioQueueBufferRef* outBuffer)
+{
+    if (!queue || !outBuffer || capacity == 0)
+        return kAudioQueueInvalidArgument;
+    std::lock_guard lock(queue->mutex);
+    auto& entry = queue->buffers.emplace_back(AudioQueueBuffer{}, std::vector<uint8_t>(capacity));
+    entry.first.capacity = capacity;
+    entry.first.data = entry.second.data();
+    *outBuffer = &entry.first;
+    return kAudioQueueNoError;
+}
+
+OSStatus AudioQueueFreeBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer)
+{
+    if (!queue)
+        return kAudioQueueInvalidArgument;
+    std::lock_guard lock(queue->mutex);
+    if (std::find(queue->enqueued.begin(), queue->enqueued.end(), buffer) != queue->enqueued.end())
+        return kAudioQueueBusy;
+    auto it = std::find_if(queue->buffers.begin(), queue->buffers.end(),
+                           [&](const auto& b) { return &b.first == buffer; });
+    if (it == queue->buffers.end())
+        return kAudioQueueInvalidBuffer;
+    queue->buffers.erase(it);
+    return kAudioQueueNoError;
+}
+
+OSStatus AudioQueueEnqueueBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer)
+{
+    if (!queue)
+        return kAudioQueueInvalidArgument;
+    {
+        std::lock_guard lock(queue->mutex);
+        if (!queue->owns(buffer) || buffer->byteSize > buffer->capacity)
+            return kAudioQueueInvalidBuffer;
+        queue->enqueued.push_back(buffer);
+    }
+    queue->wake.notify_all();
+    return kAudioQueueNoError;
+}
+
+OSStatus AudioQueueStart(AudioQueueRef queue)
+{
+    if (!queue)
+        return kAudioQueueInvalidArgument;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->running = true;
+        queue->epoch = SteadyClock::now();
+        queue->framesSinceEpoch = 0;
+        if (!queue->thread.joinable())
+            queue->thread = std::thread([queue] { queue->pull(); });
+    }
+    queue->wake.notify_all();
+    return kAudioQueueNoError;
+}
+
+OSStatus AudioQueuePause(AudioQueueRef queue)
+{
+    if (!queue)
+        return kAudioQueueInvalidArgument;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->running = false;
+    }
+    queue->wake.notify_all();
+    return kAudioQueueNoError;
+}
+
+OSStatus AudioQueueStop(AudioQueueRef queue, bool)
+{
+    return AudioQueuePause(queue);
+}
+
+OSStatus AudioQueueFlush(AudioQueueRef queue)
+{
+    return queue ? kAudioQueueNoError : kAudioQueueInvalidArgument;
+}
+
+OSStatus AudioQueueDispose(AudioQueueRef queue, bool)
+{
+    if (!queue)
+        return kAudioQueueInvalidArgument;
+    if (queue->thread.joinable() && queue->thread.get_id() == std::this_thread::get_id())
+        return kAudioQueueBusy;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->disposed = true;
+    }
+    queue->wake.notify_all();
+    if (queue->thread.joinable())
+        queue->thread.join();
+    if (queue->sinkBegun)
+        queue->route.sink->end();
+    delete queue;
+    return kAudioQueueNoError;
+}
+
+} // namespace lumora

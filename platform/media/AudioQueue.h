@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/media/AudioStreamDescription.h"
+
+#include <cstdint>
+
+namespace lumora {
+
+// The audio queue output that the engine plays through: the caller allocates buffers, fills
+// and enqueues them; a pull thread of the queue hands each enqueued buffer to the route's sink
+// at the stream's rate (AudioOutputRoute), then gives it back through the output callback on
+// that thread, where the caller refills and enqueues it again.
+
+using OSStatus = int32_t;
+
+constexpr OSStatus fourCharCode(const char (&c)[5])
+{
+    return static_cast<OSStatus>((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) |
+                                 (uint32_t(uint8_t(c[2])) << 8) | uint32_t(uint8_t(c[3])));
+}
+
+enum : OSStatus {
+    kAudioQueueNoError = 0,
+    kAudioQueueInvalidArgument = fourCharCode("parm"),
+    kAudioQueueInvalidBuffer = fourCharCode("bufr"),
+    kAudioQueueBusy = fourCharCode("busy"),
+};
+
+struct AudioQueue;
+using AudioQueueRef = AudioQueue*;
+
+struct AudioQueueBuffer {
+    uint32_t capacity = 0;
+    void* data = nullptr;
+    uint32_t byteSize = 0; // bytes to play, set by the caller before enqueueing
+};
+using AudioQueueBufferRef = AudioQueueBuffer*;
+
+using AudioQueueOutputCallback = void (*)(void* userData, AudioQueueRef queue, AudioQueueBufferRef buffer);
+
+OSStatus AudioQueueNewOutput(const AudioStreamDescription* format, AudioQueueOutputCallback callback,
+                             void* userData, AudioQueueRef* outQueue);
+OSStatus AudioQueueAllocateBuffer(AudioQueueRef queue, uint32_t capacity, AudioQueueBufferRef* outBuffer);
+OSStatus AudioQueueFreeBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer);
+OSStatus AudioQueueEnqueueBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer);
+// Starts or resumes the pull thread; the rate is measured afresh from here.
+OSStatus AudioQueueStart(AudioQueueRef queue);
+OSStatus AudioQueuePause(AudioQueueRef queue);
+// Stops pulling; enqueued buffers stay. `immediate` is accepted for the caller's shape only:
+// the stand-in has no device latency to play out.
+OSStatus AudioQueueStop(AudioQueueRef queue, bool immediate);
+// Enqueued buffers are played in order anyway; nothing is held back to push out.
+OSStatus AudioQueueFlush(AudioQueueRef queue);
+// Ends the pull thread (waiting for a callback in progress), ends the sink and frees the queue
+// and its buffers. Not from the queue's own callback (kAudioQueueBusy).
+OSStatus AudioQueueDispose(AudioQueueRef queue, bool immediate);
+
+} // namespace lumora
