@@ -1,0 +1,193 @@
+#include "platform/foundation/PropertyList.h"
+
+#include "platform/foundation/Files.h"
+
+#include <nlohmann/json.hpp>
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace lumora {
+namespace {
+
+// Seconds between the plist epoch (2001) and 1970.
+constexpr double kPlistEpoch = 978307200.0;
+// Nesting deeper than this is not a file we wrote; refuse it rather than exhaust the stack.
+constexpr int kMaxDepth = 200;
+
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+bool toJson(plist_t node, nlohmann::json& out, int depth)
+{
+    if (depth > kMaxDepth)
+        return false;
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        out = value != 0;
+        return true;
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        out = static_cast<int64_t>(value); // negative integers are stored two's complement
+        return true;
+    }
+    case PLIST_UID: {
+        uint64_t value = 0;
+        plist_get_uid_val(node, &value);
+        out = value;
+        return true;
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        out = value;
+        return true;
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        out = kPlistEpoch + sec + usec / 1e6;
+        return true;
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        char* text = nullptr;
+        if (plist_get_node_type(node) == PLIST_STRING)
+            plist_get_string_val(node, &text);
+        else
+            plist_get_key_val(node, &text);
+        out = text ? std::string(text) : std::string();
+        std::free(text);
+        return true;
+    }
+    case PLIST_DATA: {
+        char* bytes = nullptr;
+        uint64_t length = 0;
+        plist_get_data_val(node, &bytes, &length);
+        out = nlohmann::json::binary(std::vector<uint8_t>(bytes, bytes + length));
+        std::free(bytes);
+        return true;
+    }
+    case PLIST_ARRAY: {
+        out = nlohmann::json::array();
+        uint32_t size = plist_array_get_size(node);
+        for (uint32_t i = 0; i < size; ++i) {
+            nlohmann::json item;
+            if (!toJson(plist_array_get_item(node, i), item, depth + 1))
+                return false;
+            out.push_back(std::move(item));
+        }
+        return true;
+    }
+    case PLIST_DICT: {
+        out = nlohmann::json::object();
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        bool ok = true;
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, iter, &key, &value);
+            if (!value) {
+                std::free(key);
+                break;
+            }
+            nlohmann::json item;
+            ok = ok && key && toJson(value, item, depth + 1);
+            if (ok)
+                out[key] = std::move(item);
+            std::free(key);
+        }
+        std::free(iter);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+plist_t fromJson(const nlohmann::json& value)
+{
+    switch (value.type()) {
+    case nlohmann::json::value_t::boolean:
+        return plist_new_bool(value.get<bool>());
+    case nlohmann::json::value_t::number_integer:
+        return plist_new_uint(static_cast<uint64_t>(value.get<int64_t>()));
+    case nlohmann::json::value_t::number_unsigned:
+        return plist_new_uint(value.get<uint64_t>());
+    case nlohmann::json::value_t::number_float:
+        return plist_new_real(value.get<double>());
+    case nlohmann::json::value_t::string:
+        return plist_new_string(value.get_ref<const std::string&>().c_str());
+    case nlohmann::json::value_t::binary: {
+        const auto& bytes = value.get_binary();
+        return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    case nlohmann::json::value_t::array: {
+        plist_t array = plist_new_array();
+        for (const auto& item : value)
+            if (plist_t node = fromJson(item))
+                plist_array_append_item(array, node);
+        return array;
+    }
+    case nlohmann::json::value_t::object: {
+        plist_t dict = plist_new_dict();
+        for (const auto& [key, item] : value.items())
+            if (plist_t node = fromJson(item))
+                plist_dict_set_item(dict, key.c_str(), node);
+        return dict;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::optional<nlohmann::json> PropertyList::parse(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &root);
+    if (!root)
+        return std::nullopt;
+    PlistPtr owner(root);
+    nlohmann::json value;
+    if (!toJson(root, value, 0))
+        return std::nullopt;
+    return value;
+}
+
+std::vector<uint8_t> PropertyList::xml(const nlohmann::json& value)
+{
+    PlistPtr root(fromJson(value));
+    if (!root)
+        root.reset(plist_new_dict());
+    char* text = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &text, &length);
+    std::vector<uint8_t> bytes(text, text + length);
+    plist_to_xml_free(text);
+    return bytes;
+}
+
+std::optional<nlohmann::json> PropertyList::read(const std::filesystem::path& path)
+{
+    auto bytes = readWholeFile(path);
+    return bytes ? parse(*bytes) : std::nullopt;
+}
+
+bool PropertyList::write(const std::filesystem::path& path, const nlohmann::json& value)
+{
+    return writeFileAtomically(path, xml(value));
+}
+
+} // namespace lumora
