@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// Keeps what a completion was given and whether it ran on the main thread.
+struct CompletionRecorder {
+    std::optional<lumora::HttpResult> result;
+    nlohmann::json json;
+    int calls = 0;
+    bool onMainThread = false;
+
+    lumora::HttpClient::Completion completion()
+    {
+        return [this](const lumora::HttpResult& r) { record(r); };
+    }
+    lumora::HttpClient::JSONCompletion jsonCompletion()
+    {
+        return [this](const nlohmann::json& j, const lumora::HttpResult& r) {
+            json = j;
+            record(r);
+        };
+    }
+    // Serves the main loop until the completion has run (at most 5 s of real time).
+    const lumora::HttpResult& wait()
+    {
+        static const lumora::HttpResult kNothing;
+        EXPECT_TRUE(lumora::RunLoop::main().runUntil([this] { return calls > 0; }, std::chrono::seconds(5)))
+            << "no completion";
+        return result ? *result : kNothing;
+    }
+
+private:
+    void record(const lumora::HttpResult& r)
+    {
+        ++calls;
+        onMainThread = lumora::RunLoop::isMainThread();
+        result = r;
+    }
+};
