@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/foundation/Error.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The domain of the errors that the service's replies turn into.
+inline constexpr const char* kServiceErrorDomain = "lumora.halvane";
+
+// What one envelope reply from MServices.php means: for the caller, success or an error; for
+// the server session, what it renews. Untrusted bytes in, never a crash.
+struct ServiceReply {
+    // Set unless the reply was a JSON object whose `status` is 1.
+    std::optional<lumora::Error> error;
+    // Both or neither: the session is renewed only by a success that carries both.
+    std::optional<std::string> sessionid;
+    std::optional<std::string> servertime;
+    // A login or registration success whose `data` is an object sets the connected user
+    // (to nothing when `data` has no `userId`).
+    bool setsConnectedUser = false;
+    std::optional<std::string> connectedUserId;
+
+    // `tag` is the transport tag; only "loginWithUserInfo" and "registerForUserInfo" matter.
+    static ServiceReply interpret(std::string_view body, std::string_view tag);
+
+    // The service's refusal: code = its `status`, description = its `errorcode` (none when absent).
+    static lumora::Error serviceError(long code, const std::optional<std::string>& description);
+    // A reply that is no JSON object, or bytes that are no image: code 0, "service response fail!".
+    static lumora::Error responseFailError();
+
+    // Writes the renewal into ServerInfo (main thread only).
+    void renewServerSession() const;
+};
