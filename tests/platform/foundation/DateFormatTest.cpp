@@ -1,0 +1,69 @@
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace lumora;
+using namespace std::chrono;
+
+namespace {
+
+// The device's time zone for these tests: China, eight hours east of UTC, no summer time.
+class DateFormatTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tz = std::getenv("TZ");
+        m_saved = tz ? std::optional<std::string>(tz) : std::nullopt;
+        setenv("TZ", "CST-8", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (m_saved)
+            setenv("TZ", m_saved->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+// 2024-03-05 14:07:09.250 in UTC+8.
+const system_clock::time_point kDate = system_clock::from_time_t(1709618829) + milliseconds(250);
+
+} // namespace
+
+TEST_F(DateFormatTest, WritesThePatternsInLocalTime)
+{
+    struct Case {
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"yyyy-MM-dd HH:mm:ss", "2024-03-05 14:07:09"},
+        {"HH:mm:ss", "14:07:09"},
+        {"yyyy年MM月", "2024年03月"},
+        {"yy/M/d h:mm a", "24/3/5 2:07 PM"},
+        {"HH:mm:ss.SSS", "14:07:09.250"},
+        {"'at' HH'h'", "at 14h"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatDate(kDate, c.pattern), c.expected) << c.pattern;
+    // The manual clock's wall time formats too.
+    EXPECT_EQ(formatDate(Clock::wallNow(), "yyyy").size(), 4u);
+}
+
+TEST_F(DateFormatTest, ReadsMatchingTextsAndRefusesOthers)
+{
+    EXPECT_EQ(parseDate("2024-03-05 14:07:09", "yyyy-MM-dd HH:mm:ss"), floor<std::chrono::seconds>(kDate));
+    EXPECT_EQ(parseDate("2024年3月", "yyyy年MM月"), system_clock::from_time_t(1709222400));
+    for (const char* bad : {"2024-02-30 10:00:00", "2024-03-05 24:00:00", "2024-03-05", "2024-03-05 14:07:09x",
+                            "", "abcd-ef-gh ij:kl:mn"})
+        EXPECT_FALSE(parseDate(bad, "yyyy-MM-dd HH:mm:ss")) << bad;
+}
