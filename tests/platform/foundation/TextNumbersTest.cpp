@@ -1,3 +1,4 @@
+#include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,12 @@ TEST(TextNumbers, DecimalTextDropsTheZeroFraction)
     EXPECT_EQ(decimalText(0.1), "0.1");
     EXPECT_EQ(decimalText(123456789012.0), "123456789012");
     EXPECT_EQ(decimalText(-17LL), "-17");
+}
+
+TEST(TextFormat, FormatsLikePrintf)
+{
+    EXPECT_EQ(stringWithFormat("%d", 42), "42");
+    EXPECT_EQ(stringWithFormat("%0.2f", 2.0 / 3), "0.67");
+    EXPECT_EQ(stringWithFormat("%s_%s", "7", "udid"), "7_udid");
+    EXPECT_EQ(stringWithFormat("%s", std::string(5000, 'x').c_str()).size(), 5000u);
 }
