@@ -1,3 +1,4 @@
+#include "platform/foundation/KeyValueObservable.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,39 @@ TEST_F(NotificationCenterTest, DeliversOnThePostingThread)
         center.postNotificationName("n");
     }).join();
     EXPECT_EQ(deliveredOn, poster);
+}
+
+namespace {
+
+class Survey : public KeyValueObservable {
+public:
+    bool closed() const { return m_closed; }
+    void setClosed(bool closed) { setObservedValue(m_closed, closed, "closed"); }
+
+private:
+    bool m_closed = false;
+};
+
+} // namespace
+
+TEST(KeyValueObservable, EverySetReachesTheKeysObserversWithOldAndNew)
+{
+    Survey survey;
+    std::vector<std::pair<bool, bool>> changes;
+    int other = 0;
+    survey.keyValueObservers().addObserver(&changes, [&](const Notification& note) {
+        EXPECT_EQ(note.object.pointer<KeyValueObservable>(), &survey);
+        changes.emplace_back(*note.info<bool>("old"), *note.info<bool>("new"));
+    }, "closed");
+    survey.keyValueObservers().addObserver(&other, [&](const Notification&) { ++other; }, "opened");
+
+    survey.setClosed(true);
+    survey.setClosed(true); // an equal value is reported too
+    EXPECT_EQ(changes, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}}));
+    EXPECT_EQ(other, 0);
+
+    survey.keyValueObservers().removeObserver(&changes);
+    survey.setClosed(false);
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_FALSE(survey.closed());
 }
