@@ -1,0 +1,94 @@
+#include "service/SocketResponseParseMethod.h"
+
+#include "platform/foundation/Log.h"
+#include "service/JsonRead.h"
+#include "service/SocketReceiveBuffer.h"
+#include "service/SocketResponseParseDelegate.h"
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A cheap scan ahead of parsing; brackets inside texts do not count.
+bool nestingWithin(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit)
+                return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void SocketResponseParseMethod::socketResponseParseMessage(SocketReceiveBuffer& buffer,
+                                                           std::span<const std::uint8_t> data,
+                                                           SocketResponseParseDelegate* delegate)
+{
+    // Decode the whole read before any handler runs: a handler may reset the connection
+    // and with it the buffer.
+    std::vector<nlohmann::json> messages;
+    buffer.append(data, [&](std::string_view line) {
+        if (auto message = decodeLine(line))
+            messages.push_back(std::move(*message));
+    });
+    if (!delegate)
+        return;
+    for (const nlohmann::json& message : messages)
+        dispatch(message, *delegate);
+}
+
+std::optional<nlohmann::json> SocketResponseParseMethod::decodeLine(std::string_view line)
+{
+    if (line.empty() || !nestingWithin(line, kMaxNesting))
+        return std::nullopt;
+    // The parser rejects broken UTF-8 inside texts, and any non-ASCII byte outside them.
+    auto message = lumora::jsonParse(line);
+    if (!message || !message->is_object())
+        return std::nullopt;
+    return message;
+}
+
+void SocketResponseParseMethod::dispatch(const nlohmann::json& message, SocketResponseParseDelegate& delegate)
+{
+    switch (lumora::jsonInt(message, "cmd")) {
+    case 100: return delegate.handleGetBroadcast(message);
+    case 342: return delegate.handleSpeakLevel(message);
+    case 401: return delegate.handleGetStar(message);
+    case 501: return delegate.handleGetChatMsg(message);
+    case 601: return delegate.handleGetGift(message);
+    case 602: return delegate.handleGetGlobalGift(message);
+    case 603: return delegate.handleGetFlyScreen(message);
+    case 606: return delegate.handleGetRushSeat(message);
+    case 611: return delegate.handleGetWinning(message);
+    case 613:
+        if (!delegate.respondsToHandleGetVote())
+            return;
+        lumora::Log::write("dict---" + message.dump());
+        return delegate.handleGetVote(message);
+    case 702: return delegate.handleGetAgreeVod(message);
+    case 801: return delegate.handleGetKicking(message);
+    case 804: return delegate.handleGetClosedRoom(message);
+    case 901: return delegate.handleGetError(message);
+    case 1001: return delegate.handleGetSealedNumber(message);
+    default: return delegate.handleGetOther(message);
+    }
+}
