@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace lumora {
 
 struct UserDefaults::State {
@@ -34,6 +37,18 @@ nlohmann::json load(const std::filesystem::path& path)
     std::filesystem::rename(path, aside, error);
     Log::write("user defaults file " + path.string() + " is damaged; kept as " + aside.string());
     return nlohmann::json::object();
+}
+
+// A stored real as an integer: truncated, saturated at the ends, 0 for not-a-number.
+long long truncated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9.2233720368547758e18)
+        return std::numeric_limits<long long>::max();
+    if (value <= -9.2233720368547758e18)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(value);
 }
 
 } // namespace
@@ -97,7 +112,7 @@ long long UserDefaults::integerForKey(const std::string& key) const
     if (value->is_string())
         return integerValue(value->get_ref<const std::string&>());
     if (value->is_number_float())
-        return static_cast<long long>(value->get<double>());
+        return truncated(value->get<double>());
     if (value->is_number() || value->is_boolean())
         return value->get<long long>();
     return 0;

@@ -6,6 +6,8 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <nlohmann/json.hpp>
 
 using namespace lumora;
@@ -52,6 +54,7 @@ TEST_F(UserDefaultsTest, TypedReadsConvertStoredValues)
     const Case cases[] = {
         {json(3), 3, true, "3"},
         {json(2.5), 2, true, "2.5"},
+        {json(-1e300), LLONG_MIN, true, "-1e+300"},
         {json("007"), 7, true, "007"},
         {json("YES"), 0, true, "YES"},
         {json("abc"), 0, false, "abc"},
