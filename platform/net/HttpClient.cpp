@@ -175,7 +175,8 @@ HttpRequest HttpClient::multipartRequest(std::string_view path, std::string_view
                      quotedPartValue(file.filename) + "\"\r\n");
     append(body, "Content-Type: " + quotedPartValue(file.contentType) + "\r\n\r\n");
     body.insert(body.end(), file.data.begin(), file.data.end());
-    append(body, "\r\n" + delimiter + "--");
+    // The line end after the closing delimiter is optional, but strict parsers insist on it.
+    append(body, "\r\n" + delimiter + "--\r\n");
     std::erase_if(request.headers, [](const auto& h) { return equalsIgnoringCase(h.first, "Content-Type"); });
     request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + std::string(boundary));
     return request;

@@ -97,7 +97,7 @@ public:
     HttpRequest requestWithMethod(std::string_view method, std::string_view path,
                                   const Parameters& parameters = {}) const;
     // A POST whose body is multipart/form-data with exactly `boundary`: one part per field,
-    // in order, then the file part.
+    // in order, then the file part, then the closing delimiter and a line end.
     HttpRequest multipartRequest(std::string_view path, std::string_view boundary,
                                  const Parameters& fields, const MultipartFile& file) const;
 
