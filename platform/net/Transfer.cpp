@@ -102,7 +102,8 @@ void Transfer::configure()
         if (method != "POST")
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, m_request.body.data());
+        // Never a null pointer: curl would then read the body from stdin.
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, m_request.body.empty() ? "" : reinterpret_cast<const char*>(m_request.body.data()));
     }
 
     if (m_targetPath.empty()) {

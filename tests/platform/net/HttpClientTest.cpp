@@ -154,6 +154,26 @@ TEST(HttpClientFailures, BrokenRepliesEndInErrors)
     }
 }
 
+// Addresses that must not be fetched at all: other schemes, nonsense, nothing.
+TEST(HttpClientFailures, UnusableAddressesAreBadURLs)
+{
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "", "http://[::1"}) {
+        SCOPED_TRACE(url);
+        HttpResult sync = HttpClient::getSynchronously(url, 200ms);
+        ASSERT_TRUE(sync.error);
+        EXPECT_EQ(sync.error->code, URLErrorBadURL);
+        EXPECT_TRUE(sync.response.body.empty());
+
+        HttpClient client("http://127.0.0.1/");
+        CompletionRecorder done;
+        HttpRequest request;
+        request.url = url;
+        client.enqueue(kOwner, request, done.completion());
+        ASSERT_TRUE(done.wait().error);
+        EXPECT_EQ(done.wait().error->code, URLErrorBadURL);
+    }
+}
+
 TEST_F(HttpClientTest, LargeBinaryBodiesTravelWholeBothWays)
 {
     std::string big(6 * 1024 * 1024, '\0');
