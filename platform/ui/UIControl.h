@@ -1,0 +1,99 @@
+#pragma once
+#include "platform/ui/UIView.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace lumora {
+
+enum UIControlEvents : unsigned {
+    UIControlEventTouchDown = 1 << 0,
+    UIControlEventTouchDownRepeat = 1 << 1,
+    UIControlEventTouchDragInside = 1 << 2,
+    UIControlEventTouchDragOutside = 1 << 3,
+    UIControlEventTouchDragEnter = 1 << 4,
+    UIControlEventTouchDragExit = 1 << 5,
+    UIControlEventTouchUpInside = 1 << 6,
+    UIControlEventTouchUpOutside = 1 << 7,
+    UIControlEventTouchCancel = 1 << 8,
+    UIControlEventValueChanged = 1 << 12,
+    UIControlEventAllTouchEvents = 0x0FFF,
+    UIControlEventAllEvents = 0xFFFFFFFF,
+};
+
+enum UIControlState : unsigned {
+    UIControlStateNormal = 0,
+    UIControlStateHighlighted = 1 << 0,
+    UIControlStateDisabled = 1 << 1,
+    UIControlStateSelected = 1 << 2,
+};
+
+// A view that turns touches into events and calls the targets registered for them, in the order
+// they were added. Targets are weak: one that has gone is skipped.
+class UIControl : public UIView {
+public:
+    using UIView::UIView;
+
+    template <class T, class Sender>
+    void addTarget(const std::shared_ptr<T>& target, void (T::*action)(Sender*), unsigned events)
+    {
+        std::weak_ptr<T> weak = target;
+        add(target.get(), events, [weak, action](UIControl* sender) {
+            if (auto t = weak.lock())
+                ((*t).*action)(dynamic_cast<Sender*>(sender));
+        });
+    }
+    template <class T>
+    void addTarget(const std::shared_ptr<T>& target, void (T::*action)(), unsigned events)
+    {
+        std::weak_ptr<T> weak = target;
+        add(target.get(), events, [weak, action](UIControl*) {
+            if (auto t = weak.lock())
+                ((*t).*action)();
+        });
+    }
+    // Withdraws the target's actions for the events; a null target withdraws every target's.
+    void removeTarget(const void* target, unsigned events);
+    void sendActionsForControlEvents(unsigned events);
+    bool hasActionsFor(unsigned events) const;
+
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    unsigned state() const;
+    bool isTracking() const { return m_tracking; }
+    bool isTouchInside() const { return m_touchInside; }
+
+    // A disabled control lets touches through to what lies under it.
+    std::shared_ptr<UIView> hitTest(CGPoint point, UIEvent* event) override;
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+
+protected:
+    // Called after enabled, selected or highlighted changed.
+    virtual void stateDidChange() {}
+
+private:
+    struct Action {
+        const void* target;
+        unsigned events;
+        std::function<void(UIControl*)> call;
+    };
+    void add(const void* target, unsigned events, std::function<void(UIControl*)> call);
+    bool inside(const UITouchSet& touches) const;
+
+    std::vector<Action> m_actions;
+    bool m_enabled = true;
+    bool m_selected = false;
+    bool m_highlighted = false;
+    bool m_tracking = false;
+    bool m_touchInside = false;
+};
+
+} // namespace lumora

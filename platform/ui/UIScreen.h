@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/ui/Geometry.h"
+
+namespace lumora {
+
+// The phone's screen: 320 x 568 points at scale 2, with a 20-point status bar on top.
+class UIScreen {
+public:
+    static UIScreen& mainScreen();
+
+    CGRect bounds() const { return CGRectMake(0, 0, 320, 568); }
+    // The screen less the status bar.
+    CGRect applicationFrame() const { return CGRectMake(0, 20, 320, 548); }
+    double scale() const { return 2; }
+};
+
+} // namespace lumora

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/ui/UITouch.h"
+#include "platform/ui/UIView.h"
+
+#include <memory>
+
+namespace lumora {
+
+class UIViewController;
+
+// The root of a view tree on the screen. It shows its root controller's view over its whole
+// bounds and turns touches in its coordinates into touch calls on the view they hit.
+// A window starts hidden; makeKeyAndVisible shows it.
+class UIWindow : public UIView {
+public:
+    UIWindow() : UIWindow(CGRectZero) {}
+    explicit UIWindow(const CGRect& frame);
+    ~UIWindow() override;
+
+    std::shared_ptr<UIViewController> rootViewController() const { return m_rootViewController; }
+    void setRootViewController(std::shared_ptr<UIViewController> controller);
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    static std::shared_ptr<UIWindow> keyWindow();
+
+    // Touches, as the display or a test gives them. A touch that hits nothing is not delivered.
+    std::shared_ptr<UITouch> touchDown(CGPoint location, int tapCount = 1);
+    void touchMove(const std::shared_ptr<UITouch>& touch, CGPoint location);
+    void touchUp(const std::shared_ptr<UITouch>& touch, CGPoint location);
+    void touchCancel(const std::shared_ptr<UITouch>& touch);
+
+private:
+    void deliver(const std::shared_ptr<UITouch>& touch, CGPoint location, UITouchPhase phase);
+
+    std::shared_ptr<UIViewController> m_rootViewController;
+};
+
+} // namespace lumora

@@ -1,0 +1,132 @@
+#include "platform/ui/ViewRenderer.h"
+
+#include "platform/ui/UIGraphics.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIView.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace lumora {
+
+namespace {
+
+void roundedRect(cairo_t* cr, const CGRect& r, double radius)
+{
+    radius = std::min({radius, r.width() / 2, r.height() / 2});
+    if (radius <= 0) {
+        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+        return;
+    }
+    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - radius, y0 + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x0 + radius, y1 - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void setColor(cairo_t* cr, const UIColor& c)
+{
+    cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha());
+}
+
+} // namespace
+
+std::shared_ptr<UIImage> ViewRenderer::render(UIView& view, double scale)
+{
+    CGRect b = view.bounds();
+    int w = std::max(1, static_cast<int>(std::ceil(b.width() * scale)));
+    int h = std::max(1, static_cast<int>(std::ceil(b.height() * scale)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    draw(cr, view);
+    cairo_destroy(cr);
+    auto image = UIImage::imageWithSurface(surface, scale);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+bool ViewRenderer::renderToPNG(UIView& view, const std::string& path, double scale)
+{
+    auto image = render(view, scale);
+    return image && image->writePNG(path);
+}
+
+void ViewRenderer::draw(cairo_t* cr, UIView& view)
+{
+    view.layoutIfNeeded();
+    paint(cr, view);
+}
+
+void ViewRenderer::drawTree(cairo_t* cr, UIView& view)
+{
+    if (view.isHidden() || view.alpha() < 0.01)
+        return;
+    cairo_save(cr);
+    // Into the view's own space: its centre, its transform, then its top-left.
+    CGPoint c = view.center();
+    CGSize size = view.bounds().size;
+    cairo_translate(cr, c.x, c.y);
+    if (const CGAffineTransform t = view.transform(); !t.isIdentity()) {
+        cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+        cairo_transform(cr, &m);
+    }
+    cairo_translate(cr, -size.width / 2, -size.height / 2);
+    paint(cr, view);
+    cairo_restore(cr);
+}
+
+// A view that is not opaque is drawn apart and laid over with its alpha.
+void ViewRenderer::paint(cairo_t* cr, UIView& view)
+{
+    if (view.isHidden() || view.alpha() < 0.01)
+        return;
+    bool group = view.alpha() < 1;
+    if (group)
+        cairo_push_group(cr);
+    drawContent(cr, view);
+    if (group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, view.alpha());
+    }
+}
+
+// Draws the view with its top-left at the origin of `cr`.
+void ViewRenderer::drawContent(cairo_t* cr, UIView& view)
+{
+    const CGRect b = view.bounds();
+    const CGRect box = CGRectMake(0, 0, b.width(), b.height());
+    const CALayer& layer = view.layer();
+    if (!view.backgroundColor().isClear()) {
+        roundedRect(cr, box, layer.cornerRadius());
+        setColor(cr, view.backgroundColor());
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    if (layer.masksToBounds()) {
+        roundedRect(cr, box, layer.cornerRadius());
+        cairo_clip(cr);
+    }
+    cairo_translate(cr, -b.origin.x, -b.origin.y);
+    {
+        UIGraphicsContextScope scope(cr);
+        view.drawRect(b);
+        view.didDisplay();
+    }
+    for (auto& child : std::vector(view.subviews()))
+        drawTree(cr, *child);
+    cairo_restore(cr);
+    if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
+        double w = layer.borderWidth();
+        roundedRect(cr, box.insetBy(w / 2, w / 2), std::max(0.0, layer.cornerRadius() - w / 2));
+        cairo_set_line_width(cr, w);
+        setColor(cr, layer.borderColor());
+        cairo_stroke(cr);
+    }
+}
+
+} // namespace lumora

@@ -1,0 +1,76 @@
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/UILabel.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumora;
+
+namespace {
+
+TextLayout::Style style(CGFloat size, CGSize constraint = {}, int lines = 0,
+                        NSLineBreakMode mode = NSLineBreakByWordWrapping)
+{
+    return {UIFont::systemFontOfSize(size), constraint, lines, mode};
+}
+
+TEST(Text, MeasurementIsPositiveWholeAndGrowsWithTheText)
+{
+    CGSize one = TextLayout::measure("正在载入...", style(14));
+    CGSize two = TextLayout::measure("正在载入...正在载入...", style(14));
+    EXPECT_GT(one.width, 50);
+    EXPECT_EQ(one.width, std::ceil(one.width));
+    EXPECT_EQ(one.height, two.height);
+    EXPECT_NEAR(two.width, 2 * one.width, 2);
+    EXPECT_EQ(TextLayout::measure("", style(14)), CGSize{});
+    EXPECT_GT(TextLayout::measure("Ag", {UIFont::boldSystemFontOfSize(14), {}}).width,
+              TextLayout::measure("Ag", style(14)).width - 1);
+}
+
+TEST(Text, WrappingLinesAndHeightLimits)
+{
+    const std::string text = "这是一段很长的中文文字，用来检查换行是否按照给定的宽度进行。";
+    CGFloat line = UIFont::systemFontOfSize(13).lineHeight();
+    struct Case {
+        const char* name;
+        TextLayout::Style style;
+        int expectedLines;
+    };
+    const Case cases[] = {
+        {"unbounded", style(13), 1},
+        {"wrapped at 100", style(13, {100, 0}), 0},  // several: computed below
+        {"two lines at most", style(13, {100, 0}, 2), 2},
+        {"height for three lines", style(13, {100, 3 * line + 1}), 3},
+        {"height below one line still shows one", style(13, {100, line / 2}), 1},
+        {"single line truncated", style(13, {100, 0}, 1, NSLineBreakByTruncatingTail), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGSize s = TextLayout::measure(text, c.style);
+        if (c.style.constraint.width > 0) {
+            EXPECT_LE(s.width, c.style.constraint.width);
+        }
+        int lines = int(std::lround(s.height / line));
+        if (c.expectedLines > 0)
+            EXPECT_EQ(lines, c.expectedLines);
+        else
+            EXPECT_GT(lines, 3);
+    }
+}
+
+TEST(Text, LabelSizeToFitAgreesWithTheMeasurer)
+{
+    auto label = std::make_shared<UILabel>(CGRectMake(5, 6, 10, 10));
+    label->setFont(UIFont::systemFontOfSize(18));
+    label->setText("我的关注 Follow");
+    label->sizeToFit();
+    EXPECT_EQ(label->frame().origin, CGPointMake(5, 6));
+    EXPECT_EQ(label->bounds().size, TextLayout::measure("我的关注 Follow", style(18)));
+
+    label->setNumberOfLines(0);
+    label->setText("我的关注 我的关注 我的关注 我的关注 我的关注");
+    CGSize wrapped = label->sizeThatFits({80, 0});
+    EXPECT_LE(wrapped.width, 80);
+    EXPECT_EQ(wrapped, TextLayout::measure(label->text(), style(18, {80, 0})));
+}
+
+} // namespace
