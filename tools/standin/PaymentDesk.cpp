@@ -1,0 +1,118 @@
+#include "tools/standin/PaymentDesk.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+
+namespace lumora {
+namespace {
+
+using nlohmann::json;
+
+int positiveAmount(const std::string& text)
+{
+    int amount = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    return error == std::errc() && end == text.data() + text.size() && amount > 0 ? amount : 0;
+}
+
+json refused(const char* message)
+{
+    return {{"status", 0}, {"error", message}};
+}
+
+// "a=b&c=d" without unescaping; a value keeps every "=" after its first.
+FormFields splitQuery(const std::string& text)
+{
+    FormFields fields;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string pair = text.substr(start, end - start);
+        size_t equals = pair.find('=');
+        if (!pair.empty())
+            fields.try_emplace(pair.substr(0, equals),
+                               equals == std::string::npos ? std::string() : pair.substr(equals + 1));
+        start = end + 1;
+    }
+    return fields;
+}
+
+} // namespace
+
+json PaymentDesk::webRootAction(const FormFields& query)
+{
+    std::string action = fieldValue(query, "action");
+    if (action == "getMobilePayUrl")
+        return payUrl(query);
+    if (action == "getRechargeResult") {
+        std::lock_guard lock(m_mutex);
+        if (m_cardOrders.count(fieldValue(query, "orderNum")))
+            return {{"status", 1}};
+        return refused("订单不存在");
+    }
+    return refused("未知的操作");
+}
+
+json PaymentDesk::payUrl(const FormFields& query)
+{
+    int amount = positiveAmount(fieldValue(query, "amount"));
+    if (fieldValue(query, "userId").empty() || amount == 0)
+        return refused("充值参数错误");
+    std::string payType = fieldValue(query, "payType");
+    if (payType == "30") {
+        std::string orderNumber = nextOrderNumber();
+        return {{"status", 1},
+                {"actionUrl", "out_trade_no=" + orderNumber + "&subject=星币充值&total_fee=" +
+                                  std::to_string(amount) + "&coins=" + std::to_string(amount * 100)}};
+    }
+    if (payType == "35")
+        return {{"status", 1}, {"tn", "2015" + nextOrderNumber().substr(2)}};
+    if (payType == "28") {
+        if (fieldValue(query, "cardNo").empty() || fieldValue(query, "cardPwd").empty())
+            return refused("请输入正确的卡号和密码");
+        std::string orderNumber = nextOrderNumber();
+        std::lock_guard lock(m_mutex);
+        m_cardOrders.insert(orderNumber);
+        return {{"status", 1}, {"orderNum", orderNumber}};
+    }
+    return refused("不支持的支付方式");
+}
+
+json PaymentDesk::order(const FormFields& query)
+{
+    if (fieldValue(query, "user").empty())
+        return {{"status", "-1"}};
+    std::string orderNumber = nextOrderNumber();
+    std::lock_guard lock(m_mutex);
+    m_storeOrders.insert(orderNumber);
+    return {{"status", "0"}, {"order", orderNumber}};
+}
+
+// "0" credited, "-3" redeemed before, "-1" an order this desk never issued or no receipt.
+json PaymentDesk::confirm(const std::string& body)
+{
+    FormFields fields = splitQuery(body);
+    std::string orderNumber = fieldValue(fields, "order");
+    std::lock_guard lock(m_mutex);
+    if (m_confirmedStoreOrders.count(orderNumber))
+        return {{"status", "-3"}};
+    if (!m_storeOrders.count(orderNumber) || fieldValue(fields, "t-order").empty())
+        return {{"status", "-1"}};
+    m_storeOrders.erase(orderNumber);
+    m_confirmedStoreOrders.insert(orderNumber);
+    return {{"status", "0"}};
+}
+
+std::string PaymentDesk::nextOrderNumber()
+{
+    std::lock_guard lock(m_mutex);
+    char number[24];
+    std::snprintf(number, sizeof number, "LM%014lld", ++m_issued);
+    return number;
+}
+
+} // namespace lumora

@@ -1,0 +1,33 @@
+#pragma once
+#include "tools/standin/ReceivedRequest.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace lumora {
+
+// The payment scripts: "index.php" of the web root (payment addresses per pay type, results of
+// phone-card orders) and "order.php" / "confirm.php" of the payment host (App Store orders).
+// Every order it issues is credited at once. Thread-safe.
+class PaymentDesk {
+public:
+    nlohmann::json webRootAction(const FormFields& query);
+    nlohmann::json order(const FormFields& query);
+    // The body is the confirmation query text, its values not escaped (a receipt holds "+").
+    nlohmann::json confirm(const std::string& body);
+
+private:
+    nlohmann::json payUrl(const FormFields& query);
+    std::string nextOrderNumber();
+
+    std::mutex m_mutex;
+    long long m_issued = 0;
+    std::set<std::string> m_cardOrders;
+    std::set<std::string> m_storeOrders;
+    std::set<std::string> m_confirmedStoreOrders;
+};
+
+} // namespace lumora

@@ -1,0 +1,106 @@
+#include "tools/standin/ServiceMethods.h"
+
+#include "platform/foundation/Clock.h"
+#include "tools/standin/EnvelopeSignature.h"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+namespace lumora {
+namespace {
+
+using nlohmann::json;
+
+// The calls after which the client holds a new session (each clears its own first).
+const std::set<std::string> kSessionOpeners = {
+    "MobileService.UserService.loginWithUserInfo",
+    "MobileService.UserService.registerForUserInfo",
+    "MobileService.UserService.platformLogin",
+    "MobileService.RoomService.assignVistorInfo",
+};
+constexpr const char* kLogout = "MobileService.UserService.logout";
+
+json failure(StandinFailure status, const char* message)
+{
+    return {{"status", status}, {"errorcode", message}};
+}
+
+bool isSuccess(const json& reply)
+{
+    auto status = reply.find("status");
+    if (status == reply.end())
+        return false;
+    if (status->is_number())
+        return *status == 1;
+    return status->is_string() && status->get<std::string>() == "1";
+}
+
+} // namespace
+
+ServiceMethods::ServiceMethods(std::filesystem::path fixtures)
+    : m_fixtures(std::move(fixtures))
+{
+}
+
+json ServiceMethods::answer(const FormFields& fields, const std::string& webRoot)
+{
+    if (!envelope::keyMatches(fields))
+        return failure(StandinBadKey, "签名错误");
+    std::string mtd = fieldValue(fields, "mtd");
+    auto fixture = replyOf(mtd);
+    if (!fixture)
+        return failure(StandinUnknownMethod, "未知的服务方法");
+    auto argsText = envelope::percentDecode(fieldValue(fields, "args"));
+    json args = argsText ? json::parse(*argsText, nullptr, false) : json();
+    if (!args.is_object())
+        return failure(StandinBadArgs, "参数错误");
+    auto reply = replyForArgs(*fixture, args);
+    if (!reply || !reply->is_object())
+        return failure(StandinBadArgs, "参数错误");
+    insertWebRoot(*reply, webRoot);
+    if (isSuccess(*reply))
+        stamp(*reply, mtd, fieldValue(fields, "sid"));
+    return *reply;
+}
+
+void ServiceMethods::setReply(const std::string& mtd, const json& reply)
+{
+    std::lock_guard lock(m_mutex);
+    m_replies[mtd] = reply.dump();
+}
+
+void ServiceMethods::clearReplies()
+{
+    std::lock_guard lock(m_mutex);
+    m_replies.clear();
+}
+
+std::optional<json> ServiceMethods::replyOf(const std::string& mtd) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_replies.find(mtd);
+        if (it != m_replies.end())
+            return json::parse(it->second);
+    }
+    return m_fixtures.load(mtd);
+}
+
+// A reply keeps what it says itself; the service adds what it lacks. A sid the service never
+// issued (a stale one, or one closed at logout) is not echoed, so the client keeps what it had.
+void ServiceMethods::stamp(json& reply, const std::string& mtd, const std::string& sid)
+{
+    if (!reply.contains("servertime"))
+        reply["servertime"] = static_cast<long long>(Clock::timeIntervalSince1970());
+    if (reply.contains("sid"))
+        return;
+    if (kSessionOpeners.count(mtd))
+        reply["sid"] = m_sessions.open();
+    else if (mtd == kLogout)
+        m_sessions.close(sid);
+    else if (!sid.empty() && m_sessions.isOpen(sid))
+        reply["sid"] = sid;
+}
+
+} // namespace lumora

@@ -1,0 +1,46 @@
+#pragma once
+#include "tools/standin/FixtureReplies.h"
+#include "tools/standin/ReceivedRequest.h"
+#include "tools/standin/SessionBook.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace lumora {
+
+// The `status` of the failure envelopes the stand-in service makes itself; the `errorcode`
+// text is given beside each.
+enum StandinFailure : int {
+    StandinBadKey = 1001,        // "签名错误": `key` is missing or not the digest of the fields
+    StandinUnknownMethod = 1002, // "未知的服务方法": no reply is known for `mtd`
+    StandinBadArgs = 1003,       // "参数错误": `args` is no encoded JSON object, or no case fits it
+};
+
+// Answers the calls of MServices.php: checks the signature, picks the method's reply (a test's
+// reply, else the fixture) and stamps a successful reply with `servertime` and `sid`.
+// Thread-safe.
+class ServiceMethods {
+public:
+    explicit ServiceMethods(std::filesystem::path fixtures);
+
+    nlohmann::json answer(const FormFields& fields, const std::string& webRoot);
+
+    // Replaces the fixture of a method until clearReplies(); the reply may hold "cases".
+    void setReply(const std::string& mtd, const nlohmann::json& reply);
+    void clearReplies();
+
+private:
+    std::optional<nlohmann::json> replyOf(const std::string& mtd) const;
+    void stamp(nlohmann::json& reply, const std::string& mtd, const std::string& sid);
+
+    FixtureReplies m_fixtures;
+    SessionBook m_sessions;
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::string> m_replies; // mtd -> JSON text
+};
+
+} // namespace lumora

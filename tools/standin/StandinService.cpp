@@ -1,0 +1,234 @@
+#include "tools/standin/StandinService.h"
+
+#include "tools/standin/PaymentDesk.h"
+#include "tools/standin/ServiceMethods.h"
+#include "tools/standin/SongSearch.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+
+namespace lumora {
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kJson = "application/json; charset=utf-8";
+
+ReceivedRequest capture(const httplib::Request& req)
+{
+    ReceivedRequest received{req.method, req.path, {}, req.body, {}};
+    for (const auto& [name, value] : req.params)
+        received.fields.try_emplace(name, value);
+    for (const auto& [name, part] : req.files) {
+        if (part.filename.empty())
+            received.fields.try_emplace(name, part.content);
+        else
+            received.files.try_emplace(name, ReceivedFile{part.filename, part.content_type, part.content});
+    }
+    return received;
+}
+
+void replyJson(httplib::Response& res, const nlohmann::json& value)
+{
+    res.set_content(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
+}
+
+} // namespace
+
+struct StandinService::Impl {
+    explicit Impl(std::filesystem::path folder)
+        : fixtures(folder)
+        , methods(std::move(folder))
+    {
+    }
+
+    void handle(const httplib::Request& req, httplib::Response& res);
+    void answer(const ReceivedRequest& received, httplib::Response& res);
+    void replyPicture(httplib::Response& res, const char* name);
+    std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
+
+    FixtureReplies fixtures;
+    ServiceMethods methods;
+    PaymentDesk payments;
+
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::atomic<int> port{0};
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    bool stopping = false;
+    std::vector<ReceivedRequest> received;
+    std::map<std::string, RawReply> rawReplies;
+};
+
+void StandinService::Impl::handle(const httplib::Request& req, httplib::Response& res)
+{
+    ReceivedRequest request = capture(req);
+    std::optional<RawReply> raw;
+    {
+        std::lock_guard lock(mutex);
+        received.push_back(request);
+        auto it = rawReplies.find(req.path);
+        if (it != rawReplies.end())
+            raw = it->second;
+    }
+    changed.notify_all();
+    if (!raw) {
+        answer(request, res);
+        return;
+    }
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, raw->delay, [this] { return stopping; });
+    res.status = raw->status;
+    res.set_content(raw->body, raw->contentType.c_str());
+}
+
+void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Response& res)
+{
+    const std::string& path = request.path;
+    if (path == "/MServices.php")
+        replyJson(res, methods.answer(request.fields, webRoot()));
+    else if (path == "/image.php")
+        replyPicture(res, "image.png");
+    else if (path.rfind("/img/", 0) == 0)
+        replyPicture(res, "photo.png");
+    else if (path == "/index.php")
+        replyJson(res, payments.webRootAction(request.fields));
+    else if (path == "/pay/order.php")
+        replyJson(res, payments.order(request.fields));
+    else if (path == "/pay/confirm.php" && request.method == "POST")
+        replyJson(res, payments.confirm(request.body));
+    else if (path == "/new/app/i/search.php") {
+        auto catalogue = nlohmann::json::parse(fixtures.readFile("songs.json").value_or(""), nullptr, false);
+        replyJson(res, searchSongs(catalogue, request.fields));
+    } else {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+    }
+}
+
+void StandinService::Impl::replyPicture(httplib::Response& res, const char* name)
+{
+    auto png = fixtures.readFile(name);
+    if (!png) {
+        res.status = 500;
+        res.set_content("no picture", "text/plain");
+        return;
+    }
+    res.set_content(*png, "image/png");
+}
+
+StandinService::StandinService(std::filesystem::path fixtures)
+    : m_impl(std::make_unique<Impl>(std::move(fixtures)))
+{
+}
+
+StandinService::~StandinService() { stop(); }
+
+std::filesystem::path StandinService::defaultFixtures() { return LUMORA_STANDIN_FIXTURES; }
+
+bool StandinService::start(int port)
+{
+    Impl& impl = *m_impl;
+    if (impl.server)
+        return false;
+    auto server = std::make_unique<httplib::Server>();
+    // One request per connection, so that stop() never waits for an idle keep-alive.
+    server->set_keep_alive_max_count(1);
+    // The library's default adds SO_REUSEPORT, with which a second service would silently share
+    // a port in use; only the reuse of a port left in TIME_WAIT is wanted.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    auto handler = [&impl](const httplib::Request& req, httplib::Response& res) { impl.handle(req, res); };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    int bound = port == 0 ? server->bind_to_any_port(kHost) : (server->bind_to_port(kHost, port) ? port : -1);
+    if (bound <= 0)
+        return false;
+    impl.port = bound;
+    impl.server = std::move(server);
+    impl.thread = std::thread([listening = impl.server.get()] { listening->listen_after_bind(); });
+    // stop() only ends a server that is already running.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!impl.server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    if (impl.server->is_running())
+        return true;
+    stop();
+    return false;
+}
+
+void StandinService::stop()
+{
+    Impl& impl = *m_impl;
+    if (!impl.server)
+        return;
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.stopping = true;
+    }
+    impl.changed.notify_all();
+    impl.server->stop();
+    impl.thread.join();
+    impl.server.reset();
+    impl.port = 0;
+    std::lock_guard lock(impl.mutex);
+    impl.stopping = false;
+}
+
+int StandinService::port() const { return m_impl->port; }
+
+std::string StandinService::webRoot() const { return m_impl->webRoot(); }
+
+std::string StandinService::imageHost() const { return webRoot() + "img/"; }
+
+std::string StandinService::paymentHost() const { return webRoot() + "pay/"; }
+
+std::string StandinService::songSearchHost() const
+{
+    return "http://" + std::string(kHost) + ":" + std::to_string(port());
+}
+
+void StandinService::setReply(const std::string& mtd, const nlohmann::json& reply)
+{
+    m_impl->methods.setReply(mtd, reply);
+}
+
+void StandinService::setRawReply(const std::string& path, RawReply reply)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->rawReplies[path] = std::move(reply);
+}
+
+void StandinService::clearOverrides()
+{
+    m_impl->methods.clearReplies();
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->rawReplies.clear();
+}
+
+std::vector<ReceivedRequest> StandinService::requests() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->received;
+}
+
+bool StandinService::waitForRequests(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_impl->mutex);
+    return m_impl->changed.wait_for(lock, timeout, [&] { return m_impl->received.size() >= count; });
+}
+
+void StandinService::clearRequests()
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->received.clear();
+}
+
+} // namespace lumora

@@ -1,0 +1,69 @@
+#pragma once
+#include "tools/standin/ReceivedRequest.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+// A reply given as it stands, for every request to one path.
+struct RawReply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json; charset=utf-8";
+    // Real time the reply is held back (for the client's time-outs); stop() cuts it short.
+    std::chrono::milliseconds delay{0};
+};
+
+// The stand-in service on 127.0.0.1: the web root's scripts (MServices.php with the signed
+// envelope, image.php, index.php), pictures under img/, the payment host under pay/ and the song
+// search, served on a thread of its own. Tests change its replies and read what it received;
+// every member is thread-safe.
+class StandinService {
+public:
+    explicit StandinService(std::filesystem::path fixtures = defaultFixtures());
+    ~StandinService();
+    StandinService(const StandinService&) = delete;
+    StandinService& operator=(const StandinService&) = delete;
+
+    // tests/fixtures/standin of the source tree.
+    static std::filesystem::path defaultFixtures();
+
+    // Listens on the port (0: a free one) and serves until stop(). False when it cannot bind.
+    bool start(int port = 0);
+    void stop();
+    int port() const;
+
+    // "http://127.0.0.1:<port>/": MServices.php, image.php and index.php are below it.
+    std::string webRoot() const;
+    // Where picture paths of replies are appended: any path below it answers a PNG.
+    std::string imageHost() const;
+    // The payment host: order.php and confirm.php are below it.
+    std::string paymentHost() const;
+    // The song search host, without a trailing "/": "/new/app/i/search.php" follows it.
+    std::string songSearchHost() const;
+
+    // The reply envelope of a service method instead of its fixture (it may hold "cases");
+    // it is checked and stamped as a fixture is.
+    void setReply(const std::string& mtd, const nlohmann::json& reply);
+    // A raw reply for a path ("/MServices.php", "/image.php"), before any check.
+    void setRawReply(const std::string& path, RawReply reply);
+    void clearOverrides();
+
+    // Every request received, in order of arrival.
+    std::vector<ReceivedRequest> requests() const;
+    // Waits (real time, bounded) until at least `count` requests have arrived.
+    bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+    void clearRequests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace lumora

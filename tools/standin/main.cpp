@@ -1,0 +1,67 @@
+// lumora-standin: serves the stand-in service on 127.0.0.1 until SIGINT or SIGTERM.
+// Prints its web root on the first line of stdout.
+#include "tools/standin/StandinService.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Options {
+    int port = 0;
+    std::filesystem::path fixtures = lumora::StandinService::defaultFixtures();
+};
+
+std::optional<Options> parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (i + 1 >= argc)
+            return std::nullopt;
+        std::string value = argv[++i];
+        if (name == "--port") {
+            char* end = nullptr;
+            long port = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535)
+                return std::nullopt;
+            options.port = static_cast<int>(port);
+        } else if (name == "--fixtures") {
+            options.fixtures = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto options = parse(argc, argv);
+    if (!options) {
+        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR]\n";
+        return 2;
+    }
+    // Blocked before the server's threads start, so that only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    lumora::StandinService service(options->fixtures);
+    if (!service.start(options->port)) {
+        std::cerr << "lumora-standin: cannot listen on 127.0.0.1:" << options->port << "\n";
+        return 1;
+    }
+    std::cout << service.webRoot() << std::endl;
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    service.stop();
+    return 0;
+}
