@@ -8,12 +8,11 @@ namespace lumora::uitest {
 
 namespace {
 
-// One finger's path through the window, or straight to the view when it has none.
+// One finger's path in window coordinates: through the window, or straight to the view when it has none.
 class Finger {
 public:
-    Finger(UIView& view, CGPoint start) : m_view(view), m_window(view.window())
+    Finger(UIView& view, CGPoint at) : m_view(view), m_window(view.window())
     {
-        CGPoint at = view.convertPointToWindow(start);
         if (m_window) {
             m_touch = m_window->touchDown(at);
         } else {
@@ -27,9 +26,8 @@ public:
     void lift(CGPoint at) { send(at, UITouchPhaseEnded); }
 
 private:
-    void send(CGPoint point, UITouchPhase phase)
+    void send(CGPoint at, UITouchPhase phase)
     {
-        CGPoint at = m_view.convertPointToWindow(point);
         bool moved = phase == UITouchPhaseMoved;
         if (m_window)
             return moved ? m_window->touchMove(m_touch, at) : m_window->touchUp(m_touch, at);
@@ -56,12 +54,16 @@ void tap(UIView& view)
 
 void tapAt(UIView& view, CGPoint point)
 {
-    Finger finger(view, point);
-    finger.lift(point);
+    CGPoint at = view.convertPointToWindow(point);
+    Finger finger(view, at);
+    finger.lift(at);
 }
 
 void drag(UIView& view, CGPoint from, CGPoint to, int steps)
 {
+    // The path is fixed in the window before the view moves under the finger.
+    from = view.convertPointToWindow(from);
+    to = view.convertPointToWindow(to);
     Finger finger(view, from);
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {

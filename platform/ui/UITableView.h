@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/ui/NSIndexPath.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UITableViewDataSource.h"
+#include "platform/ui/UITableViewDelegate.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+enum UITableViewStyle { UITableViewStylePlain = 0, UITableViewStyleGrouped };
+
+// A scroll view of rows in sections. Only the rows within the bounds have cells; a cell that
+// scrolls out goes to a pool by reuse identifier, from which dequeueReusableCellWithIdentifier
+// hands it out again. Data source and delegate are weak. reloadData asks for counts and heights
+// at once and for cells at the next layout (visibleCells and cellForRowAtIndexPath lay out first).
+class UITableView : public UIScrollView {
+public:
+    static constexpr CGFloat kDefaultRowHeight = 44;
+
+    explicit UITableView(const CGRect& frame, UITableViewStyle style = UITableViewStylePlain);
+
+    void setDataSource(std::weak_ptr<UITableViewDataSource> dataSource);
+    void setDelegate(std::weak_ptr<UITableViewDelegate> delegate);
+    std::shared_ptr<UITableViewDataSource> dataSource() const { return m_dataSource.lock(); }
+    std::shared_ptr<UITableViewDelegate> tableDelegate() const { return m_delegate.lock(); }
+    UITableViewStyle style() const { return m_style; }
+    CGFloat rowHeight() const { return m_rowHeight; }
+    void setRowHeight(CGFloat height);
+
+    std::shared_ptr<UIView> tableHeaderView() const { return m_tableHeaderView; }
+    void setTableHeaderView(std::shared_ptr<UIView> view);
+    std::shared_ptr<UIView> tableFooterView() const { return m_tableFooterView; }
+    void setTableFooterView(std::shared_ptr<UIView> view);
+
+    void reloadData();
+    std::shared_ptr<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
+
+    int numberOfSections();
+    int numberOfRowsInSection(int section);
+    CGRect rectForRowAtIndexPath(const NSIndexPath& indexPath);
+    std::optional<NSIndexPath> indexPathForRowAtPoint(CGPoint point);
+    // Null when the row is not on screen.
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const NSIndexPath& indexPath);
+    std::vector<std::shared_ptr<UITableViewCell>> visibleCells();
+    std::vector<NSIndexPath> indexPathsForVisibleRows();
+    void scrollToRowAtIndexPath(const NSIndexPath& indexPath);
+
+    std::optional<NSIndexPath> indexPathForSelectedRow() const { return m_selected; }
+    void selectRowAtIndexPath(const NSIndexPath& indexPath, bool animated = false);
+    void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated = false);
+
+    void layoutSubviews() override;
+
+protected:
+    void touchTapped(CGPoint point) override;
+
+private:
+    struct Section {
+        CGFloat top = 0;  // of the header
+        CGFloat headerHeight = 0;
+        std::vector<CGFloat> rowTops;  // one more than rows: the last is where the footer starts
+        CGFloat footerHeight = 0;
+    };
+    // Asks the data source and delegate for the shape of the table when it is stale.
+    void updateGeometry();
+    void tile();
+    void recycle(const NSIndexPath& indexPath);
+    void placeSupplementary(std::map<int, std::shared_ptr<UIView>>& shown, bool header, const CGRect& visible);
+
+    UITableViewStyle m_style;
+    CGFloat m_rowHeight = kDefaultRowHeight;
+    std::weak_ptr<UITableViewDataSource> m_dataSource;
+    std::weak_ptr<UITableViewDelegate> m_delegate;
+    std::shared_ptr<UIView> m_tableHeaderView;
+    std::shared_ptr<UIView> m_tableFooterView;
+    std::vector<Section> m_sections;
+    bool m_geometryStale = true;
+    std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> m_visible;
+    std::map<int, std::shared_ptr<UIView>> m_headers;
+    std::map<int, std::shared_ptr<UIView>> m_footers;
+    std::map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> m_reusePool;
+    std::optional<NSIndexPath> m_selected;
+};
+
+} // namespace lumora
