@@ -5,6 +5,8 @@
 #include "service/SocketReceiveBuffer.h"
 #include "service/SocketResponseParseDelegate.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,28 +39,10 @@ bool nestingWithin(std::string_view text, int limit)
     return true;
 }
 
-} // namespace
-
-void SocketResponseParseMethod::socketResponseParseMessage(SocketReceiveBuffer& buffer,
-                                                           std::span<const std::uint8_t> data,
-                                                           SocketResponseParseDelegate* delegate)
+// One line without its "\n": the message object, or nothing for a line to drop.
+std::optional<nlohmann::json> decodeLine(std::string_view line)
 {
-    // Decode the whole read before any handler runs: a handler may reset the connection
-    // and with it the buffer.
-    std::vector<nlohmann::json> messages;
-    buffer.append(data, [&](std::string_view line) {
-        if (auto message = decodeLine(line))
-            messages.push_back(std::move(*message));
-    });
-    if (!delegate)
-        return;
-    for (const nlohmann::json& message : messages)
-        dispatch(message, *delegate);
-}
-
-std::optional<nlohmann::json> SocketResponseParseMethod::decodeLine(std::string_view line)
-{
-    if (line.empty() || !nestingWithin(line, kMaxNesting))
+    if (line.empty() || !nestingWithin(line, SocketResponseParseMethod::kMaxNesting))
         return std::nullopt;
     // The parser rejects broken UTF-8 inside texts, and any non-ASCII byte outside them.
     auto message = lumora::jsonParse(line);
@@ -67,7 +51,8 @@ std::optional<nlohmann::json> SocketResponseParseMethod::decodeLine(std::string_
     return message;
 }
 
-void SocketResponseParseMethod::dispatch(const nlohmann::json& message, SocketResponseParseDelegate& delegate)
+// A `cmd` sent as a text still counts ("601"); a missing or unreadable one reads as 0.
+void dispatch(const nlohmann::json& message, SocketResponseParseDelegate& delegate)
 {
     switch (lumora::jsonInt(message, "cmd")) {
     case 100: return delegate.handleGetBroadcast(message);
@@ -92,3 +77,23 @@ void SocketResponseParseMethod::dispatch(const nlohmann::json& message, SocketRe
     default: return delegate.handleGetOther(message);
     }
 }
+
+} // namespace
+
+void SocketResponseParseMethod::socketResponseParseMessage(SocketReceiveBuffer& buffer,
+                                                           std::span<const std::uint8_t> data,
+                                                           SocketResponseParseDelegate* delegate)
+{
+    // Decode the whole read before any handler runs: a handler may reset the connection
+    // and with it the buffer.
+    std::vector<nlohmann::json> messages;
+    buffer.append(data, [&](std::string_view line) {
+        if (auto message = decodeLine(line))
+            messages.push_back(std::move(*message));
+    });
+    if (!delegate)
+        return;
+    for (const nlohmann::json& message : messages)
+        dispatch(message, *delegate);
+}
+

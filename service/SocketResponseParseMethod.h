@@ -1,11 +1,6 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 class SocketReceiveBuffer;
 class SocketResponseParseDelegate;
@@ -22,9 +17,4 @@ public:
     // order. A null delegate drops them. The delegate must outlive the call.
     static void socketResponseParseMessage(SocketReceiveBuffer& buffer, std::span<const std::uint8_t> data,
                                            SocketResponseParseDelegate* delegate);
-
-    // One line without its "\n": the message object, or nothing for a line to drop.
-    static std::optional<nlohmann::json> decodeLine(std::string_view line);
-    // Calls the delegate method that `message`'s `cmd` selects.
-    static void dispatch(const nlohmann::json& message, SocketResponseParseDelegate& delegate);
 };
