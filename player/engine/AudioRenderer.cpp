@@ -1,0 +1,220 @@
+#include "player/engine/AudioRenderer.h"
+
+#include "player/engine/AudioQueueOutput.h"
+#include "player/engine/StreamDecoder.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+struct AudioRenderer {
+    StreamDecoder* decoder = nullptr;
+    DecodedFrame* partial = nullptr; // frame whose PCM is not yet all handed out
+    uint8_t* partial_data = nullptr;
+    int32_t partial_bytes = 0;
+    bool end_reported = false;
+    int silent_pulls = 0; // whole buffers of silence asked for since the decoder ended
+    bool starved_reported = false;
+    AudioEndCallback on_end = nullptr;
+    AudioBufferingCallback on_buffering = nullptr;
+    void* user_data = nullptr;
+
+    std::mutex clock_lock;
+    int64_t frame_pts = 0;
+    int64_t silence = 0; // sample frames of silence handed out after the end
+
+    int32_t frame_bytes = 0;
+    int32_t rate = 0;
+    std::atomic<float> gain{1.0f};
+    float saved_gain = 1.0f;
+    bool muted = false;
+    std::mutex gain_lock; // mute and unmute against each other
+    AudioQueueOutput* output = nullptr;
+};
+
+namespace {
+
+void apply_gain(DecodedFrame* frame, float gain)
+{
+    auto* samples = reinterpret_cast<int16_t*>(frame->data);
+    const int32_t count = frame->size / 2;
+    for (int32_t i = 0; i < count; ++i) {
+        const float v = std::trunc(gain * float(samples[i]));
+        samples[i] = int16_t(v > 32767.f ? 32767 : v < -32768.f ? -32768 : int(v));
+    }
+}
+
+// No frame to hand out: report the end once, or the starvation once, and fill with silence.
+// The end is reported only once the output has asked again for every buffer it holds, i.e.
+// once the buffers carrying the last sound have been played, so that a close on the end
+// does not cut that sound off.
+void hand_out_silence(AudioRenderer* r, uint8_t* rest, int32_t bytes, int32_t state, bool whole)
+{
+    if (state == BUFFER_ENDED) {
+        if (whole)
+            ++r->silent_pulls;
+        if (!r->end_reported && r->silent_pulls >= kAudioQueueOutputBuffers) {
+            r->end_reported = true;
+            if (r->on_end)
+                r->on_end(r->user_data);
+        }
+    } else if (!r->starved_reported) {
+        r->starved_reported = true;
+        if (r->on_buffering)
+            r->on_buffering(r->user_data, 0);
+    }
+    if (r->end_reported) {
+        std::lock_guard guard(r->clock_lock);
+        r->silence += bytes / r->frame_bytes;
+    }
+    std::memset(rest, 0, size_t(bytes));
+}
+
+void take_frame(AudioRenderer* r, DecodedFrame* frame)
+{
+    {
+        std::lock_guard guard(r->clock_lock);
+        r->frame_pts = frame->pts;
+    }
+    const float gain = r->gain;
+    if (gain != 1.0f)
+        apply_gain(frame, gain);
+    if (r->starved_reported) {
+        r->starved_reported = false;
+        if (r->on_buffering)
+            r->on_buffering(r->user_data, 1);
+    }
+    r->partial = frame;
+    r->partial_data = frame->data;
+    r->partial_bytes = frame->size;
+}
+
+} // namespace
+
+AudioRenderer* audio_renderer_create(StreamDecoder* decoder, AudioEndCallback on_end,
+                                     AudioBufferingCallback on_buffering, void* user_data)
+{
+    if (!decoder)
+        return nullptr;
+    const AudioFormat format = stream_decoder_audio_format(decoder);
+    if (format.channels <= 0 || format.sample_rate <= 0)
+        return nullptr;
+    auto* r = new AudioRenderer;
+    r->decoder = decoder;
+    r->on_end = on_end;
+    r->on_buffering = on_buffering;
+    r->user_data = user_data;
+    r->rate = format.sample_rate;
+    r->frame_bytes = format.channels * 2;
+    r->output = audio_queue_output_create(r, format.sample_rate, format.channels);
+    if (!r->output) {
+        delete r;
+        return nullptr;
+    }
+    return r;
+}
+
+int32_t audio_renderer_pull(AudioRenderer* r, uint8_t* buffer, int32_t bytes)
+{
+    if (!r || bytes < 1)
+        return 0;
+    int32_t written = 0;
+    while (written < bytes) {
+        if (!r->partial) {
+            int32_t state = 0;
+            DecodedFrame* frame = stream_decoder_pop_audio(r->decoder, &state);
+            if (!frame) {
+                hand_out_silence(r, buffer + written, bytes - written, state, written == 0);
+                return bytes;
+            }
+            take_frame(r, frame);
+        }
+        const int32_t n = r->partial_bytes < bytes - written ? r->partial_bytes : bytes - written;
+        std::memcpy(buffer + written, r->partial_data, size_t(n));
+        written += n;
+        r->partial_data += n;
+        r->partial_bytes -= n;
+        if (r->partial_bytes == 0) {
+            std::free(r->partial);
+            r->partial = nullptr;
+        }
+    }
+    return bytes;
+}
+
+void audio_renderer_start(AudioRenderer* r)
+{
+    if (r)
+        audio_queue_output_start(r->output);
+}
+
+void audio_renderer_pause(AudioRenderer* r)
+{
+    if (r)
+        audio_queue_output_pause(r->output);
+}
+
+void audio_renderer_resume(AudioRenderer* r)
+{
+    if (r)
+        audio_queue_output_resume(r->output);
+}
+
+void audio_renderer_resync(AudioRenderer* r)
+{
+    if (!r)
+        return;
+    int64_t pts = 0;
+    if (stream_decoder_peek_pts(r->decoder, &pts)) {
+        std::lock_guard guard(r->clock_lock);
+        r->frame_pts = pts;
+    }
+}
+
+int64_t audio_renderer_position(AudioRenderer* r)
+{
+    if (!r)
+        return 0;
+    std::lock_guard guard(r->clock_lock);
+    return r->frame_pts;
+}
+
+int64_t audio_renderer_clock(AudioRenderer* r)
+{
+    if (!r)
+        return 0;
+    std::lock_guard guard(r->clock_lock);
+    return r->frame_pts + r->silence * 1000 / r->rate;
+}
+
+void audio_renderer_set_gain(AudioRenderer* r, float gain)
+{
+    if (r)
+        r->gain = gain;
+}
+
+void audio_renderer_mute(AudioRenderer* r, int mute)
+{
+    if (!r)
+        return;
+    std::lock_guard guard(r->gain_lock);
+    if (mute && !r->muted) {
+        r->saved_gain = r->gain;
+        r->gain = 0.0f;
+        r->muted = true;
+    } else if (!mute && r->muted) {
+        r->gain = r->saved_gain;
+        r->muted = false;
+    }
+}
+
+void audio_renderer_destroy(AudioRenderer* r)
+{
+    if (!r)
+        return;
+    audio_queue_output_destroy(r->output);
+    std::free(r->partial);
+    delete r;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+struct AudioRenderer;
+struct StreamDecoder;
+
+typedef void (*AudioEndCallback)(void* user_data);
+// flowing: 0 the decoder ran dry, 1 audio flows again.
+typedef void (*AudioBufferingCallback)(void* user_data, int flowing);
+
+// Plays the audio decoder's frames through an audio queue output and keeps the audio clock
+// that video follows. The callbacks run on the output's thread.
+AudioRenderer* audio_renderer_create(StreamDecoder* decoder, AudioEndCallback on_end,
+                                     AudioBufferingCallback on_buffering, void* user_data);
+// Fills `bytes` of `buffer` with PCM, silence where the decoder has none; returns bytes (0 for
+// a request below 1).
+int32_t audio_renderer_pull(AudioRenderer* renderer, uint8_t* buffer, int32_t bytes);
+void audio_renderer_start(AudioRenderer* renderer);
+void audio_renderer_pause(AudioRenderer* renderer);
+void audio_renderer_resume(AudioRenderer* renderer);
+// Takes the clock from the next queued frame (after a seek while paused).
+void audio_renderer_resync(AudioRenderer* renderer);
+// ms of the frame being played; the clock adds the silence played after the end.
+int64_t audio_renderer_position(AudioRenderer* renderer);
+int64_t audio_renderer_clock(AudioRenderer* renderer);
+void audio_renderer_set_gain(AudioRenderer* renderer, float gain);
+void audio_renderer_mute(AudioRenderer* renderer, int mute);
+void audio_renderer_destroy(AudioRenderer* renderer);

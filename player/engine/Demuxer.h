@@ -1,0 +1,26 @@
+#pragma once
+#include "player/engine/AudioFormat.h"
+
+#include <cstdint>
+
+struct Demuxer;
+struct MediaSource;
+struct StreamDecoder;
+
+// Once per process before the first open: network set-up and FFmpeg's log silenced.
+void demuxer_init();
+// Opens the input over the source's byte stream, the decoders of its best audio and video
+// streams, and starts the read thread. None with *error: 1 no such file, 2 not a usable
+// stream, 3 connection failure, 5 anything else.
+Demuxer* demuxer_open(MediaSource* source, AudioFormat* format, int* error);
+// 1 once the queues hold enough to start (or the whole input, when it is that short);
+// *error = 2 when reading failed before that.
+int demuxer_poll(Demuxer* demuxer, int* error);
+int demuxer_seek(Demuxer* demuxer, int32_t ms);
+void demuxer_enable_video(Demuxer* demuxer, int enable);
+int64_t demuxer_duration_ms(Demuxer* demuxer);
+int demuxer_video_width(Demuxer* demuxer);
+int demuxer_video_height(Demuxer* demuxer);
+StreamDecoder* demuxer_audio_decoder(Demuxer* demuxer);
+StreamDecoder* demuxer_video_decoder(Demuxer* demuxer);
+void demuxer_close(Demuxer* demuxer);

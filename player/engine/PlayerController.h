@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+
+// One player: a command thread that runs the numbered commands one at a time in posting order,
+// the open input (source, demuxer, decoders) and the audio renderer. Events reach the owner
+// through one status callback.
+struct PlayerController;
+
+enum PlayerStatusCode {
+    PLAYER_EVENT_OPENED = 1,
+    PLAYER_EVENT_RECORD_STARTED = 2,
+    PLAYER_EVENT_STOPPED = 3,
+    PLAYER_EVENT_SEEK_DONE = 4,
+    PLAYER_EVENT_ERROR = 5,
+    PLAYER_EVENT_BUFFERING = 6,
+    PLAYER_EVENT_CONVERT_STARTED = 7,
+    PLAYER_EVENT_CONVERT_DONE = 8,
+};
+
+enum PlayerErrorCode {
+    PLAYER_ERROR_LOCAL_OPEN = 1,
+    PLAYER_ERROR_NO_STREAM = 2,
+    PLAYER_ERROR_CONNECT = 3,
+    PLAYER_ERROR_RTMP_REFUSED = 4,
+    PLAYER_ERROR_OTHER = 5,
+};
+
+enum PlayerStatus {
+    PLAYER_STATUS_OPENING = 1,
+    PLAYER_STATUS_READY = 2,
+    PLAYER_STATUS_PLAYING = 3,
+    PLAYER_STATUS_PAUSED = 4,
+    PLAYER_STATUS_ERROR = 5,
+    PLAYER_STATUS_STOPPED = 6,
+};
+
+enum PlayerCommand {
+    PLAYER_COMMAND_OPEN = 1,
+    PLAYER_COMMAND_PLAY = 2,
+    PLAYER_COMMAND_PAUSE = 3,
+    PLAYER_COMMAND_SEEK = 4,
+    PLAYER_COMMAND_SWITCH = 5,
+    PLAYER_COMMAND_END_OF_MEDIA = 6,
+    PLAYER_COMMAND_CLOSE = 11,
+    PLAYER_COMMAND_QUIT = 14,
+};
+
+// code: PlayerStatusCode; a: the error code of PLAYER_EVENT_ERROR, or 0 ran dry / 1 flows again
+// of PLAYER_EVENT_BUFFERING; b: 0. Runs on the command thread or the audio output's thread.
+typedef void (*PlayerStatusCallback)(PlayerController* controller, int code, int a, int b);
+
+PlayerController* player_controller_create(PlayerStatusCallback callback);
+void player_controller_set_user_data(PlayerController* controller, void* user_data);
+void* player_controller_user_data(PlayerController* controller);
+void player_controller_set_unicom_proxy(PlayerController* controller, const char* header);
+void player_controller_set_rtmp_timeout(PlayerController* controller, int32_t seconds);
+// Stops what plays, then opens and buffers `url` (rtmp URLs get " live=1" and the timeout).
+void player_controller_open_url(PlayerController* controller, const char* url);
+// Cuts a running open or seek short (it reports nothing) and closes the input.
+void player_controller_stop(PlayerController* controller);
+// 1 "rtmp://", 2 "http://" (any case), else 0.
+int player_url_kind(const char* url);
+// The URL command 1 opens: rtmp URLs with " live=1" and, when set, " timeout=<seconds>".
+// The caller frees the result with free().
+char* player_controller_build_url(PlayerController* controller, const char* url);
+void player_controller_play(PlayerController* controller);
+void player_controller_pause(PlayerController* controller);
+void player_controller_seek(PlayerController* controller, int32_t ms);
+// 0 video off, 1 video on, 2 mute, 3 unmute.
+void player_controller_switch(PlayerController* controller, int32_t what);
+int32_t player_controller_status(PlayerController* controller);
+int64_t player_controller_current_time(PlayerController* controller);
+int64_t player_controller_duration(PlayerController* controller);
+int player_controller_video_width(PlayerController* controller);
+int player_controller_video_height(PlayerController* controller);
+// The video clock in ms: the audio renderer's, or a monotonic clock without audio.
+int64_t player_controller_clock(PlayerController* controller);
+void player_controller_destroy(PlayerController* controller);

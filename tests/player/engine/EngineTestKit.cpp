@@ -1,0 +1,103 @@
+#include "tests/player/engine/EngineTestKit.h"
+
+#include "player/engine/StreamDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace lumora::test {
+
+void EventLog::callback(PlayerController* controller, int code, int a, int)
+{
+    auto* log = static_cast<EventLog*>(player_controller_user_data(controller));
+    {
+        std::lock_guard lock(log->m_mutex);
+        log->m_events.push_back({code, a});
+    }
+    log->m_changed.notify_all();
+}
+
+bool EventLog::waitFor(int code, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] {
+        return std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) { return e.code == code; });
+    });
+}
+
+std::vector<EventLog::Event> EventLog::events() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_events;
+}
+
+bool EventLog::has(int code) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) { return e.code == code; });
+}
+
+Pcm readWav(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    Pcm pcm;
+    if (file.size() < 44 || std::memcmp(file.data(), "RIFF", 4) != 0)
+        return pcm;
+    pcm.channels = file[22] | file[23] << 8;
+    pcm.rate = int(file[24] | file[25] << 8 | file[26] << 16 | uint32_t(file[27]) << 24);
+    pcm.samples.resize((file.size() - 44) / 2);
+    std::memcpy(pcm.samples.data(), file.data() + 44, pcm.samples.size() * 2);
+    return pcm;
+}
+
+Tone measureTone(const Pcm& pcm)
+{
+    if (pcm.channels <= 0 || pcm.rate <= 0)
+        return {};
+    std::vector<int16_t> first;
+    for (size_t i = 0; i < pcm.samples.size(); i += size_t(pcm.channels))
+        first.push_back(pcm.samples[i]);
+    std::vector<int16_t> tone;
+    size_t zeros = 0;
+    for (int16_t s : first) {
+        if (s == 0) {
+            ++zeros;
+            continue;
+        }
+        if (zeros < 32)
+            tone.insert(tone.end(), zeros, 0);
+        zeros = 0;
+        tone.push_back(s);
+    }
+    // Frequency over the middle 80%: a coded tone's first and last milliseconds are not clean.
+    const size_t from = tone.size() / 10, to = tone.size() - tone.size() / 10;
+    size_t rising = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        rising += tone[i - 1] < 0 && tone[i] >= 0;
+    Tone result;
+    result.seconds = double(tone.size()) / pcm.rate;
+    result.hertz = to > from ? rising * double(pcm.rate) / double(to - from) : 0;
+    return result;
+}
+
+std::vector<DecodedFrame*> popAll(StreamDecoder* decoder, std::chrono::milliseconds timeout)
+{
+    std::vector<DecodedFrame*> frames;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int32_t state = 0;
+        if (DecodedFrame* frame = stream_decoder_pop(decoder, &state))
+            frames.push_back(frame);
+        else if (state == BUFFER_ENDED)
+            break;
+        else
+            std::this_thread::yield(); // the read thread refills as the queue drains
+    }
+    return frames;
+}
+
+} // namespace lumora::test

@@ -1,0 +1,54 @@
+#pragma once
+#include "player/engine/DecodedFrame.h"
+#include "player/engine/PlayerController.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct StreamDecoder;
+
+namespace lumora::test {
+
+// Records a controller's status events and lets the test wait for one.
+class EventLog {
+public:
+    struct Event {
+        int code, a;
+        bool operator==(const Event&) const = default;
+    };
+    // The controller's callback: its user data must be the log.
+    static void callback(PlayerController* controller, int code, int a, int b);
+
+    bool waitFor(int code, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::vector<Event> events() const;
+    bool has(int code) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Event> m_events;
+};
+
+struct Pcm {
+    int rate = 0;
+    int channels = 0;
+    std::vector<int16_t> samples; // interleaved
+};
+Pcm readWav(const std::string& path);
+
+// The first channel's tone and its frequency: silent runs (32 or more zero samples, which is what a starved or
+// ended renderer hands out) are left out.
+struct Tone {
+    double seconds = 0;
+    double hertz = 0;
+};
+Tone measureTone(const Pcm& pcm);
+
+// Pops every frame of `decoder` until it reports its end (bounded by `timeout`).
+std::vector<DecodedFrame*> popAll(StreamDecoder* decoder, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+} // namespace lumora::test

@@ -1,0 +1,191 @@
+#include "player/engine/PlayerController.h"
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/WavFileSink.h"
+#include "tests/player/engine/EngineTestKit.h"
+#include "tests/player/engine/MediaFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+// A controller whose events go to a log, playing into a WAV file at `speed` times real time.
+struct Player {
+    EventLog log;
+    std::string wav;
+    PlayerController* controller = nullptr;
+
+    explicit Player(double speed = 4)
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        wav = (std::filesystem::temp_directory_path() /
+               (std::string("lumora-") + test->name() + "-" + std::to_string(getpid()) + ".wav"))
+                  .string();
+        setAudioOutputRoute({std::make_shared<WavFileSink>(wav), speed});
+        controller = player_controller_create(EventLog::callback);
+        player_controller_set_user_data(controller, &log);
+    }
+    ~Player()
+    {
+        player_controller_destroy(controller);
+        setAudioOutputRoute({});
+        std::filesystem::remove(wav);
+    }
+    // Opens and, once opened, plays (as the front end does).
+    bool play(const std::string& url)
+    {
+        player_controller_open_url(controller, url.c_str());
+        if (!log.waitFor(PLAYER_EVENT_OPENED))
+            return false;
+        player_controller_play(controller);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(PlayerController, PlaysAFileIntoTheSinkAsA440HzToneOfItsDuration)
+{
+    Player player;
+    ASSERT_TRUE(player.play(mediaFixture("tone.m4a")));
+    EXPECT_NEAR(double(player_controller_duration(player.controller)), 3000, 30);
+    ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_STOPPED));
+    EXPECT_EQ(player_controller_status(player.controller), PLAYER_STATUS_STOPPED);
+    EXPECT_FALSE(player.log.has(PLAYER_EVENT_ERROR));
+
+    const Pcm pcm = readWav(player.wav);
+    EXPECT_EQ(pcm.rate, 44100);
+    EXPECT_EQ(pcm.channels, 2);
+    const Tone tone = measureTone(pcm);
+    EXPECT_NEAR(tone.hertz, 440, 1);
+    EXPECT_NEAR(tone.seconds, 3.0, 0.03);
+}
+
+TEST(PlayerController, AnInputShorterThanTheBufferMarksOpensAndPlaysToItsEnd)
+{
+    Player player;
+    ASSERT_TRUE(player.play(mediaFixture("short.m4a")));
+    ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_STOPPED));
+    EXPECT_NEAR(measureTone(readWav(player.wav)).seconds, 0.1, 0.03);
+}
+
+TEST(PlayerController, AudioAndVideoInputStopsWhenTheAudioEndsWithoutAView)
+{
+    for (const char* name : {"av.flv", "av.mp4"}) {
+        SCOPED_TRACE(name);
+        Player player;
+        ASSERT_TRUE(player.play(mediaFixture(name)));
+        EXPECT_EQ(player_controller_video_width(player.controller), 320);
+        EXPECT_EQ(player_controller_video_height(player.controller), 240);
+        ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_STOPPED));
+        EXPECT_NEAR(measureTone(readWav(player.wav)).seconds, 3.0, 0.05);
+    }
+}
+
+TEST(PlayerController, OpenFailuresReportTheirErrorCodeOnce)
+{
+    const auto junk = std::filesystem::temp_directory_path() / "lumora-not-media.flv";
+    std::ofstream(junk) << std::string(4096, 'x');
+    struct Case {
+        std::string url;
+        int error;
+    } cases[] = {
+        {"/nonexistent/stream.flv", PLAYER_ERROR_LOCAL_OPEN},
+        {"https://127.0.0.1:1/live.flv", PLAYER_ERROR_LOCAL_OPEN}, // not a kind of its own
+        {junk.string(), PLAYER_ERROR_NO_STREAM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        Player player;
+        player_controller_open_url(player.controller, c.url.c_str());
+        ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR));
+        EXPECT_EQ(player.log.events(), (std::vector<EventLog::Event>{{PLAYER_EVENT_ERROR, c.error}}));
+        EXPECT_EQ(player_controller_status(player.controller), PLAYER_STATUS_ERROR);
+    }
+    std::filesystem::remove(junk);
+}
+
+TEST(PlayerController, ASecondOpenCutsTheFirstShortSilently)
+{
+    Player player;
+    player_controller_open_url(player.controller, "/nonexistent/first.flv");
+    player_controller_open_url(player.controller, mediaFixture("tone.m4a").c_str());
+    ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_OPENED));
+    EXPECT_FALSE(player.log.has(PLAYER_EVENT_ERROR));
+}
+
+TEST(PlayerController, RtmpUrlsCarryTheLiveAndTimeoutOptions)
+{
+    Player player;
+    struct Case {
+        int timeout;
+        const char* url;
+        const char* built;
+    } cases[] = {
+        {10, "rtmp://127.0.0.1/live/a", "rtmp://127.0.0.1/live/a live=1 timeout=10"},
+        {0, "RTMP://127.0.0.1/live/a", "RTMP://127.0.0.1/live/a live=1"},
+        {10, "http://127.0.0.1/a.flv", "http://127.0.0.1/a.flv"},
+        {10, "/tmp/a.flv", "/tmp/a.flv"},
+    };
+    for (const Case& c : cases) {
+        player_controller_set_rtmp_timeout(player.controller, c.timeout);
+        char* built = player_controller_build_url(player.controller, c.url);
+        EXPECT_STREQ(built, c.built);
+        std::free(built);
+    }
+    EXPECT_EQ(player_url_kind("HTTP://x"), 2);
+    EXPECT_EQ(player_url_kind("https://x"), 0);
+}
+
+namespace {
+
+// Posts a burst of commands from inside the opened event, while the command thread is busy
+// running it: every one of them must still run, in order.
+struct Burst {
+    EventLog log;
+    static void callback(PlayerController* controller, int code, int a, int b)
+    {
+        auto* self = static_cast<Burst*>(player_controller_user_data(controller));
+        if (code == PLAYER_EVENT_OPENED) {
+            player_controller_seek(controller, 1000);
+            for (int i = 0; i < 12; ++i)
+                player_controller_switch(controller, i % 2 ? 3 : 2); // mute, unmute
+            player_controller_pause(controller);
+        }
+        EventLog::callback(controller, code, a, b);
+        (void)self;
+    }
+};
+
+} // namespace
+
+TEST(PlayerController, CommandsPostedFasterThanTheyRunAreNeverDropped)
+{
+    setAudioOutputRoute({nullptr, 4});
+    Burst burst;
+    PlayerController* controller = player_controller_create(Burst::callback);
+    player_controller_set_user_data(controller, &burst.log);
+    player_controller_open_url(controller, mediaFixture("av.mp4").c_str());
+    // The seek is the oldest of 14 commands: a ring of 8 would have overwritten it.
+    ASSERT_TRUE(burst.log.waitFor(PLAYER_EVENT_SEEK_DONE));
+    player_controller_destroy(controller);
+    setAudioOutputRoute({});
+}
+
+TEST(PlayerController, ASeekWhilePausedStaysPausedAtTheTarget)
+{
+    Player player;
+    ASSERT_TRUE(player.play(mediaFixture("av.mp4")));
+    player_controller_pause(player.controller);
+    player_controller_seek(player.controller, 2000);
+    EXPECT_EQ(player_controller_current_time(player.controller), 2000); // while seeking
+    ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_SEEK_DONE));
+    EXPECT_EQ(player_controller_status(player.controller), PLAYER_STATUS_PAUSED);
+    EXPECT_NEAR(double(player_controller_current_time(player.controller)), 2000, 30);
+}

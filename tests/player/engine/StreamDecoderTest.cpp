@@ -1,0 +1,104 @@
+#include "player/engine/Demuxer.h"
+#include "player/engine/MediaSource.h"
+#include "player/engine/StreamDecoder.h"
+#include "tests/player/engine/EngineTestKit.h"
+#include "tests/player/engine/MediaFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace lumora::test;
+
+namespace {
+
+// A file opened down to its decoders, with the read thread running.
+struct OpenInput {
+    MediaSource* source = nullptr;
+    Demuxer* demuxer = nullptr;
+    AudioFormat format{};
+    int error = 0;
+
+    OpenInput(const std::string& name, AudioFormat requested)
+        : format(requested)
+    {
+        demuxer_init();
+        source = media_source_open(mediaFixture(name).c_str(), nullptr);
+        if (source && media_source_get_io(source) == 0)
+            demuxer = demuxer_open(source, &format, &error);
+    }
+    ~OpenInput()
+    {
+        demuxer_close(demuxer);
+        media_source_close(source);
+    }
+};
+
+struct FormatCase {
+    const char* fixture;
+    AudioFormat requested;
+    int rate, channels;
+    int64_t sampleFrames; // the whole 1 s input, in the output rate
+};
+
+class AudioOutputFormat : public testing::TestWithParam<FormatCase> {};
+
+} // namespace
+
+TEST_P(AudioOutputFormat, ResolvesTheFormatAndDeliversEverySample)
+{
+    const FormatCase& c = GetParam();
+    OpenInput input(c.fixture, c.requested);
+    ASSERT_NE(input.demuxer, nullptr) << input.error;
+    EXPECT_EQ(input.format.sample_rate, c.rate);
+    EXPECT_EQ(input.format.channels, c.channels);
+    EXPECT_EQ(input.format.sample_format, 1);
+
+    int64_t bytes = 0;
+    int64_t lastPts = -1, lastEnd = 0;
+    bool ordered = true;
+    for (DecodedFrame* frame : popAll(demuxer_audio_decoder(input.demuxer))) {
+        bytes += frame->size;
+        ordered = ordered && frame->pts >= lastPts;
+        lastPts = frame->pts;
+        lastEnd = frame->pts + frame->size / (c.channels * 2) * 1000 / c.rate;
+        std::free(frame);
+    }
+    EXPECT_TRUE(ordered);
+    // Up-sampled output needs room beyond the input's sample count, and the resampler's tail
+    // only comes out when it is flushed at the end: both show as missing samples here.
+    EXPECT_NEAR(double(bytes / (c.channels * 2)), double(c.sampleFrames), 2.0);
+    EXPECT_NEAR(double(lastEnd), 1000, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, AudioOutputFormat,
+    testing::Values(FormatCase{"tone96k.wav", {-1, -1, 1, 0}, 48000, 1, 48000},
+                    FormatCase{"tone8k.wav", {-1, -1, 1, 0}, 8000, 1, 8000},
+                    FormatCase{"surround.wav", {-1, -1, 1, 0}, 48000, 2, 48000},
+                    FormatCase{"tone22k.wav", {44100, 2, 1, 0}, 44100, 2, 44100}));
+
+TEST(StreamDecoder, PicturesComeOutAsPacked420PlanesOfTheStreamSize)
+{
+    OpenInput input("bars.mp4", {-1, -1, 1, 0});
+    ASSERT_NE(input.demuxer, nullptr) << input.error;
+    EXPECT_EQ(demuxer_audio_decoder(input.demuxer), nullptr);
+    EXPECT_EQ(demuxer_video_width(input.demuxer), 320);
+    EXPECT_EQ(demuxer_video_height(input.demuxer), 240);
+    EXPECT_NEAR(double(demuxer_duration_ms(input.demuxer)), 2000, 10);
+
+    auto frames = popAll(demuxer_video_decoder(input.demuxer));
+    ASSERT_EQ(frames.size(), 50u);
+    EXPECT_EQ(frames[0]->key, 1);
+    EXPECT_EQ(frames[0]->pts, 0);
+    EXPECT_EQ(frames[49]->pts, 1960);
+    // The first bar of the test pattern is 75% grey: Y near 180, no colour.
+    const DecodedFrame* first = frames[0];
+    EXPECT_EQ(first->size, 320);
+    EXPECT_EQ(first->height, 240);
+    EXPECT_NEAR(first->y[120 * 320 + 10], 180, 12);
+    EXPECT_NEAR(first->u[60 * 160 + 5], 128, 6);
+    EXPECT_NEAR(first->v[60 * 160 + 5], 128, 6);
+    for (DecodedFrame* frame : frames)
+        stream_decoder_free_frame(frame);
+}
