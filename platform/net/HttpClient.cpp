@@ -5,6 +5,7 @@
 #include "platform/net/Transfer.h"
 
 #include <atomic>
+#include <cctype>
 
 namespace lumora {
 

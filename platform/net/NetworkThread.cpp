@@ -18,6 +18,8 @@ NetworkThread::NetworkThread()
     RunLoop::main(); // made first, so that it outlives this thread's last post
     ensureCurlReady();
     m_multi = curl_multi_init();
+    // Like the phone's loading system: a few connections per host, the rest wait their turn.
+    curl_multi_setopt(static_cast<CURLM*>(m_multi), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
     m_thread = std::thread([this] { loop(); });
 }
 

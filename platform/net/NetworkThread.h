@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/net/HttpClient.h"
 
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
