@@ -1,8 +1,11 @@
 #include "tools/standin/PaymentDesk.h"
 
+#include "tools/standin/EnvelopeSignature.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace lumora {
@@ -22,7 +25,8 @@ json refused(const char* message)
     return {{"status", 0}, {"error", message}};
 }
 
-// "a=b&c=d" without unescaping; a value keeps every "=" after its first.
+// "a=b&c=d"; a value keeps every "=" after its first, and one that is no valid escape text
+// stays as it came.
 FormFields splitQuery(const std::string& text)
 {
     FormFields fields;
@@ -33,15 +37,20 @@ FormFields splitQuery(const std::string& text)
             end = text.size();
         std::string pair = text.substr(start, end - start);
         size_t equals = pair.find('=');
+        std::string value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
         if (!pair.empty())
-            fields.try_emplace(pair.substr(0, equals),
-                               equals == std::string::npos ? std::string() : pair.substr(equals + 1));
+            fields.try_emplace(pair.substr(0, equals), envelope::percentDecode(value).value_or(value));
         start = end + 1;
     }
     return fields;
 }
 
 } // namespace
+
+PaymentDesk::PaymentDesk(SharedConstants constants)
+    : m_constants(std::move(constants))
+{
+}
 
 json PaymentDesk::webRootAction(const FormFields& query)
 {
@@ -84,7 +93,7 @@ json PaymentDesk::payUrl(const FormFields& query)
 
 json PaymentDesk::order(const FormFields& query)
 {
-    if (fieldValue(query, "user").empty())
+    if (fieldValue(query, "user").empty() || !signedWell(query, false))
         return {{"status", "-1"}};
     std::string orderNumber = nextOrderNumber();
     std::lock_guard lock(m_mutex);
@@ -92,10 +101,13 @@ json PaymentDesk::order(const FormFields& query)
     return {{"status", "0"}, {"order", orderNumber}};
 }
 
-// "0" credited, "-3" redeemed before, "-1" an order this desk never issued or no receipt.
+// "0" credited, "-3" redeemed before, "-1" a bad signature, no receipt or an order this desk
+// never issued.
 json PaymentDesk::confirm(const std::string& body)
 {
     FormFields fields = splitQuery(body);
+    if (!signedWell(fields, true))
+        return {{"status", "-1"}};
     std::string orderNumber = fieldValue(fields, "order");
     std::lock_guard lock(m_mutex);
     if (m_confirmedStoreOrders.count(orderNumber))
@@ -105,6 +117,23 @@ json PaymentDesk::confirm(const std::string& body)
     m_storeOrders.erase(orderNumber);
     m_confirmedStoreOrders.insert(orderNumber);
     return {{"status", "0"}};
+}
+
+bool PaymentDesk::signedWell(const FormFields& query, bool confirmation) const
+{
+    std::string ts = fieldValue(query, "ts");
+    long long seconds = 0;
+    auto [end, error] = std::from_chars(ts.data(), ts.data() + ts.size(), seconds);
+    if (m_constants.orderConstant.empty() || error != std::errc() || end != ts.data() + ts.size())
+        return false;
+    std::string bucket = std::to_string(std::llround(static_cast<double>(seconds) * m_constants.orderTimeFactor));
+    std::string signer = fieldValue(query, "device") + fieldValue(query, "user") + fieldValue(query, "channel");
+    std::string auth = envelope::md5Hex(signer + m_constants.orderConstant + bucket).substr(0, 6);
+    if (fieldValue(query, "auth") != auth)
+        return false;
+    if (confirmation)
+        signer += fieldValue(query, "order") + fieldValue(query, "t-order");
+    return fieldValue(query, "key") == envelope::md5Hex(signer + auth + m_constants.orderConstant);
 }
 
 std::string PaymentDesk::nextOrderNumber()

@@ -1,5 +1,6 @@
 #pragma once
 #include "tools/standin/ReceivedRequest.h"
+#include "tools/standin/SharedConstants.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -14,15 +15,21 @@ namespace lumora {
 // Every order it issues is credited at once. Thread-safe.
 class PaymentDesk {
 public:
+    explicit PaymentDesk(SharedConstants constants);
+
     nlohmann::json webRootAction(const FormFields& query);
     nlohmann::json order(const FormFields& query);
-    // The body is the confirmation query text, its values not escaped (a receipt holds "+").
+    // The body is the confirmation query text; values may be percent-escaped or not, but a
+    // "+" is a plus in either (receipts are Base64).
     nlohmann::json confirm(const std::string& body);
 
 private:
     nlohmann::json payUrl(const FormFields& query);
     std::string nextOrderNumber();
+    // `auth` and `key` of an order query; the key of a confirmation also covers order and t-order.
+    bool signedWell(const FormFields& query, bool confirmation) const;
 
+    const SharedConstants m_constants;
     std::mutex m_mutex;
     long long m_issued = 0;
     std::set<std::string> m_cardOrders;

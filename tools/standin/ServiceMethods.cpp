@@ -20,10 +20,17 @@ const std::set<std::string> kSessionOpeners = {
     "MobileService.RoomService.assignVistorInfo",
 };
 constexpr const char* kLogout = "MobileService.UserService.logout";
+constexpr const char* kPlatformLogin = "MobileService.UserService.platformLogin";
 
 json failure(StandinFailure status, const char* message)
 {
     return {{"status", status}, {"errorcode", message}};
+}
+
+std::string textArg(const json& args, const char* name)
+{
+    auto value = args.find(name);
+    return value != args.end() && value->is_string() ? value->get<std::string>() : std::string();
 }
 
 bool isSuccess(const json& reply)
@@ -38,8 +45,9 @@ bool isSuccess(const json& reply)
 
 } // namespace
 
-ServiceMethods::ServiceMethods(std::filesystem::path fixtures)
+ServiceMethods::ServiceMethods(std::filesystem::path fixtures, std::string platformLoginConstant)
     : m_fixtures(std::move(fixtures))
+    , m_platformLoginConstant(std::move(platformLoginConstant))
 {
 }
 
@@ -55,6 +63,11 @@ json ServiceMethods::answer(const FormFields& fields, const std::string& webRoot
     json args = argsText ? json::parse(*argsText, nullptr, false) : json();
     if (!args.is_object())
         return failure(StandinBadArgs, "参数错误");
+    if (mtd == kPlatformLogin &&
+        (m_platformLoginConstant.empty() ||
+         textArg(args, "Sign") != envelope::md5Hex(textArg(args, "PartnerID") + textArg(args, "openID") +
+                                                   m_platformLoginConstant)))
+        return failure(StandinBadSign, "登录校验失败");
     auto reply = replyForArgs(*fixture, args);
     if (!reply || !reply->is_object())
         return failure(StandinBadArgs, "参数错误");

@@ -18,6 +18,7 @@ enum StandinFailure : int {
     StandinBadKey = 1001,        // "签名错误": `key` is missing or not the digest of the fields
     StandinUnknownMethod = 1002, // "未知的服务方法": no reply is known for `mtd`
     StandinBadArgs = 1003,       // "参数错误": `args` is no encoded JSON object, or no case fits it
+    StandinBadSign = 1004,       // "登录校验失败": a platform login whose `Sign` is not the client's
 };
 
 // Answers the calls of MServices.php: checks the signature, picks the method's reply (a test's
@@ -25,7 +26,7 @@ enum StandinFailure : int {
 // Thread-safe.
 class ServiceMethods {
 public:
-    explicit ServiceMethods(std::filesystem::path fixtures);
+    ServiceMethods(std::filesystem::path fixtures, std::string platformLoginConstant);
 
     nlohmann::json answer(const FormFields& fields, const std::string& webRoot);
 
@@ -38,6 +39,7 @@ private:
     void stamp(nlohmann::json& reply, const std::string& mtd, const std::string& sid);
 
     FixtureReplies m_fixtures;
+    const std::string m_platformLoginConstant;
     SessionBook m_sessions;
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_replies; // mtd -> JSON text

@@ -2,6 +2,7 @@
 
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/ServiceMethods.h"
+#include "tools/standin/SharedConstants.h"
 #include "tools/standin/SongSearch.h"
 
 #include <httplib.h>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <thread>
 
 namespace lumora {
@@ -16,6 +18,10 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kJson = "application/json; charset=utf-8";
+// Enough for a photo upload; a larger body is refused before it is read into memory.
+constexpr size_t kMostBodyBytes = 16 * 1024 * 1024;
+// The record keeps the latest requests only, so that a long demo run does not grow without end.
+constexpr size_t kMostRecorded = 1000;
 
 ReceivedRequest capture(const httplib::Request& req)
 {
@@ -39,9 +45,10 @@ void replyJson(httplib::Response& res, const nlohmann::json& value)
 } // namespace
 
 struct StandinService::Impl {
-    explicit Impl(std::filesystem::path folder)
+    Impl(std::filesystem::path folder, const SharedConstants& constants)
         : fixtures(folder)
-        , methods(std::move(folder))
+        , methods(std::move(folder), constants.platformLoginConstant)
+        , payments(constants)
     {
     }
 
@@ -61,7 +68,8 @@ struct StandinService::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     bool stopping = false;
-    std::vector<ReceivedRequest> received;
+    std::deque<ReceivedRequest> received;
+    size_t receivedCount = 0; // since the last clearRequests(), including those dropped
     std::map<std::string, RawReply> rawReplies;
 };
 
@@ -72,6 +80,9 @@ void StandinService::Impl::handle(const httplib::Request& req, httplib::Response
     {
         std::lock_guard lock(mutex);
         received.push_back(request);
+        ++receivedCount;
+        if (received.size() > kMostRecorded)
+            received.pop_front();
         auto it = rawReplies.find(req.path);
         if (it != rawReplies.end())
             raw = it->second;
@@ -122,14 +133,16 @@ void StandinService::Impl::replyPicture(httplib::Response& res, const char* name
     res.set_content(*png, "image/png");
 }
 
-StandinService::StandinService(std::filesystem::path fixtures)
-    : m_impl(std::make_unique<Impl>(std::move(fixtures)))
+StandinService::StandinService(std::filesystem::path fixtures, const std::filesystem::path& clientConfig)
+    : m_impl(std::make_unique<Impl>(std::move(fixtures), SharedConstants::load(clientConfig)))
 {
 }
 
 StandinService::~StandinService() { stop(); }
 
 std::filesystem::path StandinService::defaultFixtures() { return LUMORA_STANDIN_FIXTURES; }
+
+std::filesystem::path StandinService::defaultClientConfig() { return LUMORA_STANDIN_CLIENT_CONFIG; }
 
 bool StandinService::start(int port)
 {
@@ -139,6 +152,7 @@ bool StandinService::start(int port)
     auto server = std::make_unique<httplib::Server>();
     // One request per connection, so that stop() never waits for an idle keep-alive.
     server->set_keep_alive_max_count(1);
+    server->set_payload_max_length(kMostBodyBytes);
     // The library's default adds SO_REUSEPORT, with which a second service would silently share
     // a port in use; only the reuse of a port left in TIME_WAIT is wanted.
     server->set_socket_options([](socket_t sock) {
@@ -216,19 +230,20 @@ void StandinService::clearOverrides()
 std::vector<ReceivedRequest> StandinService::requests() const
 {
     std::lock_guard lock(m_impl->mutex);
-    return m_impl->received;
+    return {m_impl->received.begin(), m_impl->received.end()};
 }
 
 bool StandinService::waitForRequests(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_impl->mutex);
-    return m_impl->changed.wait_for(lock, timeout, [&] { return m_impl->received.size() >= count; });
+    return m_impl->changed.wait_for(lock, timeout, [&] { return m_impl->receivedCount >= count; });
 }
 
 void StandinService::clearRequests()
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->received.clear();
+    m_impl->receivedCount = 0;
 }
 
 } // namespace lumora

@@ -26,13 +26,16 @@ struct RawReply {
 // every member is thread-safe.
 class StandinService {
 public:
-    explicit StandinService(std::filesystem::path fixtures = defaultFixtures());
+    // The constants shared with the client come from its configuration file.
+    explicit StandinService(std::filesystem::path fixtures = defaultFixtures(),
+                            const std::filesystem::path& clientConfig = defaultClientConfig());
     ~StandinService();
     StandinService(const StandinService&) = delete;
     StandinService& operator=(const StandinService&) = delete;
 
-    // tests/fixtures/standin of the source tree.
+    // tests/fixtures/standin and resources/config of the source tree.
     static std::filesystem::path defaultFixtures();
+    static std::filesystem::path defaultClientConfig();
 
     // Listens on the port (0: a free one) and serves until stop(). False when it cannot bind.
     bool start(int port = 0);
@@ -55,9 +58,9 @@ public:
     void setRawReply(const std::string& path, RawReply reply);
     void clearOverrides();
 
-    // Every request received, in order of arrival.
+    // The requests received (the latest 1000), in order of arrival.
     std::vector<ReceivedRequest> requests() const;
-    // Waits (real time, bounded) until at least `count` requests have arrived.
+    // Waits (real time, bounded) until `count` requests have arrived since the last clear.
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     void clearRequests();
 

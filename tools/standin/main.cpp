@@ -13,6 +13,7 @@ namespace {
 struct Options {
     int port = 0;
     std::filesystem::path fixtures = lumora::StandinService::defaultFixtures();
+    std::filesystem::path clientConfig = lumora::StandinService::defaultClientConfig();
 };
 
 std::optional<Options> parse(int argc, char** argv)
@@ -31,6 +32,8 @@ std::optional<Options> parse(int argc, char** argv)
             options.port = static_cast<int>(port);
         } else if (name == "--fixtures") {
             options.fixtures = value;
+        } else if (name == "--config") {
+            options.clientConfig = value;
         } else {
             return std::nullopt;
         }
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
 {
     auto options = parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR]\n";
+        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE]\n";
         return 2;
     }
     // Blocked before the server's threads start, so that only sigwait below receives them.
@@ -54,7 +57,7 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    lumora::StandinService service(options->fixtures);
+    lumora::StandinService service(options->fixtures, options->clientConfig);
     if (!service.start(options->port)) {
         std::cerr << "lumora-standin: cannot listen on 127.0.0.1:" << options->port << "\n";
         return 1;

@@ -41,6 +41,19 @@ TEST_F(StandinTest, EverySessionOpenerIssuesAFreshSession)
     EXPECT_NE(visitor["sid"], second["sid"]);
 }
 
+TEST_F(StandinTest, PlatformLoginNeedsTheSharedSignature)
+{
+    auto login = [&](const std::string& sign) {
+        return call("MobileService.UserService.platformLogin",
+                    {{"openID", "QQ-OPEN-1"}, {"PartnerID", "1"}, {"Sign", sign}, {"NewNickName", ""}});
+    };
+    auto good = login(md5Hex(std::string("1") + "QQ-OPEN-1" + kLoginConstant));
+    EXPECT_EQ(good["data"]["userId"], "10002");
+    EXPECT_TRUE(good["sid"].is_string());
+    auto forged = login(md5Hex(std::string("1") + "QQ-OPEN-2" + kLoginConstant));
+    EXPECT_EQ(forged, nlohmann::json({{"status", StandinBadSign}, {"errorcode", "登录校验失败"}}));
+}
+
 TEST_F(StandinTest, RepliesWithoutASessionCarryOnlyTheServerTime)
 {
     auto index = call("MobileService.IndexService.getIndexInfo", {{"isNew", "1"}}, {"never-issued", "1", "5"});

@@ -3,6 +3,7 @@
 
 #include "tools/standin/ServiceMethods.h"
 
+#include <cmath>
 #include <future>
 
 namespace lumora::standin_test {
@@ -121,23 +122,70 @@ TEST_F(StandinTest, PaymentAddressesAnswerPerPayType)
     EXPECT_EQ(getJson("/index.php?action=getRechargeResult&orderNum=LM999")["status"], 0);
 }
 
-TEST_F(StandinTest, AppStoreOrderIsCreditedOnce)
+struct Order {
+    std::string user = "10001";
+    std::string device = "device-1";
+    long long ts = 1780000000;
+    std::string order;
+    std::string receipt;
+};
+
+// An order query as the client writes it: auth and key over the plain values, which travel
+// escaped or not.
+std::string orderQuery(const Order& o, bool confirmation, bool escaped)
 {
-    auto order = getJson("/pay/order.php?user=10001&halvane=h20140001&ts=1780000000&device=d&isnewrecharge=1&channel=1006&auth=abcdef&key=k");
-    ASSERT_EQ(order["status"], "0");
-    std::string orderId = order["order"];
-    const std::string receipt = "&t-order=ewoJInNpZ25h+dHVyZS/I=&key=k";
+    std::string bucket = std::to_string(std::llround(static_cast<double>(o.ts) * kOrderTimeFactor));
+    std::string auth = md5Hex(o.device + o.user + "1006" + kOrderConstant + bucket).substr(0, 6);
+    std::vector<std::pair<std::string, std::string>> fields{
+        {"user", o.user}, {"halvane", "h20140001"}, {"ts", std::to_string(o.ts)}, {"device", o.device},
+        {"isnewrecharge", "1"}, {"channel", "1006"}, {"auth", auth}};
+    std::string signer = o.device + o.user + "1006";
+    if (confirmation) {
+        fields.insert(fields.end(), {{"order", o.order}, {"t-order", o.receipt}});
+        signer += o.order + o.receipt;
+    }
+    fields.emplace_back("key", md5Hex(signer + auth + kOrderConstant));
+    std::string text;
+    for (const auto& [name, value] : fields)
+        text += (text.empty() ? "" : "&") + name + "=" + (escaped ? percentEncode(value) : value);
+    return text;
+}
+
+TEST_F(StandinTest, AppStoreOrderIsSignedAndCreditedOnce)
+{
+    auto newOrder = [&](const Order& o) { return getJson("/pay/order.php?" + orderQuery(o, false, true)); };
     auto confirm = [&](const std::string& body) {
         auto res = client().Post("/pay/confirm.php", body, "application/x-www-form-urlencoded");
         return res ? nlohmann::json::parse(res->body, nullptr, false)["status"] : nlohmann::json();
     };
+    auto first = newOrder({});
+    auto second = newOrder({});
+    ASSERT_EQ(first["status"], "0");
+    ASSERT_EQ(second["status"], "0");
+    EXPECT_NE(first["order"], second["order"]);
+    EXPECT_EQ(getJson("/pay/order.php?" + orderQuery({}, false, true) + "0")["status"], "-1") << "key changed";
+    EXPECT_EQ(getJson("/pay/order.php?ts=1&" + orderQuery({}, false, true))["status"], "-1") << "ts not the signed one";
 
-    EXPECT_EQ(confirm("user=10001&order=" + orderId), "-1") << "no receipt";
-    EXPECT_EQ(confirm("user=10001&order=" + orderId + receipt), "0");
-    EXPECT_EQ(confirm("user=10001&order=" + orderId + receipt), "-3") << "redeemed before";
-    EXPECT_EQ(confirm("user=10001&order=LM000" + receipt), "-1");
-    EXPECT_EQ(confirm("user=10001" + receipt), "-1");
-    EXPECT_EQ(getJson("/pay/order.php?channel=1006")["status"], "-1");
+    const std::string receipt = "ewoJInNpZ25h+dHVyZS/I=";
+    Order paid{.order = first["order"], .receipt = receipt};
+    EXPECT_EQ(confirm(orderQuery(paid, true, false)), "0") << "values as they are";
+    EXPECT_EQ(confirm(orderQuery(paid, true, true)), "-3") << "redeemed before";
+    EXPECT_EQ(confirm(orderQuery({.order = second["order"], .receipt = receipt}, true, true)), "0") << "values escaped";
+
+    struct Refused {
+        const char* what;
+        std::string body;
+    };
+    std::string unpaid = newOrder({})["order"];
+    std::string forged = orderQuery({.order = unpaid, .receipt = receipt}, true, false);
+    const Refused refused[] = {
+        {"no receipt", orderQuery({.order = unpaid, .receipt = ""}, true, false)},
+        {"never issued", orderQuery({.order = "LM99", .receipt = receipt}, true, false)},
+        {"receipt changed after signing", forged.replace(forged.find("+"), 1, "-")},
+        {"not a query", "garbage"},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(confirm(r.body), "-1") << r.what;
 }
 
 TEST_F(StandinTest, SongSearchFiltersAndPages)

@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace lumora::standin_test {
 
@@ -58,6 +61,20 @@ inline httplib::Params envelope(const std::string& mtd, const nlohmann::json& ar
     return fields;
 }
 
+// The constants the tests' service shares with them, whatever the client's file holds.
+inline constexpr const char* kLoginConstant = "test-login-k17ch";
+inline constexpr const char* kOrderConstant = "test-order-13";
+inline constexpr double kOrderTimeFactor = 0.01;
+
+inline std::filesystem::path testClientConfig()
+{
+    auto path = std::filesystem::path(testing::TempDir()) / ("standin-config-" + std::to_string(getpid()));
+    std::ofstream(path) << "# shared constants\nplatformLoginConstant = " << kLoginConstant
+                        << "\norderConstant = " << kOrderConstant << "  # 13 characters\norderTimeFactor = "
+                        << kOrderTimeFactor << "\nwebRoot = http://127.0.0.1:1/\n";
+    return path;
+}
+
 class StandinTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(service.start()); }
@@ -81,7 +98,7 @@ protected:
         return postJson("/MServices.php", envelope(mtd, args, session));
     }
 
-    StandinService service;
+    StandinService service{StandinService::defaultFixtures(), testClientConfig()};
 };
 
 inline constexpr const char* kLogin = "MobileService.UserService.loginWithUserInfo";
