@@ -80,7 +80,7 @@ json ServiceMethods::answer(const FormFields& fields, const std::string& webRoot
 void ServiceMethods::setReply(const std::string& mtd, const json& reply)
 {
     std::lock_guard lock(m_mutex);
-    m_replies[mtd] = reply.dump();
+    m_replies[mtd] = reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void ServiceMethods::clearReplies()

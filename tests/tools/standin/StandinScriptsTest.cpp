@@ -23,6 +23,13 @@ TEST_F(StandinTest, WebRootAndHostsPointAtTheChosenPort)
 
     StandinService second;
     EXPECT_FALSE(second.start(service.port())) << "the port is taken";
+
+    int port = service.port();
+    service.stop();
+    EXPECT_EQ(service.port(), 0);
+    EXPECT_FALSE(httplib::Client("127.0.0.1", port).Get("/image.php")) << "stopped";
+    ASSERT_TRUE(service.start(port)) << "restarts on the same port";
+    EXPECT_EQ(client().Get("/image.php")->status, 200);
 }
 
 TEST_F(StandinTest, PicturesArePngForAnyQueryOrPath)
