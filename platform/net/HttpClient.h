@@ -119,8 +119,8 @@ public:
 
     // Downloads `request` into the file `targetPath`. The bytes gather in `targetPath` + ".part";
     // a download broken off keeps them, and the next download to the same target asks only for
-    // the rest (Range). On success the file is renamed to `targetPath`; the completion's body
-    // stays empty.
+    // the rest (Range). On success the file is renamed to `targetPath` and the completion's body
+    // is empty. While one download to a target runs, another to the same target fails at once.
     void download(RequestOwner owner, HttpRequest request, std::string targetPath, Completion completion);
 
     // Cancels this client's queued and running requests of `owner` (and, in the second form,
@@ -130,7 +130,7 @@ public:
     void cancel(RequestOwner owner, std::string_view method, std::string_view path);
 
     // Sends `request` on the calling thread and blocks until it ends; no cache is involved.
-    // Must not be called on the main thread's behalf of a completion it waits for.
+    // Meant for background threads: the main loop stands still meanwhile.
     static HttpResult sendSynchronously(const HttpRequest& request);
     // A GET of an absolute URL with `timeout`, sent synchronously.
     static HttpResult getSynchronously(std::string_view url, std::chrono::milliseconds timeout);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 namespace lumora::net {
@@ -10,7 +11,24 @@ namespace {
 
 // The file codes of the URL-loading system for downloads.
 constexpr long kCannotWriteToFile = -3003;
+constexpr long kCannotCreateFile = -3000;
 constexpr long kCannotMoveFile = -3005;
+
+// The targets of the downloads running now: two writers would interleave in one part file.
+std::mutex g_targetsMutex;
+std::set<std::string> g_targets;
+
+bool claimTarget(const std::string& target)
+{
+    std::lock_guard lock(g_targetsMutex);
+    return g_targets.insert(target).second;
+}
+
+void releaseTarget(const std::string& target)
+{
+    std::lock_guard lock(g_targetsMutex);
+    g_targets.erase(target);
+}
 
 std::string partPathOf(const std::string& target) { return target + ".part"; }
 
@@ -61,11 +79,15 @@ Transfer::Transfer(HttpRequest request, std::string targetPath)
     : m_request(std::move(request))
     , m_targetPath(std::move(targetPath))
 {
-    configure();
+    m_targetBusy = !claimTarget(m_targetPath);
+    if (!m_targetBusy)
+        configure();
 }
 
 Transfer::~Transfer()
 {
+    if (!m_targetPath.empty() && !m_targetBusy)
+        releaseTarget(m_targetPath);
     if (m_file)
         std::fclose(m_file);
     if (m_easy)
@@ -190,6 +212,10 @@ bool Transfer::finishDownload(std::optional<Error>& error)
 HttpResult Transfer::finish(CURLcode code)
 {
     HttpResult result;
+    if (m_targetBusy) {
+        result.error = urlError(kCannotCreateFile, "A download to this file is already running.", m_request.url);
+        return result;
+    }
     if (!m_easy) {
         result.error = urlError(URLErrorBadURL, "The request could not be made.", m_request.url);
         return result;

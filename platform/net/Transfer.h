@@ -13,13 +13,14 @@ namespace lumora::net {
 class Transfer {
 public:
     explicit Transfer(HttpRequest request);
-    // Gathers the body in `targetPath` + ".part", resuming from what is there already.
+    // Gathers the body in `targetPath` + ".part", resuming from what is there already. Only one
+    // download at a time writes to a target; another one fails at once.
     Transfer(HttpRequest request, std::string targetPath);
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
-    // The easy handle, configured; nullptr when curl could not make one.
+    // The easy handle, configured; nullptr when the transfer cannot start.
     CURL* handle() const { return m_easy; }
     const HttpRequest& request() const { return m_request; }
     // The result once curl has ended the transfer with `code`.
@@ -39,6 +40,7 @@ private:
     char m_errorText[CURL_ERROR_SIZE] = {};
 
     std::string m_targetPath; // empty unless downloading
+    bool m_targetBusy = false; // another download holds the target
     std::FILE* m_file = nullptr;
     bool m_fileFailed = false;
 };

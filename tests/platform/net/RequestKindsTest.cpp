@@ -144,6 +144,10 @@ struct DownloadTest : RequestKindsTest {
             rangeAsked = req.get_header_value("Range");
             res.set_content(content, "application/zip");
         });
+        peer.server.Get("/held.zip", [this](const httplib::Request&, httplib::Response& res) {
+            peer.holdUntilReleased();
+            res.set_content(content, "application/zip");
+        });
         peer.server.Get("/missing.zip", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such gift", "text/plain");
@@ -181,6 +185,21 @@ TEST_F(DownloadTest, BrokenOffDownloadContinuesFromItsPart)
 
     EXPECT_TRUE(download("gift.zip", target).ok());
     EXPECT_EQ(rangeAsked, "bytes=1000-");
+    EXPECT_EQ(read(target), content);
+}
+
+TEST_F(DownloadTest, SecondDownloadToARunningTargetFailsWithoutTouchingIt)
+{
+    auto target = (folder / "held.zip").string();
+    CompletionRecorder first, second;
+    client.download(kOwner, client.requestWithMethod("GET", "held.zip"), target, first.completion());
+    ASSERT_TRUE(peer.waitForHeld(1));
+    client.download(kOwner, client.requestWithMethod("GET", "held.zip"), target, second.completion());
+
+    ASSERT_TRUE(second.wait().error);
+    EXPECT_EQ(second.wait().error->code, -3000);
+    peer.release();
+    EXPECT_TRUE(first.wait().ok());
     EXPECT_EQ(read(target), content);
 }
 
