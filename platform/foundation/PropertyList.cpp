@@ -56,23 +56,17 @@ bool toJson(plist_t node, nlohmann::json& out, int depth)
         out = kPlistEpoch + sec + usec / 1e6;
         return true;
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char* text = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING)
-            plist_get_string_val(node, &text);
-        else
-            plist_get_key_val(node, &text);
-        out = text ? std::string(text) : std::string();
-        std::free(text);
+    case PLIST_STRING: {
+        // By pointer and length: a text may hold a NUL, which the copying getter asserts on.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        out = text ? std::string(text, length) : std::string();
         return true;
     }
     case PLIST_DATA: {
-        char* bytes = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        out = nlohmann::json::binary(std::vector<uint8_t>(bytes, bytes + length));
-        std::free(bytes);
+        auto bytes = reinterpret_cast<const uint8_t*>(plist_get_data_ptr(node, &length));
+        out = nlohmann::json::binary(bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>());
         return true;
     }
     case PLIST_ARRAY: {
@@ -111,6 +105,27 @@ bool toJson(plist_t node, nlohmann::json& out, int depth)
     default:
         return false;
     }
+}
+
+// libplist aborts the process on a text or key that holds NUL. Only the XML form is read (it
+// is the form written here), and XML that spells a NUL, raw or as a character reference, is
+// refused before libplist sees it.
+bool safeToParse(const std::vector<uint8_t>& bytes)
+{
+    static constexpr std::string_view kBinaryMagic = "bplist";
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.starts_with(kBinaryMagic) || text.find('\0') != std::string_view::npos)
+        return false;
+    for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        size_t i = at + 2;
+        bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        i += hex;
+        while (i < text.size() && text[i] == '0')
+            ++i;
+        if (i > at + 2 + hex && i < text.size() && text[i] == ';')
+            return false; // only zeros: a reference to NUL
+    }
+    return true;
 }
 
 plist_t fromJson(const nlohmann::json& value)
@@ -153,7 +168,7 @@ plist_t fromJson(const nlohmann::json& value)
 
 std::optional<nlohmann::json> PropertyList::parse(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() || !safeToParse(bytes))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &root);

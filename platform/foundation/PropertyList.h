@@ -8,12 +8,13 @@
 
 namespace lumora {
 
-// Property lists (XML or binary) as JSON values: dictionaries are objects, arrays arrays,
+// Property lists in XML as JSON values: dictionaries are objects, arrays arrays,
 // texts strings, integers and reals numbers, booleans booleans, data JSON binary values, and
 // dates seconds since 1970. JSON null has no plist form: such entries are left out.
 class PropertyList {
 public:
-    // Nothing when the bytes are not a property list.
+    // Nothing when the bytes are not an XML property list (binary ones are refused: the
+    // library aborts on some damaged ones).
     static std::optional<nlohmann::json> parse(const std::vector<uint8_t>& bytes);
     static std::vector<uint8_t> xml(const nlohmann::json& value);
 

@@ -134,7 +134,11 @@ TEST(PropertyList, RoundTripsEveryValueKindAndRefusesGarbage)
     // Null has no plist form: it is left out.
     EXPECT_EQ(PropertyList::parse(PropertyList::xml({{"a", nullptr}, {"b", 1}})), json({{"b", 1}}));
 
-    for (std::string garbage : {"", "plain text", "<plist><array><string>x", "bplist00\x01\x02"})
+    // NUL inside a text or key (raw or as a reference) would abort the plist library.
+    const std::string kNulKey = "<plist><dict><key>a&#x00;</key><string>x</string></dict></plist>";
+    const std::string kNulText = std::string("<plist><string>a") + '\0' + "b</string></plist>";
+    for (std::string garbage : {std::string(), std::string("plain text"), std::string("<plist><array><string>x"),
+                                std::string("bplist00\x01\x02"), kNulKey, kNulText})
         EXPECT_FALSE(PropertyList::parse(std::vector<uint8_t>(garbage.begin(), garbage.end()))) << garbage;
     EXPECT_FALSE(PropertyList::read(home.path() / "missing.plist"));
 }
