@@ -8,6 +8,8 @@ namespace {
 
 const MediaSourceKind* kind_for(const char* url)
 {
+    if (strncasecmp(url, "http://", 7) == 0)
+        return &http_source_kind;
     return &file_source_kind;
 }
 

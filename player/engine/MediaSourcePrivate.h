@@ -40,3 +40,4 @@ AVIOContext* media_source_new_io(void* opaque, int (*read)(void*, uint8_t*, int)
 void media_source_free_io(AVIOContext** io);
 
 extern const MediaSourceKind file_source_kind;
+extern const MediaSourceKind http_source_kind;

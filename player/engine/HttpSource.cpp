@@ -1,0 +1,257 @@
+// The http kind of media source: our own byte stream over libcurl. A detached worker runs the
+// transfer; the demuxer's reads and seeks take bytes from a bounded buffer that the worker
+// fills. An interrupt ends every wait at once; the worker notices within a moment, ends its
+// transfer and lets go of the shared state, so nobody waits for the network.
+#include "player/engine/MediaSourcePrivate.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace {
+
+constexpr size_t kBufferLimit = 1 << 20;
+constexpr long kConnectTimeoutSeconds = 10;
+
+enum { kOpening = 0, kFailed = 1, kOpen = 2 };
+
+struct HttpStream {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string url;
+    std::string proxy_header; // raw header lines, each ending in "\r\n"
+
+    int state = kOpening;
+    bool aborted = false;
+    std::deque<uint8_t> buffer;
+    int64_t position = 0;   // offset of buffer.front() in the resource
+    int64_t size = -1;      // whole resource, when the server said
+    bool done = false;      // the transfer ended
+    bool failed = false;    // ... with an error
+    bool seek_pending = false;
+    int64_t seek_to = 0;
+
+    // The worker's own: the handle and where its current transfer started.
+    CURL* curl = nullptr;
+    int64_t transfer_offset = 0;
+};
+
+struct HttpSource {
+    std::shared_ptr<HttpStream> stream;
+};
+
+using Lock = std::unique_lock<std::mutex>;
+
+size_t on_body(char* data, size_t one, size_t count, void* user)
+{
+    auto* s = static_cast<HttpStream*>(user);
+    const size_t bytes = one * count;
+    Lock lock(s->mutex);
+    s->changed.wait(lock, [&] { return s->aborted || s->seek_pending || s->buffer.size() < kBufferLimit; });
+    if (s->aborted || s->seek_pending)
+        return 0; // ends this transfer
+    if (s->state == kOpening || s->size < 0) {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(s->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+            s->size = s->transfer_offset + length;
+    }
+    s->state = kOpen;
+    s->buffer.insert(s->buffer.end(), data, data + bytes);
+    s->changed.notify_all();
+    return bytes;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* s = static_cast<HttpStream*>(user);
+    Lock lock(s->mutex);
+    return s->aborted || s->seek_pending;
+}
+
+curl_slist* header_lines(const std::string& text)
+{
+    curl_slist* list = nullptr;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find("\r\n", from);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > from)
+            list = curl_slist_append(list, text.substr(from, end - from).c_str());
+        from = end + 2;
+    }
+    return list;
+}
+
+// One GET from `offset`, until its end, an error, a seek or an abort.
+void transfer(HttpStream* s, curl_slist* headers, int64_t offset)
+{
+    CURL* curl = s->curl;
+    s->transfer_offset = offset;
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, s->url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, s);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, s);
+    if (offset > 0)
+        curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
+    const CURLcode result = curl_easy_perform(curl);
+
+    Lock lock(s->mutex);
+    if (result == CURLE_OK && s->state == kOpening)
+        s->state = kOpen; // an empty body
+    if (!s->seek_pending && !s->aborted) {
+        s->done = true;
+        s->failed = result != CURLE_OK;
+        if (s->state == kOpening)
+            s->state = kFailed;
+    }
+    s->changed.notify_all();
+}
+
+void http_source_thread(std::shared_ptr<HttpStream> s)
+{
+    s->curl = curl_easy_init();
+    curl_slist* headers = header_lines(s->proxy_header);
+    int64_t offset = 0;
+    for (;;) {
+        if (!s->curl) {
+            Lock lock(s->mutex);
+            s->state = kFailed;
+            s->done = s->failed = true;
+            s->changed.notify_all();
+            break;
+        }
+        transfer(s.get(), headers, offset);
+        Lock lock(s->mutex);
+        s->changed.wait(lock, [&] { return s->aborted || s->seek_pending; });
+        if (s->aborted)
+            break;
+        offset = s->seek_to;
+        s->buffer.clear();
+        s->position = offset;
+        s->done = s->failed = false;
+        s->seek_pending = false;
+        s->changed.notify_all();
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(s->curl);
+    s->curl = nullptr;
+}
+
+int http_source_read(void* opaque, uint8_t* out, int size)
+{
+    auto* s = static_cast<HttpStream*>(opaque);
+    Lock lock(s->mutex);
+    s->changed.wait(lock, [&] { return s->aborted || !s->buffer.empty() || (s->done && !s->seek_pending); });
+    if (s->aborted)
+        return AVERROR_EXIT;
+    if (s->buffer.empty())
+        return s->failed ? AVERROR(EIO) : AVERROR_EOF;
+    const size_t n = std::min(s->buffer.size(), size_t(size));
+    std::copy_n(s->buffer.begin(), n, out);
+    s->buffer.erase(s->buffer.begin(), s->buffer.begin() + long(n));
+    s->position += int64_t(n);
+    s->changed.notify_all();
+    return int(n);
+}
+
+int64_t http_source_seek(void* opaque, int64_t offset, int whence)
+{
+    auto* s = static_cast<HttpStream*>(opaque);
+    Lock lock(s->mutex);
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE)
+        return s->size >= 0 ? s->size : AVERROR(ENOSYS);
+    int64_t target = offset;
+    if (whence == SEEK_CUR)
+        target += s->position;
+    else if (whence == SEEK_END)
+        target = s->size >= 0 ? s->size + offset : -1;
+    if (target < 0 || (s->size >= 0 && target > s->size))
+        return AVERROR(EINVAL);
+    const int64_t buffered_end = s->position + int64_t(s->buffer.size());
+    if (target >= s->position && target <= buffered_end) {
+        s->buffer.erase(s->buffer.begin(), s->buffer.begin() + long(target - s->position));
+        s->position = target;
+        s->changed.notify_all();
+        return target;
+    }
+    s->seek_pending = true;
+    s->seek_to = target;
+    s->changed.notify_all();
+    s->changed.wait(lock, [&] { return s->aborted || !s->seek_pending; });
+    return s->aborted ? AVERROR_EXIT : target;
+}
+
+int http_source_open(void* priv, const char* url, MediaSource* source, AVDictionary** options)
+{
+    static std::once_flag curl_ready;
+    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    auto stream = std::make_shared<HttpStream>();
+    stream->url = url;
+    if (const AVDictionaryEntry* proxy = av_dict_get(*options, "unicom_proxy", nullptr, 0))
+        stream->proxy_header = proxy->value;
+    source->network = 1;
+    try {
+        std::thread(http_source_thread, stream).detach();
+    } catch (const std::system_error&) {
+        return -1;
+    }
+    new (priv) HttpSource{std::move(stream)};
+    return 0;
+}
+
+int http_source_get_io(void* priv, MediaSource* source)
+{
+    HttpStream* s = static_cast<HttpSource*>(priv)->stream.get();
+    Lock lock(s->mutex);
+    s->changed.wait(lock, [&] { return s->aborted || s->state != kOpening; });
+    if (s->aborted || s->state != kOpen)
+        return -1;
+    lock.unlock();
+    source->io = media_source_new_io(s, http_source_read, http_source_seek);
+    if (!source->io)
+        return -1;
+    if (s->size < 0)
+        source->io->seekable = 0;
+    return 0;
+}
+
+void http_source_interrupt(void* priv)
+{
+    HttpStream* s = static_cast<HttpSource*>(priv)->stream.get();
+    Lock lock(s->mutex);
+    s->aborted = true;
+    s->changed.notify_all();
+}
+
+void http_source_close(void* priv, MediaSource* source)
+{
+    http_source_interrupt(priv);
+    media_source_free_io(&source->io);
+    auto* http = static_cast<HttpSource*>(priv);
+    http->~HttpSource();
+    std::free(http);
+}
+
+} // namespace
+
+const MediaSourceKind http_source_kind = {
+    "http", http_source_open, http_source_get_io, nullptr, http_source_interrupt, http_source_close,
+    sizeof(HttpSource),
+};

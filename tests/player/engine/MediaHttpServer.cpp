@@ -1,0 +1,70 @@
+#include "tests/player/engine/MediaHttpServer.h"
+
+#include "tests/player/engine/MediaFixtures.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+namespace lumora::test {
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+MediaHttpServer::MediaHttpServer()
+    : m_server(std::make_unique<httplib::Server>())
+{
+    auto record = [this](const httplib::Request& request) {
+        std::lock_guard lock(m_mutex);
+        m_requests.emplace_back(request.headers.begin(), request.headers.end());
+    };
+    m_server->Get(R"(/media/(.+))", [record](const httplib::Request& request, httplib::Response& response) {
+        record(request);
+        response.set_content(readFile(mediaFixture(request.matches[1])), "application/octet-stream");
+    });
+    m_server->Get(R"(/live/(.+))", [record](const httplib::Request& request, httplib::Response& response) {
+        record(request);
+        auto body = std::make_shared<std::string>(readFile(mediaFixture(request.matches[1])));
+        response.set_chunked_content_provider("video/x-flv", [body](size_t offset, httplib::DataSink& sink) {
+            const size_t n = std::min<size_t>(16384, body->size() - offset);
+            sink.write(body->data() + offset, n);
+            if (offset + n == body->size())
+                sink.done();
+            return true;
+        });
+    });
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // The socket listens from the bind on; stop() only works once the loop runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+}
+
+MediaHttpServer::~MediaHttpServer()
+{
+    m_server->stop();
+    m_thread.join();
+}
+
+std::string MediaHttpServer::url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+std::vector<std::multimap<std::string, std::string>> MediaHttpServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+} // namespace lumora::test
