@@ -1,5 +1,6 @@
 #include "platform/net/Transfer.h"
 
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -12,6 +13,8 @@ namespace {
 // The file codes of the URL-loading system for downloads.
 constexpr long kCannotWriteToFile = -3003;
 constexpr long kCannotCreateFile = -3000;
+constexpr long kDataLengthExceedsMaximum = -1103;
+constexpr size_t kMaxBodyInMemory = size_t(1) << 30;
 constexpr long kCannotMoveFile = -3005;
 
 // The targets of the downloads running now: two writers would interleave in one part file.
@@ -32,6 +35,13 @@ void releaseTarget(const std::string& target)
 
 std::string partPathOf(const std::string& target) { return target + ".part"; }
 
+bool isHttpURL(std::string_view url)
+{
+    std::string head(url.substr(0, 8));
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    return head.starts_with("http://") || head.starts_with("https://");
+}
+
 Error errorForCurl(CURLcode code, const std::string& url)
 {
     switch (code) {
@@ -42,8 +52,12 @@ Error errorForCurl(CURLcode code, const std::string& url)
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
         return urlError(URLErrorCannotFindHost, "A server with the specified hostname could not be found.", url);
-    case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
+        // Also what curl says of a reply that is not HTTP at all.
+        if (isHttpURL(url))
+            return urlError(URLErrorBadServerResponse, "The server returned a bad response.", url);
+        return urlError(URLErrorBadURL, "unsupported URL", url);
+    case CURLE_URL_MALFORMAT:
         return urlError(URLErrorBadURL, "unsupported URL", url);
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_TOO_MANY_REDIRECTS:
@@ -167,7 +181,20 @@ size_t Transfer::onBody(char* data, size_t size, size_t count, void* self)
     size_t length = size * count;
     if (!t->m_targetPath.empty() && t->writeToFile(data, length))
         return t->m_fileFailed ? 0 : length;
-    t->m_response.body.insert(t->m_response.body.end(), data, data + length);
+    // A reply kept in memory has a ceiling, so that an endless body ends in an error rather
+    // than in running out of memory.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(t->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (t->m_response.body.size() + length > kMaxBodyInMemory || announced > curl_off_t(kMaxBodyInMemory)) {
+        t->m_bodyTooLarge = true;
+        return 0;
+    }
+    try {
+        t->m_response.body.insert(t->m_response.body.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        t->m_bodyTooLarge = true;
+        return 0;
+    }
     return length;
 }
 
@@ -222,8 +249,12 @@ HttpResult Transfer::finish(CURLcode code)
     }
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_response.statusCode);
     if (code != CURLE_OK) {
-        result.error = m_fileFailed ? urlError(kCannotWriteToFile, "The downloaded file could not be written.", m_request.url)
-                                    : errorForCurl(code, m_request.url);
+        if (m_bodyTooLarge)
+            result.error = urlError(kDataLengthExceedsMaximum, "The response is too large to keep in memory.", m_request.url);
+        else if (m_fileFailed)
+            result.error = urlError(kCannotWriteToFile, "The downloaded file could not be written.", m_request.url);
+        else
+            result.error = errorForCurl(code, m_request.url);
     } else if (m_response.statusCode >= 400) {
         auto status = std::to_string(m_response.statusCode);
         result.error = urlError(URLErrorBadServerResponse, "Request failed with HTTP status " + status, m_request.url);

@@ -43,6 +43,7 @@ private:
     bool m_targetBusy = false; // another download holds the target
     std::FILE* m_file = nullptr;
     bool m_fileFailed = false;
+    bool m_bodyTooLarge = false;
 };
 
 // Initialises curl once for the process; safe from any thread.

@@ -136,13 +136,15 @@ TEST(HttpClientFailures, ClosedPortCannotConnect)
 // Replies no well-behaved server sends: each ends in an error, never in a crash or a success.
 TEST(HttpClientFailures, BrokenRepliesEndInErrors)
 {
-    const std::string kReplies[] = {
-        "garbage without any status line\r\n\r\n",
-        "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part of it",
-        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nnot a chunk\r\n",
-        "",
+    const std::pair<std::string, long> kReplies[] = {
+        {"garbage without any status line\r\n\r\n", URLErrorBadServerResponse},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part of it", URLErrorNetworkConnectionLost},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nnot a chunk\r\n", URLErrorNetworkConnectionLost},
+        {"", URLErrorNetworkConnectionLost},
+        // More than a reply may hold in memory is refused when announced, before it arrives.
+        {"HTTP/1.1 200 OK\r\nContent-Length: 4000000000\r\n\r\nstart of a lot", -1103},
     };
-    for (const std::string& reply : kReplies) {
+    for (const auto& [reply, code] : kReplies) {
         SCOPED_TRACE(reply);
         RawServer peer(reply);
         HttpClient client(peer.root());
@@ -151,6 +153,7 @@ TEST(HttpClientFailures, BrokenRepliesEndInErrors)
         const HttpResult& result = done.wait();
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->domain, kURLErrorDomain);
+        EXPECT_EQ(result.error->code, code);
     }
 }
 
