@@ -1,9 +1,16 @@
 #include "tests/player/engine/EngineTestKit.h"
 
 #include "player/engine/StreamDecoder.h"
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/WavFileSink.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -38,6 +45,33 @@ bool EventLog::has(int code) const
 {
     std::lock_guard lock(m_mutex);
     return std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) { return e.code == code; });
+}
+
+TestPlayer::TestPlayer(double speed)
+{
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    wav = (std::filesystem::temp_directory_path() /
+           ("lumora-" + std::string(test->name()) + "-" + std::to_string(getpid()) + ".wav"))
+              .string();
+    setAudioOutputRoute({std::make_shared<WavFileSink>(wav), speed});
+    controller = player_controller_create(EventLog::callback);
+    player_controller_set_user_data(controller, &log);
+}
+
+TestPlayer::~TestPlayer()
+{
+    player_controller_destroy(controller);
+    setAudioOutputRoute({});
+    std::filesystem::remove(wav);
+}
+
+bool TestPlayer::play(const std::string& url)
+{
+    player_controller_open_url(controller, url.c_str());
+    if (!log.waitFor(PLAYER_EVENT_OPENED))
+        return false;
+    player_controller_play(controller);
+    return true;
 }
 
 Pcm readWav(const std::string& path)

@@ -33,6 +33,20 @@ private:
     std::vector<Event> m_events;
 };
 
+// A controller whose events go to a log, playing into a WAV file (named after the running
+// test) at `speed` times real time; the route is put back and the file removed at the end.
+struct TestPlayer {
+    EventLog log;
+    std::string wav;
+    PlayerController* controller = nullptr;
+
+    explicit TestPlayer(double speed = 4);
+    ~TestPlayer();
+    // Opens and, once opened, plays (as the front end does); false when it did not open.
+    bool play(const std::string& url);
+    bool playToEnd(const std::string& url) { return play(url) && log.waitFor(PLAYER_EVENT_STOPPED); }
+};
+
 struct Pcm {
     int rate = 0;
     int channels = 0;

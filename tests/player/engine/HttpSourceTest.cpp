@@ -1,6 +1,4 @@
 #include "player/engine/PlayerController.h"
-#include "platform/media/AudioOutputRoute.h"
-#include "platform/media/WavFileSink.h"
 #include "tests/player/engine/EngineTestKit.h"
 #include "tests/player/engine/MediaHttpServer.h"
 
@@ -12,42 +10,12 @@
 
 #include <chrono>
 #include <thread>
-#include <filesystem>
 
 using namespace lumora;
 using namespace lumora::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct HttpPlayer {
-    EventLog log;
-    std::string wav = (std::filesystem::temp_directory_path() /
-                       ("lumora-http-" + std::to_string(getpid()) + "-" +
-                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav"))
-                          .string();
-    PlayerController* controller = nullptr;
-
-    HttpPlayer()
-    {
-        setAudioOutputRoute({std::make_shared<WavFileSink>(wav), 4});
-        controller = player_controller_create(EventLog::callback);
-        player_controller_set_user_data(controller, &log);
-    }
-    ~HttpPlayer()
-    {
-        player_controller_destroy(controller);
-        setAudioOutputRoute({});
-        std::filesystem::remove(wav);
-    }
-    void playToEnd(const std::string& url)
-    {
-        player_controller_open_url(controller, url.c_str());
-        ASSERT_TRUE(log.waitFor(PLAYER_EVENT_OPENED)) << url;
-        player_controller_play(controller);
-        ASSERT_TRUE(log.waitFor(PLAYER_EVENT_STOPPED));
-    }
-};
 
 // A loopback socket that takes connections and never answers.
 struct SilentListener {
@@ -74,9 +42,9 @@ TEST(HttpSource, PlaysALiveFlvStreamAndASeekableFileWithTheProxyHeaderInEveryReq
     MediaHttpServer server;
     for (const char* path : {"/live/av.flv", "/media/tone.m4a"}) {
         SCOPED_TRACE(path);
-        HttpPlayer player;
+        TestPlayer player;
         player_controller_set_unicom_proxy(player.controller, "X-Carrier-Proxy: 1234\r\n");
-        player.playToEnd(server.url(path));
+        ASSERT_TRUE(player.playToEnd(server.url(path)));
         const Tone tone = measureTone(readWav(player.wav));
         EXPECT_NEAR(tone.hertz, 440, 1);
         EXPECT_NEAR(tone.seconds, 3.0, 0.05);
@@ -97,7 +65,7 @@ TEST(HttpSource, ConnectionFailuresReportError3)
     const int deadPort = SilentListener().port; // closed again: nobody listens there now
     for (const std::string& url : {server.url("/nothing-here.flv"), "http://127.0.0.1:" + std::to_string(deadPort) + "/a.flv"}) {
         SCOPED_TRACE(url);
-        HttpPlayer player;
+        TestPlayer player;
         player_controller_open_url(player.controller, url.c_str());
         ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR));
         EXPECT_EQ(player.log.events(), (std::vector<EventLog::Event>{{PLAYER_EVENT_ERROR, PLAYER_ERROR_CONNECT}}));
@@ -107,7 +75,7 @@ TEST(HttpSource, ConnectionFailuresReportError3)
 TEST(HttpSource, StopDuringASlowOpenReturnsAtOnceAndReportsNothing)
 {
     SilentListener listener;
-    HttpPlayer player;
+    TestPlayer player;
     const std::string url = "HTTP://127.0.0.1:" + std::to_string(listener.port) + "/live.flv";
     player_controller_open_url(player.controller, url.c_str());
     // Let the open reach its wait for the answer that never comes.

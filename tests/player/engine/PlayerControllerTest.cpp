@@ -1,6 +1,5 @@
 #include "player/engine/PlayerController.h"
 #include "platform/media/AudioOutputRoute.h"
-#include "platform/media/WavFileSink.h"
 #include "tests/player/engine/EngineTestKit.h"
 #include "tests/player/engine/MediaFixtures.h"
 
@@ -13,46 +12,10 @@
 using namespace lumora;
 using namespace lumora::test;
 
-namespace {
-
-// A controller whose events go to a log, playing into a WAV file at `speed` times real time.
-struct Player {
-    EventLog log;
-    std::string wav;
-    PlayerController* controller = nullptr;
-
-    explicit Player(double speed = 4)
-    {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        wav = (std::filesystem::temp_directory_path() /
-               (std::string("lumora-") + test->name() + "-" + std::to_string(getpid()) + ".wav"))
-                  .string();
-        setAudioOutputRoute({std::make_shared<WavFileSink>(wav), speed});
-        controller = player_controller_create(EventLog::callback);
-        player_controller_set_user_data(controller, &log);
-    }
-    ~Player()
-    {
-        player_controller_destroy(controller);
-        setAudioOutputRoute({});
-        std::filesystem::remove(wav);
-    }
-    // Opens and, once opened, plays (as the front end does).
-    bool play(const std::string& url)
-    {
-        player_controller_open_url(controller, url.c_str());
-        if (!log.waitFor(PLAYER_EVENT_OPENED))
-            return false;
-        player_controller_play(controller);
-        return true;
-    }
-};
-
-} // namespace
 
 TEST(PlayerController, PlaysAFileIntoTheSinkAsA440HzToneOfItsDuration)
 {
-    Player player;
+    TestPlayer player;
     ASSERT_TRUE(player.play(mediaFixture("tone.m4a")));
     EXPECT_NEAR(double(player_controller_duration(player.controller)), 3000, 30);
     ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_STOPPED));
@@ -69,9 +32,8 @@ TEST(PlayerController, PlaysAFileIntoTheSinkAsA440HzToneOfItsDuration)
 
 TEST(PlayerController, AnInputShorterThanTheBufferMarksOpensAndPlaysToItsEnd)
 {
-    Player player;
-    ASSERT_TRUE(player.play(mediaFixture("short.m4a")));
-    ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_STOPPED));
+    TestPlayer player;
+    ASSERT_TRUE(player.playToEnd(mediaFixture("short.m4a")));
     EXPECT_NEAR(measureTone(readWav(player.wav)).seconds, 0.1, 0.03);
 }
 
@@ -79,7 +41,7 @@ TEST(PlayerController, AudioAndVideoInputStopsWhenTheAudioEndsWithoutAView)
 {
     for (const char* name : {"av.flv", "av.mp4"}) {
         SCOPED_TRACE(name);
-        Player player;
+        TestPlayer player;
         ASSERT_TRUE(player.play(mediaFixture(name)));
         EXPECT_EQ(player_controller_video_width(player.controller), 320);
         EXPECT_EQ(player_controller_video_height(player.controller), 240);
@@ -102,7 +64,7 @@ TEST(PlayerController, OpenFailuresReportTheirErrorCodeOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        Player player;
+        TestPlayer player;
         player_controller_open_url(player.controller, c.url.c_str());
         ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR));
         EXPECT_EQ(player.log.events(), (std::vector<EventLog::Event>{{PLAYER_EVENT_ERROR, c.error}}));
@@ -113,7 +75,7 @@ TEST(PlayerController, OpenFailuresReportTheirErrorCodeOnce)
 
 TEST(PlayerController, ASecondOpenCutsTheFirstShortSilently)
 {
-    Player player;
+    TestPlayer player;
     player_controller_open_url(player.controller, "/nonexistent/first.flv");
     player_controller_open_url(player.controller, mediaFixture("tone.m4a").c_str());
     ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_OPENED));
@@ -122,7 +84,7 @@ TEST(PlayerController, ASecondOpenCutsTheFirstShortSilently)
 
 TEST(PlayerController, RtmpUrlsCarryTheLiveAndTimeoutOptions)
 {
-    Player player;
+    TestPlayer player;
     struct Case {
         int timeout;
         const char* url;
@@ -147,40 +109,35 @@ namespace {
 
 // Posts a burst of commands from inside the opened event, while the command thread is busy
 // running it: every one of them must still run, in order.
-struct Burst {
-    EventLog log;
-    static void callback(PlayerController* controller, int code, int a, int b)
-    {
-        auto* self = static_cast<Burst*>(player_controller_user_data(controller));
-        if (code == PLAYER_EVENT_OPENED) {
-            player_controller_seek(controller, 1000);
-            for (int i = 0; i < 12; ++i)
-                player_controller_switch(controller, i % 2 ? 3 : 2); // mute, unmute
-            player_controller_pause(controller);
-        }
-        EventLog::callback(controller, code, a, b);
-        (void)self;
+void postBurstWhenOpened(PlayerController* controller, int code, int a, int b)
+{
+    if (code == PLAYER_EVENT_OPENED) {
+        player_controller_seek(controller, 1000);
+        for (int i = 0; i < 12; ++i)
+            player_controller_switch(controller, i % 2 ? 3 : 2); // mute, unmute
+        player_controller_pause(controller);
     }
-};
+    EventLog::callback(controller, code, a, b);
+}
 
 } // namespace
 
 TEST(PlayerController, CommandsPostedFasterThanTheyRunAreNeverDropped)
 {
     setAudioOutputRoute({nullptr, 4});
-    Burst burst;
-    PlayerController* controller = player_controller_create(Burst::callback);
-    player_controller_set_user_data(controller, &burst.log);
+    EventLog log;
+    PlayerController* controller = player_controller_create(postBurstWhenOpened);
+    player_controller_set_user_data(controller, &log);
     player_controller_open_url(controller, mediaFixture("av.mp4").c_str());
     // The seek is the oldest of 14 commands: a ring of 8 would have overwritten it.
-    ASSERT_TRUE(burst.log.waitFor(PLAYER_EVENT_SEEK_DONE));
+    ASSERT_TRUE(log.waitFor(PLAYER_EVENT_SEEK_DONE));
     player_controller_destroy(controller);
     setAudioOutputRoute({});
 }
 
 TEST(PlayerController, ASeekWhilePausedStaysPausedAtTheTarget)
 {
-    Player player;
+    TestPlayer player;
     ASSERT_TRUE(player.play(mediaFixture("av.mp4")));
     player_controller_pause(player.controller);
     player_controller_seek(player.controller, 2000);
