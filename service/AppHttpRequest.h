@@ -4,12 +4,18 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <memory>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace lumora {
+class UIImage;
+}
 
 // The transport every screen uses to talk to the service. Completions run on the main loop.
 // Each request carries its owner (the screen that made it, usually `this`), so that a screen
@@ -20,6 +26,8 @@ public:
     // (reply text, nothing) on success; (nothing, error) on failure.
     using Completion = std::function<void(const std::optional<std::string>& text,
                                           const std::optional<lumora::Error>& error)>;
+    using ImageCompletion = std::function<void(std::shared_ptr<lumora::UIImage> image,
+                                               const std::optional<lumora::Error>& error)>;
     using DataCompletion = std::function<void(const std::optional<std::vector<uint8_t>>& data,
                                               const std::optional<lumora::Error>& error)>;
     using JSONCompletion = std::function<void(const nlohmann::json& json,
@@ -36,6 +44,10 @@ public:
     // The same as a GET with the envelope as query; a failure passes "" instead of no text.
     static void httpGetRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                         Completion completion);
+    // A GET of image.php with the query; bytes that are no image give the "service response fail!"
+    // error. `tag` is not read.
+    static void httpGetImageRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
+                                             ImageCompletion completion);
     // Cancels the owner's queued and running requests of the shared client with that method
     // and path.
     static void cancelAppHttpRequestWithMethod(Owner owner, std::string_view method, std::string_view path);

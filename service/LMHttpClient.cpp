@@ -1,0 +1,155 @@
+#include "service/LMHttpClient.h"
+
+#include "platform/net/Reachability.h"
+#include "service/JsonRead.h"
+#include "service/LumoraAppHttpClient.h"
+#include "service/ServiceReply.h"
+
+#include <nlohmann/json.hpp>
+
+using lumora::Error;
+using lumora::HttpResult;
+
+namespace {
+
+constexpr const char* kServicePath = "MServices.php";
+constexpr long kNetworkErrorCode = 9001;
+constexpr std::chrono::seconds kSyncTimeout{30};
+
+Error networkError(const char* text)
+{
+    return ServiceReply::serviceError(kNetworkErrorCode, std::string(text));
+}
+
+lumora::HttpClient::Completion envelopeReply(std::string tag, LMHttpClient::Success success,
+                                             LMHttpClient::Failure failure)
+{
+    return [tag = std::move(tag), success = std::move(success), failure = std::move(failure)](const HttpResult& result) {
+        if (result.error)
+            LMHttpClient::handleServerResponseError(*result.error, failure);
+        else
+            LMHttpClient::handleServerResponseSuccess(tag, result.response.text(), success, failure);
+    };
+}
+
+lumora::HttpClient::JSONCompletion jsonReply(LMHttpClient::Success success, LMHttpClient::Failure failure)
+{
+    return [success = std::move(success), failure = std::move(failure)](const nlohmann::json& json,
+                                                                         const HttpResult& result) {
+        if (result.error)
+            LMHttpClient::handleServerResponseError(*result.error, failure);
+        else if (success)
+            success(json);
+    };
+}
+
+void deliverSync(const HttpResult& result, const LMHttpClient::Success& success, const LMHttpClient::Failure& failure)
+{
+    if (result.error) {
+        LMHttpClient::handleServerResponseError(*result.error, failure);
+        return;
+    }
+    if (success)
+        success(lumora::jsonParse(result.response.text()).value_or(nullptr));
+}
+
+lumora::HttpRequest postOfText(const std::string& url, const std::string& body)
+{
+    lumora::HttpRequest request = LumoraAppHttpClient::sharedClient().requestWithMethod("POST", url);
+    request.body.assign(body.begin(), body.end());
+    return request;
+}
+
+} // namespace
+
+void LMHttpClient::httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
+                                            Success success, Failure failure)
+{
+    LumoraAppHttpClient::sharedClient().post(owner, kServicePath, para,
+                                             envelopeReply(std::string(tag), std::move(success), std::move(failure)));
+}
+
+void LMHttpClient::httpPostRequestWithPara(Owner owner, const lumora::Parameters& para, Success success,
+                                           Failure failure)
+{
+    httpPostRequestWithBlock(owner, {}, para, std::move(success), std::move(failure));
+}
+
+void LMHttpClient::httpGetRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
+                                           Success success, Failure failure)
+{
+    LumoraAppHttpClient::sharedClient().get(owner, kServicePath, para,
+                                            envelopeReply(std::string(tag), std::move(success), std::move(failure)));
+}
+
+void LMHttpClient::httpGetRequestWithPara(Owner owner, const lumora::Parameters& para, Success success,
+                                          Failure failure)
+{
+    httpGetRequestWithBlock(owner, {}, para, std::move(success), std::move(failure));
+}
+
+void LMHttpClient::httpAsynRequestWithUrl(Owner owner, const std::string& url, Success success, Failure failure)
+{
+    auto& client = LumoraAppHttpClient::sharedClient();
+    client.enqueueJSON(owner, client.requestWithMethod("GET", url), jsonReply(std::move(success), std::move(failure)));
+}
+
+void LMHttpClient::httpAsynPostRequestWithUrl(Owner owner, const std::string& url, const std::string& body,
+                                              Success success, Failure failure)
+{
+    LumoraAppHttpClient::sharedClient().enqueueJSON(owner, postOfText(url, body),
+                                                    jsonReply(std::move(success), std::move(failure)));
+}
+
+void LMHttpClient::httpSyncGetRequest(const std::string& url, const Success& success, const Failure& failure)
+{
+    deliverSync(lumora::HttpClient::getSynchronously(url, kSyncTimeout), success, failure);
+}
+
+void LMHttpClient::httpSyncPostRequest(const std::string& url, const std::string& body, const Success& success,
+                                       const Failure& failure)
+{
+    lumora::HttpRequest request = postOfText(url, body);
+    request.timeout = kSyncTimeout;
+    deliverSync(lumora::HttpClient::sendSynchronously(request), success, failure);
+}
+
+void LMHttpClient::handleServerResponseSuccess(std::string_view tag, std::string_view body, const Success& success,
+                                               const Failure& failure)
+{
+    ServiceReply reply = ServiceReply::interpret(body, tag);
+    if (reply.error) {
+        if (failure)
+            failure(*reply.error);
+        return;
+    }
+    reply.renewServerSession();
+    if (success)
+        success(nlohmann::json::parse(body));
+}
+
+void LMHttpClient::handleServerResponseError(const Error& error, const Failure& failure)
+{
+    if (!failure)
+        return;
+    if (auto offline = CheckNetworkConnection()) {
+        failure(*offline);
+        return;
+    }
+    // Errors of other domains (a JSON reply refused for its type or its syntax) read as a broken
+    // connection too, so that the caller always hears of the failure.
+    bool timedOut = error.domain == lumora::kURLErrorDomain && error.code == lumora::URLErrorTimedOut;
+    failure(networkError(timedOut ? "网络连接超时, 请重试!" : "网络连接异常，请重试!"));
+}
+
+std::optional<Error> LMHttpClient::CheckNetworkConnection()
+{
+    if (lumora::Reachability::isReachable())
+        return std::nullopt;
+    return networkError("网络不可用，请检查！");
+}
+
+void LMHttpClient::cancelAppHttpRequestWithMethod(Owner owner, std::string_view method, std::string_view path)
+{
+    LumoraAppHttpClient::sharedClient().cancel(owner, method, path);
+}

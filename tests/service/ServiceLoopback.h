@@ -1,0 +1,37 @@
+#pragma once
+// A stand-in service on loopback that the shared service client points at, for one test.
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "service/ClientConfig.h"
+#include "service/ServerInfo.h"
+#include "tools/standin/StandinService.h"
+
+#include <gtest/gtest.h>
+
+class ServiceLoopbackTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(service.start());
+        ASSERT_FALSE(ClientConfig::apply("webRoot = " + service.webRoot() + "\npaymentHost = " + service.paymentHost()));
+        lumora::Reachability::setOverride(lumora::NetworkStatus::ReachableViaWiFi);
+        ServerInfo::sharedInstance().clear();
+    }
+    void TearDown() override
+    {
+        service.stop();
+        ClientConfig::reload();
+        lumora::Reachability::setOverride(std::nullopt);
+        ServerInfo::sharedInstance().clear();
+    }
+
+    // Serves the main loop until `done` holds (bounded real time).
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        return lumora::RunLoop::main().runUntil(done, std::chrono::seconds(10));
+    }
+    // Serves the main loop for a short real time, for what must not happen.
+    static void settle() { lumora::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300)); }
+
+    lumora::StandinService service;
+};
