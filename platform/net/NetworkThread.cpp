@@ -99,7 +99,8 @@ void NetworkThread::loop()
             incoming.swap(m_incoming);
             cancelled.swap(m_cancelled);
         }
-        for (auto& [id, transfer] : incoming) {
+        for (auto& [key, transfer] : incoming) {
+            uint64_t id = key; // a plain variable, so that lambdas may capture it
             CURL* handle = transfer->handle();
             if (handle && curl_multi_add_handle(multi, handle) == CURLM_OK) {
                 running.emplace(handle, std::make_pair(id, std::move(transfer)));
