@@ -1,40 +1,25 @@
 // The http kind of media source: our own byte stream over libcurl. A detached worker runs the
-// transfer; the demuxer's reads and seeks take bytes from a bounded buffer that the worker
-// fills. An interrupt ends every wait at once; the worker notices within a moment, ends its
-// transfer and lets go of the shared state, so nobody waits for the network.
+// transfer into the source's channel; the demuxer's reads and seeks are served from it. An
+// interrupt ends every wait at once; the worker notices within a moment, ends its transfer and
+// lets go of the shared state, so nobody waits for the network.
 #include "player/engine/MediaSourcePrivate.h"
+#include "player/engine/SourceChannel.h"
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <new>
+#include <string>
 #include <thread>
 
 namespace {
 
-constexpr size_t kBufferLimit = 1 << 20;
 constexpr long kConnectTimeoutSeconds = 10;
 
-enum { kOpening = 0, kFailed = 1, kOpen = 2 };
-
-struct HttpStream {
-    std::mutex mutex;
-    std::condition_variable changed;
+struct HttpStream : SourceChannel {
     std::string url;
     std::string proxy_header; // raw header lines, each ending in "\r\n"
-
-    int state = kOpening;
-    bool aborted = false;
-    std::deque<uint8_t> buffer;
-    int64_t position = 0;   // offset of buffer.front() in the resource
-    int64_t size = -1;      // whole resource, when the server said
-    bool done = false;      // the transfer ended
-    bool failed = false;    // ... with an error
+    int64_t size = -1;        // whole resource, when the server said
     bool seek_pending = false;
     int64_t seek_to = 0;
 
@@ -47,25 +32,20 @@ struct HttpSource {
     std::shared_ptr<HttpStream> stream;
 };
 
-using Lock = std::unique_lock<std::mutex>;
+using Lock = SourceChannel::Lock;
 
 size_t on_body(char* data, size_t one, size_t count, void* user)
 {
     auto* s = static_cast<HttpStream*>(user);
-    const size_t bytes = one * count;
-    Lock lock(s->mutex);
-    s->changed.wait(lock, [&] { return s->aborted || s->seek_pending || s->buffer.size() < kBufferLimit; });
-    if (s->aborted || s->seek_pending)
-        return 0; // ends this transfer
-    if (s->state == kOpening || s->size < 0) {
+    {
+        Lock lock(s->mutex);
         curl_off_t length = -1;
-        if (curl_easy_getinfo(s->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+        if (s->size < 0 && curl_easy_getinfo(s->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length >= 0)
             s->size = s->transfer_offset + length;
     }
-    s->state = kOpen;
-    s->buffer.insert(s->buffer.end(), data, data + bytes);
-    s->changed.notify_all();
-    return bytes;
+    const bool taken = s->put(reinterpret_cast<const uint8_t*>(data), one * count, [s] { return s->seek_pending; });
+    return taken ? one * count : 0; // 0 ends the transfer
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -110,17 +90,15 @@ void transfer(HttpStream* s, curl_slist* headers, int64_t offset)
     if (offset > 0)
         curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
     const CURLcode result = curl_easy_perform(curl);
-
-    Lock lock(s->mutex);
-    if (result == CURLE_OK && s->state == kOpening)
-        s->state = kOpen; // an empty body
-    if (!s->seek_pending && !s->aborted) {
-        s->done = true;
-        s->failed = result != CURLE_OK;
-        if (s->state == kOpening)
-            s->state = kFailed;
+    if (result == CURLE_OK)
+        s->settle(SourceChannel::kOpen); // an empty body
+    bool interrupted;
+    {
+        Lock lock(s->mutex);
+        interrupted = s->seek_pending || s->aborted;
     }
-    s->changed.notify_all();
+    if (!interrupted)
+        s->finish(result != CURLE_OK);
 }
 
 void http_source_thread(std::shared_ptr<HttpStream> s)
@@ -128,14 +106,7 @@ void http_source_thread(std::shared_ptr<HttpStream> s)
     s->curl = curl_easy_init();
     curl_slist* headers = header_lines(s->proxy_header);
     int64_t offset = 0;
-    for (;;) {
-        if (!s->curl) {
-            Lock lock(s->mutex);
-            s->state = kFailed;
-            s->done = s->failed = true;
-            s->changed.notify_all();
-            break;
-        }
+    while (s->curl) {
         transfer(s.get(), headers, offset);
         Lock lock(s->mutex);
         s->changed.wait(lock, [&] { return s->aborted || s->seek_pending; });
@@ -148,6 +119,8 @@ void http_source_thread(std::shared_ptr<HttpStream> s)
         s->seek_pending = false;
         s->changed.notify_all();
     }
+    if (!s->curl)
+        s->finish(true);
     curl_slist_free_all(headers);
     curl_easy_cleanup(s->curl);
     s->curl = nullptr;
@@ -156,18 +129,7 @@ void http_source_thread(std::shared_ptr<HttpStream> s)
 int http_source_read(void* opaque, uint8_t* out, int size)
 {
     auto* s = static_cast<HttpStream*>(opaque);
-    Lock lock(s->mutex);
-    s->changed.wait(lock, [&] { return s->aborted || !s->buffer.empty() || (s->done && !s->seek_pending); });
-    if (s->aborted)
-        return AVERROR_EXIT;
-    if (s->buffer.empty())
-        return s->failed ? AVERROR(EIO) : AVERROR_EOF;
-    const size_t n = std::min(s->buffer.size(), size_t(size));
-    std::copy_n(s->buffer.begin(), n, out);
-    s->buffer.erase(s->buffer.begin(), s->buffer.begin() + long(n));
-    s->position += int64_t(n);
-    s->changed.notify_all();
-    return int(n);
+    return s->read(out, size, [s] { return s->seek_pending; });
 }
 
 int64_t http_source_seek(void* opaque, int64_t offset, int whence)
@@ -219,14 +181,12 @@ int http_source_open(void* priv, const char* url, MediaSource* source, AVDiction
 int http_source_get_io(void* priv, MediaSource* source)
 {
     HttpStream* s = static_cast<HttpSource*>(priv)->stream.get();
-    Lock lock(s->mutex);
-    s->changed.wait(lock, [&] { return s->aborted || s->state != kOpening; });
-    if (s->aborted || s->state != kOpen)
+    if (s->wait_settled() != SourceChannel::kOpen)
         return -1;
-    lock.unlock();
     source->io = media_source_new_io(s, http_source_read, http_source_seek);
     if (!source->io)
         return -1;
+    Lock lock(s->mutex);
     if (s->size < 0)
         source->io->seekable = 0;
     return 0;
@@ -234,10 +194,7 @@ int http_source_get_io(void* priv, MediaSource* source)
 
 void http_source_interrupt(void* priv)
 {
-    HttpStream* s = static_cast<HttpSource*>(priv)->stream.get();
-    Lock lock(s->mutex);
-    s->aborted = true;
-    s->changed.notify_all();
+    static_cast<HttpSource*>(priv)->stream->abort();
 }
 
 void http_source_close(void* priv, MediaSource* source)
