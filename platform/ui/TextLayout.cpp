@@ -153,9 +153,4 @@ CGSize TextLayout::measure(const std::string& text, const Style& style)
     return layout.size();
 }
 
-CGFloat UIFont::lineHeight() const
-{
-    return TextLayout::measure("Ag", {*this, {}, 1}).height;
-}
-
 } // namespace lumora

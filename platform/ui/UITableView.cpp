@@ -30,22 +30,21 @@ void UITableView::setRowHeight(CGFloat height)
 
 void UITableView::setTableHeaderView(std::shared_ptr<UIView> view)
 {
-    if (m_tableHeaderView)
-        m_tableHeaderView->removeFromSuperview();
-    m_tableHeaderView = std::move(view);
-    if (m_tableHeaderView)
-        addSubview(m_tableHeaderView);
-    m_geometryStale = true;
-    setNeedsLayout();
+    replaceAttached(m_tableHeaderView, std::move(view));
 }
 
 void UITableView::setTableFooterView(std::shared_ptr<UIView> view)
 {
-    if (m_tableFooterView)
-        m_tableFooterView->removeFromSuperview();
-    m_tableFooterView = std::move(view);
-    if (m_tableFooterView)
-        addSubview(m_tableFooterView);
+    replaceAttached(m_tableFooterView, std::move(view));
+}
+
+void UITableView::replaceAttached(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view)
+{
+    if (slot)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot)
+        addSubview(slot);
     m_geometryStale = true;
     setNeedsLayout();
 }

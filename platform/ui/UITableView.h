@@ -68,6 +68,7 @@ private:
     };
     // Asks the data source and delegate for the shape of the table when it is stale.
     void updateGeometry();
+    void replaceAttached(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view);
     void tile();
     void recycle(const NSIndexPath& indexPath);
     void placeSupplementary(std::map<int, std::shared_ptr<UIView>>& shown, bool header, const CGRect& visible);

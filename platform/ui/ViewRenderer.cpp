@@ -80,19 +80,49 @@ void ViewRenderer::drawTree(cairo_t* cr, UIView& view)
     cairo_restore(cr);
 }
 
-// A view that is not opaque is drawn apart and laid over with its alpha.
+// A view that is not opaque is drawn apart and laid over with its alpha. The group is only as
+// large as what the view and its subviews cover.
 void ViewRenderer::paint(cairo_t* cr, UIView& view)
 {
     if (view.isHidden() || view.alpha() < 0.01)
         return;
     bool group = view.alpha() < 1;
-    if (group)
+    if (group) {
+        cairo_save(cr);
+        CGRect e = extent(view);
+        cairo_rectangle(cr, e.minX(), e.minY(), e.width(), e.height());
+        cairo_clip(cr);
         cairo_push_group(cr);
+    }
     drawContent(cr, view);
     if (group) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, view.alpha());
+        cairo_restore(cr);
     }
+}
+
+// The area the view and its shown subviews cover, from the view's top-left; borders and
+// antialiasing get a point of slack.
+CGRect ViewRenderer::extent(const UIView& view)
+{
+    const CGRect b = view.bounds();
+    CGRect area = CGRectMake(0, 0, b.width(), b.height());
+    if (!view.clipsToBounds()) {
+        for (auto& child : view.subviews()) {
+            if (child->isHidden())
+                continue;
+            CGRect e = extent(*child);
+            CGRect inView = mapRectCorners(e, [&](CGPoint p) {
+                CGPoint c = child->center();
+                CGSize s = child->bounds().size;
+                CGPoint t = child->transform().apply(CGPoint{p.x - s.width / 2, p.y - s.height / 2});
+                return CGPoint{t.x + c.x - b.origin.x, t.y + c.y - b.origin.y};
+            });
+            area = area.unionWith(inView);
+        }
+    }
+    return area.insetBy(-1, -1);
 }
 
 // Draws the view with its top-left at the origin of `cr`.

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/Geometry.h"
+
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@ public:
 private:
     static void drawTree(cairo_t* cr, UIView& view);
     static void paint(cairo_t* cr, UIView& view);
+    static CGRect extent(const UIView& view);
     static void drawContent(cairo_t* cr, UIView& view);
 };
 
