@@ -51,11 +51,10 @@ int file_source_open(void* priv, const char* url, MediaSource* source, AVDiction
     return 0;
 }
 
-void file_source_close(void* priv, MediaSource* source)
+void file_source_close(void* priv)
 {
     auto* file = static_cast<FileSource*>(priv);
     ::close(file->fd);
-    media_source_free_io(&source->io);
     std::free(file);
 }
 

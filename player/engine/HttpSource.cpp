@@ -7,10 +7,7 @@
 
 #include <curl/curl.h>
 
-#include <memory>
-#include <new>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -28,9 +25,7 @@ struct HttpStream : SourceChannel {
     int64_t transfer_offset = 0;
 };
 
-struct HttpSource {
-    std::shared_ptr<HttpStream> stream;
-};
+using HttpSource = WorkerSource<HttpStream>;
 
 using Lock = SourceChannel::Lock;
 
@@ -169,18 +164,12 @@ int http_source_open(void* priv, const char* url, MediaSource* source, AVDiction
     if (const AVDictionaryEntry* proxy = av_dict_get(*options, "unicom_proxy", nullptr, 0))
         stream->proxy_header = proxy->value;
     source->network = 1;
-    try {
-        std::thread(http_source_thread, stream).detach();
-    } catch (const std::system_error&) {
-        return -1;
-    }
-    new (priv) HttpSource{std::move(stream)};
-    return 0;
+    return HttpSource::start(priv, std::move(stream), http_source_thread);
 }
 
 int http_source_get_io(void* priv, MediaSource* source)
 {
-    HttpStream* s = static_cast<HttpSource*>(priv)->stream.get();
+    HttpStream* s = HttpSource::of(priv);
     if (s->wait_settled() != SourceChannel::kOpen)
         return -1;
     source->io = media_source_new_io(s, http_source_read, http_source_seek);
@@ -194,21 +183,12 @@ int http_source_get_io(void* priv, MediaSource* source)
 
 void http_source_interrupt(void* priv)
 {
-    static_cast<HttpSource*>(priv)->stream->abort();
-}
-
-void http_source_close(void* priv, MediaSource* source)
-{
-    http_source_interrupt(priv);
-    media_source_free_io(&source->io);
-    auto* http = static_cast<HttpSource*>(priv);
-    http->~HttpSource();
-    std::free(http);
+    HttpSource::of(priv)->abort();
 }
 
 } // namespace
 
 const MediaSourceKind http_source_kind = {
-    "http", http_source_open, http_source_get_io, nullptr, http_source_interrupt, http_source_close,
+    "http", http_source_open, http_source_get_io, nullptr, http_source_interrupt, HttpSource::release,
     sizeof(HttpSource),
 };

@@ -10,6 +10,8 @@ const MediaSourceKind* kind_for(const char* url)
 {
     if (strncasecmp(url, "http://", 7) == 0)
         return &http_source_kind;
+    if (strncasecmp(url, "rtmp://", 7) == 0)
+        return &rtmp_source_kind;
     return &file_source_kind;
 }
 
@@ -28,14 +30,6 @@ AVIOContext* media_source_new_io(void* opaque, int (*read)(void*, uint8_t*, int)
     io->seekable = seek ? AVIO_SEEKABLE_NORMAL : 0;
     io->max_packet_size = kMediaSourceBufferSize;
     return io;
-}
-
-void media_source_free_io(AVIOContext** io)
-{
-    if (!*io)
-        return;
-    av_freep(&(*io)->buffer);
-    avio_context_free(io);
 }
 
 MediaSource* media_source_open(const char* url, const AVDictionary* options)
@@ -100,7 +94,12 @@ void media_source_close(MediaSource* source)
 {
     if (!source)
         return;
-    source->kind->close(source->priv, source);
+    media_source_interrupt(source);
+    // The context's buffer may have been replaced by FFmpeg: free the one it holds now.
+    if (source->io)
+        av_freep(&source->io->buffer);
+    avio_context_free(&source->io);
+    source->kind->close(source->priv);
     av_dict_free(&source->options);
     delete source;
 }

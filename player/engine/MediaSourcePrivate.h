@@ -20,7 +20,7 @@ struct MediaSourceKind {
     int (*get_io)(void* priv, MediaSource* source);
     int (*set_video)(void* priv, int request);
     void (*interrupt)(void* priv);
-    void (*close)(void* priv, MediaSource* source);
+    void (*close)(void* priv); // after the interrupt, once the byte stream is gone
     size_t private_size;
 };
 
@@ -36,8 +36,7 @@ struct MediaSource {
 // The byte-stream context over a kind's read and seek (seek none: not seekable).
 AVIOContext* media_source_new_io(void* opaque, int (*read)(void*, uint8_t*, int),
                                  int64_t (*seek)(void*, int64_t, int));
-// Frees the context and the buffer it holds now (FFmpeg may have replaced the first one).
-void media_source_free_io(AVIOContext** io);
 
 extern const MediaSourceKind file_source_kind;
 extern const MediaSourceKind http_source_kind;
+extern const MediaSourceKind rtmp_source_kind;

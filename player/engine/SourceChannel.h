@@ -2,10 +2,15 @@
 // The hand-over between a network source's detached worker and the demuxer's reads: a bounded
 // buffer under one lock. An abort ends every wait on both sides at once.
 #include <algorithm>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 extern "C" {
 #include <libavutil/error.h>
@@ -90,5 +95,31 @@ struct SourceChannel {
         Lock lock(mutex);
         aborted = true;
         changed.notify_all();
+    }
+};
+
+// A network kind's private record: its share of the stream, the worker holding the other.
+template <class Stream>
+struct WorkerSource {
+    std::shared_ptr<Stream> stream;
+
+    // Starts the detached worker and keeps the record in `priv`; -1 when no thread could start.
+    static int start(void* priv, std::shared_ptr<Stream> stream, void (*worker)(std::shared_ptr<Stream>))
+    {
+        try {
+            std::thread(worker, stream).detach();
+        } catch (const std::system_error&) {
+            return -1;
+        }
+        new (priv) WorkerSource{std::move(stream)};
+        return 0;
+    }
+    static Stream* of(void* priv) { return static_cast<WorkerSource*>(priv)->stream.get(); }
+    // Lets go of the stream; the worker frees it once it has noticed the abort.
+    static void release(void* priv)
+    {
+        auto* record = static_cast<WorkerSource*>(priv);
+        record->~WorkerSource();
+        std::free(record);
     }
 };

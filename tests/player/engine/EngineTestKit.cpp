@@ -74,6 +74,14 @@ bool TestPlayer::play(const std::string& url)
     return true;
 }
 
+bool waitForStatus(PlayerController* controller, int status, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (player_controller_status(controller) != status && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    return player_controller_status(controller) == status;
+}
+
 Pcm readWav(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -47,6 +47,11 @@ struct TestPlayer {
     bool playToEnd(const std::string& url) { return play(url) && log.waitFor(PLAYER_EVENT_STOPPED); }
 };
 
+// Waits (bounded) until the controller's status is `status`; an open reaches its network wait
+// right after it says it is opening.
+bool waitForStatus(PlayerController* controller, int status,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
 struct Pcm {
     int rate = 0;
     int channels = 0;
