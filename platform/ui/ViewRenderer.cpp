@@ -1,5 +1,6 @@
 #include "platform/ui/ViewRenderer.h"
 
+#include "platform/ui/RoundedRect.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIView.h"
@@ -11,22 +12,6 @@
 namespace lumora {
 
 namespace {
-
-void roundedRect(cairo_t* cr, const CGRect& r, double radius)
-{
-    radius = std::min({radius, r.width() / 2, r.height() / 2});
-    if (radius <= 0) {
-        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
-        return;
-    }
-    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x1 - radius, y0 + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x0 + radius, y1 - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 void setColor(cairo_t* cr, const UIColor& c)
 {
@@ -132,13 +117,13 @@ void ViewRenderer::drawContent(cairo_t* cr, UIView& view)
     const CGRect box = CGRectMake(0, 0, b.width(), b.height());
     const CALayer& layer = view.layer();
     if (!view.backgroundColor().isClear()) {
-        roundedRect(cr, box, layer.cornerRadius());
+        addRoundedRect(cr, box, layer.cornerRadius());
         setColor(cr, view.backgroundColor());
         cairo_fill(cr);
     }
     cairo_save(cr);
     if (layer.masksToBounds()) {
-        roundedRect(cr, box, layer.cornerRadius());
+        addRoundedRect(cr, box, layer.cornerRadius());
         cairo_clip(cr);
     }
     cairo_translate(cr, -b.origin.x, -b.origin.y);
@@ -152,7 +137,7 @@ void ViewRenderer::drawContent(cairo_t* cr, UIView& view)
     cairo_restore(cr);
     if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
         double w = layer.borderWidth();
-        roundedRect(cr, box.insetBy(w / 2, w / 2), std::max(0.0, layer.cornerRadius() - w / 2));
+        addRoundedRect(cr, box.insetBy(w / 2, w / 2), std::max(0.0, layer.cornerRadius() - w / 2));
         cairo_set_line_width(cr, w);
         setColor(cr, layer.borderColor());
         cairo_stroke(cr);
