@@ -90,4 +90,20 @@ TEST_F(CancelTest, AnotherClientsRequestsOfTheSameOwnerStay)
     EXPECT_FALSE(anyCalledSoon({&mine}));
 }
 
+// The reply is in, its completion waits for the main loop: the cancel still wins.
+TEST_F(CancelTest, ReplyThatArrivedBeforeTheCancelCallsNothing)
+{
+    peer.release(); // handlers answer at once
+    CompletionRecorder early;
+    client.post(kOwnerA, "MServices.php", {}, early.completion());
+    ASSERT_TRUE(peer.waitForHeld(1));
+    // Without serving the main loop, let the network thread take in the reply: a synchronous
+    // round trip to the same server takes longer than that.
+    EXPECT_TRUE(HttpClient::sendSynchronously(client.requestWithMethod("POST", "other.php")).ok());
+
+    client.cancel(kOwnerA, "POST", "MServices.php");
+
+    EXPECT_FALSE(anyCalledSoon({&early}));
+}
+
 } // namespace
