@@ -82,7 +82,7 @@ void AppHttpRequest::httpCheckVersionUpdate(Owner owner, const std::string& url,
     client.enqueueJSON(owner, client.requestWithMethod("GET", url),
                        [completion = std::move(completion)](const nlohmann::json& json, const HttpResult& result) {
                            if (!result.error) {
-                               lumora::Log::write("Success :" + json.dump());
+                               lumora::Log::write("Success :" + result.response.text());
                                if (completion)
                                    completion(json, std::nullopt);
                                return;

@@ -7,10 +7,39 @@
 
 using lumora::Error;
 
+namespace {
+
+// True when brackets outside texts open more than `most` levels at some point.
+bool nestedDeeperThan(std::string_view text, int most)
+{
+    int depth = 0;
+    bool inText = false, escaped = false;
+    for (char c : text) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > most)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 ServiceReply ServiceReply::interpret(std::string_view body, std::string_view tag)
 {
     ServiceReply reply;
-    auto parsed = lumora::jsonParse(body);
+    auto parsed = nestedDeeperThan(body, kMostNesting) ? std::nullopt : lumora::jsonParse(body);
     if (!parsed || !parsed->is_object()) {
         reply.error = responseFailError();
         return reply;

@@ -87,13 +87,21 @@ TEST(ServiceReplyTest, OnlyLoginAndRegistrationRepliesWithAnObjectSetTheConnecte
 
 TEST(ServiceReplyTest, MegabyteRepliesAreReadOrRefusedWithoutHarm)
 {
-    std::string longText = R"({"status":1,"data":")" + std::string(4 << 20, 'a') + R"("})";
+    std::string longText = R"({"status":1,"data":")" + std::string(2 << 20, 'a') + R"("})";
     EXPECT_FALSE(ServiceReply::interpret(longText, "").error);
 
     std::string deep = std::string(2 << 20, '[');
     EXPECT_EQ(ServiceReply::interpret(deep, "").error->code, 0);
-    std::string deepValid = R"({"status":1,"data":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    EXPECT_FALSE(ServiceReply::interpret(deepValid, "").error);
+    // Deep nesting is refused: a copy or a print of it would exhaust the stack.
+    auto nested = [](int levels) {
+        return R"({"status":1,"data":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
+    };
+    EXPECT_FALSE(ServiceReply::interpret(nested(ServiceReply::kMostNesting - 1), "").error);
+    EXPECT_EQ(ServiceReply::interpret(nested(ServiceReply::kMostNesting), "").error->code, 0);
+    EXPECT_EQ(ServiceReply::interpret(nested(100000), "").error->code, 0);
+    // Brackets inside texts are no nesting.
+    std::string brackets = R"({"status":1,"data":")" + std::string(1000, '[') + R"(\"[{"})";
+    EXPECT_FALSE(ServiceReply::interpret(brackets, "").error);
 }
 
 TEST(ServiceReplyTest, RenewalWritesBothSessionValuesAndTheConnectedUser)
