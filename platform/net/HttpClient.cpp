@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/AsciiCase.h"
 #include "platform/net/JsonReply.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/Transfer.h"
@@ -11,11 +12,7 @@ namespace lumora {
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
+using net::equalsIgnoringCase;
 
 void percentEscape(std::string& out, std::string_view text)
 {

@@ -1,5 +1,7 @@
 #include "platform/net/JsonReply.h"
 
+#include "platform/net/AsciiCase.h"
+
 #include <array>
 #include <cctype>
 
@@ -9,9 +11,8 @@ namespace {
 
 std::string mediaType(const std::string& contentType)
 {
-    std::string type = contentType.substr(0, contentType.find(';'));
+    std::string type = lowercased(contentType.substr(0, contentType.find(';')));
     std::erase_if(type, [](unsigned char c) { return std::isspace(c); });
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
     return type;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/net/Transfer.h"
 
-#include <cctype>
+#include "platform/net/AsciiCase.h"
+
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -37,8 +38,7 @@ std::string partPathOf(const std::string& target) { return target + ".part"; }
 
 bool isHttpURL(std::string_view url)
 {
-    std::string head(url.substr(0, 8));
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string head = lowercased(url.substr(0, 8));
     return head.starts_with("http://") || head.starts_with("https://");
 }
 
