@@ -11,12 +11,15 @@ namespace lumora::net {
 
 namespace {
 
-// The file codes of the URL-loading system for downloads.
-constexpr long kCannotWriteToFile = -3003;
-constexpr long kCannotCreateFile = -3000;
+// Codes of the URL-loading system beyond those the client reads.
 constexpr long kDataLengthExceedsMaximum = -1103;
-constexpr size_t kMaxBodyInMemory = size_t(1) << 30;
+constexpr long kCannotCreateFile = -3000;
+constexpr long kCannotWriteToFile = -3003;
 constexpr long kCannotMoveFile = -3005;
+
+// A reply kept in memory has a ceiling, so that an endless body ends in an error rather than in
+// running out of memory. Downloads to a file have none.
+constexpr size_t kMaxBodyInMemory = size_t(1) << 30;
 
 // The targets of the downloads running now: two writers would interleave in one part file.
 std::mutex g_targetsMutex;
@@ -63,8 +66,6 @@ Error errorForCurl(CURLcode code, const std::string& url)
     case CURLE_TOO_MANY_REDIRECTS:
     case CURLE_BAD_CONTENT_ENCODING:
         return urlError(URLErrorBadServerResponse, "The server returned a bad response.", url);
-    case CURLE_WRITE_ERROR:
-        return urlError(kCannotWriteToFile, "The downloaded file could not be written.", url);
     default:
         return urlError(URLErrorNetworkConnectionLost, "The network connection was lost.", url);
     }
@@ -123,7 +124,6 @@ void Transfer::configure()
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, m_request.timeout.count())));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
@@ -181,8 +181,6 @@ size_t Transfer::onBody(char* data, size_t size, size_t count, void* self)
     size_t length = size * count;
     if (!t->m_targetPath.empty() && t->writeToFile(data, length))
         return t->m_fileFailed ? 0 : length;
-    // A reply kept in memory has a ceiling, so that an endless body ends in an error rather
-    // than in running out of memory.
     curl_off_t announced = -1;
     curl_easy_getinfo(t->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (t->m_response.body.size() + length > kMaxBodyInMemory || announced > curl_off_t(kMaxBodyInMemory)) {
@@ -216,7 +214,7 @@ bool Transfer::writeToFile(const char* data, size_t length)
     return true;
 }
 
-bool Transfer::finishDownload(std::optional<Error>& error)
+void Transfer::finishDownload(std::optional<Error>& error)
 {
     const std::string part = partPathOf(m_targetPath);
     if (!m_file) // an empty body: the part we have (or an empty file) is the whole file
@@ -225,15 +223,12 @@ bool Transfer::finishDownload(std::optional<Error>& error)
     m_file = nullptr;
     if (!written) {
         error = urlError(kCannotWriteToFile, "The downloaded file could not be written.", m_request.url);
-        return false;
+        return;
     }
     std::error_code ec;
     std::filesystem::rename(part, m_targetPath, ec);
-    if (ec) {
+    if (ec)
         error = urlError(kCannotMoveFile, "The downloaded file could not be moved into place.", m_request.url);
-        return false;
-    }
-    return true;
 }
 
 HttpResult Transfer::finish(CURLcode code)

@@ -31,13 +31,12 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     bool writeToFile(const char* data, size_t length);
-    bool finishDownload(std::optional<Error>& error);
+    void finishDownload(std::optional<Error>& error);
 
     HttpRequest m_request;
     HttpResponse m_response;
     CURL* m_easy = nullptr;
     curl_slist* m_headerList = nullptr;
-    char m_errorText[CURL_ERROR_SIZE] = {};
 
     std::string m_targetPath; // empty unless downloading
     bool m_targetBusy = false; // another download holds the target
