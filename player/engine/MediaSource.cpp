@@ -40,11 +40,35 @@ MediaSource* media_source_open(const char* url, const AVDictionary* options)
     source->kind = kind_for(url);
     source->url = url;
     av_dict_copy(&source->options, options, 0);
+    av_dict_copy(&source->nested_options, options, 0);
     source->priv = std::calloc(1, source->kind->private_size);
     if (!source->priv || source->kind->open(source->priv, source->url.c_str(), source, &source->options) < 0) {
         std::free(source->priv);
         av_dict_free(&source->options);
+        av_dict_free(&source->nested_options);
         delete source;
+        return nullptr;
+    }
+    return source;
+}
+
+MediaSource* media_source_open_nested(MediaSource* parent, const char* url)
+{
+    if (!parent)
+        return nullptr;
+    MediaSource* source = nullptr;
+    {
+        std::lock_guard guard(parent->nested_lock);
+        if (parent->interrupted)
+            return nullptr;
+        source = media_source_open(url, parent->nested_options);
+        if (!source)
+            return nullptr;
+        source->parent = parent;
+        parent->nested.push_back(source);
+    }
+    if (media_source_get_io(source) != 0) {
+        media_source_close(source);
         return nullptr;
     }
     return source;
@@ -66,7 +90,15 @@ int media_source_set_video(MediaSource* source, int request)
 
 void media_source_interrupt(MediaSource* source)
 {
-    if (source && source->kind->interrupt)
+    if (!source)
+        return;
+    {
+        std::lock_guard guard(source->nested_lock);
+        source->interrupted = true;
+        for (MediaSource* nested : source->nested)
+            media_source_interrupt(nested);
+    }
+    if (source->kind->interrupt)
         source->kind->interrupt(source->priv);
 }
 
@@ -94,6 +126,10 @@ void media_source_close(MediaSource* source)
 {
     if (!source)
         return;
+    if (MediaSource* parent = source->parent) {
+        std::lock_guard guard(parent->nested_lock);
+        std::erase(parent->nested, source);
+    }
     media_source_interrupt(source);
     // The context's buffer may have been replaced by FFmpeg: free the one it holds now.
     if (source->io)
@@ -101,5 +137,6 @@ void media_source_close(MediaSource* source)
     avio_context_free(&source->io);
     source->kind->close(source->priv);
     av_dict_free(&source->options);
+    av_dict_free(&source->nested_options);
     delete source;
 }

@@ -10,7 +10,9 @@ extern "C" {
 }
 
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <vector>
 
 constexpr int kMediaSourceBufferSize = 32768;
 
@@ -31,6 +33,13 @@ struct MediaSource {
     AVDictionary* options = nullptr;
     int network = 0;
     void* priv = nullptr;
+
+    // Sources opened for what this input refers to; they go when this one is interrupted.
+    AVDictionary* nested_options = nullptr;
+    std::mutex nested_lock;
+    std::vector<MediaSource*> nested;
+    bool interrupted = false;
+    MediaSource* parent = nullptr;
 };
 
 // The byte-stream context over a kind's read and seek (seek none: not seekable).

@@ -27,6 +27,9 @@ const std::map<std::string, std::string>& recipes()
         {"tone96k.wav", "-f lavfi -i sine=frequency=440:sample_rate=96000:duration=1 -c:a pcm_s16le -f wav"},
         {"tone8k.wav", "-f lavfi -i sine=frequency=440:sample_rate=8000:duration=1 -c:a pcm_s16le -f wav"},
         {"tone22k.wav", "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=1 -c:a pcm_s16le -f wav"},
+        // A folder: the playlist and its 1-second segments, named as the playlist says.
+        {"hls", kTone + "3 -ac 2 -c:a aac -f hls -hls_time 1 -hls_playlist_type vod -hls_segment_filename "
+                        "{out}/seg%d.ts {out}/tone.m3u8"},
         {"surround.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 -ac 6 -c:a pcm_s16le -f wav"},
     };
     return table;
@@ -46,15 +49,25 @@ std::string mediaFixture(const std::string& name)
         return {};
     }
     std::filesystem::create_directories(dir);
-    // Tests run in parallel processes: each writes its own file and renames it into place.
+    // Tests run in parallel processes: each writes its own file (or folder) and renames it
+    // into place.
     const std::filesystem::path partial = dir / (name + "." + std::to_string(getpid()) + ".part");
-    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + recipe->second + " '" +
-                                partial.string() + "'";
+    std::string arguments = recipe->second;
+    if (const size_t at = arguments.find("{out}"); at != std::string::npos) {
+        std::filesystem::create_directories(partial);
+        for (size_t p = at; p != std::string::npos; p = arguments.find("{out}", p))
+            arguments.replace(p, 5, partial.string());
+    } else {
+        arguments += " '" + partial.string() + "'";
+    }
+    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments;
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "could not make fixture: " << command;
         return {};
     }
-    std::filesystem::rename(partial, path);
+    std::error_code ignored; // another process may have put its copy in place first
+    std::filesystem::rename(partial, path, ignored);
+    std::filesystem::remove_all(partial, ignored);
     return path.string();
 }
 

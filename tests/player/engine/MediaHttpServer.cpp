@@ -12,9 +12,12 @@ namespace lumora::test {
 
 namespace {
 
-std::string readFile(const std::string& path)
+// "<fixture>" or "<fixture folder>/<file>"; empty when there is no such file.
+std::string readFixture(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    const size_t slash = path.find('/');
+    const std::string file = mediaFixture(path.substr(0, slash)) + (slash == std::string::npos ? "" : path.substr(slash));
+    std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -29,11 +32,15 @@ MediaHttpServer::MediaHttpServer()
     };
     m_server->Get(R"(/media/(.+))", [record](const httplib::Request& request, httplib::Response& response) {
         record(request);
-        response.set_content(readFile(mediaFixture(request.matches[1])), "application/octet-stream");
+        const std::string body = readFixture(request.matches[1]);
+        if (body.empty())
+            response.status = 404;
+        else
+            response.set_content(body, "application/octet-stream");
     });
     m_server->Get(R"(/live/(.+))", [record](const httplib::Request& request, httplib::Response& response) {
         record(request);
-        auto body = std::make_shared<std::string>(readFile(mediaFixture(request.matches[1])));
+        auto body = std::make_shared<std::string>(readFixture(request.matches[1]));
         response.set_chunked_content_provider("video/x-flv", [body](size_t offset, httplib::DataSink& sink) {
             const size_t n = std::min<size_t>(16384, body->size() - offset);
             sink.write(body->data() + offset, n);

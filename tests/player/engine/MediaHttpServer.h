@@ -13,8 +13,8 @@ class Server;
 namespace lumora::test {
 
 // Serves the generated media on 127.0.0.1 (a free port) for as long as it lives:
-// "/media/<fixture>" as a file (Content-Length, Range), "/live/<fixture>" chunked without a
-// length, as a live HTTP-FLV stream comes. Every request's headers are kept.
+// "/media/<fixture>" (or "/media/<fixture folder>/<file>") as a file (Content-Length, Range),
+// "/live/<fixture>" chunked without a length, as a live HTTP-FLV stream comes. Every request's headers are kept.
 class MediaHttpServer {
 public:
     MediaHttpServer();

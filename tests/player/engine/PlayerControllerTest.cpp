@@ -146,3 +146,10 @@ TEST(PlayerController, ASeekWhilePausedStaysPausedAtTheTarget)
     EXPECT_EQ(player_controller_status(player.controller), PLAYER_STATUS_PAUSED);
     EXPECT_NEAR(double(player_controller_current_time(player.controller)), 2000, 30);
 }
+
+TEST(PlayerController, PlaysALocalHlsPlaylist)
+{
+    TestPlayer player;
+    ASSERT_TRUE(player.playToEnd(mediaFixture("hls") + "/tone.m3u8"));
+    EXPECT_NEAR(measureTone(readWav(player.wav)).seconds, 3.0, 0.05);
+}
