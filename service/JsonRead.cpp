@@ -1,10 +1,10 @@
 #include "service/JsonRead.h"
 
+#include "platform/foundation/TextNumbers.h"
+
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace lumora {
@@ -18,47 +18,6 @@ const json* member(const json& object, std::string_view key)
         return nullptr;
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view skipBlanks(std::string_view s)
-{
-    size_t i = 0;
-    while (i < s.size() && isBlank(s[i]))
-        ++i;
-    return s.substr(i);
-}
-
-// The leading decimal integer of a text, clamped; 0 when it has none.
-int64_t leadingInteger(std::string_view text)
-{
-    text = skipBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        int digit = c - '0';
-        if (value > (std::numeric_limits<int64_t>::max() - digit) / 10)
-            return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-double leadingDouble(std::string_view text)
-{
-    text = skipBlanks(text);
-    if (!text.empty() && text[0] == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0;
 }
 
 template <typename Int> Int clampToInt(double d)
@@ -96,7 +55,7 @@ template <typename Int> Int integerOf(const json& value, Int fallback)
     case json::value_t::boolean:
         return value.get<bool>() ? 1 : 0;
     case json::value_t::string:
-        return clampToInt<Int>(leadingInteger(value.get_ref<const std::string&>()));
+        return clampToInt<Int>(static_cast<int64_t>(integerValue(value.get_ref<const std::string&>())));
     default:
         return fallback;
     }
@@ -112,12 +71,8 @@ std::optional<std::string> jsonText(const json& value)
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
         return value.dump();
-    case json::value_t::number_float: {
-        std::string text = value.dump();
-        if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
-            text.resize(text.size() - 2);
-        return text;
-    }
+    case json::value_t::number_float:
+        return decimalText(value.get<double>());
     case json::value_t::boolean:
         return value.get<bool>() ? "1" : "0";
     default:
@@ -161,7 +116,7 @@ double jsonDouble(const json& object, std::string_view key, double fallback)
     if (value->is_boolean())
         return value->get<bool>() ? 1 : 0;
     if (value->is_string())
-        return leadingDouble(value->get_ref<const std::string&>());
+        return doubleValue(value->get_ref<const std::string&>());
     return fallback;
 }
 
@@ -174,17 +129,9 @@ bool jsonBool(const json& object, std::string_view key, bool fallback)
         return value->get<bool>();
     if (value->is_number())
         return value->get<double>() != 0;
-    if (!value->is_string())
-        return fallback;
-    std::string_view text = skipBlanks(value->get_ref<const std::string&>());
-    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
-        text.remove_prefix(1);
-    while (!text.empty() && text[0] == '0')
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    char c = text[0];
-    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+    if (value->is_string())
+        return boolValue(value->get_ref<const std::string&>());
+    return fallback;
 }
 
 const json* jsonObject(const json& object, std::string_view key)

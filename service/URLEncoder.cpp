@@ -1,5 +1,7 @@
 #include "service/URLEncoder.h"
 
+#include "platform/foundation/Utf8.h"
+
 namespace {
 
 bool keptAsIs(unsigned char c)
@@ -8,25 +10,13 @@ bool keptAsIs(unsigned char c)
            c == '.' || c == '~';
 }
 
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates.
-bool isValidUtf8(std::string_view s)
+bool isValidUtf8(std::string_view text)
 {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > s.size())
+    for (size_t at = 0; at < text.size();) {
+        lumora::Utf8Char c = lumora::decodeUtf8At(text, at);
+        if (c.value == 0xFFFD && c.bytes == 1) // how a malformed byte reads
             return false;
-        uint32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            unsigned char next = s[i + k];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
+        at += c.bytes;
     }
     return true;
 }
