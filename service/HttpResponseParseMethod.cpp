@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 using nlohmann::json;
 using Text = HttpResponseParseMethod::Text;
 using Delegate = HttpResponseParseMethod::Delegate;
@@ -75,22 +77,21 @@ json* dataObject(json& reply)
     return data != reply.end() && data->is_object() ? &*data : nullptr;
 }
 
-// The first entry of a list that may arrive as a list or as the JSON text of one.
-std::optional<json> firstEntry(const json& object, std::string_view key, bool (*accept)(const json&))
+// The first entry of a list that may arrive as a list or as the JSON text of one, skipping
+// entries of another kind. `parsed` keeps the list parsed from a text.
+const json* firstEntry(const json& object, std::string_view key, bool (*accept)(const json&),
+                       std::optional<json>& parsed)
 {
-    std::optional<json> parsed;
     const json* list = lumora::jsonArray(object, key);
     if (!list) {
         if (auto text = lumora::jsonText(object, key))
             parsed = lumora::jsonParse(*text);
-        if (parsed && parsed->is_array())
-            list = &*parsed;
+        if (!parsed || !parsed->is_array())
+            return nullptr;
+        list = &*parsed;
     }
-    if (list)
-        for (const json& entry : *list)
-            if (accept(entry))
-                return entry;
-    return std::nullopt;
+    auto entry = std::find_if(list->begin(), list->end(), accept);
+    return entry == list->end() ? nullptr : &*entry;
 }
 
 void copyText(json& to, std::string_view toKey, const json& from, std::string_view fromKey)
@@ -378,7 +379,8 @@ json HttpResponseParseMethod::flattenLiveInfo(json data)
         copyText(room, *star, "userLogo");
     }
     if (const json* socket = lumora::jsonObject(data, "socketConfig")) {
-        if (auto server = firstEntry(*socket, "sokt", [](const json& e) { return e.is_object(); })) {
+        std::optional<json> servers;
+        if (auto server = firstEntry(*socket, "sokt", [](const json& e) { return e.is_object(); }, servers)) {
             copyText(room, *server, "ip");
             room["port"] = lumora::jsonInt(*server, "connet");
         }
@@ -388,7 +390,9 @@ json HttpResponseParseMethod::flattenLiveInfo(json data)
     if (const json* live = lumora::jsonObject(data, "liveData")) {
         copyText(room, *live, "imgPath");
         room["getStarNum"] = lumora::jsonInt(*live, "getStarNum");
-        auto base = firstEntry(*live, "liveClient", [](const json& e) { return lumora::jsonText(e).has_value(); });
+        std::optional<json> clients;
+        auto base = firstEntry(
+            *live, "liveClient", [](const json& e) { return lumora::jsonText(e).has_value(); }, clients);
         std::string stream = base ? *lumora::jsonText(*base) : std::string();
         std::string liveName = lumora::jsonTextOr(*live, "liveName");
         std::string lowStr = lumora::jsonTextOr(*live, "lowStr");

@@ -52,6 +52,13 @@ TEST(FlattenLiveInfoTest, LeavesOutWhatTheReplyLacksOrGivesInTheWrongShape)
         EXPECT_EQ(HttpResponseParseMethod::flattenLiveInfo(json::parse(c.data)), json::parse(c.room)) << c.data;
 }
 
+TEST(FlattenLiveInfoTest, ADeeplyNestedServerListInsideItsTextDoesNoHarm)
+{
+    std::string deep = R"([{"ip":"h","x":)" + std::string(200000, '[') + std::string(200000, ']') + "}]";
+    json room = HttpResponseParseMethod::flattenLiveInfo({{"socketConfig", {{"sokt", deep}}}});
+    EXPECT_EQ(room["ip"], "h");
+}
+
 class FillUserInfoTest : public testing::Test {
 protected:
     void SetUp() override
