@@ -41,8 +41,49 @@ void UIImageView::setContentMode(UIViewContentMode mode)
     setNeedsDisplay();
 }
 
+void UIImageView::setAnimationImages(std::vector<std::shared_ptr<UIImage>> images)
+{
+    m_animationImages = std::move(images);
+    if (m_animationImages.empty())
+        m_animating = false;
+}
+
+double UIImageView::animationDuration() const
+{
+    return m_animationDuration > 0 ? m_animationDuration : m_animationImages.size() / 30.0;
+}
+
+void UIImageView::startAnimating()
+{
+    if (m_animationImages.empty())
+        return;
+    m_animating = true;
+    m_animationStart = Clock::now();
+    setNeedsDisplay();
+}
+
+void UIImageView::stopAnimating()
+{
+    m_animating = false;
+    setNeedsDisplay();
+}
+
+bool UIImageView::isAnimating() const
+{
+    if (!m_animating || m_animationRepeatCount <= 0)
+        return m_animating;
+    double elapsed = std::chrono::duration<double>(Clock::now() - m_animationStart).count();
+    return elapsed < animationDuration() * m_animationRepeatCount;
+}
+
 std::shared_ptr<UIImage> UIImageView::shownImage() const
 {
+    if (isAnimating()) {
+        double elapsed = std::chrono::duration<double>(Clock::now() - m_animationStart).count();
+        double each = animationDuration() / m_animationImages.size();
+        auto frame = each > 0 ? static_cast<size_t>(elapsed / each + 1e-9) : 0;
+        return m_animationImages[frame % m_animationImages.size()];
+    }
     return m_highlighted && m_highlightedImage ? m_highlightedImage : m_image;
 }
 

@@ -339,7 +339,43 @@ void UIView::animateWithDuration(double duration, const Animations& animations, 
 void UIView::animateWithDuration(double duration, double delay, unsigned options, const Animations& animations,
                                  Completion completion)
 {
-    ViewAnimations::run(duration, delay, animations, std::move(completion));
+    ViewAnimations::begin();
+    ViewAnimations::setDuration(duration);
+    ViewAnimations::setDelay(delay);
+    ViewAnimations::setCompletion(std::move(completion));
+    if (animations)
+        animations();
+    ViewAnimations::commit();
+}
+
+void UIView::beginAnimations(const std::string& animationID, void* context)
+{
+    ViewAnimations::begin(animationID, context);
+}
+
+void UIView::setAnimationDuration(double seconds)
+{
+    ViewAnimations::setDuration(seconds);
+}
+
+void UIView::setAnimationDelay(double seconds)
+{
+    ViewAnimations::setDelay(seconds);
+}
+
+void UIView::setAnimationDelegate(std::shared_ptr<void> delegate)
+{
+    ViewAnimations::setDelegate(std::move(delegate));
+}
+
+void UIView::setAnimationDidStopSelector(DidStop didStop)
+{
+    ViewAnimations::setDidStop(std::move(didStop));
+}
+
+void UIView::commitAnimations()
+{
+    ViewAnimations::commit();
 }
 
 } // namespace lumora

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lumora {
@@ -32,6 +33,13 @@ enum UIViewAnimationOptions : unsigned {
     UIViewAnimationOptionCurveEaseIn = 1 << 16,
     UIViewAnimationOptionCurveEaseOut = 2 << 16,
     UIViewAnimationOptionCurveLinear = 3 << 16,
+};
+
+enum UIViewAnimationCurve {
+    UIViewAnimationCurveEaseInOut = 0,
+    UIViewAnimationCurveEaseIn,
+    UIViewAnimationCurveEaseOut,
+    UIViewAnimationCurveLinear,
 };
 
 // A rectangle of the screen in a tree of views. A view owns its subviews (shared pointers);
@@ -142,6 +150,18 @@ public:
     static void animateWithDuration(double duration, const Animations& animations, Completion completion = {});
     static void animateWithDuration(double duration, double delay, unsigned options,
                                     const Animations& animations, Completion completion = {});
+
+    // Begin/commit animation blocks. The delegate is kept alive until the animation stops and
+    // the did-stop call reaches it only when both are set, with the block's identifier and
+    // context. The curve changes neither model values nor timing, so it is accepted and unused.
+    using DidStop = std::function<void(const std::string& animationID, bool finished, void* context)>;
+    static void beginAnimations(const std::string& animationID, void* context = nullptr);
+    static void setAnimationDuration(double seconds);
+    static void setAnimationDelay(double seconds);
+    static void setAnimationCurve(UIViewAnimationCurve curve) {}
+    static void setAnimationDelegate(std::shared_ptr<void> delegate);
+    static void setAnimationDidStopSelector(DidStop didStop);
+    static void commitAnimations();
 
 private:
     void boundsSizeChanged(CGSize oldSize);

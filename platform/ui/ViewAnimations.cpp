@@ -4,7 +4,6 @@
 #include "platform/ui/UIView.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace lumora {
@@ -12,18 +11,32 @@ namespace lumora {
 namespace {
 
 struct Animation {
+    std::string animationID;
+    void* context = nullptr;
+    double duration = 0.2;  // what an unconfigured begin/commit block lasts
+    double delay = 0;
     std::vector<std::weak_ptr<UIView>> views;
     std::function<void(bool)> completion;
+    std::shared_ptr<void> delegate;  // kept alive until the animation stops
+    ViewAnimations::DidStop didStop;
 
     bool touches(const UIView& view) const
     {
         return std::any_of(views.begin(), views.end(), [&](auto& w) { return w.lock().get() == &view; });
     }
+
+    void stop(bool finished)
+    {
+        if (completion)
+            completion(finished);
+        if (delegate && didStop)
+            didStop(animationID, finished, context);
+    }
 };
 
-// Blocks being recorded (they nest), and the animations waiting for their end. The run loop's
-// delayed call owns each waiting animation, so discarding the loop drops it.
-std::vector<std::shared_ptr<Animation>> g_recording;
+// Blocks being recorded, and the animations waiting for their end. The run loop's delayed call
+// owns each waiting animation, so discarding the loop drops it.
+std::vector<std::shared_ptr<Animation>> g_open;
 std::vector<std::weak_ptr<Animation>> g_waiting;
 
 void forget(const std::shared_ptr<Animation>& animation)
@@ -31,39 +44,70 @@ void forget(const std::shared_ptr<Animation>& animation)
     std::erase_if(g_waiting, [&](auto& w) { return w.expired() || w.lock() == animation; });
 }
 
-void finish(const std::shared_ptr<Animation>& animation, bool finished)
+Animation* top()
 {
-    forget(animation);
-    if (animation->completion)
-        animation->completion(finished);
+    return g_open.empty() ? nullptr : g_open.back().get();
 }
 
 } // namespace
 
-void ViewAnimations::run(double duration, double delay, const std::function<void()>& animations,
-                         std::function<void(bool)> completion)
+void ViewAnimations::begin(std::string animationID, void* context)
 {
     auto animation = std::make_shared<Animation>();
-    animation->completion = std::move(completion);
-    g_recording.push_back(animation);
-    if (animations)
-        animations();
-    g_recording.pop_back();
+    animation->animationID = std::move(animationID);
+    animation->context = context;
+    g_open.push_back(std::move(animation));
+}
 
-    // Nothing to animate: the completion follows on the next turn.
-    double wait = animation->views.empty() ? 0 : std::max(0.0, delay) + std::max(0.0, duration);
+void ViewAnimations::setDuration(double seconds)
+{
+    if (Animation* a = top())
+        a->duration = std::max(0.0, seconds);
+}
+
+void ViewAnimations::setDelay(double seconds)
+{
+    if (Animation* a = top())
+        a->delay = std::max(0.0, seconds);
+}
+
+void ViewAnimations::setCompletion(std::function<void(bool)> completion)
+{
+    if (Animation* a = top())
+        a->completion = std::move(completion);
+}
+
+void ViewAnimations::setDelegate(std::shared_ptr<void> delegate)
+{
+    if (Animation* a = top())
+        a->delegate = std::move(delegate);
+}
+
+void ViewAnimations::setDidStop(DidStop didStop)
+{
+    if (Animation* a = top())
+        a->didStop = std::move(didStop);
+}
+
+void ViewAnimations::commit()
+{
+    if (g_open.empty())
+        return;
+    auto animation = std::move(g_open.back());
+    g_open.pop_back();
+    double wait = animation->views.empty() ? 0 : animation->delay + animation->duration;
     g_waiting.push_back(animation);
-    RunLoop::main().performAfter(seconds(wait), animation.get(), "animationDidStop",
-                                 [animation] { finish(animation, true); }, RunLoopMode::Common);
+    RunLoop::main().performAfter(seconds(wait), animation.get(), "animationDidStop", [animation] {
+        forget(animation);
+        animation->stop(true);
+    }, RunLoopMode::Common);
 }
 
 void ViewAnimations::noteChange(UIView& view)
 {
-    if (g_recording.empty())
-        return;
-    Animation& top = *g_recording.back();
-    if (!top.touches(view))
-        top.views.push_back(view.weak_from_this());
+    Animation* a = top();
+    if (a && !a->touches(view))
+        a->views.push_back(view.weak_from_this());
 }
 
 void ViewAnimations::removeAll(UIView& view)
@@ -75,10 +119,7 @@ void ViewAnimations::removeAll(UIView& view)
     for (auto& a : removed) {
         RunLoop::main().cancelPerforms(a.get());
         forget(a);
-        RunLoop::main().post([a] {
-            if (a->completion)
-                a->completion(false);
-        });
+        RunLoop::main().post([a] { a->stop(false); });
     }
 }
 

@@ -67,4 +67,50 @@ TEST(Animation, CompletionKeepsWhatItCapturesAlive)
     EXPECT_TRUE(ran);
 }
 
+// An animation delegate that records its did-stop calls in a list that outlives it.
+struct StopLog {
+    std::vector<std::string>* stops;
+    void animationDidStop(const std::string& id, bool finished, void*)
+    {
+        stops->push_back(id + (finished ? " finished" : " removed"));
+    }
+};
+
+TEST(Animation, BeginCommitBlocksCallTheDelegateTheyKeepAlive)
+{
+    auto view = std::make_shared<UIView>();
+    std::vector<std::string> stops;
+    auto log = std::make_shared<StopLog>(StopLog{&stops});
+    std::weak_ptr<StopLog> weak = log;
+    auto stopped = [](std::shared_ptr<StopLog> l) {
+        return [l = l.get()](const std::string& id, bool f, void* c) { l->animationDidStop(id, f, c); };
+    };
+    UIView::beginAnimations("slide");
+    UIView::setAnimationDuration(0.35);
+    UIView::setAnimationCurve(UIViewAnimationCurveEaseIn);
+    UIView::setAnimationDelegate(log);
+    UIView::setAnimationDidStopSelector(stopped(log));
+    view->setFrame(CGRectMake(320, 0, 320, 480));
+    UIView::commitAnimations();
+
+    UIView::beginAnimations("no delegate");  // a selector without a delegate is not called
+    UIView::setAnimationDidStopSelector(stopped(log));
+    view->setAlpha(0.5);
+    UIView::commitAnimations();
+
+    UIView::beginAnimations("removed");
+    UIView::setAnimationDelegate(log);
+    UIView::setAnimationDidStopSelector(stopped(log));
+    view->setCenter({0, 0});
+    UIView::commitAnimations();
+
+    log.reset();
+    EXPECT_FALSE(weak.expired());
+    EXPECT_EQ(view->frame().origin, CGPointMake(-160, -240));  // the last model values hold at once
+    view->layer().removeAllAnimations();
+    RunLoop::main().advance(seconds(0.35));
+    EXPECT_EQ(stops, (std::vector<std::string>{"slide removed", "removed removed"}));
+    EXPECT_TRUE(weak.expired());  // let go once stopped
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/ViewRenderer.h"
@@ -137,6 +138,35 @@ TEST(Image, StretchableCapsKeepTheCornersAndStretchTheMiddle)
 
     auto stretch = framedImage(9, 9, 1)->stretchableImageWithLeftCapWidth(4, 4);
     EXPECT_EQ(stretch->capInsets(), UIEdgeInsetsMake(4, 4, 4, 4));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Image, FrameAnimationFollowsTheClockAndEndsOnTheStillImage)
+{
+    std::vector<std::shared_ptr<UIImage>> frames;
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(framedImage(4 + i, 4, 1));
+    auto still = framedImage(10, 10, 1);
+    auto view = std::make_shared<UIImageView>(still);
+    view->setAnimationImages(frames);
+    view->setAnimationDuration(0.3);
+    view->setAnimationRepeatCount(2);
+    view->startAnimating();
+
+    struct Step {
+        double advance;
+        int frame;  // -1: the still image
+    };
+    const Step steps[] = {{0, 0}, {0.15, 1}, {0.1, 2}, {0.1, 0}, {0.2, 2}, {0.05, -1}};
+    for (const Step& s : steps) {
+        RunLoop::main().advance(seconds(s.advance));
+        SCOPED_TRACE(s.frame);
+        EXPECT_EQ(view->sizeThatFits({}), s.frame < 0 ? still->size() : frames[s.frame]->size());
+        EXPECT_EQ(view->isAnimating(), s.frame >= 0);
+    }
 }
 
 } // namespace
