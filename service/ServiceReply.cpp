@@ -1,5 +1,6 @@
 #include "service/ServiceReply.h"
 
+#include "service/JsonNesting.h"
 #include "service/JsonRead.h"
 #include "service/ServerInfo.h"
 
@@ -7,39 +8,10 @@
 
 using lumora::Error;
 
-namespace {
-
-// True when brackets outside texts open more than `most` levels at some point.
-bool nestedDeeperThan(std::string_view text, int most)
-{
-    int depth = 0;
-    bool inText = false, escaped = false;
-    for (char c : text) {
-        if (inText) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > most)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 ServiceReply ServiceReply::interpret(std::string_view body, std::string_view tag)
 {
     ServiceReply reply;
-    auto parsed = nestedDeeperThan(body, kMostNesting) ? std::nullopt : lumora::jsonParse(body);
+    auto parsed = lumora::jsonNestingWithin(body, kMostNesting) ? lumora::jsonParse(body) : std::nullopt;
     if (!parsed || !parsed->is_object()) {
         reply.error = responseFailError();
         return reply;
