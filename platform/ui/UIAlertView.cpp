@@ -1,0 +1,143 @@
+#include "platform/ui/UIAlertView.h"
+
+#include "platform/ui/UIWindow.h"
+
+#include <algorithm>
+
+namespace lumora {
+
+namespace {
+constexpr CGFloat kPadding = 16;
+constexpr CGFloat kButtonHeight = 44;
+std::vector<std::weak_ptr<UIAlertView>> g_shown;
+}
+
+UIAlertView::UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
+                         const std::string& cancelButtonTitle, const std::vector<std::string>& otherButtonTitles)
+    : m_title(std::move(title)), m_message(std::move(message)), m_delegate(std::move(delegate)),
+      m_box(std::make_shared<UIView>()), m_titleLabel(std::make_shared<UILabel>()),
+      m_messageLabel(std::make_shared<UILabel>())
+{
+    if (!cancelButtonTitle.empty())
+        m_cancelButtonIndex = addButtonWithTitle(cancelButtonTitle);
+    for (const auto& t : otherButtonTitles)
+        addButtonWithTitle(t);
+    setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+    m_box->setBackgroundColor(UIColor::colorWithWhite(0.97, 1));
+    m_box->layer().setCornerRadius(8);
+    m_box->setClipsToBounds(true);
+    m_titleLabel->setFont(UIFont::boldSystemFontOfSize(17));
+    m_messageLabel->setFont(UIFont::systemFontOfSize(14));
+    for (auto& label : {m_titleLabel, m_messageLabel}) {
+        label->setTextAlignment(NSTextAlignmentCenter);
+        label->setNumberOfLines(0);
+        label->setLineBreakMode(NSLineBreakByWordWrapping);
+        m_box->addSubview(label);
+    }
+    addSubview(m_box);
+}
+
+int UIAlertView::addButtonWithTitle(const std::string& title)
+{
+    m_buttonTitles.push_back(title);
+    setNeedsLayout();
+    return numberOfButtons() - 1;
+}
+
+std::string UIAlertView::buttonTitleAtIndex(int index) const
+{
+    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[index] : std::string();
+}
+
+int UIAlertView::firstOtherButtonIndex() const
+{
+    int first = m_cancelButtonIndex == 0 ? 1 : 0;
+    return first < numberOfButtons() ? first : -1;
+}
+
+void UIAlertView::show()
+{
+    auto window = UIWindow::keyWindow();
+    if (!window || isVisible())
+        return;
+    auto self = std::static_pointer_cast<UIAlertView>(shared_from_this());
+    for (auto& b : m_buttons)
+        b->removeFromSuperview();
+    m_buttons.clear();
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setTag(i);
+        button->setTitle(m_buttonTitles[i], UIControlStateNormal);
+        button->setTitleColor(UIColor::rgb255(0, 122, 255), UIControlStateNormal);
+        if (i == m_cancelButtonIndex)
+            button->titleLabel().setFont(UIFont::boldSystemFontOfSize(17));
+        button->addTarget(self, &UIAlertView::buttonPressed, UIControlEventTouchUpInside);
+        m_box->addSubview(button);
+        m_buttons.push_back(button);
+    }
+    setFrame(window->bounds());
+    setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    window->addSubview(self);
+    g_shown.push_back(self);
+}
+
+void UIAlertView::buttonPressed(UIButton* button)
+{
+    if (!button || !isVisible())
+        return;
+    int index = button->tag();
+    if (auto d = delegate())
+        d->alertViewClickedButtonAtIndex(this, index);
+    dismissWithClickedButtonIndex(index, true);
+}
+
+void UIAlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
+{
+    if (!isVisible())
+        return;
+    auto keep = shared_from_this();
+    if (auto d = delegate())
+        d->alertViewWillDismissWithButtonIndex(this, buttonIndex);
+    removeFromSuperview();
+    std::erase_if(g_shown, [this](auto& w) { return w.expired() || w.lock().get() == this; });
+    if (auto d = delegate())
+        d->alertViewDidDismissWithButtonIndex(this, buttonIndex);
+}
+
+std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts()
+{
+    std::vector<std::shared_ptr<UIAlertView>> alerts;
+    for (auto& w : g_shown)
+        if (auto a = w.lock(); a && a->isVisible())
+            alerts.push_back(a);
+    return alerts;
+}
+
+// Title and message stacked over the buttons: two buttons side by side, otherwise one per row.
+void UIAlertView::layoutSubviews()
+{
+    m_titleLabel->setText(m_title);
+    m_messageLabel->setText(m_message);
+    const CGFloat inner = kWidth - 2 * kPadding;
+    CGFloat y = kPadding;
+    for (auto& label : {m_titleLabel, m_messageLabel}) {
+        CGSize s = label->text().empty() ? CGSize{} : label->sizeThatFits({inner, 0});
+        label->setFrame(CGRectMake(kPadding, y, inner, s.height));
+        if (s.height > 0)
+            y += s.height + 8;
+    }
+    y += kPadding - 8;
+    bool sideBySide = m_buttons.size() == 2;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        CGFloat w = sideBySide ? kWidth / 2 : kWidth;
+        CGFloat x = sideBySide ? w * i : 0;
+        CGFloat top = sideBySide ? y : y + kButtonHeight * i;
+        m_buttons[i]->setFrame(CGRectMake(x, top, w, kButtonHeight));
+    }
+    size_t rows = sideBySide ? 1 : m_buttons.size();
+    CGFloat height = y + kButtonHeight * rows;
+    CGRect b = bounds();
+    m_box->setFrame(CGRectMake(std::round(b.midX() - kWidth / 2), std::round(b.midY() - height / 2), kWidth, height));
+}
+
+} // namespace lumora
