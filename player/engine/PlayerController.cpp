@@ -3,6 +3,8 @@
 #include "player/engine/AudioRenderer.h"
 #include "player/engine/Demuxer.h"
 #include "player/engine/MediaSource.h"
+#include "player/engine/StreamDecoder.h"
+#include "player/engine/VideoScheduler.h"
 #include "platform/foundation/Clock.h"
 
 extern "C" {
@@ -47,6 +49,18 @@ struct PlayerController {
     MediaSource* source = nullptr;
     Demuxer* demuxer = nullptr;
     AudioRenderer* renderer = nullptr;
+    // Without audio, video follows this clock: media time `clock_base` at `clock_started`,
+    // running only while playing (under parts_lock).
+    int64_t clock_base = 0;
+    int64_t clock_started_ms = 0;
+    bool clock_running = false;
+
+    // The video scheduler lives across opens; the render tick (main thread) and the command
+    // thread reach it under scheduler_lock, which is never taken while parts_lock is held.
+    std::mutex scheduler_lock;
+    VideoScheduler* scheduler = nullptr;
+    VideoDrawFunction video_draw = nullptr;
+    void* video_output = nullptr;
 
     PlayerStatusCallback status_callback = nullptr;
     std::atomic<int32_t> status{0};
@@ -111,6 +125,52 @@ void on_audio_end(void* user)
     auto* c = static_cast<PlayerController*>(user);
     c->audio_ended = 1;
     check_end(c);
+}
+
+void on_video_end(void* user)
+{
+    auto* c = static_cast<PlayerController*>(user);
+    c->video_ended = 1;
+    check_end(c);
+}
+
+int64_t video_clock(void* user)
+{
+    return player_controller_clock(static_cast<PlayerController*>(user));
+}
+
+int64_t now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(lumora::Clock::now().time_since_epoch()).count();
+}
+
+// Caller holds parts_lock.
+int64_t media_clock_locked(PlayerController* c)
+{
+    return c->clock_base + (c->clock_running ? now_ms() - c->clock_started_ms : 0);
+}
+
+void run_media_clock(PlayerController* c, bool run)
+{
+    std::lock_guard guard(c->parts_lock);
+    c->clock_base = media_clock_locked(c);
+    c->clock_started_ms = now_ms();
+    c->clock_running = run;
+}
+
+void set_media_clock(PlayerController* c, int64_t ms)
+{
+    std::lock_guard guard(c->parts_lock);
+    c->clock_base = ms;
+    c->clock_started_ms = now_ms();
+}
+
+template <class Use>
+void with_scheduler(PlayerController* c, Use use)
+{
+    std::lock_guard guard(c->scheduler_lock);
+    if (c->scheduler)
+        use(c->scheduler);
 }
 
 void on_buffering(void* user, int flowing)
@@ -185,8 +245,13 @@ void do_open(PlayerController* c, const Command& command, uint64_t generation)
         return fail(c, error);
     if (!renderer)
         c->audio_ended = 1;
-    // Pictures are not drawn without a video scheduler.
     c->video_ended = 1;
+    StreamDecoder* video = demuxer_video_decoder(demuxer);
+    with_scheduler(c, [&](VideoScheduler* scheduler) {
+        video_scheduler_set_decoder(scheduler, video);
+        c->video_ended = video == nullptr;
+    });
+    set_media_clock(c, 0);
 
     while (!demuxer_poll(demuxer, &error) && !error) {
         if (wait_for_stop(c, generation, 10ms))
@@ -198,24 +263,32 @@ void do_open(PlayerController* c, const Command& command, uint64_t generation)
     report(c, PLAYER_EVENT_OPENED, 0);
 }
 
+// An input without audio plays too: its video follows the controller's own clock.
 void do_play(PlayerController* c)
 {
-    if (!c->renderer)
+    if (!c->renderer && !demuxer_video_decoder(c->demuxer))
         return;
     if (c->status == PLAYER_STATUS_PAUSED) {
         c->status = PLAYER_STATUS_PLAYING;
-        audio_renderer_resume(c->renderer);
+        if (c->renderer)
+            audio_renderer_resume(c->renderer);
     } else if (c->status == PLAYER_STATUS_READY) {
-        audio_renderer_start(c->renderer);
+        if (c->renderer)
+            audio_renderer_start(c->renderer);
         c->status = PLAYER_STATUS_PLAYING;
+    } else {
+        return;
     }
+    run_media_clock(c, true);
 }
 
 void do_pause(PlayerController* c)
 {
-    if (c->renderer && c->status == PLAYER_STATUS_PLAYING) {
+    if ((c->renderer || demuxer_video_decoder(c->demuxer)) && c->status == PLAYER_STATUS_PLAYING) {
         c->status = PLAYER_STATUS_PAUSED;
-        audio_renderer_pause(c->renderer);
+        if (c->renderer)
+            audio_renderer_pause(c->renderer);
+        run_media_clock(c, false);
     }
 }
 
@@ -234,6 +307,8 @@ void do_seek(PlayerController* c, int32_t ms, uint64_t generation)
             return;
         }
     }
+    with_scheduler(c, video_scheduler_drop_frame);
+    set_media_clock(c, ms);
     if (before == PLAYER_STATUS_PAUSED)
         audio_renderer_resync(c->renderer);
     else
@@ -275,6 +350,8 @@ void do_close(PlayerController* c)
         source = std::exchange(c->source, nullptr);
         c->source_interrupted = false;
     }
+    with_scheduler(c, video_scheduler_reset);
+    run_media_clock(c, false);
     audio_renderer_destroy(renderer);
     demuxer_close(demuxer);
     media_source_close(source);
@@ -485,13 +562,39 @@ int64_t player_controller_clock(PlayerController* c)
 {
     if (!c)
         return 0;
-    {
-        std::lock_guard guard(c->parts_lock);
-        if (c->renderer)
-            return audio_renderer_clock(c->renderer);
+    std::lock_guard guard(c->parts_lock);
+    return c->renderer ? audio_renderer_clock(c->renderer) : media_clock_locked(c);
+}
+
+void player_controller_build_video(PlayerController* c)
+{
+    if (!c)
+        return;
+    VideoScheduler* built = video_scheduler_create(on_video_end, video_clock, c);
+    std::lock_guard guard(c->scheduler_lock);
+    video_scheduler_set_output(built, c->video_draw, c->video_output);
+    video_scheduler_destroy(std::exchange(c->scheduler, built));
+    StreamDecoder* video = read_parts(c, [](PlayerController* c) { return demuxer_video_decoder(c->demuxer); });
+    if (video) {
+        video_scheduler_set_decoder(built, video);
+        c->video_ended = 0;
     }
-    const auto now = lumora::Clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+void player_controller_set_video_output(PlayerController* c, VideoDrawFunction draw, void* output)
+{
+    if (!c)
+        return;
+    std::lock_guard guard(c->scheduler_lock);
+    c->video_draw = draw;
+    c->video_output = output;
+    video_scheduler_set_output(c->scheduler, draw, output);
+}
+
+void player_controller_render(PlayerController* c)
+{
+    if (c && c->status == PLAYER_STATUS_PLAYING)
+        with_scheduler(c, video_scheduler_tick);
 }
 
 void player_controller_destroy(PlayerController* c)
@@ -501,5 +604,6 @@ void player_controller_destroy(PlayerController* c)
     player_controller_stop(c);
     post(c, {PLAYER_COMMAND_QUIT, 0, {}});
     c->thread.join();
+    video_scheduler_destroy(c->scheduler);
     delete c;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "player/engine/VideoScheduler.h"
+
 #include <cstdint>
 
 // One player: a command thread that runs the numbered commands one at a time in posting order,
@@ -73,6 +75,13 @@ int64_t player_controller_current_time(PlayerController* controller);
 int64_t player_controller_duration(PlayerController* controller);
 int player_controller_video_width(PlayerController* controller);
 int player_controller_video_height(PlayerController* controller);
-// The video clock in ms: the audio renderer's, or a monotonic clock without audio.
+// The video clock in ms: the audio renderer's, or without audio a monotonic clock that runs
+// from the first picture while playing.
 int64_t player_controller_clock(PlayerController* controller);
+// A new video scheduler for the view, given the open input's video.
+void player_controller_build_video(PlayerController* controller);
+// Where the scheduler draws (the view); kept for later schedulers.
+void player_controller_set_video_output(PlayerController* controller, VideoDrawFunction draw, void* output);
+// One render tick while playing.
+void player_controller_render(PlayerController* controller);
 void player_controller_destroy(PlayerController* controller);
