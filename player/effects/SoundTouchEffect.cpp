@@ -44,6 +44,13 @@ int32_t soundtouch_effect_init(void** data, int32_t rate, int32_t channels)
     return 0;
 }
 
+// SoundTouch stalls on extreme factors and misbehaves at or below 0: two octaves either way,
+// and rates and tempos from 0.1 to 10, are taken; other values change nothing.
+bool accepted(int32_t type, int32_t value)
+{
+    return type == 0 ? value >= -24 && value <= 24 : value >= 10 && value <= 1000;
+}
+
 // Type 0: pitch in semitones; type 1: rate in hundredths; type 2: tempo in hundredths.
 int32_t soundtouch_effect_set(void* data, const EffectParams& params)
 {
@@ -54,19 +61,15 @@ int32_t soundtouch_effect_set(void* data, const EffectParams& params)
         if (type < 0 || type > 2)
             continue;
         const int32_t* value = reader.take(1);
-        if (!value)
+        if (!value || !accepted(type, *value))
             continue;
-        // SoundTouch refuses rates and tempos at or below 0; a refused value changes nothing.
-        try {
-            if (type == 0) {
-                effect->pitch = *value;
-                effect->touch->setPitchSemiTones(*value);
-            } else if (type == 1) {
-                effect->touch->setRate(*value / 100.0);
-            } else {
-                effect->touch->setTempo(*value / 100.0);
-            }
-        } catch (const std::exception&) {
+        if (type == 0) {
+            effect->pitch = *value;
+            effect->touch->setPitchSemiTones(*value);
+        } else if (type == 1) {
+            effect->touch->setRate(*value / 100.0);
+        } else {
+            effect->touch->setTempo(*value / 100.0);
         }
     }
     return 0;

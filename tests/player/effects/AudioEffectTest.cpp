@@ -149,6 +149,21 @@ TEST(AudioEffect, PitchAloneDrivesSoundTouchAndAnOctaveUpDoublesTheTone)
     EXPECT_EQ(process(touch.get(), in), in);
 }
 
+TEST(AudioEffect, PitchesRatesAndTemposSoundTouchCannotTakeAreIgnored)
+{
+    Effect touch = make(AUDIO_EFFECT_PITCH_TEMPO);
+    std::vector<int16_t> in = signals::sine(441, 12000, 4410);
+    for (int32_t pitch : {25, -25, 100000})
+        audio_effect_set(touch.get(), block({0}, {pitch}));
+    EXPECT_EQ(process(touch.get(), in), in); // pitch still 0
+
+    audio_effect_set(touch.get(), block({0, 1, 2, 2}, {12, 0, -50, 1000000}));
+    size_t frames = 0;
+    for (int i = 0; i < 20; ++i)
+        frames += process(touch.get(), in).size() / 2;
+    EXPECT_NEAR(frames / (20.0 * 4410), 1.0, 0.1); // rate and tempo stayed 1
+}
+
 TEST(AudioEffect, ASlowerTempoHandsBackLargerNewBuffers)
 {
     Effect touch = make(AUDIO_EFFECT_VOICE_PITCH_TEMPO);
@@ -183,5 +198,32 @@ TEST(AudioEffect, TheNoiseSlotGivesBackEveryBlockAtItsLengthOneFrameLater)
         ASSERT_GT(expected.size() + lag, out.size());
         EXPECT_EQ(std::vector<int16_t>(out.begin(), out.begin() + lag), std::vector<int16_t>(lag, 0));
         EXPECT_TRUE(std::equal(out.begin() + lag, out.end(), expected.begin())) << channels;
+    }
+}
+
+TEST(AudioEffect, HostileBlocksAndOddSizesNeverReachOutsideTheirBuffers)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> word(-3, 12), size(0, 24), big(-100000, 100000);
+    for (int kind = 0; kind <= AUDIO_EFFECT_NOISE_SUPPRESSION; ++kind) {
+        Effect effect = make(kind);
+        ASSERT_NE(effect, nullptr) << kind;
+        for (int round = 0; round < 200; ++round) {
+            EffectParams params;
+            const int length = size(random);
+            for (int i = 0; i < length; ++i)
+                params.words.push_back(i < 2 ? big(random) : word(random));
+            if (kind == AUDIO_EFFECT_PITCH_TEMPO && length > 3)
+                params.words[length - 1] = big(random); // out-of-range pitches, rates and tempos
+            audio_effect_set(effect.get(), params);
+            std::vector<int16_t> samples = signals::noise(8000, 1 + size(random) * 37, round);
+            int16_t* fresh = nullptr;
+            int32_t bytes = 0;
+            audio_effect_process(effect.get(), samples.data(), int32_t(samples.size() * 2 - round % 2), &fresh, &bytes);
+            EXPECT_GE(bytes, 0);
+            if (!fresh)
+                EXPECT_LE(size_t(bytes), samples.size() * 2);
+            std::free(fresh);
+        }
     }
 }
