@@ -1,0 +1,97 @@
+#include "platform/ui/display/DisplayWindow.h"
+
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewRenderer.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <cmath>
+
+namespace lumora {
+
+std::unique_ptr<DisplayWindow> DisplayWindow::open(std::shared_ptr<UIWindow> window, double scale)
+{
+    if (!window || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    CGRect b = window->bounds();
+    SDL_Window* sdl = SDL_CreateWindow("lumora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                       static_cast<int>(std::ceil(b.width() * scale)),
+                                       static_cast<int>(std::ceil(b.height() * scale)), 0);
+    if (!sdl) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<DisplayWindow>(new DisplayWindow(sdl, std::move(window), scale));
+}
+
+DisplayWindow::DisplayWindow(SDL_Window* window, std::shared_ptr<UIWindow> ui, double scale)
+    : m_window(window), m_ui(std::move(ui)), m_scale(scale)
+{
+}
+
+DisplayWindow::~DisplayWindow()
+{
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DisplayWindow::present()
+{
+    SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    auto image = ViewRenderer::render(*m_ui, m_scale);
+    if (!target || !image)
+        return;
+    cairo_surface_t* s = image->surface();
+    cairo_surface_flush(s);
+    // Cairo's ARGB32 is SDL's ARGB8888 on this machine; SDL converts to the window's format.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(s), image->pixelWidth(), image->pixelHeight(), 32,
+        cairo_image_surface_get_stride(s), SDL_PIXELFORMAT_ARGB8888);
+    if (!source)
+        return;
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(m_window);
+}
+
+bool DisplayWindow::handleEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle(event);
+    return !m_closed;
+}
+
+void DisplayWindow::handle(const SDL_Event& event)
+{
+    auto point = [this](int x, int y) { return CGPoint{x / m_scale, y / m_scale}; };
+    switch (event.type) {
+    case SDL_QUIT:
+        m_closed = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            m_closed = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            m_touch = m_ui->touchDown(point(event.button.x, event.button.y), event.button.clicks);
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_touch)
+            m_ui->touchMove(m_touch, point(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_touch) {
+            m_ui->touchUp(m_touch, point(event.button.x, event.button.y));
+            m_touch.reset();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace lumora

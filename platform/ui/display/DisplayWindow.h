@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace lumora {
+
+class UITouch;
+class UIWindow;
+
+// The interface on a real display: an SDL window that shows a UIWindow at a scale and turns the
+// left mouse button into a finger. Without a display there is no DisplayWindow and the interface
+// runs headless as ever.
+class DisplayWindow {
+public:
+    // Null when SDL finds no display to open a window on.
+    static std::unique_ptr<DisplayWindow> open(std::shared_ptr<UIWindow> window, double scale = 2);
+    ~DisplayWindow();
+    DisplayWindow(const DisplayWindow&) = delete;
+    DisplayWindow& operator=(const DisplayWindow&) = delete;
+
+    // Draws the interface and shows it.
+    void present();
+    // Hands the pending events to the interface; false once the window was asked to close.
+    bool handleEvents();
+
+private:
+    DisplayWindow(SDL_Window* window, std::shared_ptr<UIWindow> ui, double scale);
+    void handle(const SDL_Event& event);
+
+    SDL_Window* m_window;
+    std::shared_ptr<UIWindow> m_ui;
+    double m_scale;
+    std::shared_ptr<UITouch> m_touch;
+    bool m_closed = false;
+};
+
+} // namespace lumora
