@@ -7,6 +7,8 @@
 #include "player/engine/SourceChannel.h"
 
 #include <librtmp/log.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -83,6 +85,12 @@ void send_video_request(RtmpStream* s, RTMP* rtmp)
 
 void rtmp_source_thread(std::shared_ptr<RtmpStream> s)
 {
+    // librtmp writes without MSG_NOSIGNAL: a peer that went away must fail the write, not end
+    // the process.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     RTMP* rtmp = RTMP_Alloc();
     const int outcome = rtmp ? rtmp_connect(s.get(), rtmp) : SourceChannel::kFailed;
     s->settle(outcome);

@@ -2,6 +2,7 @@
 
 #include "player/engine/StreamDecoder.h"
 #include "platform/media/AudioOutputRoute.h"
+#include "platform/media/AudioStreamDescription.h"
 #include "platform/media/WavFileSink.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,29 @@ bool waitForStatus(PlayerController* controller, int status, std::chrono::millis
     while (player_controller_status(controller) != status && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     return player_controller_status(controller) == status;
+}
+
+void CaptureSink::begin(const AudioStreamDescription& format)
+{
+    std::lock_guard lock(m_pcmMutex);
+    m_pcm.rate = int(format.sampleRate);
+    m_pcm.channels = int(format.channelsPerFrame);
+}
+
+void CaptureSink::write(const void* bytes, size_t size)
+{
+    {
+        std::lock_guard lock(m_pcmMutex);
+        const auto* samples = static_cast<const int16_t*>(bytes);
+        m_pcm.samples.insert(m_pcm.samples.end(), samples, samples + size / 2);
+    }
+    NullSink::write(bytes, size);
+}
+
+Pcm CaptureSink::pcm() const
+{
+    std::lock_guard lock(m_pcmMutex);
+    return m_pcm;
 }
 
 Pcm readWav(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 #include "player/engine/DecodedFrame.h"
 #include "player/engine/PlayerController.h"
+#include "platform/media/NullSink.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -57,6 +58,19 @@ struct Pcm {
     int channels = 0;
     std::vector<int16_t> samples; // interleaved
 };
+
+// Keeps what the queue plays, and counts it as NullSink does.
+class CaptureSink : public NullSink {
+public:
+    void begin(const AudioStreamDescription& format) override;
+    void write(const void* bytes, size_t size) override;
+    Pcm pcm() const;
+
+private:
+    mutable std::mutex m_pcmMutex;
+    Pcm m_pcm;
+};
+
 Pcm readWav(const std::string& path);
 
 // The first channel's tone and its frequency: silent runs (32 or more zero samples, which is what a starved or

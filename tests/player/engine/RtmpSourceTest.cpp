@@ -1,9 +1,18 @@
+#include "player/engine/PlayerController.h"
 #include "player/engine/RtmpReceiveVideo.h"
+#include "platform/media/AudioOutputRoute.h"
+#include "tests/player/engine/EngineTestKit.h"
+#include "tests/player/engine/RtmpServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 
+using namespace lumora;
+using namespace lumora::test;
+using namespace std::chrono_literals;
 
 TEST(RtmpSource, ReceiveVideoIsAnAmf0CommandOnChannel8ForTheConnectionsStream)
 {
@@ -24,4 +33,39 @@ TEST(RtmpSource, ReceiveVideoIsAnAmf0CommandOnChannel8ForTheConnectionsStream)
                                      std::string("\x01", 1) + char(receive);                   // boolean
         EXPECT_EQ(body, expected);
     }
+}
+
+TEST(RtmpSource, PlaysALiveStreamAndKeepsItsSoundWhenVideoIsSwitchedOff)
+{
+    RtmpServer server("av.flv");
+    ASSERT_TRUE(server.running());
+    auto sink = std::make_shared<CaptureSink>();
+    setAudioOutputRoute({sink, 1});
+    EventLog log;
+    PlayerController* controller = player_controller_create(EventLog::callback);
+    player_controller_set_user_data(controller, &log);
+    player_controller_set_rtmp_timeout(controller, 5);
+    // The publisher may not be on yet: a live play waits for it.
+    player_controller_open_url(controller, server.url("/live/room").c_str());
+    ASSERT_TRUE(log.waitFor(PLAYER_EVENT_OPENED, 15s));
+    EXPECT_EQ(player_controller_video_width(controller), 320);
+    player_controller_play(controller);
+    ASSERT_TRUE(sink->waitForBytes(44100 * 4, 10s)); // 1 s of sound
+    player_controller_switch(controller, 0);
+    ASSERT_TRUE(sink->waitForBytes(44100 * 4 * 2, 10s));
+    player_controller_destroy(controller);
+    setAudioOutputRoute({});
+
+    EXPECT_FALSE(log.has(PLAYER_EVENT_ERROR));
+    EXPECT_NEAR(measureTone(sink->pcm()).hertz, 440, 2);
+}
+
+TEST(RtmpSource, AStreamTheServerRefusesReportsError4)
+{
+    RtmpServer server("av.flv");
+    ASSERT_TRUE(server.running());
+    TestPlayer player;
+    player_controller_open_url(player.controller, server.url("/refused/room").c_str());
+    ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR, 15s));
+    EXPECT_EQ(player.log.events(), (std::vector<EventLog::Event>{{PLAYER_EVENT_ERROR, PLAYER_ERROR_RTMP_REFUSED}}));
 }
