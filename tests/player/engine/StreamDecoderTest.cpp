@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 using namespace lumora::test;
 
@@ -101,4 +106,36 @@ TEST(StreamDecoder, PicturesComeOutAsPacked420PlanesOfTheStreamSize)
     EXPECT_NEAR(first->v[60 * 160 + 5], 128, 6);
     for (DecodedFrame* frame : frames)
         stream_decoder_free_frame(frame);
+}
+
+TEST(StreamDecoder, AfterVideoIsSwitchedOnPicturesResumeAtTheNextKeyPacket)
+{
+    AVFormatContext* input = nullptr;
+    ASSERT_EQ(avformat_open_input(&input, mediaFixture("av.mp4").c_str(), nullptr, nullptr), 0);
+    ASSERT_GE(avformat_find_stream_info(input, nullptr), 0);
+    const int video = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    StreamDecoder* decoder = stream_decoder_open(input, video, nullptr, 0, 0);
+    ASSERT_NE(decoder, nullptr);
+
+    stream_decoder_wait_key_frame(decoder);
+    AVPacket* packet = av_packet_alloc();
+    int videoPackets = 0;
+    while (videoPackets < 30 && av_read_frame(input, packet) >= 0) {
+        // The first (key) packet went by while video was off.
+        if (packet->stream_index == video && videoPackets++ > 0)
+            stream_decoder_decode_video(decoder, packet);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    stream_decoder_drain(decoder);
+
+    std::vector<int64_t> times;
+    for (DecodedFrame* frame : popAll(decoder)) {
+        times.push_back(frame->pts);
+        stream_decoder_free_frame(frame);
+    }
+    // Key frames every 25 pictures at 25 per second: the next one is at 1 s.
+    EXPECT_EQ(times, (std::vector<int64_t>{1000, 1040, 1080, 1120, 1160}));
+    stream_decoder_close(decoder);
+    avformat_close_input(&input);
 }
