@@ -119,6 +119,8 @@ void TextLayout::update(const std::string& text, const Style& style)
     m_linesShown = text.empty() ? 0 : shown;
     if (text.empty())
         height = lineWidth = 0;
+    // Lines left out, or a line longer than the width, are cut off where the text ends.
+    m_clipped = shown < lines || (width > 0 && lineWidth > width + 0.01);
     if (width > 0)
         lineWidth = std::min(lineWidth, width);
     m_size = {std::ceil(lineWidth - 1e-6), std::ceil(height - 1e-6)};
@@ -135,7 +137,7 @@ void TextLayout::draw(cairo_t* cr, CGPoint origin, const UIColor& color) const
         double slack = m_style.constraint.width - m_size.width;
         dx = m_style.alignment == NSTextAlignmentCenter ? slack / 2 : m_style.alignment == NSTextAlignmentRight ? slack : 0;
     }
-    if (m_linesShown < pango_layout_get_line_count(m_layout) || dx < 0) {
+    if (m_clipped) {
         double w = m_style.constraint.width > 0 ? m_style.constraint.width : m_size.width;
         cairo_rectangle(cr, origin.x, origin.y, w, m_size.height);
         cairo_clip(cr);

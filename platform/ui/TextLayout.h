@@ -44,6 +44,7 @@ private:
     Style m_style;
     bool m_laidOut = false;
     int m_linesShown = 0;
+    bool m_clipped = false;
     CGSize m_size;
 };
 

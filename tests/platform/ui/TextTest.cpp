@@ -1,5 +1,7 @@
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/ViewRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,29 @@ TEST(Text, LabelSizeToFitAgreesWithTheMeasurer)
     CGSize wrapped = label->sizeThatFits({80, 0});
     EXPECT_LE(wrapped.width, 80);
     EXPECT_EQ(wrapped, TextLayout::measure(label->text(), style(18, {80, 0})));
+}
+
+TEST(Text, ALineLongerThanItsLabelIsCutAtTheLabelsEdge)
+{
+    for (NSLineBreakMode mode : {NSLineBreakByClipping, NSLineBreakByWordWrapping, NSLineBreakByTruncatingTail}) {
+        auto back = std::make_shared<UIView>(CGRectMake(0, 0, 100, 20));
+        back->setBackgroundColor(UIColor::whiteColor());
+        auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 40, 20));
+        label->setLineBreakMode(mode);
+        label->setText("一段比标签长得多的文字");
+        back->addSubview(label);
+        auto shot = ViewRenderer::render(*back, 1);
+        int inked = 0, beyond = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                bool ink = shot->pixelAt(x, y) != 0xFFFFFFFFu;
+                (x < 40 ? inked : beyond) += ink;
+            }
+        }
+        SCOPED_TRACE(int(mode));
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(beyond, 0);
+    }
 }
 
 } // namespace
