@@ -108,21 +108,6 @@ OSStatus AudioQueueAllocateBuffer(AudioQueueRef queue, uint32_t capacity, AudioQ
     return kAudioQueueNoError;
 }
 
-OSStatus AudioQueueFreeBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer)
-{
-    if (!queue)
-        return kAudioQueueInvalidArgument;
-    std::lock_guard lock(queue->mutex);
-    if (std::find(queue->enqueued.begin(), queue->enqueued.end(), buffer) != queue->enqueued.end())
-        return kAudioQueueBusy;
-    auto it = std::find_if(queue->buffers.begin(), queue->buffers.end(),
-                           [&](const auto& b) { return &b.first == buffer; });
-    if (it == queue->buffers.end())
-        return kAudioQueueInvalidBuffer;
-    queue->buffers.erase(it);
-    return kAudioQueueNoError;
-}
-
 OSStatus AudioQueueEnqueueBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer)
 {
     if (!queue)

@@ -40,7 +40,6 @@ using AudioQueueOutputCallback = void (*)(void* userData, AudioQueueRef queue, A
 OSStatus AudioQueueNewOutput(const AudioStreamDescription* format, AudioQueueOutputCallback callback,
                              void* userData, AudioQueueRef* outQueue);
 OSStatus AudioQueueAllocateBuffer(AudioQueueRef queue, uint32_t capacity, AudioQueueBufferRef* outBuffer);
-OSStatus AudioQueueFreeBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer);
 OSStatus AudioQueueEnqueueBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer);
 // Starts or resumes the pull thread; the rate is measured afresh from here.
 OSStatus AudioQueueStart(AudioQueueRef queue);
