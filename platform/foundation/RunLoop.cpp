@@ -149,8 +149,9 @@ bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::milliseco
     const auto deadline = std::chrono::time_point_cast<Clock::Duration>(std::chrono::steady_clock::now()) +
                           std::chrono::duration_cast<Clock::Duration>(realTimeout);
     while (!done()) {
-        const bool ran = runPostedTasks() | fireNextDue(Clock::now());
-        if (ran)
+        const bool ranPosted = runPostedTasks();
+        const bool ranDue = fireNextDue(Clock::now());
+        if (ranPosted || ranDue)
             continue;
         if (std::chrono::steady_clock::now() >= deadline)
             break;
@@ -183,15 +184,15 @@ void RunLoop::discardAll()
 
 // ---- Timer
 
-Timer::Timer(Clock::Duration interval, bool repeats, Callback callback, RunLoopMode mode)
-    : m_interval(interval), m_repeats(repeats), m_callback(std::move(callback)), m_mode(mode)
+Timer::Timer(Clock::Duration interval, bool repeats, Callback callback)
+    : m_interval(interval), m_repeats(repeats), m_callback(std::move(callback))
 {
 }
 
 std::shared_ptr<Timer> Timer::scheduled(Clock::Duration interval, bool repeats, Callback callback,
                                         RunLoopMode mode)
 {
-    std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(callback), mode));
+    std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(callback)));
     RunLoop::Entry entry;
     entry.mode = mode;
     entry.target = timer.get();

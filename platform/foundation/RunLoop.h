@@ -127,14 +127,13 @@ public:
     void setFireDate(Clock::TimePoint when);
 
 private:
-    Timer(Clock::Duration interval, bool repeats, Callback callback, RunLoopMode mode);
+    Timer(Clock::Duration interval, bool repeats, Callback callback);
     void tick();
 
     friend class RunLoop;
     Clock::Duration m_interval;
     bool m_repeats;
     Callback m_callback;
-    RunLoopMode m_mode;
     bool m_valid = true;
     RunLoop::Key m_key{};
 };
