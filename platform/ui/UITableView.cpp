@@ -28,6 +28,13 @@ void UITableView::setRowHeight(CGFloat height)
     reloadData();
 }
 
+void UITableView::setSeparatorStyle(UITableViewCellSeparatorStyle style)
+{
+    m_separatorStyle = style;
+    for (auto& [indexPath, cell] : m_visible)
+        cell->setShowsSeparator(style != UITableViewCellSeparatorStyleNone);
+}
+
 void UITableView::setTableHeaderView(std::shared_ptr<UIView> view)
 {
     replaceAttached(m_tableHeaderView, std::move(view));
@@ -199,6 +206,7 @@ void UITableView::tile()
             m_visible[indexPath] = cell;
         }
         cell->setFrame(frame);
+        cell->setShowsSeparator(m_separatorStyle != UITableViewCellSeparatorStyleNone);
     }
     placeSupplementary(m_headers, true, visible);
     placeSupplementary(m_footers, false, visible);
@@ -285,7 +293,7 @@ void UITableView::deselectRowAtIndexPath(const NSIndexPath& indexPath, bool)
 
 void UITableView::touchTapped(CGPoint point)
 {
-    auto indexPath = indexPathForRowAtPoint(point);
+    auto indexPath = m_allowsSelection ? indexPathForRowAtPoint(point) : std::nullopt;
     if (!indexPath)
         return;
     selectRowAtIndexPath(*indexPath);

@@ -13,6 +13,7 @@
 namespace lumora {
 
 enum UITableViewStyle { UITableViewStylePlain = 0, UITableViewStyleGrouped };
+enum UITableViewCellSeparatorStyle { UITableViewCellSeparatorStyleNone = 0, UITableViewCellSeparatorStyleSingleLine };
 
 // A scroll view of rows in sections. Only the rows within the bounds have cells; a cell that
 // scrolls out goes to a pool by reuse identifier, from which dequeueReusableCellWithIdentifier
@@ -31,6 +32,11 @@ public:
     UITableViewStyle style() const { return m_style; }
     CGFloat rowHeight() const { return m_rowHeight; }
     void setRowHeight(CGFloat height);
+    UITableViewCellSeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setSeparatorStyle(UITableViewCellSeparatorStyle style);
+    // Without selection a tap on a row selects nothing and tells nobody.
+    bool allowsSelection() const { return m_allowsSelection; }
+    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
 
     std::shared_ptr<UIView> tableHeaderView() const { return m_tableHeaderView; }
     void setTableHeaderView(std::shared_ptr<UIView> view);
@@ -75,6 +81,8 @@ private:
 
     UITableViewStyle m_style;
     CGFloat m_rowHeight = kDefaultRowHeight;
+    UITableViewCellSeparatorStyle m_separatorStyle = UITableViewCellSeparatorStyleSingleLine;
+    bool m_allowsSelection = true;
     std::weak_ptr<UITableViewDataSource> m_dataSource;
     std::weak_ptr<UITableViewDelegate> m_delegate;
     std::shared_ptr<UIView> m_tableHeaderView;

@@ -30,6 +30,12 @@ void UITableViewCell::setSelected(bool selected, bool)
     setNeedsDisplay();
 }
 
+void UITableViewCell::setShowsSeparator(bool shows)
+{
+    m_showsSeparator = shows;
+    setNeedsDisplay();
+}
+
 void UITableViewCell::layoutSubviews()
 {
     CGRect b = bounds();
@@ -41,11 +47,18 @@ void UITableViewCell::layoutSubviews()
 void UITableViewCell::drawRect(const CGRect& rect)
 {
     cairo_t* cr = UIGraphicsGetCurrentContext();
-    if (!cr || !m_selected || m_selectionStyle == UITableViewCellSelectionStyleNone)
+    if (!cr)
         return;
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-    cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width(), rect.height());
-    cairo_fill(cr);
+    if (m_selected && m_selectionStyle != UITableViewCellSelectionStyleNone) {
+        cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+        cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width(), rect.height());
+        cairo_fill(cr);
+    }
+    if (m_showsSeparator) {
+        cairo_set_source_rgb(cr, 0.78, 0.78, 0.8);
+        cairo_rectangle(cr, rect.minX() + 15, rect.maxY() - 0.5, rect.width() - 15, 0.5);
+        cairo_fill(cr);
+    }
 }
 
 } // namespace lumora

@@ -27,6 +27,9 @@ public:
     UITableViewCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(UITableViewCellSelectionStyle style) { m_selectionStyle = style; }
     bool isSelected() const { return m_selected; }
+    // The table's separator line along the bottom edge.
+    bool showsSeparator() const { return m_showsSeparator; }
+    void setShowsSeparator(bool shows);
     virtual void setSelected(bool selected, bool animated = false);
 
     // Called when the table hands the cell out again; the content stays.
@@ -40,6 +43,7 @@ private:
     std::shared_ptr<UILabel> m_textLabel;
     UITableViewCellSelectionStyle m_selectionStyle = UITableViewCellSelectionStyleBlue;
     bool m_selected = false;
+    bool m_showsSeparator = false;
 };
 
 } // namespace lumora

@@ -158,6 +158,10 @@ TEST_F(TableFixture, ADelegateThatHasGoneIsNotCalled)
     uitest::tapAt(*lonely, {10, 10});
     EXPECT_EQ(lonely->indexPathForSelectedRow(), (NSIndexPath{0, 0}));
     EXPECT_EQ(lonely->rectForRowAtIndexPath({0, 1}).size.height, 44);  // heights fall back to the default
+
+    lonely->setAllowsSelection(false);
+    uitest::tapAt(*lonely, {10, 60});
+    EXPECT_EQ(lonely->indexPathForSelectedRow(), (NSIndexPath{0, 0}));
 }
 
 } // namespace
