@@ -1,6 +1,7 @@
 #include "service/AppHttpRequest.h"
 
 #include "platform/foundation/Log.h"
+#include "service/JsonNesting.h"
 #include "service/JsonRead.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/ServiceReply.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr const char* kServicePath = "MServices.php";
 constexpr std::chrono::seconds kSyncTimeout{30};
+const nlohmann::json kNull;
 
 // The reply rules shared by the POST and its GET twin; `failureText` is what a failure passes.
 lumora::HttpClient::Completion envelopeReply(std::string tag, AppHttpRequest::Completion completion,
@@ -81,14 +83,17 @@ void AppHttpRequest::httpCheckVersionUpdate(Owner owner, const std::string& url,
     auto& client = LumoraAppHttpClient::sharedClient();
     client.enqueueJSON(owner, client.requestWithMethod("GET", url),
                        [completion = std::move(completion)](const nlohmann::json& json, const HttpResult& result) {
+                           std::string text = result.response.text();
+                           const nlohmann::json& usable =
+                               lumora::jsonNestingWithin(text, lumora::kMostJsonNesting) ? json : kNull;
                            if (!result.error) {
-                               lumora::Log::write("Success :" + result.response.text());
+                               lumora::Log::write("Success :" + text);
                                if (completion)
-                                   completion(json, std::nullopt);
+                                   completion(usable, std::nullopt);
                                return;
                            }
                            if (completion)
-                               completion(json, result.error);
+                               completion(usable, result.error);
                            lumora::Log::write("Failure: " + describe(*result.error));
                        });
 }
@@ -110,7 +115,8 @@ void AppHttpRequest::getRequestBaseUrl(Owner owner, const std::string& webRoot, 
                             failed(text, *result.error);
                             return;
                         }
-                        if (json.is_object() && succeed && lumora::jsonBool(json, "status"))
+                        if (json.is_object() && succeed && lumora::jsonBool(json, "status") &&
+                            lumora::jsonNestingWithin(result.response.text(), lumora::kMostJsonNesting))
                             succeed(json);
                     });
 }

@@ -1,6 +1,7 @@
 #include "service/LMHttpClient.h"
 
 #include "platform/net/Reachability.h"
+#include "service/JsonNesting.h"
 #include "service/JsonRead.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/ServiceReply.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr const char* kServicePath = "MServices.php";
 constexpr long kNetworkErrorCode = 9001;
 constexpr std::chrono::seconds kSyncTimeout{30};
+const nlohmann::json kNull;
 
 Error networkError(const char* text)
 {
@@ -39,7 +41,7 @@ lumora::HttpClient::JSONCompletion jsonReply(LMHttpClient::Success success, LMHt
         if (result.error)
             LMHttpClient::handleServerResponseError(*result.error, failure);
         else if (success)
-            success(json);
+            success(lumora::jsonNestingWithin(result.response.text(), lumora::kMostJsonNesting) ? json : kNull);
     };
 }
 
@@ -49,8 +51,11 @@ void deliverSync(const HttpResult& result, const LMHttpClient::Success& success,
         LMHttpClient::handleServerResponseError(*result.error, failure);
         return;
     }
-    if (success)
-        success(lumora::jsonParse(result.response.text()).value_or(nullptr));
+    if (!success)
+        return;
+    std::string text = result.response.text();
+    bool usable = lumora::jsonNestingWithin(text, lumora::kMostJsonNesting);
+    success(usable ? lumora::jsonParse(text).value_or(nullptr) : nullptr);
 }
 
 lumora::HttpRequest postOfText(const std::string& url, const std::string& body)

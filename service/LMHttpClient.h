@@ -39,7 +39,7 @@ public:
     static void httpGetImageRequestWithPara(Owner owner, const lumora::Parameters& para, ImageSuccess success,
                                             Failure failure);
 
-    // Absolute URLs, replies parsed as JSON.
+    // Absolute URLs, replies parsed as JSON (null when nested too deep to be handled).
     static void httpAsynRequestWithUrl(Owner owner, const std::string& url, Success success, Failure failure);
     static void httpAsynPostRequestWithUrl(Owner owner, const std::string& url, const std::string& body,
                                            Success success, Failure failure);

@@ -11,7 +11,7 @@ using lumora::Error;
 ServiceReply ServiceReply::interpret(std::string_view body, std::string_view tag)
 {
     ServiceReply reply;
-    auto parsed = lumora::jsonNestingWithin(body, kMostNesting) ? lumora::jsonParse(body) : std::nullopt;
+    auto parsed = lumora::jsonNestingWithin(body, lumora::kMostJsonNesting) ? lumora::jsonParse(body) : std::nullopt;
     if (!parsed || !parsed->is_object()) {
         reply.error = responseFailError();
         return reply;

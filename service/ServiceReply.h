@@ -22,10 +22,9 @@ struct ServiceReply {
     std::optional<std::string> connectedUserId;
 
     // `tag` is the transport tag; only "loginWithUserInfo" and "registerForUserInfo" matter.
-    // A reply nested deeper than kMostNesting levels is refused as no envelope: copying or
+    // A reply nested deeper than kMostJsonNesting levels is refused as no envelope: copying or
     // printing it would exhaust the stack.
     static ServiceReply interpret(std::string_view body, std::string_view tag);
-    static constexpr int kMostNesting = 256;
 
     // The service's refusal: code = its `status`, description = its `errorcode` (none when absent).
     static lumora::Error serviceError(long code, const std::optional<std::string>& description);

@@ -202,6 +202,9 @@ TEST_F(AppHttpRequestTest, AnotherWebRootSucceedsOnlyWithATrueStatusAndFailsWith
         {{200, R"([{"status":1}])"}, false, false, std::nullopt},
         {{200, "<html>oops</html>", "text/html"}, false, true, "<html>oops</html>"},
         {{404, "gone", "text/plain"}, false, true, "gone"},
+        // Nested too deep to be handled safely: as if it had no true status.
+        {{200, R"({"status":1,"x":)" + std::string(300, '[') + std::string(300, ']') + "}"}, false, false,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         service.setRawReply("/survey/save.php", c.reply);
