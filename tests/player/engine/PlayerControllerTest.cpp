@@ -1,6 +1,7 @@
 #include "player/engine/PlayerController.h"
 #include "platform/media/AudioOutputRoute.h"
 #include "tests/player/engine/EngineTestKit.h"
+#include "tests/player/engine/LoopbackListener.h"
 #include "tests/player/engine/MediaFixtures.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,10 @@ TEST(PlayerController, OpenFailuresReportTheirErrorCodeOnce)
 
 TEST(PlayerController, ASecondOpenCutsTheFirstShortSilently)
 {
+    LoopbackListener listener; // the first open waits there for an answer that never comes
     TestPlayer player;
-    player_controller_open_url(player.controller, "/nonexistent/first.flv");
+    const std::string first = "http://127.0.0.1:" + std::to_string(listener.port) + "/first.flv";
+    player_controller_open_url(player.controller, first.c_str());
     player_controller_open_url(player.controller, mediaFixture("tone.m4a").c_str());
     ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_OPENED));
     EXPECT_FALSE(player.log.has(PLAYER_EVENT_ERROR));
