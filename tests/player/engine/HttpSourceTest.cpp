@@ -1,6 +1,7 @@
 #include "player/engine/PlayerController.h"
 #include "tests/player/engine/EngineTestKit.h"
 #include "tests/player/engine/MediaHttpServer.h"
+#include "tests/player/engine/RequestHeadCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,5 +29,32 @@ TEST(HttpSource, PlaysLiveFlvASeekableFileAndHlsWithTheProxyHeaderInEveryRequest
         auto found = headers.find("X-Carrier-Proxy");
         ASSERT_NE(found, headers.end());
         EXPECT_EQ(found->second, "1234");
+    }
+}
+
+TEST(HttpSource, TheProxyHeaderTextEndsTheRequestHeadAfterAnyAuthorization)
+{
+    struct Case {
+        const char* credentials;
+        bool authorization;
+    } cases[] = {{"", false}, {"user:secret@", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.credentials);
+        RequestHeadCapture capture;
+        TestPlayer player;
+        player_controller_set_unicom_proxy(player.controller, "X-Carrier-Proxy: 1234\r\nX-Carrier-Line: 2\r\n");
+        const std::string url = std::string("http://") + c.credentials + "127.0.0.1:" + std::to_string(capture.port()) + "/live/a.flv";
+        player_controller_open_url(player.controller, url.c_str());
+        const std::string head = capture.head();
+        ASSERT_TRUE(head.starts_with("GET /live/a.flv HTTP/1.1\r\n")) << head;
+        EXPECT_TRUE(head.ends_with("\r\nX-Carrier-Proxy: 1234\r\nX-Carrier-Line: 2\r\n\r\n")) << head;
+        const size_t host = head.find("\r\nHost: 127.0.0.1:");
+        const size_t auth = head.find("\r\nAuthorization: Basic ");
+        const size_t text = head.find("\r\nX-Carrier-Proxy");
+        EXPECT_LT(host, text);
+        EXPECT_EQ(auth != std::string::npos, c.authorization);
+        if (c.authorization)
+            EXPECT_LT(auth, text);
+        EXPECT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR));
     }
 }
