@@ -1,6 +1,5 @@
 #include "tests/player/engine/RequestHeadCapture.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,17 +7,8 @@ namespace lumora::test {
 
 RequestHeadCapture::RequestHeadCapture()
 {
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(m_listener, 1);
-    socklen_t length = sizeof address;
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] {
-        const int connection = accept(m_listener, nullptr, nullptr);
+        const int connection = accept(m_listener.fd, nullptr, nullptr);
         std::string head;
         char chunk[1024];
         ssize_t n;
@@ -39,9 +29,8 @@ RequestHeadCapture::RequestHeadCapture()
 
 RequestHeadCapture::~RequestHeadCapture()
 {
-    shutdown(m_listener, SHUT_RDWR); // ends an accept still waiting
+    shutdown(m_listener.fd, SHUT_RDWR); // ends an accept still waiting
     m_thread.join();
-    close(m_listener);
 }
 
 std::string RequestHeadCapture::head(std::chrono::milliseconds timeout)

@@ -1,4 +1,7 @@
 #pragma once
+#include "tests/player/engine/LoopbackListener.h"
+
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -13,13 +16,12 @@ public:
     RequestHeadCapture();
     ~RequestHeadCapture();
 
-    int port() const { return m_port; }
+    int port() const { return m_listener.port; }
     // The head up to and including its empty line; empty when none came within `timeout`.
     std::string head(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
-    int m_listener = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_arrived;

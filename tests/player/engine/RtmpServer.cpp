@@ -1,5 +1,6 @@
 #include "tests/player/engine/RtmpServer.h"
 
+#include "tests/player/engine/LoopbackListener.h"
 #include "tests/player/engine/MediaFixtures.h"
 
 #include <fcntl.h>
@@ -21,19 +22,6 @@ extern char** environ;
 namespace lumora::test {
 
 namespace {
-
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 bool accepts(int port)
 {
@@ -80,7 +68,7 @@ RtmpServer::RtmpServer(const std::string& fixture)
 {
     m_dir = (std::filesystem::temp_directory_path() / ("lumora-rtmp-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(m_dir);
-    m_port = freePort();
+    m_port = LoopbackListener().port; // free again once the listener is gone
     const std::string config = m_dir + "/nginx.conf";
     std::ofstream(config) << "load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;\n"
                           << "daemon off;\nmaster_process off;\n"
