@@ -35,8 +35,10 @@ using Deliver = std::function<void(HttpResponseParseResultDelegate& delegate, co
 void send(const Delegate& delegate, std::string_view tag, const lumora::Parameters& para, Rule rule,
           Deliver deliver)
 {
+    // The owner is the whole object behind the delegate, the `this` its screen cancels with.
+    const void* owner = delegate ? dynamic_cast<const void*>(delegate.get()) : nullptr;
     AppHttpRequest::httpPostRequestWithBlock(
-        delegate.get(), tag, para,
+        owner, tag, para,
         [delegate, rule = std::move(rule), deliver = std::move(deliver)](const Text& text,
                                                                           const std::optional<lumora::Error>& error) {
             Report report;

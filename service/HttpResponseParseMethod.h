@@ -12,8 +12,8 @@
 
 // The room screens' service calls in the delegate style: each sends one request and reports a
 // status, a text and the payload taken apart to its delegate. The request holds the delegate
-// until the report is made, and belongs to it: the delegate's cancelAllRequestWithMethod(this,
-// ...) withdraws it. A nil delegate is allowed. Calls with the network test report only
+// until the report is made, and belongs to the object behind it: that screen's
+// cancelAllRequestWithMethod(this, ...) withdraws it. A nil delegate is allowed. Calls with the network test report only
 // NetworkUnconnect when the network is down, and send nothing.
 class HttpResponseParseMethod {
 public:

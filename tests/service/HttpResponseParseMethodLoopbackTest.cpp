@@ -192,14 +192,23 @@ TEST_F(HttpResponseParseMethodLoopbackTest, WithoutNetworkOnlyTheTestedCallsSayI
     EXPECT_EQ(service.requests().size(), 1u);
 }
 
+// A screen whose delegate side is not its first base: it cancels with its own `this`.
+struct Screen {
+    virtual ~Screen() = default;
+    int tag = 0;
+};
+struct RoomScreen : Screen, RecordingDelegate {
+    void leave() { HttpResponseParseMethod::cancelAllRequestWithMethod(this, "POST"); }
+};
+
 TEST_F(HttpResponseParseMethodLoopbackTest, ARoomCancelsItsOwnCallsAndNoOtherScreens)
 {
     service.setRawReply("/MServices.php", {200, R"({"status":1})", "application/json", std::chrono::milliseconds(200)});
-    auto leaving = std::make_shared<RecordingDelegate>();
+    auto leaving = std::make_shared<RoomScreen>();
     auto staying = std::make_shared<RecordingDelegate>();
     HttpResponseParseMethod::SendGift("20001", 12, 1, room, leaving);
     HttpResponseParseMethod::SendFreeVote("20001", staying);
-    HttpResponseParseMethod::cancelAllRequestWithMethod(leaving.get(), "POST");
+    leaving->leave();
     ASSERT_TRUE(waitFor([&] { return staying->reports > 0; }));
     settle();
     EXPECT_EQ(leaving->reports, 0);
