@@ -16,6 +16,7 @@ constexpr long kConnectTimeoutSeconds = 10;
 struct HttpStream : SourceChannel {
     std::string url;
     std::string proxy_header; // raw header lines, each ending in "\r\n"
+    std::string http_proxy;   // none: libcurl follows the http_proxy variable
     int64_t size = -1;        // whole resource, when the server said
     bool seek_pending = false;
     int64_t seek_to = 0;
@@ -73,6 +74,8 @@ void transfer(HttpStream* s, curl_slist* headers, int64_t offset)
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, s->url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (!s->http_proxy.empty())
+        curl_easy_setopt(curl, CURLOPT_PROXY, s->http_proxy.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -163,6 +166,8 @@ int http_source_open(void* priv, const char* url, MediaSource* source, AVDiction
     stream->url = url;
     if (const AVDictionaryEntry* proxy = av_dict_get(*options, "unicom_proxy", nullptr, 0))
         stream->proxy_header = proxy->value;
+    if (const AVDictionaryEntry* proxy = av_dict_get(*options, "http_proxy", nullptr, 0))
+        stream->http_proxy = proxy->value;
     source->network = 1;
     return HttpSource::start(priv, std::move(stream), http_source_thread);
 }

@@ -16,6 +16,7 @@ extern "C" {
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -70,6 +71,7 @@ struct PlayerController {
     std::atomic<int32_t> seeking{0};
     std::atomic<int32_t> seek_target{0};
     std::string proxy_header; // under lock
+    std::string http_proxy;   // under lock
     std::atomic<int> audio_ended{0};
     std::atomic<int> video_ended{0};
     std::atomic<int> end_posted{0};
@@ -198,6 +200,8 @@ MediaSource* open_source(PlayerController* c, const std::string& url)
         std::lock_guard guard(c->lock);
         if (!c->proxy_header.empty())
             av_dict_set(&options, "unicom_proxy", c->proxy_header.c_str(), 0);
+        if (!c->http_proxy.empty())
+            av_dict_set(&options, "http_proxy", c->http_proxy.c_str(), 0);
     }
     MediaSource* source = media_source_open(url.c_str(), options);
     av_dict_free(&options);
@@ -426,6 +430,19 @@ void player_controller_set_unicom_proxy(PlayerController* c, const char* header)
         return;
     std::lock_guard guard(c->lock);
     c->proxy_header = header ? header : "";
+}
+
+void player_controller_set_http_proxy(PlayerController* c, const char* host, int32_t port)
+{
+    if (!c)
+        return;
+    std::lock_guard guard(c->lock);
+    c->http_proxy.clear();
+    if (host && *host && port) {
+        char proxy[64];
+        std::snprintf(proxy, sizeof proxy, "http://%s:%d", host, port);
+        c->http_proxy = proxy;
+    }
 }
 
 void player_controller_set_rtmp_timeout(PlayerController* c, int32_t seconds)

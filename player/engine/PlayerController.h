@@ -55,6 +55,9 @@ PlayerController* player_controller_create(PlayerStatusCallback callback);
 void player_controller_set_user_data(PlayerController* controller, void* user_data);
 void* player_controller_user_data(PlayerController* controller);
 void player_controller_set_unicom_proxy(PlayerController* controller, const char* header);
+// With both given, http inputs go through the proxy http://host:port (no_proxy still applies);
+// otherwise the process's http_proxy variable is honoured. Passed with each open.
+void player_controller_set_http_proxy(PlayerController* controller, const char* host, int32_t port);
 void player_controller_set_rtmp_timeout(PlayerController* controller, int32_t seconds);
 // Stops what plays, then opens and buffers `url` (rtmp URLs get " live=1" and the timeout).
 void player_controller_open_url(PlayerController* controller, const char* url);

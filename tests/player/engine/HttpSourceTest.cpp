@@ -58,3 +58,15 @@ TEST(HttpSource, TheProxyHeaderTextEndsTheRequestHeadAfterAnyAuthorization)
         EXPECT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR));
     }
 }
+
+TEST(HttpSource, AnHttpProxyGetsTheWholeUrlAsThePath)
+{
+    RequestHeadCapture proxy;
+    TestPlayer player;
+    player_controller_set_http_proxy(player.controller, "127.0.0.1", proxy.port());
+    // The host is never looked up: the request goes to the proxy.
+    player_controller_open_url(player.controller, "http://stream.lumora.invalid/live/a.flv");
+    const std::string head = proxy.head();
+    EXPECT_TRUE(head.starts_with("GET http://stream.lumora.invalid/live/a.flv HTTP/1.1\r\n")) << head;
+    EXPECT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR));
+}
