@@ -4,32 +4,16 @@
 
 namespace lumora {
 
-void UIControl::add(const void* target, unsigned events, std::function<void(UIControl*)> call)
-{
-    m_actions.push_back({target, events, std::move(call)});
-}
-
 void UIControl::removeTarget(const void* target, unsigned events)
 {
-    for (Action& a : m_actions)
-        if (!target || a.target == target)
-            a.events &= ~events;
-    std::erase_if(m_actions, [](const Action& a) { return a.events == 0; });
-}
-
-bool UIControl::hasActionsFor(unsigned events) const
-{
-    return std::any_of(m_actions.begin(), m_actions.end(), [&](const Action& a) { return a.events & events; });
+    m_actions.remove(target, events);
 }
 
 void UIControl::sendActionsForControlEvents(unsigned events)
 {
-    // An action may remove this control or change its targets: work from a copy, kept alive.
+    // An action may remove this control: keep it alive meanwhile.
     auto keep = weak_from_this().lock();
-    std::vector<Action> actions = m_actions;
-    for (const Action& a : actions)
-        if (a.events & events)
-            a.call(this);
+    m_actions.send(this, events);
 }
 
 void UIControl::setEnabled(bool enabled)

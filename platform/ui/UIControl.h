@@ -1,9 +1,8 @@
 #pragma once
+#include "platform/ui/TargetActions.h"
 #include "platform/ui/UIView.h"
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace lumora {
 
@@ -38,25 +37,16 @@ public:
     template <class T, class Sender>
     void addTarget(const std::shared_ptr<T>& target, void (T::*action)(Sender*), unsigned events)
     {
-        std::weak_ptr<T> weak = target;
-        add(target.get(), events, [weak, action](UIControl* sender) {
-            if (auto t = weak.lock())
-                ((*t).*action)(dynamic_cast<Sender*>(sender));
-        });
+        m_actions.add(target, action, events);
     }
     template <class T>
     void addTarget(const std::shared_ptr<T>& target, void (T::*action)(), unsigned events)
     {
-        std::weak_ptr<T> weak = target;
-        add(target.get(), events, [weak, action](UIControl*) {
-            if (auto t = weak.lock())
-                ((*t).*action)();
-        });
+        m_actions.add(target, action, events);
     }
     // Withdraws the target's actions for the events; a null target withdraws every target's.
     void removeTarget(const void* target, unsigned events);
     void sendActionsForControlEvents(unsigned events);
-    bool hasActionsFor(unsigned events) const;
 
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
@@ -80,15 +70,9 @@ protected:
     virtual void stateDidChange() {}
 
 private:
-    struct Action {
-        const void* target;
-        unsigned events;
-        std::function<void(UIControl*)> call;
-    };
-    void add(const void* target, unsigned events, std::function<void(UIControl*)> call);
     bool inside(const UITouchSet& touches) const;
 
-    std::vector<Action> m_actions;
+    TargetActions<UIControl> m_actions;
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;

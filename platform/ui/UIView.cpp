@@ -1,6 +1,7 @@
 #include "platform/ui/UIView.h"
 
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewAnimations.h"
@@ -19,6 +20,8 @@ UIView::~UIView()
 {
     for (auto& child : m_subviews)
         child->m_superview = nullptr;
+    for (auto& recognizer : m_gestureRecognizers)
+        recognizer->m_view = nullptr;
 }
 
 CGRect UIView::frame() const
@@ -307,6 +310,26 @@ CGRect UIView::convertRectToView(const CGRect& rect, const UIView* view) const
 CGRect UIView::convertRectFromView(const CGRect& rect, const UIView* view) const
 {
     return mapRectCorners(rect, [&](CGPoint p) { return convertPointFromView(p, view); });
+}
+
+void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer)
+{
+    if (!recognizer || recognizer->m_view == this)
+        return;
+    if (recognizer->m_view)
+        recognizer->m_view->removeGestureRecognizer(recognizer.get());
+    recognizer->m_view = this;
+    m_gestureRecognizers.push_back(recognizer);
+}
+
+void UIView::removeGestureRecognizer(const UIGestureRecognizer* recognizer)
+{
+    std::erase_if(m_gestureRecognizers, [&](auto& r) {
+        if (r.get() != recognizer)
+            return false;
+        r->m_view = nullptr;
+        return true;
+    });
 }
 
 std::shared_ptr<UIView> UIView::hitTest(CGPoint point, UIEvent* event)

@@ -12,6 +12,7 @@
 
 namespace lumora {
 
+class UIGestureRecognizer;
 class UIViewController;
 class UIWindow;
 
@@ -133,6 +134,11 @@ public:
     CGPoint convertPointToWindow(CGPoint point) const;
     CGPoint convertPointFromWindow(CGPoint point) const;
 
+    // Gesture recognizers watch the touches on this view and its subviews.
+    void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const UIGestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
+
     // Touches. hitTest answers the deepest visible, interactive view under the point.
     virtual std::shared_ptr<UIView> hitTest(CGPoint point, UIEvent* event);
     virtual bool pointInside(CGPoint point, UIEvent* event) const { return m_bounds.contains(point); }
@@ -183,6 +189,7 @@ private:
     std::vector<std::shared_ptr<UIView>> m_subviews;
     UIView* m_superview = nullptr;
     UIViewController* m_viewController = nullptr;
+    std::vector<std::shared_ptr<UIGestureRecognizer>> m_gestureRecognizers;
     UIColor m_backgroundColor = UIColor::clearColor();
     CALayer m_layer{*this};
     bool m_userInteractionEnabled = true;

@@ -1,6 +1,8 @@
 #include "platform/ui/UIWindow.h"
 
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/UIViewController.h"
 
@@ -74,8 +76,8 @@ std::shared_ptr<UITouch> UIWindow::touchDown(CGPoint location, int tapCount)
     if (!hit)
         return nullptr;
     auto touch = std::make_shared<UITouch>(hit, location, tapCount);
-    UIEvent event({touch});
-    hit->touchesBegan({touch}, &event);
+    touch->setGestureRecognizers(recognizersFor(*hit, *touch));
+    dispatch(touch, UITouchPhaseBegan);
     return touch;
 }
 
@@ -95,19 +97,64 @@ void UIWindow::touchCancel(const std::shared_ptr<UITouch>& touch)
         deliver(touch, touch->locationInView(nullptr), UITouchPhaseCancelled);
 }
 
+// The enabled recognizers of the hit view and its ancestors that take the touch. A tap
+// recognizer leaves a touch on a control below its view to the control.
+std::vector<std::shared_ptr<UIGestureRecognizer>> UIWindow::recognizersFor(UIView& hit, UITouch& touch)
+{
+    std::vector<std::shared_ptr<UIGestureRecognizer>> found;
+    bool belowControl = false;
+    for (UIView* v = &hit; v; v = v->superview()) {
+        for (auto& r : v->gestureRecognizers()) {
+            if (!r->isEnabled() || (belowControl && r->yieldsToControls()))
+                continue;
+            if (auto d = r->delegate(); d && !d->gestureRecognizerShouldReceiveTouch(r.get(), &touch))
+                continue;
+            found.push_back(r);
+        }
+        belowControl |= dynamic_cast<UIControl*>(v) != nullptr;
+    }
+    return found;
+}
+
 void UIWindow::deliver(const std::shared_ptr<UITouch>& touch, CGPoint location, UITouchPhase phase)
 {
     if (!touch)
         return;
     touch->moveTo(location, phase);
+    dispatch(touch, phase);
+}
+
+// The recognizers see the touch first; one that recognizes takes the touch from the view.
+void UIWindow::dispatch(const std::shared_ptr<UITouch>& touch, UITouchPhase phase)
+{
     UIEvent event({touch});
+    const UITouchSet touches{touch};
+    for (auto& r : touch->gestureRecognizers()) {
+        if (!r->isActive() || r->state() == UIGestureRecognizerStateEnded)
+            continue;
+        switch (phase) {
+        case UITouchPhaseBegan: r->touchesBegan(touches, &event); break;
+        case UITouchPhaseMoved: r->touchesMoved(touches, &event); break;
+        case UITouchPhaseEnded: r->touchesEnded(touches, &event); break;
+        default: r->touchesCancelled(touches, &event); break;
+        }
+    }
     UIView& view = *touch->view();
-    if (phase == UITouchPhaseMoved)
-        view.touchesMoved({touch}, &event);
-    else if (phase == UITouchPhaseEnded)
-        view.touchesEnded({touch}, &event);
-    else
-        view.touchesCancelled({touch}, &event);
+    if (!touch->isTakenFromView()) {
+        if (phase == UITouchPhaseBegan) {
+            touch->markBeganInView();
+            view.touchesBegan(touches, &event);
+        } else if (phase == UITouchPhaseMoved) {
+            view.touchesMoved(touches, &event);
+        } else if (phase == UITouchPhaseEnded) {
+            view.touchesEnded(touches, &event);
+        } else {
+            view.touchesCancelled(touches, &event);
+        }
+    }
+    if (phase == UITouchPhaseEnded || phase == UITouchPhaseCancelled)
+        for (auto& r : touch->gestureRecognizers())
+            r->reset();
 }
 
 } // namespace lumora

@@ -9,7 +9,8 @@ namespace lumora {
 class UIViewController;
 
 // The root of a view tree on the screen. It shows its root controller's view over its whole
-// bounds and turns touches in its coordinates into touch calls on the view they hit.
+// bounds and turns touches in its coordinates into touch calls on the view they hit, after the
+// gesture recognizers that watch them.
 // A window starts hidden; makeKeyAndVisible shows it.
 class UIWindow : public UIView {
 public:
@@ -31,7 +32,9 @@ public:
     void touchCancel(const std::shared_ptr<UITouch>& touch);
 
 private:
+    static std::vector<std::shared_ptr<UIGestureRecognizer>> recognizersFor(UIView& hit, UITouch& touch);
     void deliver(const std::shared_ptr<UITouch>& touch, CGPoint location, UITouchPhase phase);
+    void dispatch(const std::shared_ptr<UITouch>& touch, UITouchPhase phase);
 
     std::shared_ptr<UIViewController> m_rootViewController;
 };

@@ -6,45 +6,54 @@
 
 namespace lumora::uitest {
 
-namespace {
-
-// One finger's path in window coordinates: through the window, or straight to the view when it has none.
-class Finger {
-public:
-    Finger(UIView& view, CGPoint at) : m_view(view), m_window(view.window())
-    {
-        if (m_window) {
-            m_touch = m_window->touchDown(at);
-        } else {
-            m_touch = std::make_shared<UITouch>(view.shared_from_this(), at);
-            UIEvent event({m_touch});
-            view.touchesBegan({m_touch}, &event);
-        }
+Finger::Finger(UIView& view, CGPoint at)
+    : m_view(view), m_window(view.window()), m_origin(view.convertPointToWindow({0, 0})), m_last(at)
+{
+    CGPoint p = toWindow(at);
+    if (m_window) {
+        m_touch = m_window->touchDown(p);
+        return;
     }
+    m_touch = std::make_shared<UITouch>(view.shared_from_this(), p);
+    UIEvent event({m_touch});
+    view.touchesBegan({m_touch}, &event);
+}
 
-    void move(CGPoint to) { send(to, UITouchPhaseMoved); }
-    void lift(CGPoint at) { send(at, UITouchPhaseEnded); }
+// The view's own coordinates as they were at touch down (no scaling or rotation assumed).
+CGPoint Finger::toWindow(CGPoint p) const
+{
+    return {m_origin.x + p.x, m_origin.y + p.y};
+}
 
-private:
-    void send(CGPoint at, UITouchPhase phase)
-    {
-        bool moved = phase == UITouchPhaseMoved;
-        if (m_window)
-            return moved ? m_window->touchMove(m_touch, at) : m_window->touchUp(m_touch, at);
-        m_touch->moveTo(at, phase);
-        UIEvent event({m_touch});
-        if (moved)
-            m_view.touchesMoved({m_touch}, &event);
-        else
-            m_view.touchesEnded({m_touch}, &event);
-    }
+void Finger::move(CGPoint to)
+{
+    send(to, UITouchPhaseMoved);
+}
 
-    UIView& m_view;
-    UIWindow* m_window;
-    std::shared_ptr<UITouch> m_touch;
-};
+void Finger::lift(CGPoint at)
+{
+    send(at, UITouchPhaseEnded);
+}
 
-} // namespace
+void Finger::lift()
+{
+    lift(m_last);
+}
+
+void Finger::send(CGPoint point, int phase)
+{
+    m_last = point;
+    CGPoint at = toWindow(point);
+    bool moved = phase == UITouchPhaseMoved;
+    if (m_window)
+        return moved ? m_window->touchMove(m_touch, at) : m_window->touchUp(m_touch, at);
+    m_touch->moveTo(at, static_cast<UITouchPhase>(phase));
+    UIEvent event({m_touch});
+    if (moved)
+        m_view.touchesMoved({m_touch}, &event);
+    else
+        m_view.touchesEnded({m_touch}, &event);
+}
 
 void tap(UIView& view)
 {
@@ -54,16 +63,11 @@ void tap(UIView& view)
 
 void tapAt(UIView& view, CGPoint point)
 {
-    CGPoint at = view.convertPointToWindow(point);
-    Finger finger(view, at);
-    finger.lift(at);
+    Finger(view, point).lift();
 }
 
 void drag(UIView& view, CGPoint from, CGPoint to, int steps)
 {
-    // The path is fixed in the window before the view moves under the finger.
-    from = view.convertPointToWindow(from);
-    to = view.convertPointToWindow(to);
     Finger finger(view, from);
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {

@@ -1,20 +1,42 @@
 #pragma once
 #include "platform/ui/Geometry.h"
 
+#include <memory>
+
 namespace lumora {
+class UITouch;
 class UIView;
+class UIWindow;
 }
 
 namespace lumora::uitest {
 
-// Touches as a finger gives them. In a window the touch goes through hit testing like a real
-// one; a view outside any window receives the calls itself.
+// Touches as a finger gives them. In a window the touch goes through hit testing and the
+// gesture recognizers like a real one; a view outside any window receives the calls itself.
+// Points are in the view's coordinates when the finger goes down; a view that scrolls under
+// the finger does not move them.
+class Finger {
+public:
+    Finger(UIView& view, CGPoint at);
+    void move(CGPoint to);
+    void lift(CGPoint at);
+    void lift();
 
-// Touch down and up inside at the view's centre (or at `point` in its coordinates).
+private:
+    void send(CGPoint point, int phase);
+    CGPoint toWindow(CGPoint p) const;
+
+    UIView& m_view;
+    UIWindow* m_window;
+    CGPoint m_origin;  // where the view's (0, 0) was in the window at touch down
+    CGPoint m_last;
+    std::shared_ptr<UITouch> m_touch;
+};
+
+// Touch down and up inside at the view's centre (or at `point`).
 void tap(UIView& view);
 void tapAt(UIView& view, CGPoint point);
-// Touch down at `from`, move in `steps` steps to `to`, lift (points in the view's coordinates
-// when the drag starts; a scroll view scrolling under the finger does not move them).
+// Touch down at `from`, move in `steps` steps to `to`, lift.
 void drag(UIView& view, CGPoint from, CGPoint to, int steps = 4);
 
 } // namespace lumora::uitest

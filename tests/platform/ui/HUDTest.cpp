@@ -48,11 +48,11 @@ TEST_F(HUDFixture, DelayedHideFadesThenLeavesAndTellsTheDelegate)
     auto counter = std::make_shared<HiddenCounter>();
     std::weak_ptr<ProgressHUD> weak = toast("网络不给力", 2.0);
     weak.lock()->setDelegate(counter);
-    EXPECT_EQ(weak.lock()->alpha(), 1);
+    EXPECT_TRUE(uitest::isVisible(*weak.lock()));
 
     RunLoop::main().advance(seconds(2.0));
     ASSERT_FALSE(weak.expired());
-    EXPECT_EQ(weak.lock()->alpha(), 0);  // fading out
+    EXPECT_FALSE(uitest::isVisible(*weak.lock()));  // fading out
     EXPECT_EQ(weak.lock()->superview(), window.get());
     RunLoop::main().advance(seconds(ProgressHUD::kAnimationDuration));
     EXPECT_EQ(counter->hidden, 1);

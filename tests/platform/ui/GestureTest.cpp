@@ -1,0 +1,129 @@
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILongPressGestureRecognizer.h"
+#include "platform/ui/UISwipeGestureRecognizer.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/Touches.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace lumora;
+
+namespace {
+
+// Records the states its recognizers report, and whether the view's own touches ended or were
+// cancelled.
+struct Log : UIGestureRecognizerDelegate {
+    std::vector<std::string> events;
+    bool allowBegin = true;
+    void recognized(UIGestureRecognizer* r) { events.push_back("state " + std::to_string(r->state())); }
+    void pressed() { events.push_back("button"); }
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer*) override { return allowBegin; }
+};
+
+class Panel : public UIView {
+public:
+    Panel(const CGRect& frame, std::vector<std::string>& log) : UIView(frame), m_log(log) {}
+    void touchesEnded(const UITouchSet&, UIEvent*) override { m_log.push_back("view ended"); }
+    void touchesCancelled(const UITouchSet&, UIEvent*) override { m_log.push_back("view cancelled"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+struct GestureFixture : testing::Test {
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+    std::shared_ptr<Panel> panel = std::make_shared<Panel>(CGRectMake(0, 100, 320, 200), log->events);
+    GestureFixture()
+    {
+        window->makeKeyAndVisible();
+        window->addSubview(panel);
+    }
+    template <class R>
+    std::shared_ptr<R> add()
+    {
+        auto r = std::make_shared<R>();
+        r->addTarget(log, &Log::recognized);
+        r->setDelegate(log);
+        panel->addGestureRecognizer(r);
+        return r;
+    }
+    std::vector<std::string> take() { return std::exchange(log->events, {}); }
+};
+
+TEST_F(GestureFixture, TapTakesTheTouchFromTheViewAndAMoveIsNoTap)
+{
+    auto tap = add<UITapGestureRecognizer>();
+    uitest::tap(*panel);
+    EXPECT_EQ(take(), (std::vector<std::string>{"view cancelled", "state 3"}));
+    EXPECT_EQ(tap->state(), UIGestureRecognizerStatePossible);  // ready for the next one
+
+    uitest::drag(*panel, {100, 100}, {140, 100});
+    EXPECT_EQ(take(), (std::vector<std::string>{"view ended"}));
+
+    log->allowBegin = false;
+    uitest::tap(*panel);
+    EXPECT_EQ(take(), (std::vector<std::string>{"view ended"}));
+}
+
+TEST_F(GestureFixture, AButtonKeepsItsTapFromTheRecognizerAbove)
+{
+    add<UITapGestureRecognizer>();
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(10, 10, 80, 40));
+    button->addTarget(log, &Log::pressed, UIControlEventTouchUpInside);
+    panel->addSubview(button);
+    uitest::tap(*button);
+    EXPECT_EQ(take(), (std::vector<std::string>{"button"}));
+}
+
+TEST_F(GestureFixture, LongPressBeginsOnTheClockThenChangesAndEnds)
+{
+    add<UILongPressGestureRecognizer>();
+    {
+        uitest::Finger finger(*panel, {50, 50});
+        RunLoop::main().advance(seconds(0.4));
+        EXPECT_TRUE(log->events.empty());
+        RunLoop::main().advance(seconds(0.1));
+        EXPECT_EQ(log->events, (std::vector<std::string>{"view cancelled", "state 1"}));  // from the clock
+        finger.move({80, 50});
+        finger.lift();
+    }
+    EXPECT_EQ(take(), (std::vector<std::string>{"view cancelled", "state 1", "state 2", "state 3"}));
+
+    uitest::Finger early(*panel, {50, 50});
+    early.move({70, 50});  // moved too far before the press was long enough
+    RunLoop::main().advance(seconds(1));
+    early.lift();
+    EXPECT_EQ(take(), (std::vector<std::string>{"view ended"}));
+}
+
+TEST_F(GestureFixture, SwipeRecognizesOnlyItsDirection)
+{
+    auto swipe = add<UISwipeGestureRecognizer>();
+    swipe->setDirection(UISwipeGestureRecognizerDirectionLeft | UISwipeGestureRecognizerDirectionUp);
+    struct Case {
+        CGPoint from, to;
+        bool recognized;
+    };
+    const Case cases[] = {
+        {{200, 100}, {100, 100}, true},   // left
+        {{100, 160}, {100, 60}, true},    // up
+        {{200, 100}, {260, 100}, false},  // right
+        {{200, 100}, {170, 100}, false},  // too short
+        {{200, 100}, {120, 40}, false},   // diagonal: neither axis leads
+    };
+    for (const Case& c : cases) {
+        uitest::drag(*panel, c.from, c.to);
+        auto events = take();
+        SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "state 3"), c.recognized ? 1 : 0);
+    }
+}
+
+} // namespace
