@@ -2,16 +2,22 @@
 
 #include "player/engine/AudioQueueOutput.h"
 #include "player/engine/StreamDecoder.h"
+#include "player/effects/AudioEffect.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
+
+constexpr int kEffectSlots = 5;
 
 struct AudioRenderer {
     StreamDecoder* decoder = nullptr;
-    DecodedFrame* partial = nullptr; // frame whose PCM is not yet all handed out
+    // PCM not yet all handed out: where its rest begins, how much is left, and the
+    // allocation that holds it (the decoded frame, or a buffer an effect handed back).
+    void* partial = nullptr;
     uint8_t* partial_data = nullptr;
     int32_t partial_bytes = 0;
     bool end_reported = false;
@@ -23,6 +29,10 @@ struct AudioRenderer {
 
     std::mutex clock_lock;
     int64_t frame_pts = 0;
+    // Sample frames handed out (after the effects) and taken from the decoder, before and
+    // including the last frame: effects that add or drop samples shift the position.
+    int64_t output_before = 0, output_total = 0;
+    int64_t input_before = 0, input_total = 0;
     int64_t silence = 0; // sample frames of silence handed out after the end
 
     int32_t frame_bytes = 0;
@@ -31,15 +41,18 @@ struct AudioRenderer {
     float saved_gain = 1.0f;
     bool muted = false;
     std::mutex gain_lock; // mute and unmute against each other
+    std::mutex effects_lock;
+    AudioEffect* effects[kEffectSlots] = {};
+    int32_t channels = 0;
     AudioQueueOutput* output = nullptr;
 };
 
 namespace {
 
-void apply_gain(DecodedFrame* frame, float gain)
+void apply_gain(uint8_t* pcm, int32_t bytes, float gain)
 {
-    auto* samples = reinterpret_cast<int16_t*>(frame->data);
-    const int32_t count = frame->size / 2;
+    auto* samples = reinterpret_cast<int16_t*>(pcm);
+    const int32_t count = bytes / 2;
     for (int32_t i = 0; i < count; ++i) {
         const float v = std::trunc(gain * float(samples[i]));
         samples[i] = int16_t(v > 32767.f ? 32767 : v < -32768.f ? -32768 : int(v));
@@ -72,23 +85,51 @@ void hand_out_silence(AudioRenderer* r, uint8_t* rest, int32_t bytes, int32_t st
     std::memset(rest, 0, size_t(bytes));
 }
 
+// Runs the effect slots over the PCM; an effect may hand back a new buffer, which then
+// replaces (and releases) the one held so far.
+void run_effects(AudioRenderer* r)
+{
+    std::lock_guard guard(r->effects_lock);
+    for (AudioEffect* effect : r->effects) {
+        if (!effect)
+            continue;
+        int16_t* replaced = nullptr;
+        int32_t bytes = r->partial_bytes;
+        audio_effect_process(effect, reinterpret_cast<int16_t*>(r->partial_data), r->partial_bytes, &replaced, &bytes);
+        if (replaced) {
+            std::free(r->partial);
+            r->partial = replaced;
+            r->partial_data = reinterpret_cast<uint8_t*>(replaced);
+        }
+        r->partial_bytes = bytes;
+    }
+}
+
 void take_frame(AudioRenderer* r, DecodedFrame* frame)
 {
     {
         std::lock_guard guard(r->clock_lock);
         r->frame_pts = frame->pts;
+        r->input_before = r->input_total;
+        r->input_total += frame->size / r->frame_bytes;
     }
+    r->partial = frame;
+    r->partial_data = frame->data;
+    r->partial_bytes = frame->size;
+    run_effects(r);
     const float gain = r->gain;
     if (gain != 1.0f)
-        apply_gain(frame, gain);
+        apply_gain(r->partial_data, r->partial_bytes, gain);
+    {
+        std::lock_guard guard(r->clock_lock);
+        r->output_before = r->output_total;
+        r->output_total += r->partial_bytes / r->frame_bytes;
+    }
     if (r->starved_reported) {
         r->starved_reported = false;
         if (r->on_buffering)
             r->on_buffering(r->user_data, 1);
     }
-    r->partial = frame;
-    r->partial_data = frame->data;
-    r->partial_bytes = frame->size;
 }
 
 } // namespace
@@ -107,6 +148,7 @@ AudioRenderer* audio_renderer_create(StreamDecoder* decoder, AudioEndCallback on
     r->on_buffering = on_buffering;
     r->user_data = user_data;
     r->rate = format.sample_rate;
+    r->channels = format.channels;
     r->frame_bytes = format.channels * 2;
     r->output = audio_queue_output_create(r, format.sample_rate, format.channels);
     if (!r->output) {
@@ -132,7 +174,8 @@ int32_t audio_renderer_pull(AudioRenderer* r, uint8_t* buffer, int32_t bytes)
             take_frame(r, frame);
         }
         const int32_t n = r->partial_bytes < bytes - written ? r->partial_bytes : bytes - written;
-        std::memcpy(buffer + written, r->partial_data, size_t(n));
+        if (n > 0)
+            std::memcpy(buffer + written, r->partial_data, size_t(n));
         written += n;
         r->partial_data += n;
         r->partial_bytes -= n;
@@ -152,8 +195,11 @@ void audio_renderer_start(AudioRenderer* r)
 
 void audio_renderer_pause(AudioRenderer* r)
 {
-    if (r)
-        audio_queue_output_pause(r->output);
+    if (!r)
+        return;
+    audio_queue_output_pause(r->output);
+    std::lock_guard guard(r->clock_lock);
+    r->output_before = r->output_total = r->input_before = r->input_total = 0;
 }
 
 void audio_renderer_resume(AudioRenderer* r)
@@ -178,15 +224,16 @@ int64_t audio_renderer_position(AudioRenderer* r)
     if (!r)
         return 0;
     std::lock_guard guard(r->clock_lock);
-    return r->frame_pts;
+    return r->frame_pts - (r->input_before - r->output_before) * 1000 / r->rate;
 }
 
 int64_t audio_renderer_clock(AudioRenderer* r)
 {
     if (!r)
         return 0;
+    const int64_t position = audio_renderer_position(r);
     std::lock_guard guard(r->clock_lock);
-    return r->frame_pts + r->silence * 1000 / r->rate;
+    return position + r->silence * 1000 / r->rate;
 }
 
 void audio_renderer_set_gain(AudioRenderer* r, float gain)
@@ -210,11 +257,28 @@ void audio_renderer_mute(AudioRenderer* r, int mute)
     }
 }
 
+AudioEffect* audio_renderer_add_effect(AudioRenderer* r, int kind)
+{
+    if (!r)
+        return nullptr;
+    std::lock_guard guard(r->effects_lock);
+    for (AudioEffect*& slot : r->effects) {
+        if (!slot)
+            return slot = audio_effect_create(kind, r->rate, r->channels);
+    }
+    return nullptr;
+}
+
 void audio_renderer_destroy(AudioRenderer* r)
 {
     if (!r)
         return;
     audio_queue_output_destroy(r->output);
+    {
+        std::lock_guard guard(r->effects_lock);
+        for (AudioEffect*& effect : r->effects)
+            audio_effect_destroy(std::exchange(effect, nullptr));
+    }
     std::free(r->partial);
     delete r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+struct AudioEffect;
 struct AudioRenderer;
 struct StreamDecoder;
 
@@ -25,4 +26,8 @@ int64_t audio_renderer_position(AudioRenderer* renderer);
 int64_t audio_renderer_clock(AudioRenderer* renderer);
 void audio_renderer_set_gain(AudioRenderer* renderer, float gain);
 void audio_renderer_mute(AudioRenderer* renderer, int mute);
+// An effect of `kind` at the renderer's rate and channels in the first free of its 5 slots,
+// run on every frame before the gain; none when no slot is free or the effect cannot be made.
+// The renderer owns it.
+AudioEffect* audio_renderer_add_effect(AudioRenderer* renderer, int kind);
 void audio_renderer_destroy(AudioRenderer* renderer);

@@ -5,6 +5,7 @@
 #include "player/engine/MediaSource.h"
 #include "player/engine/StreamDecoder.h"
 #include "player/engine/VideoScheduler.h"
+#include "player/effects/AudioEffect.h"
 #include "platform/foundation/Clock.h"
 
 extern "C" {
@@ -72,6 +73,7 @@ struct PlayerController {
     std::atomic<int32_t> seek_target{0};
     std::string proxy_header; // under lock
     std::string http_proxy;   // under lock
+    std::atomic<int> denoise_off{0};
     std::atomic<int> audio_ended{0};
     std::atomic<int> video_ended{0};
     std::atomic<int> end_posted{0};
@@ -264,6 +266,8 @@ void do_open(PlayerController* c, const Command& command, uint64_t generation)
     if (error)
         return fail(c, error);
     c->status = PLAYER_STATUS_READY;
+    if (!c->denoise_off)
+        audio_renderer_add_effect(renderer, AUDIO_EFFECT_NOISE_SUPPRESSION);
     report(c, PLAYER_EVENT_OPENED, 0);
 }
 
@@ -424,6 +428,12 @@ void* player_controller_user_data(PlayerController* c)
     return c ? c->user_data : nullptr;
 }
 
+void player_controller_set_denoise(PlayerController* c, int flag)
+{
+    if (c)
+        c->denoise_off = !flag;
+}
+
 void player_controller_set_unicom_proxy(PlayerController* c, const char* header)
 {
     if (!c)
@@ -489,13 +499,8 @@ void player_controller_stop(PlayerController* c)
 {
     if (!c)
         return;
-    {
-        std::lock_guard guard(c->parts_lock);
-        if (c->source && !c->source_interrupted) {
-            media_source_interrupt(c->source);
-            c->source_interrupted = true;
-        }
-    }
+    // The stop is counted before the source is interrupted, so that an open failing because
+    // of the interrupt always knows it was stopped and reports nothing.
     {
         std::lock_guard guard(c->lock);
         ++c->stop_generation;
@@ -503,6 +508,13 @@ void player_controller_stop(PlayerController* c)
                                         c->commands.front().number == PLAYER_COMMAND_CLOSE))
             c->commands.pop_front();
         c->commands.push_back({PLAYER_COMMAND_CLOSE, 0, {}});
+    }
+    {
+        std::lock_guard guard(c->parts_lock);
+        if (c->source && !c->source_interrupted) {
+            media_source_interrupt(c->source);
+            c->source_interrupted = true;
+        }
     }
     c->wake.notify_all();
 }

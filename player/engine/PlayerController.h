@@ -54,6 +54,8 @@ typedef void (*PlayerStatusCallback)(PlayerController* controller, int code, int
 PlayerController* player_controller_create(PlayerStatusCallback callback);
 void player_controller_set_user_data(PlayerController* controller, void* user_data);
 void* player_controller_user_data(PlayerController* controller);
+// 1 (the default) runs noise suppression on the sound of every input opened after this; 0 not.
+void player_controller_set_denoise(PlayerController* controller, int flag);
 void player_controller_set_unicom_proxy(PlayerController* controller, const char* header);
 // With both given, http inputs go through the proxy http://host:port (no_proxy still applies);
 // otherwise the process's http_proxy variable is honoured. Passed with each open.

@@ -1,5 +1,6 @@
 #include "player/engine/AudioRenderer.h"
 #include "player/engine/StreamDecoder.h"
+#include "player/effects/AudioEffect.h"
 #include "tests/player/engine/MediaFixtures.h"
 
 extern "C" {
@@ -118,4 +119,13 @@ TEST_F(HandFed, GainSaturatesAndMuteRestoresTheGainOfBeforeTheFirstMute)
     audio_renderer_mute(renderer, 0);
     feed({1001, -1001}, 20);
     EXPECT_EQ(pull(2), (std::vector<int16_t>{500, -500})); // truncated toward zero
+}
+
+TEST_F(HandFed, EffectsTakeTheFiveSlotsAndNoMore)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(audio_renderer_add_effect(renderer, AUDIO_EFFECT_EQUALIZER), nullptr) << i;
+    EXPECT_EQ(audio_renderer_add_effect(renderer, AUDIO_EFFECT_EQUALIZER), nullptr);
+    EXPECT_EQ(audio_renderer_add_effect(nullptr, AUDIO_EFFECT_EQUALIZER), nullptr);
+    // The slots are the renderer's: they go with it (TearDown).
 }

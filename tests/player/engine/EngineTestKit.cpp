@@ -57,6 +57,8 @@ TestPlayer::TestPlayer(double speed)
     setAudioOutputRoute({std::make_shared<WavFileSink>(wav), speed});
     controller = player_controller_create(EventLog::callback);
     player_controller_set_user_data(controller, &log);
+    // The tests measure what the pipeline delivers; noise suppression would reshape a tone.
+    player_controller_set_denoise(controller, 0);
 }
 
 TestPlayer::~TestPlayer()

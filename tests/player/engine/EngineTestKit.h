@@ -35,7 +35,8 @@ private:
 };
 
 // A controller whose events go to a log, playing into a WAV file (named after the running
-// test) at `speed` times real time; the route is put back and the file removed at the end.
+// test) at `speed` times real time, without noise suppression; the route is put back and the
+// file removed at the end.
 struct TestPlayer {
     EventLog log;
     std::string wav;
