@@ -1,6 +1,46 @@
 #include "platform/ui/UIResponder.h"
 
+#include "platform/ui/UIKeyboard.h"
+
 namespace lumora {
+
+UIResponder::~UIResponder()
+{
+    // Only a responder that takes keyboard input can have brought the keyboard up.
+    if (s_firstResponder == this) {
+        s_firstResponder = nullptr;
+        UIKeyboard::hide();
+    }
+}
+
+bool UIResponder::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    if (s_firstResponder) {
+        s_handingOver = usesKeyboard();
+        bool resigned = s_firstResponder->resignFirstResponder();
+        s_handingOver = false;
+        if (!resigned)
+            return false;
+    }
+    s_firstResponder = this;
+    if (usesKeyboard())
+        UIKeyboard::show();
+    return true;
+}
+
+bool UIResponder::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    s_firstResponder = nullptr;
+    if (usesKeyboard() && !s_handingOver)
+        UIKeyboard::hide();
+    return true;
+}
 
 void UIResponder::touchesBegan(const UITouchSet& touches, UIEvent* event)
 {

@@ -13,14 +13,30 @@ using UITouchSet = std::vector<std::shared_ptr<UITouch>>;
 // controller.
 class UIResponder {
 public:
-    virtual ~UIResponder() = default;
+    virtual ~UIResponder();
 
     virtual UIResponder* nextResponder() const { return nullptr; }
+
+    // One responder at a time takes the keyboard's input; becoming it makes the previous one
+    // resign first. Either step may be refused.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
+    bool isFirstResponder() const { return s_firstResponder == this; }
+    static UIResponder* firstResponder() { return s_firstResponder; }
 
     virtual void touchesBegan(const UITouchSet& touches, UIEvent* event);
     virtual void touchesMoved(const UITouchSet& touches, UIEvent* event);
     virtual void touchesEnded(const UITouchSet& touches, UIEvent* event);
     virtual void touchesCancelled(const UITouchSet& touches, UIEvent* event);
+
+protected:
+    // Whether this responder wants the keyboard while it is first.
+    virtual bool usesKeyboard() const { return false; }
+
+private:
+    static inline UIResponder* s_firstResponder = nullptr;
+    static inline bool s_handingOver = false;  // the keyboard stays while input moves on
 };
 
 } // namespace lumora

@@ -1,5 +1,6 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
 
@@ -40,7 +41,11 @@ TEST(Render, SmallScreenDrawsItsViews)
     note->setNumberOfLines(0);
     note->setFont(UIFont::systemFontOfSize(13));
     note->setText("正在载入... 一段会换行的说明文字");
-    for (auto& v : std::initializer_list<std::shared_ptr<UIView>>{bar, button, panel, note})
+    auto field = std::make_shared<UITextField>(CGRectMake(170, 175, 140, 22));
+    field->setBorderStyle(UITextBorderStyleRoundedRect);
+    field->setFont(UIFont::systemFontOfSize(13));
+    field->setPlaceholder("请输入密码");
+    for (auto& v : std::initializer_list<std::shared_ptr<UIView>>{bar, button, panel, note, field})
         window->addSubview(v);
 
     auto shot = ViewRenderer::render(*window);

@@ -1,0 +1,165 @@
+#include "platform/ui/UITextField.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Utf16.h"
+#include "platform/foundation/Utf8.h"
+#include "platform/ui/RoundedRect.h"
+#include "platform/ui/UIGraphics.h"
+#include "platform/ui/UITouch.h"
+
+#include <cairo.h>
+
+namespace lumora {
+
+namespace {
+constexpr CGFloat kInset = 7;  // text to the rounded border
+}
+
+UITextField::UITextField(const CGRect& frame) : UIControl(frame) {}
+
+void UITextField::setText(const std::string& text)
+{
+    m_text = text;
+    setNeedsDisplay();
+}
+
+void UITextField::setPlaceholder(const std::string& placeholder)
+{
+    m_placeholder = placeholder;
+    setNeedsDisplay();
+}
+
+void UITextField::setFont(const UIFont& font)
+{
+    m_font = font;
+    setNeedsDisplay();
+}
+
+void UITextField::setTextColor(UIColor color)
+{
+    m_textColor = color;
+    setNeedsDisplay();
+}
+
+void UITextField::setTextAlignment(NSTextAlignment alignment)
+{
+    m_alignment = alignment;
+    setNeedsDisplay();
+}
+
+void UITextField::setBorderStyle(UITextBorderStyle style)
+{
+    m_borderStyle = style;
+    setNeedsDisplay();
+}
+
+void UITextField::setSecureTextEntry(bool secure)
+{
+    m_secure = secure;
+    setNeedsDisplay();
+}
+
+bool UITextField::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    auto d = delegate();
+    if (!canBecomeFirstResponder() || (d && !d->textFieldShouldBeginEditing(this)))
+        return false;
+    if (!UIControl::becomeFirstResponder())
+        return false;
+    sendActionsForControlEvents(UIControlEventEditingDidBegin);
+    if (auto d = delegate())
+        d->textFieldDidBeginEditing(this);
+    return true;
+}
+
+bool UITextField::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    if (auto d = delegate(); d && !d->textFieldShouldEndEditing(this))
+        return false;
+    UIControl::resignFirstResponder();
+    sendActionsForControlEvents(UIControlEventEditingDidEnd);
+    if (auto d = delegate())
+        d->textFieldDidEndEditing(this);
+    return true;
+}
+
+void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event)
+{
+    UIControl::touchesEnded(touches, event);
+    if (isTouchInside())
+        becomeFirstResponder();
+}
+
+void UITextField::edit(NSRange range, const std::string& replacement)
+{
+    if (!isFirstResponder())
+        return;
+    if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersInRangeReplacementString(this, range, replacement))
+        return;
+    m_text = utf16Replace(m_text, range.location, range.length, replacement);
+    setNeedsDisplay();
+    sendActionsForControlEvents(UIControlEventEditingChanged);
+    NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidChangeNotification, this);
+}
+
+void UITextField::insertText(const std::string& text)
+{
+    edit({utf16Length(m_text), 0}, text);
+}
+
+// The last character, whole: one UTF-16 unit, or two for a character outside the basic plane.
+void UITextField::deleteBackward()
+{
+    size_t length = utf16Length(m_text);
+    if (length == 0)
+        return;
+    size_t start = utf16Length(utf16Prefix(m_text, length - 1));
+    edit({start, length - start}, "");
+}
+
+void UITextField::pressReturn()
+{
+    if (!isFirstResponder())
+        return;
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->textFieldShouldReturn(this))
+        return;
+    sendActionsForControlEvents(UIControlEventEditingDidEndOnExit);
+}
+
+std::string UITextField::shownText() const
+{
+    if (!m_secure)
+        return m_text;
+    std::string dots;
+    for (size_t at = 0; at < m_text.size(); at += decodeUtf8At(m_text, at).bytes)
+        dots += "●";
+    return dots;
+}
+
+void UITextField::drawRect(const CGRect&)
+{
+    cairo_t* cr = UIGraphicsGetCurrentContext();
+    if (!cr)
+        return;
+    CGRect b = bounds();
+    if (m_borderStyle != UITextBorderStyleNone) {
+        addRoundedRect(cr, b.insetBy(0.5, 0.5), m_borderStyle == UITextBorderStyleRoundedRect ? 5 : 0);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    bool empty = m_text.empty();
+    CGRect area = m_borderStyle == UITextBorderStyleNone ? b : b.insetBy(kInset, 0);
+    m_layout.update(empty ? m_placeholder : shownText(), {m_font, area.size, 1, NSLineBreakByClipping, m_alignment});
+    CGFloat y = area.origin.y + (area.height() - m_layout.size().height) / 2;
+    m_layout.draw(cr, {area.origin.x, y}, empty ? UIColor::colorWithWhite(0.7, 1) : m_textColor);
+}
+
+} // namespace lumora

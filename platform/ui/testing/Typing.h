@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace lumora {
+class UITextField;
+}
+
+namespace lumora::uitest {
+
+// Taps the field when it is not editing yet, then types the text one character at a time, as
+// the keyboard sends it.
+void type(UITextField& field, const std::string& text);
+
+} // namespace lumora::uitest
