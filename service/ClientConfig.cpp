@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -72,7 +73,7 @@ bool hasForm(std::string_view value, Form form)
     case Form::Number: {
         double number = 0;
         auto result = std::from_chars(value.data(), value.data() + value.size(), number);
-        return result.ec == std::errc() && result.ptr == value.data() + value.size();
+        return result.ec == std::errc() && result.ptr == value.data() + value.size() && std::isfinite(number);
     }
     }
     return false;

@@ -12,19 +12,19 @@ Parameters HttpRequestMethod::packageGetIndexInfo()
 Parameters HttpRequestMethod::packageGetLiveList(int type, int page, int size)
 {
     return signedCall("MobileService.IndexService.getLiveList",
-                      ServiceArgs().decimal("type", type).decimal("page", page).decimal("pageSize", size));
+        ServiceArgs().decimal("type", type).decimal("page", page).decimal("pageSize", size));
 }
 
 Parameters HttpRequestMethod::packageGetMyInfoList(const Text& type, int page, int size)
 {
     return signedCall("MobileService.IndexService.getMyInfoList",
-                      ServiceArgs().text("type", type).decimal("page", page).decimal("pageSize", size));
+        ServiceArgs().text("type", type).decimal("page", page).decimal("pageSize", size));
 }
 
 Parameters HttpRequestMethod::packageGetHomeLiveListWithPage(int page, int size)
 {
     return signedCall("MobileService.IndexService.getPopularLiveRoomList",
-                      ServiceArgs().decimal("page", page).decimal("pageSize", size));
+        ServiceArgs().decimal("page", page).decimal("pageSize", size));
 }
 
 Parameters HttpRequestMethod::packageGetRecommandStar()
@@ -80,19 +80,19 @@ Parameters HttpRequestMethod::packageGetSuperOfRicher()
 Parameters HttpRequestMethod::packageGetCurWeekCharts(int page, int size)
 {
     return signedCall("MobileService.GiftWeekStarService.getNowWeekCharts",
-                      ServiceArgs().decimal("page", page).decimal("pageSize", size));
+        ServiceArgs().decimal("page", page).decimal("pageSize", size));
 }
 
 Parameters HttpRequestMethod::packageGetLastWeekCharts(int page, int size)
 {
     return signedCall("MobileService.GiftWeekStarService.getLastWeekCharts",
-                      ServiceArgs().decimal("page", page).decimal("pageSize", size));
+        ServiceArgs().decimal("page", page).decimal("pageSize", size));
 }
 
 Parameters HttpRequestMethod::packageGetUserGiftRank(const Text& userId, int page, int size)
 {
     return signedCall("MobileService.UserExtService.getUserGiftRank",
-                      ServiceArgs().text("userId", userId).decimal("page", page).decimal("pageSize", size));
+        ServiceArgs().text("userId", userId).decimal("page", page).decimal("pageSize", size));
 }
 
 Parameters HttpRequestMethod::packageGetLiveFans(const Text& userId)

@@ -27,9 +27,9 @@ Parameters HttpRequestMethod::packageCommonOrderString(const Text& userId, const
     long long ts = wholeSecondsNow();
     auto device = lumora::DeviceIdentifier::identifier();
     std::string bucket = std::to_string(std::llround(static_cast<double>(ts) * ClientConfig::orderTimeFactor()));
-    std::string auth = signature(device.value_or("") + userId.value_or("") + kChannel +
-                                 ClientConfig::orderConstant() + bucket)
-                           .substr(0, 6);
+    std::string auth
+        = signature(device.value_or("") + userId.value_or("") + kChannel + ClientConfig::orderConstant() + bucket)
+              .substr(0, 6);
     Parameters fields;
     if (userId)
         fields.emplace_back("user", *userId);
@@ -48,8 +48,9 @@ Parameters HttpRequestMethod::packageCommonOrderString(const Text& userId, const
 std::string HttpRequestMethod::packageGetOrderString(const Text& userId, const Text& halvaneId)
 {
     Parameters fields = packageCommonOrderString(userId, halvaneId);
-    fields.emplace_back("key", signature(valueOf(fields, "device") + valueOf(fields, "user") + kChannel +
-                                         valueOf(fields, "auth") + ClientConfig::orderConstant()));
+    fields.emplace_back("key",
+        signature(valueOf(fields, "device") + valueOf(fields, "user") + kChannel + valueOf(fields, "auth")
+            + ClientConfig::orderConstant()));
     return DictionaryConvertString(fields);
 }
 
@@ -58,25 +59,25 @@ std::string HttpRequestMethod::packageGetOrder(const Text& userId, const Text& h
     return ClientConfig::paymentHost() + "order.php?" + packageGetOrderString(userId, halvaneId);
 }
 
-std::string HttpRequestMethod::packageConfirmOrderString(const Text& userId, const Text& halvaneId, const Text& order,
-                                                         const Text& thirdOrder)
+std::string HttpRequestMethod::packageConfirmOrderString(
+    const Text& userId, const Text& halvaneId, const Text& order, const Text& thirdOrder)
 {
     Parameters fields = packageCommonOrderString(userId, halvaneId);
     if (order)
         fields.emplace_back("order", *order);
     if (thirdOrder)
         fields.emplace_back("t-order", *thirdOrder);
-    fields.emplace_back("key", signature(valueOf(fields, "device") + valueOf(fields, "user") + kChannel +
-                                         order.value_or("") + thirdOrder.value_or("") + valueOf(fields, "auth") +
-                                         ClientConfig::orderConstant()));
+    fields.emplace_back("key",
+        signature(valueOf(fields, "device") + valueOf(fields, "user") + kChannel + order.value_or("")
+            + thirdOrder.value_or("") + valueOf(fields, "auth") + ClientConfig::orderConstant()));
     return DictionaryConvertString(fields);
 }
 
-Parameters HttpRequestMethod::packageConfirmOrder(const Text& userId, const Text& halvaneId, const Text& order,
-                                                  const Text& thirdOrder)
+Parameters HttpRequestMethod::packageConfirmOrder(
+    const Text& userId, const Text& halvaneId, const Text& order, const Text& thirdOrder)
 {
-    return {{"url", ClientConfig::paymentHost() + "confirm.php"},
-            {"data", packageConfirmOrderString(userId, halvaneId, order, thirdOrder)}};
+    return { { "url", ClientConfig::paymentHost() + "confirm.php" },
+        { "data", packageConfirmOrderString(userId, halvaneId, order, thirdOrder) } };
 }
 
 std::string HttpRequestMethod::DictionaryConvertString(const Parameters& dictionary)

@@ -21,14 +21,14 @@ Parameters HttpRequestMethod::packageGetStarList(int page)
 
 Parameters HttpRequestMethod::packagePendantInfoWithUserId(const std::string& starUserId)
 {
-    return signedCall("MobileService.StarDream2014Service.getPendantInfo",
-                      ServiceArgs().always("starUserId", starUserId));
+    return signedCall(
+        "MobileService.StarDream2014Service.getPendantInfo", ServiceArgs().always("starUserId", starUserId));
 }
 
 Parameters HttpRequestMethod::packageSendVoteWithUserId(const std::string& starUserId)
 {
-    return signedCall("MobileService.StarDream2014Service.sendFreeVotes",
-                      ServiceArgs().always("starUserId", starUserId));
+    return signedCall(
+        "MobileService.StarDream2014Service.sendFreeVotes", ServiceArgs().always("starUserId", starUserId));
 }
 
 Parameters HttpRequestMethod::packageGetVotesInfo()
@@ -44,7 +44,7 @@ Parameters HttpRequestMethod::packageGetNewMissionList()
 Parameters HttpRequestMethod::packageHandleOverMission(const Text& missionId, const Text& auth)
 {
     return signedCall("MissionService.NewMissionService.handleOverMission",
-                      ServiceArgs().text("missionId", missionId).text("authcode", auth));
+        ServiceArgs().text("missionId", missionId).text("authcode", auth));
 }
 
 Parameters HttpRequestMethod::packageShare2Others()
@@ -54,32 +54,32 @@ Parameters HttpRequestMethod::packageShare2Others()
 
 Parameters HttpRequestMethod::packageUpdatePlatformWithUUID(const std::string& uuid)
 {
-    return signedCall("Subscribe.PushSubscribeService.updatePlatform",
-                      ServiceArgs().always("platform", "2").always("uuid", uuid));
+    return signedCall(
+        "Subscribe.PushSubscribeService.updatePlatform", ServiceArgs().always("platform", "2").always("uuid", uuid));
 }
 
 Parameters HttpRequestMethod::packageSubscribeGetListWithPage(int page, int pageSize)
 {
-    return signedCall("Subscribe.PushSubscribeService.getList",
-                      ServiceArgs().decimal("page", page).decimal("pageSize", pageSize));
+    return signedCall(
+        "Subscribe.PushSubscribeService.getList", ServiceArgs().decimal("page", page).decimal("pageSize", pageSize));
 }
 
 Parameters HttpRequestMethod::packageAddSubWithStarID(const std::string& starId, const std::string& type)
 {
-    return signedCall("Subscribe.PushSubscribeService.addSub",
-                      ServiceArgs().always("typeId", type).always("dataId", starId));
+    return signedCall(
+        "Subscribe.PushSubscribeService.addSub", ServiceArgs().always("typeId", type).always("dataId", starId));
 }
 
 Parameters HttpRequestMethod::packageDelSubWithStarID(const std::string& starId, const std::string& type)
 {
-    return signedCall("Subscribe.PushSubscribeService.delSub",
-                      ServiceArgs().always("typeId", type).always("dataId", starId));
+    return signedCall(
+        "Subscribe.PushSubscribeService.delSub", ServiceArgs().always("typeId", type).always("dataId", starId));
 }
 
 Parameters HttpRequestMethod::packageUpdateSubSettingWithSilent(int silent)
 {
-    return signedCall("Subscribe.PushSubscribeService.updateSetting",
-                      ServiceArgs().always("type", "silent").decimal("val", silent));
+    return signedCall(
+        "Subscribe.PushSubscribeService.updateSetting", ServiceArgs().always("type", "silent").decimal("val", silent));
 }
 
 Parameters HttpRequestMethod::packageGetSubSetting()

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-ServiceArgs::ServiceArgs() : m_object(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object())) {}
+ServiceArgs::ServiceArgs()
+    : m_object(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object()))
+{
+}
 ServiceArgs::~ServiceArgs() = default;
 ServiceArgs::ServiceArgs(ServiceArgs&&) noexcept = default;
 

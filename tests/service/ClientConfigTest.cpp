@@ -47,6 +47,7 @@ TEST_F(ClientConfigTest, badTextIsRefusedWholeWithTheLineNamed)
         {"platformLoginConstant = short", "config line 1: \"platformLoginConstant\" has a value of the wrong form"},
         {"statisticsAppKey = 0123456789ABCDEF0123456789ABCDEF", "config line 1: \"statisticsAppKey\" has a value of the wrong form"},
         {"orderTimeFactor = 1.5x", "config line 1: \"orderTimeFactor\" has a value of the wrong form"},
+        {"orderTimeFactor = nan", "config line 1: \"orderTimeFactor\" has a value of the wrong form"},
     };
     for (const auto& c : cases) {
         auto error = ClientConfig::apply(c.text);
