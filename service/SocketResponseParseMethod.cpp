@@ -1,6 +1,7 @@
 #include "service/SocketResponseParseMethod.h"
 
 #include "platform/foundation/Log.h"
+#include "service/JsonNesting.h"
 #include "service/JsonRead.h"
 #include "service/SocketReceiveBuffer.h"
 #include "service/SocketResponseParseDelegate.h"
@@ -13,36 +14,10 @@
 
 namespace {
 
-// A cheap scan ahead of parsing; brackets inside texts do not count.
-bool nestingWithin(std::string_view text, int limit)
-{
-    int depth = 0;
-    bool inText = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inText) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit)
-                return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 // One line without its "\n": the message object, or nothing for a line to drop.
 std::optional<nlohmann::json> decodeLine(std::string_view line)
 {
-    if (line.empty() || !nestingWithin(line, SocketResponseParseMethod::kMaxNesting))
+    if (line.empty() || !lumora::jsonNestingWithin(line, SocketResponseParseMethod::kMaxNesting))
         return std::nullopt;
     // The parser rejects broken UTF-8 inside texts, and any non-ASCII byte outside them.
     auto message = lumora::jsonParse(line);
