@@ -3,9 +3,9 @@
 #include "shell/ui/WiFi.h"
 
 #include "platform/foundation/DateFormat.h"
+#include "tests/shell/ui/TestImages.h"
 
 #include <arpa/inet.h>
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -81,21 +81,9 @@ TEST(WiFi, DeviceNameAndDates)
     EXPECT_EQ(WiFi::dateWithFormate("2014-03-05", "yyyy-MM-dd HH:mm:ss"), std::nullopt);
 }
 
-std::shared_ptr<lumora::UIImage> solidImage(int width, int height)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    auto image = lumora::UIImage::imageWithSurface(surface, 1);
-    cairo_surface_destroy(surface);
-    return image;
-}
-
 TEST(RoundRectImage, ClipsCornersAtTheScreensScale)
 {
-    const auto source = solidImage(10, 10);
+    const auto source = solidImage(10, 10, 0xFFFF0000u);
     const auto square = RoundRectImage::createRoundedRectImage(source, {40.7, 20.2}, 0);
     ASSERT_TRUE(square);
     EXPECT_EQ(square->pixelWidth(), 80);
