@@ -86,6 +86,11 @@ bool AudioInputQueue::captureOnce()
         std::memset(into, 0, wanted);
     if (!buffer)
         return got == wanted;
+    if (got == 0) { // a dry source keeps the buffer for when capture resumes
+        std::lock_guard lock(mutex);
+        enqueued.push_front(buffer);
+        return false;
+    }
     buffer->byteSize = uint32_t(got);
     bool meteringOn;
     {
