@@ -2,6 +2,8 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Files.h"
+#include "platform/ui/ViewRenderer.h"
+#include "service/UserInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,110 @@ TEST(EmojiBoardPages, EmojisBeyondAPageStartTheNextWithADeleteKeyAfterTheLast)
     EXPECT_DOUBLE_EQ(three[56].frame.origin.x, 640 + 15.5);
 
     EXPECT_TRUE(EmojiBoardView::slots(0, kPage).empty());
+}
+
+} // namespace
+
+namespace {
+
+struct Recorder : EmojiBoardViewDelegate {
+    std::vector<std::string> calls;
+    void emojiBoardView(EmojiBoardView*, int index, const std::optional<std::string>& code) override
+    {
+        calls.push_back(std::to_string(index) + " " + code.value_or("nil"));
+    }
+    void emojiBoardViewDeleteEmoji() override { calls.push_back("delete"); }
+    void emojiBoardView(EmojiBoardView*, lumora::UIButton* send) override { calls.push_back(send ? "send" : "send nil"); }
+};
+
+lumora::UIButton* button(lumora::UIView* in, int tag)
+{
+    return dynamic_cast<lumora::UIButton*>(in->viewWithTag(tag).get());
+}
+
+// The send button is the board's last subview.
+lumora::UIButton* sendButton(lumora::UIView& board)
+{
+    return dynamic_cast<lumora::UIButton*>(board.subviews().back().get());
+}
+
+struct Board : testing::Test {
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<EmojiBoardView> make(int vipLevel)
+    {
+        UserInfo::sharedInstance().vipLevel = vipLevel;
+        auto board = EmojiBoardView::initWithFrame(CGRectMake(0, 0, 320, 216));
+        board->setDelegate(recorder);
+        return board;
+    }
+    void TearDown() override { UserInfo::sharedInstance().vipLevel = 0; }
+};
+
+TEST_F(Board, NormalUserGetsTheNormalPagesOnly)
+{
+    const auto board = make(0);
+    EXPECT_FALSE(board->normalBtn());
+    EXPECT_FALSE(board->vipBtn());
+    EXPECT_EQ(board->emojiScrollView()->contentSize(), (lumora::CGSize{960, 161}));
+    EXPECT_EQ(board->emojiScrollView()->subviews().size(), 60u + 3);
+    EXPECT_EQ(board->emojiPageControl()->numberOfPages(), 3);
+    EXPECT_EQ(board->emojiPageControl()->frame(), CGRectMake(110, 161, 100, 20));
+
+    button(board->emojiScrollView(), 1325)->sendActionsForControlEvents(lumora::UIControlEventTouchUpInside);
+    button(board->emojiScrollView(), 1384)->sendActionsForControlEvents(lumora::UIControlEventTouchUpInside);
+    dynamic_cast<lumora::UIButton&>(*board->emojiScrollView()->subviews().back()) // the last delete key
+        .sendActionsForControlEvents(lumora::UIControlEventTouchUpInside);
+    sendButton(*board)->sendActionsForControlEvents(lumora::UIControlEventTouchUpInside);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"1 [微笑]", "60 [麦克风]", "delete", "send"}));
+}
+
+TEST_F(Board, VipUserSwitchesBoards)
+{
+    const auto board = make(2);
+    ASSERT_TRUE(board->normalBtn() && board->vipBtn());
+    EXPECT_TRUE(board->normalBtn()->isSelected());
+    EXPECT_EQ(board->vipBtn()->frame(), CGRectMake(130, 181, 130, 35));
+
+    board->clickEmojiType(board->vipBtn());
+    ASSERT_TRUE(board->emojiVipScrollView());
+    EXPECT_EQ(board->selectedType(), 1);
+    EXPECT_TRUE(board->vipBtn()->isSelected());
+    EXPECT_FALSE(board->normalBtn()->isSelected());
+    EXPECT_TRUE(board->emojiScrollView()->isHidden());
+    EXPECT_EQ(board->containView()->subviews().back().get(), board->emojiVipScrollView());
+    EXPECT_EQ(board->vipPageControl()->numberOfPages(), 2);
+    button(board->emojiVipScrollView(), 1325)->sendActionsForControlEvents(lumora::UIControlEventTouchUpInside);
+
+    board->clickEmojiType(board->normalBtn());
+    EXPECT_EQ(board->containView()->subviews().back().get(), board->emojiScrollView());
+    EXPECT_FALSE(board->emojiScrollView()->isHidden());
+    EXPECT_TRUE(board->emojiVipScrollView()->isHidden());
+    button(board->emojiScrollView(), 1325)->sendActionsForControlEvents(lumora::UIControlEventTouchUpInside);
+    board->clickEmojiType(nullptr);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"1 [皇冠]", "1 [微笑]"}));
+
+    board->hideOptionBtns();
+    EXPECT_TRUE(board->vipBtn()->isHidden());
+}
+
+TEST_F(Board, PageDotsFollowTheScrollAndScrollFollowsTheDots)
+{
+    const auto board = make(0);
+    board->emojiScrollView()->setContentOffset({650, 0});
+    board->scrollViewDidEndDecelerating(board->emojiScrollView());
+    EXPECT_EQ(board->emojiPageControl()->currentPage(), 2);
+
+    board->emojiPageControl()->setCurrentPage(1);
+    board->pageChange(board->emojiPageControl());
+    EXPECT_EQ(board->emojiScrollView()->contentOffset().x, 320);
+}
+
+TEST_F(Board, DrawsWithoutItsImages)
+{
+    const auto board = make(1);
+    board->setBackgroundColor(lumora::UIColor::darkGrayColor());
+    const auto path = (lumora::AppFolders::caches() / "board.png").string();
+    EXPECT_TRUE(lumora::ViewRenderer::renderToPNG(*board, path));
 }
 
 } // namespace

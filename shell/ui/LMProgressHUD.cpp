@@ -1,0 +1,31 @@
+#include "shell/ui/LMProgressHUD.h"
+
+using namespace lumora;
+
+std::shared_ptr<ProgressHUD> LMProgressHUD::showMessage(const std::string& text, UIView& parentView,
+                                                        std::weak_ptr<ProgressHUDDelegate> delegate)
+{
+    return showMessage(text, parentView, 0.0, std::move(delegate));
+}
+
+std::shared_ptr<ProgressHUD> LMProgressHUD::showMessage(const std::string& text, UIView& parentView,
+                                                        std::weak_ptr<ProgressHUDDelegate> delegate, int tag)
+{
+    auto hud = showMessage(text, parentView, 0.0, std::move(delegate));
+    hud->setTag(tag);
+    return hud;
+}
+
+std::shared_ptr<ProgressHUD> LMProgressHUD::showMessage(const std::string& text, UIView& parentView, double yOffset,
+                                                        std::weak_ptr<ProgressHUDDelegate> delegate)
+{
+    auto hud = ProgressHUD::showHUDAddedTo(parentView, true);
+    hud->setDelegate(std::move(delegate));
+    hud->setMode(ProgressHUDModeText);
+    hud->setDetailsLabelText(text);
+    hud->setMargin(10);
+    hud->setYOffset(yOffset);
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->hide(true, kMessageSeconds);
+    return hud;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/ui/ProgressHUD.h"
+
+#include <memory>
+#include <string>
+
+// The client's short message: a text-only HUD over a view, margin 10, several lines in the
+// details label, gone 2.0 s after it appears.
+class LMProgressHUD {
+public:
+    static constexpr double kMessageSeconds = 2.0;
+
+    // The delegate (may be empty) hears when the toast has hidden.
+    static std::shared_ptr<lumora::ProgressHUD> showMessage(const std::string& text, lumora::UIView& parentView,
+                                                            std::weak_ptr<lumora::ProgressHUDDelegate> delegate);
+    // The same, and the HUD gets `tag`, so that the caller can find it again.
+    static std::shared_ptr<lumora::ProgressHUD> showMessage(const std::string& text, lumora::UIView& parentView,
+                                                            std::weak_ptr<lumora::ProgressHUDDelegate> delegate, int tag);
+    // The same toast moved `yOffset` points from the centre, as the base screens show it.
+    static std::shared_ptr<lumora::ProgressHUD> showMessage(const std::string& text, lumora::UIView& parentView,
+                                                            double yOffset,
+                                                            std::weak_ptr<lumora::ProgressHUDDelegate> delegate);
+};

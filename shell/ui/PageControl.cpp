@@ -1,0 +1,55 @@
+#include "shell/ui/PageControl.h"
+
+#include "platform/ui/UIGraphics.h"
+#include "platform/ui/UITouch.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <numbers>
+
+namespace {
+
+constexpr double kDot = 7;
+constexpr double kSpacing = 9;
+
+} // namespace
+
+void PageControl::setNumberOfPages(int pages)
+{
+    m_numberOfPages = std::max(0, pages);
+    setCurrentPage(m_currentPage);
+    setNeedsDisplay();
+}
+
+void PageControl::setCurrentPage(int page)
+{
+    m_currentPage = std::clamp(page, 0, std::max(0, m_numberOfPages - 1));
+    setNeedsDisplay();
+}
+
+void PageControl::touchesEnded(const lumora::UITouchSet& touches, lumora::UIEvent* event)
+{
+    const bool inside = !touches.empty() && bounds().contains(touches.front()->locationInView(this));
+    const bool forward = inside && touches.front()->locationInView(this).x >= bounds().midX();
+    UIControl::touchesEnded(touches, event);
+    if (!inside || !isEnabled())
+        return;
+    const int before = m_currentPage;
+    setCurrentPage(m_currentPage + (forward ? 1 : -1));
+    if (m_currentPage != before)
+        sendActionsForControlEvents(lumora::UIControlEventValueChanged);
+}
+
+void PageControl::drawRect(const lumora::CGRect&)
+{
+    cairo_t* cr = lumora::UIGraphicsGetCurrentContext();
+    if (!cr || m_numberOfPages < 1)
+        return;
+    const double width = m_numberOfPages * kDot + (m_numberOfPages - 1) * kSpacing;
+    double x = bounds().midX() - width / 2 + kDot / 2;
+    for (int page = 0; page < m_numberOfPages; ++page, x += kDot + kSpacing) {
+        cairo_set_source_rgba(cr, 1, 1, 1, page == m_currentPage ? 1 : 0.4);
+        cairo_arc(cr, x, bounds().midY(), kDot / 2, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+}
