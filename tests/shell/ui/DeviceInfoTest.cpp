@@ -1,4 +1,5 @@
 #include "shell/ui/DeviceInfo.h"
+#include "shell/ui/LocalNotificationManage.h"
 #include "shell/ui/RoundRectImage.h"
 #include "shell/ui/WiFi.h"
 
@@ -100,6 +101,29 @@ TEST(RoundRectImage, ClipsCornersAtTheScreensScale)
     EXPECT_EQ(empty->pixelAt(4, 4), 0u);
     EXPECT_FALSE(RoundRectImage::createRoundedRectImage(source, {0.5, 10}, 0));
     EXPECT_FALSE(RoundRectImage::createRoundedRectImage(source, {1e12, 10}, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LocalNotificationManage, KeepsOnlyTheLatestReminder)
+{
+    auto& manager = LocalNotificationManage::sharedInstance();
+    const auto at = std::chrono::system_clock::time_point(std::chrono::hours(400000));
+    EXPECT_TRUE(manager.addOneLocalNotification("第一", "a", at));
+    EXPECT_TRUE(manager.addOneLocalNotification("第二", "b", at + std::chrono::hours(1)));
+    ASSERT_EQ(manager.scheduledLocalNotifications().size(), 1u);
+    EXPECT_EQ(manager.scheduledLocalNotifications()[0].alertBody, "第二");
+    EXPECT_EQ(manager.scheduledLocalNotifications()[0].fireDate, at + std::chrono::hours(1));
+
+    manager.cancelLocalNotification("a");
+    EXPECT_EQ(manager.scheduledLocalNotifications().size(), 1u);
+    manager.cancelLocalNotification("b");
+    EXPECT_TRUE(manager.scheduledLocalNotifications().empty());
+    manager.addOneLocalNotification("第三", "c", at);
+    manager.cancelAllNotification();
+    EXPECT_TRUE(manager.scheduledLocalNotifications().empty());
 }
 
 } // namespace
