@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+namespace lumora {
+
+// An OpenGL ES 2 context on EGL without a window (Mesa's surfaceless platform, or a 1x1
+// pbuffer where that is missing). Drawing goes to framebuffer objects and is read back with
+// glReadPixels.
+class GlesContext {
+public:
+    // Null when no display or context can be had.
+    static std::unique_ptr<GlesContext> create();
+    ~GlesContext();
+    GlesContext(const GlesContext&) = delete;
+    GlesContext& operator=(const GlesContext&) = delete;
+
+    bool makeCurrent();
+    bool isCurrent() const;
+    // Leaves the context when it is current on this thread.
+    void leave();
+
+private:
+    GlesContext() = default;
+
+    void* m_display = nullptr;
+    void* m_surface = nullptr; // the pbuffer, or none
+    void* m_context = nullptr;
+};
+
+} // namespace lumora
