@@ -126,7 +126,7 @@ void ProgressHUD::hide(bool animated, double afterDelay)
 
 void ProgressHUD::done()
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (m_removeOnHide)
         removeFromSuperview();
     if (auto d = delegate())

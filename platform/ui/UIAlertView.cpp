@@ -95,7 +95,7 @@ void UIAlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
 {
     if (!isVisible())
         return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate())
         d->alertViewWillDismissWithButtonIndex(this, buttonIndex);
     removeFromSuperview();

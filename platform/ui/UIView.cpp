@@ -120,7 +120,7 @@ void UIView::autoresize(CGSize oldSuper, CGSize newSuper)
 std::shared_ptr<UIView> UIView::viewWithTag(int tag)
 {
     if (m_tag == tag)
-        return shared_from_this();
+        return weak_from_this().lock();
     for (auto& child : m_subviews)
         if (auto found = child->viewWithTag(tag))
             return found;
@@ -339,7 +339,7 @@ std::shared_ptr<UIView> UIView::hitTest(CGPoint point, UIEvent* event)
     for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it)
         if (auto hit = (*it)->hitTest((*it)->fromSuperview(point), event))
             return hit;
-    return shared_from_this();
+    return weak_from_this().lock();
 }
 
 UIResponder* UIView::nextResponder() const

@@ -123,7 +123,7 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
         return;
     std::shared_ptr<UIWindow> window;
     if (UIWindow* w = m_view ? m_view->window() : nullptr)
-        window = std::static_pointer_cast<UIWindow>(w->shared_from_this());
+        window = std::static_pointer_cast<UIWindow>(w->weak_from_this().lock());
     else
         window = UIWindow::keyWindow();
     m_presented = controller;

@@ -57,7 +57,7 @@ void UIWindow::makeKeyAndVisible()
 
 void UIWindow::makeKeyWindow()
 {
-    g_keyWindow = std::static_pointer_cast<UIWindow>(shared_from_this());
+    g_keyWindow = std::static_pointer_cast<UIWindow>(weak_from_this().lock());
 }
 
 bool UIWindow::isKeyWindow() const
