@@ -9,17 +9,18 @@ UITableView::UITableView(const CGRect& frame, UITableViewStyle style) : UIScroll
     setBackgroundColor(UIColor::whiteColor());
 }
 
+// A new data source or delegate is asked at the next layout, not while it is being set.
 void UITableView::setDataSource(std::weak_ptr<UITableViewDataSource> dataSource)
 {
     m_dataSource = std::move(dataSource);
-    reloadData();
+    discardRows();
 }
 
 void UITableView::setDelegate(std::weak_ptr<UITableViewDelegate> delegate)
 {
     m_delegate = delegate;
     UIScrollView::setDelegate(std::weak_ptr<UIScrollViewDelegate>(delegate.lock()));
-    reloadData();
+    discardRows();
 }
 
 void UITableView::setRowHeight(CGFloat height)
@@ -58,6 +59,12 @@ void UITableView::replaceAttached(std::shared_ptr<UIView>& slot, std::shared_ptr
 
 void UITableView::reloadData()
 {
+    discardRows();
+    updateGeometry();
+}
+
+void UITableView::discardRows()
+{
     for (auto& [indexPath, cell] : std::map(m_visible))
         recycle(indexPath);
     for (auto* shown : {&m_headers, &m_footers}) {
@@ -67,7 +74,6 @@ void UITableView::reloadData()
     }
     m_selected.reset();
     m_geometryStale = true;
-    updateGeometry();
     setNeedsLayout();
 }
 

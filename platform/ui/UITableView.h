@@ -18,7 +18,8 @@ enum UITableViewCellSeparatorStyle { UITableViewCellSeparatorStyleNone = 0, UITa
 // A scroll view of rows in sections. Only the rows within the bounds have cells; a cell that
 // scrolls out goes to a pool by reuse identifier, from which dequeueReusableCellWithIdentifier
 // hands it out again. Data source and delegate are weak. reloadData asks for counts and heights
-// at once and for cells at the next layout (visibleCells and cellForRowAtIndexPath lay out first).
+// at once and for cells at the next layout (visibleCells and cellForRowAtIndexPath lay out
+// first); a new data source or delegate is first asked at the next layout.
 class UITableView : public UIScrollView {
 public:
     static constexpr CGFloat kDefaultRowHeight = 44;
@@ -74,6 +75,8 @@ private:
     };
     // Asks the data source and delegate for the shape of the table when it is stale.
     void updateGeometry();
+    // Lets go of the rows shown (their cells go to the pool) and of the selection.
+    void discardRows();
     void replaceAttached(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view);
     void tile();
     void recycle(const NSIndexPath& indexPath);
