@@ -48,7 +48,9 @@ void PageControl::drawRect(const lumora::CGRect&)
     const double width = m_numberOfPages * kDot + (m_numberOfPages - 1) * kSpacing;
     double x = bounds().midX() - width / 2 + kDot / 2;
     for (int page = 0; page < m_numberOfPages; ++page, x += kDot + kSpacing) {
-        cairo_set_source_rgba(cr, 1, 1, 1, page == m_currentPage ? 1 : 0.4);
+        // Grey shows on light and dark boards alike.
+        const double grey = page == m_currentPage ? 0.35 : 0.75;
+        cairo_set_source_rgb(cr, grey, grey, grey);
         cairo_arc(cr, x, bounds().midY(), kDot / 2, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
     }

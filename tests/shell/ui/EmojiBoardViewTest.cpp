@@ -144,6 +144,7 @@ TEST_F(Board, NormalUserGetsTheNormalPagesOnly)
     EXPECT_EQ(board->emojiScrollView()->subviews().size(), 60u + 3);
     EXPECT_EQ(board->emojiPageControl()->numberOfPages(), 3);
     EXPECT_EQ(board->emojiPageControl()->frame(), CGRectMake(110, 161, 100, 20));
+    EXPECT_TRUE(button(board->emojiScrollView(), 1325)->currentImage());
 
     button(board->emojiScrollView(), 1325)->sendActionsForControlEvents(lumora::UIControlEventTouchUpInside);
     button(board->emojiScrollView(), 1384)->sendActionsForControlEvents(lumora::UIControlEventTouchUpInside);
@@ -194,7 +195,7 @@ TEST_F(Board, PageDotsFollowTheScrollAndScrollFollowsTheDots)
     EXPECT_EQ(board->emojiScrollView()->contentOffset().x, 320);
 }
 
-TEST_F(Board, DrawsWithoutItsImages)
+TEST_F(Board, DrawsToPNG)
 {
     const auto board = make(1);
     board->setBackgroundColor(lumora::UIColor::darkGrayColor());

@@ -1,0 +1,55 @@
+#pragma once
+#include "shell/ui/FansInfo.h"
+#include "shell/ui/HVRootViewController.h"
+#include "shell/ui/HVTableView.h"
+#include "shell/ui/LMRefreshListLoadingView.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+// What a list screen's owner may be asked; this base never asks it, subclasses may.
+class UniversalListViewDelegate {
+public:
+    virtual ~UniversalListViewDelegate() = default;
+    virtual void startLoadImagesForVisibleRows() {}
+};
+
+// A titled list screen: a paged list under the title bar, a loading-more footer and the parsers
+// that turn a page of a reply into the screen's rows. A subclass makes itself the list's
+// delegate and data source in its viewDidLoad, right after this one's.
+class UniversalListViewController : public HVRootViewController,
+                                    public HVTableViewDelegate,
+                                    public HVTableViewDataSource {
+public:
+    std::shared_ptr<HVTableView> m_tableView;
+    std::weak_ptr<UniversalListViewDelegate> delegate;
+    std::shared_ptr<LMRefreshListLoadingView> refreshFooterView;
+
+    void viewDidLoad() override;
+    // Shows the loading-more footer (reusing the one shown), which arms load-more.
+    void setFooterView();
+    void removeFooterView();
+
+    // A page of a reply into `arr`: false, and nothing changed, for a missing array or a reply
+    // that is not an object whose `data` is an object with a `list` array. Otherwise the list's
+    // loading row is hidden, `count` gets the number of items, a fresh page empties `arr` first,
+    // and the items are appended. Fans become FansInfo; photos and messages stay as they came,
+    // and an empty page of them removes the footer. Fan entries that are not objects are skipped.
+    bool parseFansJSONStringToArray(const std::string& text, std::vector<std::shared_ptr<FansInfo>>* arr,
+                                    int* count, bool fresh);
+    bool parsePhotosJSONStringToArray(const std::string& text, std::vector<nlohmann::json>* arr, int* count,
+                                      bool fresh);
+    bool parseMessageJSONStringToArray(const std::string& text, std::vector<nlohmann::json>* arr, int* count,
+                                       bool fresh);
+    // Stars are not read here: always false.
+    bool parseStarJSONStringToArray(const std::string& text, std::vector<nlohmann::json>* arr, int* count)
+    {
+        return false;
+    }
+
+private:
+    // The page's `list`, after hiding the loading row once the reply is an object.
+    std::optional<nlohmann::json> pageList(const std::string& text);
+    bool parseItemsPage(const std::string& text, std::vector<nlohmann::json>* arr, int* count, bool fresh);
+};
