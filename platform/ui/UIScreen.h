@@ -3,14 +3,14 @@
 
 namespace lumora {
 
-// The phone's screen: 320 x 568 points at scale 2, with a 20-point status bar on top.
+// The phone's screen: 320 x 568 points at scale 2, under a 20-point status bar.
 class UIScreen {
 public:
     static UIScreen& mainScreen();
 
     CGRect bounds() const { return CGRectMake(0, 0, 320, 568); }
-    // The screen less the status bar.
-    CGRect applicationFrame() const { return CGRectMake(0, 20, 320, 548); }
+    // The screen less the status bar, while it shows.
+    CGRect applicationFrame() const;
     double scale() const { return 2; }
 };
 

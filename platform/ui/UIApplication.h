@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/ui/Geometry.h"
+#include "platform/ui/UIApplicationDelegate.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+class UIWindow;
+
+inline constexpr const char* UIApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
+inline constexpr const char* UIApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+inline constexpr const char* UIApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+inline constexpr const char* UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+inline constexpr const char* UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+
+enum UIApplicationState { UIApplicationStateActive = 0, UIApplicationStateInactive, UIApplicationStateBackground };
+enum UIStatusBarStyle { UIStatusBarStyleDefault = 0, UIStatusBarStyleLightContent = 1 };
+enum UIStatusBarAnimation { UIStatusBarAnimationNone = 0, UIStatusBarAnimationFade, UIStatusBarAnimationSlide };
+
+// The running application: its delegate, its state, the status bar, the idle timer, the badge,
+// and the URLs it asks the system to open (kept for tests; whether one opens is settable).
+// The state moves only when the app (or a test) says so, posting the phone's notifications
+// and telling the delegate, in the phone's order.
+class UIApplication {
+public:
+    static UIApplication& sharedApplication();
+
+    std::shared_ptr<UIApplicationDelegate> delegate() const { return m_delegate; }
+    void setDelegate(std::shared_ptr<UIApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::shared_ptr<UIWindow> keyWindow() const;
+
+    UIApplicationState applicationState() const { return m_state; }
+    bool finishLaunching();
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+    bool handleOpenURL(const std::string& url, const std::string& sourceApplication);
+
+    bool isStatusBarHidden() const { return m_statusBarHidden; }
+    void setStatusBarHidden(bool hidden, UIStatusBarAnimation animation = UIStatusBarAnimationNone);
+    UIStatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle(UIStatusBarStyle style, bool animated = false) { m_statusBarStyle = style; }
+    // 20 points along the top of the screen; empty while hidden.
+    CGRect statusBarFrame() const;
+    bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
+    void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
+    long applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(long number) { m_badge = number; }
+
+    bool canOpenURL(const std::string& url) const;
+    bool openURL(const std::string& url);
+    const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    // Which URLs the system would open (every URL by default).
+    void setURLOpener(std::function<bool(const std::string&)> opener) { m_opener = std::move(opener); }
+
+    // Back to a fresh application (between tests).
+    void reset();
+
+private:
+    UIApplication() = default;
+    void post(const char* name);
+
+    std::shared_ptr<UIApplicationDelegate> m_delegate;
+    UIApplicationState m_state = UIApplicationStateInactive;
+    bool m_statusBarHidden = false;
+    UIStatusBarStyle m_statusBarStyle = UIStatusBarStyleDefault;
+    bool m_idleTimerDisabled = false;
+    long m_badge = 0;
+    std::vector<std::string> m_openedURLs;
+    std::function<bool(const std::string&)> m_opener;
+};
+
+} // namespace lumora

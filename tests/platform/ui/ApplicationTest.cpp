@@ -1,0 +1,74 @@
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace lumora;
+
+namespace {
+
+struct Recorder : UIApplicationDelegate {
+    std::vector<std::string>& log;
+    explicit Recorder(std::vector<std::string>& l) : log(l) {}
+    bool applicationDidFinishLaunching(UIApplication*) override
+    {
+        note("launch");
+        return true;
+    }
+    void applicationWillResignActive(UIApplication*) override { note("resign"); }
+    void applicationDidEnterBackground(UIApplication*) override { note("background"); }
+    void applicationWillEnterForeground(UIApplication*) override { note("foreground"); }
+    void applicationDidBecomeActive(UIApplication*) override { note("active"); }
+    void note(const char* what) { log.push_back(what); }
+};
+
+struct AppFixture : testing::Test {
+    UIApplication& app = UIApplication::sharedApplication();
+    std::vector<std::string> log;
+    AppFixture()
+    {
+        app.reset();
+        app.setDelegate(std::make_shared<Recorder>(log));
+        NotificationCenter::defaultCenter().addObserver(this, [this](const Notification& n) {
+            if (n.name.starts_with("UIApplication"))
+                log.push_back(n.name.substr(13));
+        }, "");
+    }
+    ~AppFixture() override
+    {
+        NotificationCenter::defaultCenter().removeObserver(this);
+        app.reset();
+    }
+};
+
+TEST_F(AppFixture, StateMovesInThePhonesOrderAndOnlyWhenItChanges)
+{
+    EXPECT_TRUE(app.finishLaunching());
+    app.enterBackground();
+    app.enterBackground();
+    app.enterForeground();
+    EXPECT_EQ(app.applicationState(), UIApplicationStateActive);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "launch", "active", "DidBecomeActiveNotification", "resign", "WillResignActiveNotification",
+                       "background", "DidEnterBackgroundNotification", "foreground",
+                       "WillEnterForegroundNotification", "active", "DidBecomeActiveNotification"}));
+}
+
+TEST_F(AppFixture, OpenedUrlsAreKeptAndTheStatusBarShapesTheApplicationFrame)
+{
+    app.setURLOpener([](const std::string& url) { return url.starts_with("http"); });
+    EXPECT_TRUE(app.openURL("https://example.invalid/pay"));
+    EXPECT_FALSE(app.openURL("weixin://"));
+    EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"https://example.invalid/pay"}));
+
+    EXPECT_EQ(UIScreen::mainScreen().applicationFrame(), CGRectMake(0, 20, 320, 548));
+    app.setStatusBarHidden(true, UIStatusBarAnimationFade);
+    EXPECT_EQ(app.statusBarFrame(), CGRectZero);
+    EXPECT_EQ(UIScreen::mainScreen().applicationFrame(), CGRectMake(0, 0, 320, 568));
+}
+
+} // namespace
