@@ -23,13 +23,20 @@ std::string hex(const unsigned char* digest, unsigned length, const char* digits
 
 constexpr size_t kFileChunk = 1024 * 1024;
 
+// Fetched once: looking the digest up again on every signature costs more than the digest.
+const EVP_MD* md5()
+{
+    static EVP_MD* digest = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return digest;
+}
+
 } // namespace
 
 std::string MD5::MD5Hash(std::string_view text)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_Digest(text.data(), text.size(), digest, &length, md5(), nullptr);
     return hex(digest, length, "0123456789ABCDEF");
 }
 
@@ -39,7 +46,7 @@ std::optional<std::string> MD5::fileMD5(const std::string& path)
     if (!file)
         return std::nullopt;
     Context context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
+    if (!context || EVP_DigestInit_ex(context.get(), md5(), nullptr) != 1)
         return std::nullopt;
     std::vector<unsigned char> chunk(kFileChunk);
     size_t got;

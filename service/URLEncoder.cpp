@@ -37,17 +37,18 @@ int hexValue(char c)
 std::string URLEncoder::encode(std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
+    std::string out(text.size() * 3, '\0');
+    size_t at = 0;
     for (unsigned char c : text) {
         if (keptAsIs(c)) {
-            out += static_cast<char>(c);
+            out[at++] = static_cast<char>(c);
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            out[at++] = '%';
+            out[at++] = kHex[c >> 4];
+            out[at++] = kHex[c & 0xF];
         }
     }
+    out.resize(at);
     return out;
 }
 
