@@ -17,19 +17,21 @@ std::shared_ptr<UIWindow> UIApplication::keyWindow() const
     return UIWindow::keyWindow();
 }
 
-void UIApplication::post(const char* name)
+// One step of the application's life: the new state, the delegate's call, the notification.
+void UIApplication::moveTo(UIApplicationState state, void (UIApplicationDelegate::*call)(UIApplication*),
+                           const char* notification)
 {
-    NotificationCenter::defaultCenter().postNotificationName(name, this);
+    m_state = state;
+    if (auto d = m_delegate)
+        ((*d).*call)(this);
+    NotificationCenter::defaultCenter().postNotificationName(notification, this);
 }
 
 bool UIApplication::finishLaunching()
 {
-    auto d = m_delegate;
-    bool launched = !d || d->applicationDidFinishLaunching(this);
-    m_state = UIApplicationStateActive;
-    if (d)
-        d->applicationDidBecomeActive(this);
-    post(UIApplicationDidBecomeActiveNotification);
+    bool launched = !m_delegate || m_delegate->applicationDidFinishLaunching(this);
+    moveTo(UIApplicationStateActive, &UIApplicationDelegate::applicationDidBecomeActive,
+           UIApplicationDidBecomeActiveNotification);
     return launched;
 }
 
@@ -37,39 +39,26 @@ void UIApplication::enterBackground()
 {
     if (m_state == UIApplicationStateBackground)
         return;
-    auto d = m_delegate;
-    if (m_state == UIApplicationStateActive) {
-        m_state = UIApplicationStateInactive;
-        if (d)
-            d->applicationWillResignActive(this);
-        post(UIApplicationWillResignActiveNotification);
-    }
-    m_state = UIApplicationStateBackground;
-    if (d)
-        d->applicationDidEnterBackground(this);
-    post(UIApplicationDidEnterBackgroundNotification);
+    if (m_state == UIApplicationStateActive)
+        moveTo(UIApplicationStateInactive, &UIApplicationDelegate::applicationWillResignActive,
+               UIApplicationWillResignActiveNotification);
+    moveTo(UIApplicationStateBackground, &UIApplicationDelegate::applicationDidEnterBackground,
+           UIApplicationDidEnterBackgroundNotification);
 }
 
 void UIApplication::enterForeground()
 {
     if (m_state != UIApplicationStateBackground)
         return;
-    auto d = m_delegate;
-    m_state = UIApplicationStateInactive;
-    if (d)
-        d->applicationWillEnterForeground(this);
-    post(UIApplicationWillEnterForegroundNotification);
-    m_state = UIApplicationStateActive;
-    if (d)
-        d->applicationDidBecomeActive(this);
-    post(UIApplicationDidBecomeActiveNotification);
+    moveTo(UIApplicationStateInactive, &UIApplicationDelegate::applicationWillEnterForeground,
+           UIApplicationWillEnterForegroundNotification);
+    moveTo(UIApplicationStateActive, &UIApplicationDelegate::applicationDidBecomeActive,
+           UIApplicationDidBecomeActiveNotification);
 }
 
 void UIApplication::terminate()
 {
-    if (auto d = m_delegate)
-        d->applicationWillTerminate(this);
-    post(UIApplicationWillTerminateNotification);
+    moveTo(m_state, &UIApplicationDelegate::applicationWillTerminate, UIApplicationWillTerminateNotification);
 }
 
 bool UIApplication::handleOpenURL(const std::string& url, const std::string& sourceApplication)

@@ -62,7 +62,7 @@ public:
 
 private:
     UIApplication() = default;
-    void post(const char* name);
+    void moveTo(UIApplicationState state, void (UIApplicationDelegate::*call)(UIApplication*), const char* notification);
 
     std::shared_ptr<UIApplicationDelegate> m_delegate;
     UIApplicationState m_state = UIApplicationStateInactive;
