@@ -145,11 +145,13 @@ void UIView::attach(const std::shared_ptr<UIView>& view, size_t index)
 {
     if (!view || view.get() == this || isDescendantOfView(view.get()))
         return;
-    std::shared_ptr<UIView> keep = view;
     UIWindow* oldWindow = view->window();
     if (view->m_superview == this) {
-        // Moving within this view: only the order changes.
-        m_subviews.erase(m_subviews.begin() + indexOf(view.get()));
+        // Moving within this view: only the order changes; the index counts the others.
+        size_t old = indexOf(view.get());
+        m_subviews.erase(m_subviews.begin() + old);
+        if (old < index)
+            --index;
         m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
         return;
     }

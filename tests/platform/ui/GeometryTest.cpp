@@ -121,10 +121,12 @@ TEST(Geometry, SubviewOrderOperations)
     EXPECT_EQ(tags(), (std::vector<int>{1, 2, 3, 4}));
     root->addSubview(v[1]);  // re-adding moves it to the front
     EXPECT_EQ(tags(), (std::vector<int>{1, 3, 4, 2}));
+    root->insertSubviewAbove(v[0], v[3].get());  // moving up lands right above the sibling
+    EXPECT_EQ(tags(), (std::vector<int>{3, 4, 1, 2}));
 
     auto other = std::make_shared<UIView>();
     other->addSubview(v[2]);  // moving to another parent leaves this one
-    EXPECT_EQ(tags(), (std::vector<int>{1, 4, 2}));
+    EXPECT_EQ(tags(), (std::vector<int>{4, 1, 2}));
     EXPECT_EQ(v[2]->superview(), other.get());
     v[2]->addSubview(other);  // a cycle is refused
     EXPECT_EQ(other->superview(), nullptr);
