@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -35,11 +36,6 @@ void slide(double duration, const std::shared_ptr<void>& delegate, const UIView:
     UIView::setAnimationCurve(lumora::UIViewAnimationCurveEaseInOut);
     moves();
     UIView::commitAnimations();
-}
-
-bool matches(std::string_view text, const std::regex& pattern)
-{
-    return std::regex_match(text.begin(), text.end(), pattern);
 }
 
 } // namespace
@@ -142,7 +138,8 @@ std::string CommonCode::GetRandSavePath()
         given.clear();
     }
     std::string path = stem + ".png";
-    for (int n = 1; given.count(path) || std::filesystem::exists(path); ++n)
+    std::error_code unused;
+    for (int n = 1; given.count(path) || std::filesystem::exists(path, unused); ++n)
         path = stem + "-" + std::to_string(n) + ".png";
     given.insert(path);
     return path;
@@ -154,14 +151,28 @@ void CommonCode::ResetViewFrame(UIView& view)
     view.setFrame(lumora::CGRectMake(0, 0, width, DeviceInfo::isIphone5Device() ? 548 : 460));
 }
 
+// Checked by hand rather than by a regular expression, whose matcher recurses once per
+// character and would exhaust the stack on a long pasted text. The rule is the pattern
+// "^[A-Za-z0-9._%+-]+@[A-Za-z0-9._%+-]+\\.[A-Za-z0-9._%+-]+$".
 bool CommonCode::isEmailValid(std::string_view text)
 {
-    static const std::regex email("[A-Za-z0-9._%+-]+@[A-Za-z0-9._%+-]+\\.[A-Za-z0-9._%+-]+");
-    return matches(text, email);
+    auto allowed = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               std::string_view("._%+-").find(c) != std::string_view::npos;
+    };
+    const size_t at = text.find('@');
+    if (at == 0 || at == std::string_view::npos)
+        return false;
+    const std::string_view name = text.substr(0, at), domain = text.substr(at + 1);
+    const size_t dot = domain.find('.', 1);
+    return std::all_of(name.begin(), name.end(), allowed) && std::all_of(domain.begin(), domain.end(), allowed) &&
+           dot != std::string_view::npos && dot + 1 < domain.size();
 }
 
 bool CommonCode::isMobileNumber(std::string_view text)
 {
+    if (text.size() != 11) // every range fixes eleven digits
+        return false;
     // The carriers' number ranges; they overlap.
     static const std::regex ranges[] = {
         std::regex("1(3[0-9]|5[0-35-9]|8[0235-9])[0-9]{8}"),
@@ -170,7 +181,7 @@ bool CommonCode::isMobileNumber(std::string_view text)
         std::regex("1((33|53|8[09])[0-9]|349)[0-9]{7}"),
     };
     for (const std::regex& range : ranges)
-        if (matches(text, range))
+        if (std::regex_match(text.begin(), text.end(), range))
             return true;
     return false;
 }

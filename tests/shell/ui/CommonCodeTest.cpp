@@ -41,9 +41,13 @@ TEST(CommonCode, EmailNeedsANameAndADottedDomain)
 {
     const std::pair<const char*, bool> cases[] = {
         {"a.b+c@example.com", true}, {"x@y.z", true}, {"a@localhost", false},
-        {"@example.com", false}, {"a b@example.com", false}, {"a@b.com\n", false}, {"", false}};
+        {"@example.com", false}, {"a b@example.com", false}, {"a@b.com\n", false}, {"a@.com", false}, {"a@..com", true},
+        {"a@b.", false}, {"a@b@c.d", false}, {"a@b.c.", true}, {"名@b.cn", false}, {"", false}};
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(CommonCode::isEmailValid(text), valid) << text;
+    // A long pasted text is answered, not a crash.
+    EXPECT_TRUE(CommonCode::isEmailValid(std::string(1 << 20, 'a') + "@b.c"));
+    EXPECT_FALSE(CommonCode::isEmailValid(std::string("a\0b@c.d", 7)));
 }
 
 TEST(CommonCode, FormatNSDateGivesLocalFieldsWithWholeSeconds)
