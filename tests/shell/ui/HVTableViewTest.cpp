@@ -1,0 +1,179 @@
+#include "shell/ui/HVTableView.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/testing/Touches.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lumora;
+
+// Records the page requests of the list, in either form.
+struct Requests : HVTableViewDelegate, HVTableViewDataSource {
+    std::vector<bool> plain;                                  // startAsyncRequestData
+    std::vector<std::pair<UITableView*, bool>> withTable;     // hvTableViewStartAsyncRequestData
+    int rows = 3;
+
+    void startAsyncRequestData(bool fresh) override { plain.push_back(fresh); }
+    void hvTableViewStartAsyncRequestData(UITableView* table, bool fresh) override { withTable.push_back({table, fresh}); }
+    int hvTableViewNumberOfRowsInSection(UITableView*, int) override { return rows; }
+    std::shared_ptr<UITableViewCell> hvTableViewCellForRowAtIndexPath(UITableView*, const NSIndexPath&) override
+    {
+        return std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "row");
+    }
+};
+
+struct HVTableViewTest : testing::Test {
+    std::shared_ptr<HVTableView> list = HVTableView::initWithFrame(CGRectMake(0, 0, 320, 400), UITableViewStylePlain);
+    std::shared_ptr<Requests> owner = std::make_shared<Requests>();
+
+    void SetUp() override
+    {
+        list->setDelegate(owner);
+        list->setDataSource(owner);
+    }
+    void scrollTo(CGFloat y) { list->m_tableView->setContentOffset(CGPointMake(0, y)); }
+};
+
+TEST_F(HVTableViewTest, FirstPageAskedATenthOfASecondAfterCreation)
+{
+    RunLoop::main().advance(seconds(0.09));
+    EXPECT_TRUE(owner->plain.empty());
+    RunLoop::main().advance(seconds(0.01));
+    EXPECT_EQ(owner->plain, std::vector<bool>{true});
+    ASSERT_EQ(owner->withTable.size(), 1u);
+    EXPECT_EQ(owner->withTable[0].first, list->m_tableView.get());
+    EXPECT_TRUE(owner->withTable[0].second);
+}
+
+TEST_F(HVTableViewTest, OwnerGoneBeforeTheFirstPageIsNotAsked)
+{
+    owner.reset();
+    RunLoop::main().advance(seconds(1));
+    SUCCEED();
+}
+
+TEST_F(HVTableViewTest, LoadingRowCentredAndSpinning)
+{
+    const CGFloat w = LoadingIndicator::textWidth("正在载入...");
+    const CGFloat x = (320 - 30 - w) * 0.5;
+    EXPECT_EQ(list->m_aivLoadingView->frame(), CGRectMake(0, 185, 320, 30));
+    EXPECT_EQ(list->m_activityIndicator->frame(), CGRectMake(x, 5, 20, 20));
+    EXPECT_TRUE(list->m_activityIndicator->isAnimating());
+    EXPECT_EQ(list->m_aivLoadingLabel->frame(), CGRectMake(x + 30, 5, w, 20));
+
+    list->hideAivLoadingView();
+    EXPECT_TRUE(list->m_aivLoadingView->isHidden());
+    EXPECT_FALSE(list->m_activityIndicator->isAnimating());
+
+    list->showAivLoadingViewWithText("");
+    EXPECT_FALSE(list->m_aivLoadingView->isHidden());
+    EXPECT_EQ(list->m_activityIndicator->frame().origin.x, 145);
+    EXPECT_EQ(list->m_aivLoadingLabel->frame(), CGRectMake(175, 5, 0, 20));
+    EXPECT_EQ(list->subviews().back(), list->m_aivLoadingView);
+}
+
+TEST_F(HVTableViewTest, FooterAsksForTheNextPageOnceUntilFinished)
+{
+    RunLoop::main().advance(seconds(0.1));
+    owner->plain.clear();
+    owner->withTable.clear();
+    list->reloadData();
+
+    scrollTo(1); // no footer: nothing
+    EXPECT_TRUE(owner->plain.empty());
+
+    list->setFooterView(std::make_shared<UIView>(CGRectMake(0, 0, 320, 30)));
+    scrollTo(2);
+    scrollTo(3);
+    EXPECT_EQ(owner->plain, std::vector<bool>{false});
+    EXPECT_EQ(owner->withTable.size(), 1u);
+    EXPECT_TRUE(list->isRequestingData);
+
+    list->setRequestDataFinished();
+    scrollTo(4);
+    EXPECT_EQ(owner->plain, (std::vector<bool>{false, false}));
+
+    list->setRequestDataFinished();
+    list->setFooterView(nullptr);
+    scrollTo(5);
+    EXPECT_EQ(owner->plain.size(), 2u);
+}
+
+TEST_F(HVTableViewTest, ReloadAsksTwoTenthsOfASecondAfterTheTrigger)
+{
+    RunLoop::main().advance(seconds(0.1));
+    for (auto [position, fresh] : {std::pair{1, false}, {0, true}}) {
+        owner->plain.clear();
+        list->beginToReloadData(position);
+        EXPECT_TRUE(list->reloading);
+        RunLoop::main().advance(seconds(0.19));
+        EXPECT_TRUE(owner->plain.empty());
+        RunLoop::main().advance(seconds(0.01));
+        EXPECT_EQ(owner->plain, std::vector<bool>{fresh}) << position;
+    }
+    list->finishReloadingData();
+    EXPECT_FALSE(list->reloading);
+}
+
+TEST_F(HVTableViewTest, PullingTheHeaderReloadsTheFirstPage)
+{
+    RunLoop::main().advance(seconds(0.1));
+    owner->plain.clear();
+    list->isFreshData = false;
+    uitest::drag(*list->m_tableView, CGPointMake(160, 50), CGPointMake(160, 200));
+    EXPECT_TRUE(list->reloading);
+    EXPECT_TRUE(list->refreshTableIsLoading(list->refreshHeaderView.get()));
+    RunLoop::main().advance(seconds(0.2));
+    EXPECT_EQ(owner->plain, std::vector<bool>{true});
+
+    list->finishReloadingData();
+    EXPECT_EQ(list->refreshHeaderView->state(), RefreshTableView::State::Normal);
+}
+
+TEST_F(HVTableViewTest, HeaderAboveTheRowsUntilRemoved)
+{
+    EXPECT_EQ(list->refreshHeaderView->frame(), CGRectMake(0, -400, 320, 400));
+    EXPECT_EQ(list->refreshHeaderView->superview(), list->m_tableView.get());
+    auto old = list->refreshHeaderView;
+    list->createHeaderView();
+    EXPECT_EQ(old->superview(), nullptr);
+
+    list->m_tableView->setContentInset(UIEdgeInsets{60, 0, 10, 0});
+    list->removeHeaderView();
+    EXPECT_EQ(list->m_tableView->contentInset(), UIEdgeInsets{});
+    EXPECT_FALSE(list->refreshHeaderView);
+}
+
+TEST_F(HVTableViewTest, TableQuestionsAnsweredByDefault)
+{
+    struct RowsOnly : HVTableViewDataSource {
+        int hvTableViewNumberOfRowsInSection(UITableView*, int) override { return 2; }
+        std::shared_ptr<UITableViewCell> hvTableViewCellForRowAtIndexPath(UITableView*, const NSIndexPath&) override
+        {
+            return std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "row");
+        }
+    };
+    struct Tall : HVTableViewDelegate {
+        std::optional<CGFloat> hvTableViewHeightForRowAtIndexPath(UITableView*, const NSIndexPath&) override
+        {
+            return 67;
+        }
+    };
+    auto rows = std::make_shared<RowsOnly>();
+    list->setDataSource(rows);
+    list->setDelegate(std::make_shared<HVTableViewDelegate>());
+    auto table = list->m_tableView.get();
+    EXPECT_EQ(list->numberOfSectionsInTableView(table), 1);
+    EXPECT_EQ(list->tableViewHeightForRowAtIndexPath(table, {0, 0}), 44);
+    auto tall = std::make_shared<Tall>();
+    list->setDelegate(tall);
+    EXPECT_EQ(list->tableViewHeightForRowAtIndexPath(table, {0, 0}), 67);
+    list->reloadData();
+    EXPECT_EQ(list->m_tableView->contentSize().height, 134);
+    EXPECT_TRUE(list->hvCellForRowAtIndexPath({0, 1}));
+    EXPECT_FALSE(list->hvCellForRowAtIndexPath({0, 2}));
+}
+
+} // namespace
