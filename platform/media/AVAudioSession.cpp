@@ -1,6 +1,7 @@
 #include "platform/media/AVAudioSession.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
 
@@ -100,8 +101,10 @@ bool AVAudioSession::overrideOutputAudioPort(AVAudioSessionPortOverride port)
                   !std::equal(before.begin(), before.end(), effectiveRoute().outputs.begin(),
                               [](const auto& a, const auto& b) { return a.portType == b.portType; });
     }
+    // Announced on a later turn, as the hardware does, so that a route-change handler that
+    // overrides sees the new route in a call of its own.
     if (changed)
-        postRouteChange(AVAudioSessionRouteChangeReasonOverride);
+        RunLoop::main().post([this] { postRouteChange(AVAudioSessionRouteChangeReasonOverride); });
     return true;
 }
 

@@ -60,7 +60,8 @@ public:
 
     // The route the hardware gives, with a speaker override replacing the receiver.
     AVAudioSessionRouteDescription currentRoute() const;
-    // A change of the effective route is announced as a route change with reason Override.
+    // A change of the effective route is announced, on a later turn of the main loop, as a
+    // route change with reason Override.
     bool overrideOutputAudioPort(AVAudioSessionPortOverride port);
     AVAudioSessionPortOverride outputOverride() const;
 

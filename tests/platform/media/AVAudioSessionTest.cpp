@@ -1,6 +1,7 @@
 #include "platform/media/AVAudioSession.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,14 @@ TEST_F(AVAudioSessionTest, SpeakerOverrideReplacesOnlyTheReceiverAndAnnouncesThe
                         AVAudioSessionRouteChangeReasonCategoryChange);
     session.overrideOutputAudioPort(AVAudioSessionPortOverride::Speaker);
     EXPECT_EQ(session.currentRoute().outputs.at(0).portType, AVAudioSessionPortBuiltInSpeaker);
+    EXPECT_EQ(heard.size(), 1u);
+    RunLoop::main().runPending();
 
     // With headphones in, the override changes nothing that is heard, so nothing is announced.
     session.changeRoute({{}, {{AVAudioSessionPortHeadphones, "Headphones"}}},
                         AVAudioSessionRouteChangeReasonNewDeviceAvailable);
     session.overrideOutputAudioPort(AVAudioSessionPortOverride::None);
+    RunLoop::main().runPending();
     EXPECT_EQ(session.currentRoute().outputs.at(0).portType, AVAudioSessionPortHeadphones);
 
     ASSERT_EQ(heard.size(), 3u);

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/ui/UIView.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct DecodedFrame;
+class VideoOutput;
+
+// The player's picture view: the video output draws into its GL framebuffer (the view's size
+// in pixels), and the view shows the last drawn picture when the window draws.
+class LMPlayerView : public lumora::UIView {
+public:
+    // Null when the GL state cannot be built.
+    static std::shared_ptr<LMPlayerView> create(const lumora::CGRect& frame);
+    ~LMPlayerView() override;
+
+    // The engine's draw function; `view` is an LMPlayerView.
+    static void drawPicture(void* view, const DecodedFrame* picture);
+    // 1 when no draw is in progress (and when there is no output).
+    int getGlRenderFinishedStatue() const;
+    // The last drawn picture, RGBA rows from the top, at backingWidth x backingHeight.
+    std::vector<uint8_t> readPixels() const;
+    int backingWidth() const;
+    int backingHeight() const;
+
+    void drawRect(const lumora::CGRect& rect) override;
+
+    explicit LMPlayerView(const lumora::CGRect& frame);
+
+private:
+    std::unique_ptr<VideoOutput> m_output;
+};

@@ -1,0 +1,110 @@
+#pragma once
+#include "player/engine/PlayerController.h"
+#include "player/front/IosAudioPlayerDelegate.h"
+#include "platform/ui/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace lumora {
+class Timer;
+}
+class IosAudioPlayer;
+class LMPlayerView;
+
+// Posted on the main loop (object: the player) when an audio interruption has stopped the
+// player and when it has ended and the player plays again.
+inline const std::string liveplayer_beginInteruption = "liveplayer_beginInteruption";
+inline const std::string liveplayer_endInteruption = "liveplayer_endInteruption";
+
+// The one way screens use the engine: a controller, the audio session, the picture view and
+// the render tick that drives it. Every status reaches the screen on the main loop; a
+// successful open starts playing by itself. Made and used on the main thread.
+class LivePlayer : public IosAudioPlayerDelegate, public std::enable_shared_from_this<LivePlayer> {
+public:
+    using StatusHandle = std::function<void(int code, int a, int b)>;
+
+    // Old, slow devices tick the render loop every 35 ms instead of 50; the shell sets this
+    // from the device's model at start-up.
+    static void setLowDevice(bool low);
+    static bool lowDevice();
+
+    static std::shared_ptr<LivePlayer> init();
+    ~LivePlayer() override;
+
+    void playFMWithPath(const std::string& path);
+    void playLiveWithPath(const std::string& path);
+    void setrtmptimeout(int seconds);
+    void addPlayerStatusHandle(StatusHandle handle);
+    void setOnCompletionBlock(std::function<void()> completion);
+    void play();
+    void pause();
+    void stop();
+    void destory();
+
+    // 1 opening, 2 ready, 3 playing, 4 paused, 5 error, 6 stopped (also without a controller).
+    int status() const;
+    bool isPlaying() const { return status() == PLAYER_STATUS_PLAYING; }
+    float duration() const;
+    float currentTime() const;
+    void seekToTime(double ms);
+    int videoWidth() const;
+    int videoHeight() const;
+    void setEnableVideo(bool enable);
+    void setOnlyAudio(bool onlyAudio);
+    void mutePlay(bool mute);
+    void setDenoiseFlag(bool flag);
+    void setUnicomProxy(const std::string& header);
+    void setProxyServer(const std::string& host, int port);
+    bool inputAvailable() const;
+    bool hasHeadphone() const;
+    static bool isHeadphone();
+
+    // Null while in the background; the first call makes the view and starts drawing into it,
+    // later calls return the same view.
+    std::shared_ptr<LMPlayerView> buildPlayerViewWithFrame(const lumora::CGRect& frame);
+    void render();
+    void detachRenderLooP();
+    void unDetachReanderLoop();
+
+    void appWillResignActive();
+    void appDidBecomeActive();
+
+    void IosAudioPlayerBeginInterruptionWithState(IosAudioPlayer& player, int state) override;
+    void IosAudioPlayerEndInterruptionWithState(IosAudioPlayer& player, int state) override;
+
+    bool renderLoop() const { return m_renderLoop; }
+    bool justAudio() const { return m_justAudio; }
+    void setJustAudio(bool justAudio) { m_justAudio = justAudio; }
+    const std::string& livePath() const { return m_livePath; }
+    void setLivePath(const std::string& path) { m_livePath = path; }
+
+    LivePlayer();
+
+private:
+    static void live_player_on_event(PlayerController* controller, int code, int a, int b);
+    void handleEvent(int code, int a, int b);
+    void playWithPath(const std::string& path);
+    void setUpAudioSession();
+    void closeInput();
+    void setupNotification();
+    void unRegisterNotification();
+
+    PlayerController* controller = nullptr;
+    std::shared_ptr<IosAudioPlayer> audioConfigure;
+    std::mutex playLock;
+    int _sourceType = 0;
+    StatusHandle messageHandleBlock;
+    std::function<void()> completionHandle;
+    bool _isBackground = false;
+    // A live stream that was opening or playing when the application left the foreground: only
+    // that is reopened on return (a stream the screen stopped, or a radio path, is not).
+    bool m_resumeLive = false;
+    std::shared_ptr<LMPlayerView> playerView;
+    std::shared_ptr<lumora::Timer> m_renderTimer;
+    bool m_renderLoop = false;
+    bool m_justAudio = false;
+    std::string m_livePath;
+};

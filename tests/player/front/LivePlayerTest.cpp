@@ -1,0 +1,182 @@
+#include "player/front/LivePlayer.h"
+
+#include "player/front/LMPlayerView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/AVAudioSession.h"
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/NullSink.h"
+#include "tests/player/engine/LoopbackListener.h"
+#include "tests/player/engine/MediaFixtures.h"
+#include "tests/player/engine/MediaHttpServer.h"
+#include "tests/player/front/FrontTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace lumora::test {
+namespace {
+
+struct Status {
+    int code, a, b;
+    bool operator==(const Status&) const = default;
+};
+
+class LivePlayerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AVAudioSession::sharedInstance().reset();
+        setAudioOutputRoute({std::make_shared<NullSink>(), 1});
+        player = LivePlayer::init();
+        player->addPlayerStatusHandle([this](int code, int a, int b) { statuses.push_back({code, a, b}); });
+        for (const auto& name : {liveplayer_beginInteruption, liveplayer_endInteruption}) {
+            NotificationCenter::defaultCenter().addObserver(this, [this](const Notification& note) {
+                announced.push_back(note.name);
+            }, name, player.get());
+        }
+    }
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObserver(this);
+        player->destory();
+        setAudioOutputRoute({});
+    }
+
+    bool heard(int code) const
+    {
+        return std::any_of(statuses.begin(), statuses.end(), [&](const Status& s) { return s.code == code; });
+    }
+    int countOf(int code) const
+    {
+        return int(std::count_if(statuses.begin(), statuses.end(), [&](const Status& s) { return s.code == code; }));
+    }
+    bool waitForStatus(int status)
+    {
+        return tickUntil([&] { return player->status() == status; });
+    }
+    static void post(const std::string& name) { NotificationCenter::defaultCenter().postNotificationName(name); }
+
+    std::shared_ptr<LivePlayer> player;
+    std::vector<Status> statuses;
+    std::vector<std::string> announced;
+};
+
+TEST_F(LivePlayerTest, DrawsTheColourBarsOfAFileOnTheRenderTick)
+{
+    player->playLiveWithPath(mediaFixture("bars.mp4"));
+    auto view = player->buildPlayerViewWithFrame(CGRectMake(0, 0, 320, 240));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(player->buildPlayerViewWithFrame(CGRectMake(0, 0, 10, 10)), view);
+    EXPECT_TRUE(player->renderLoop());
+    ASSERT_TRUE(tickUntil([&] { return pixelAt(*view, 0.07, 0.2).r > 100; }));
+    EXPECT_EQ(statuses.front(), (Status{PLAYER_EVENT_OPENED, 0, 0}));
+    EXPECT_EQ(player->status(), PLAYER_STATUS_PLAYING);
+
+    // The top band: grey, yellow, cyan, green, magenta, red, blue, each a seventh of the width.
+    const Rgb bars[] = {{1, 1, 1}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {1, 0, 1}, {1, 0, 0}, {0, 0, 1}};
+    for (int i = 0; i < 7; ++i) {
+        const Rgb seen = pixelAt(*view, (i + 0.5) / 7, 0.2);
+        SCOPED_TRACE(testing::Message() << "bar " << i << ": " << seen.r << "," << seen.g << "," << seen.b);
+        for (auto [on, value] : {std::pair{bars[i].r, seen.r}, {bars[i].g, seen.g}, {bars[i].b, seen.b}}) {
+            if (on)
+                EXPECT_GT(value, 140);
+            else
+                EXPECT_LT(value, 60);
+        }
+    }
+
+    // Two seconds of video end: the loop stops, the input is closed.
+    bool completed = false;
+    player->setOnCompletionBlock([&] { completed = true; });
+    ASSERT_TRUE(tickUntil([&] { return heard(PLAYER_EVENT_STOPPED); }));
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(player->renderLoop());
+    EXPECT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
+}
+
+struct FailureCase {
+    std::string name;
+    std::function<std::string()> url;
+    int error;
+};
+
+TEST_F(LivePlayerTest, OpenFailuresArriveAsErrorCodes)
+{
+    const FailureCase cases[] = {
+        {"missing file", [] { return std::string("/nonexistent/lumora/none.flv"); }, PLAYER_ERROR_LOCAL_OPEN},
+        // The listener closes again at once, so nothing listens on its port.
+        {"dead port", [] { return "http://127.0.0.1:" + std::to_string(LoopbackListener().port) + "/live.flv"; }, PLAYER_ERROR_CONNECT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        statuses.clear();
+        player->playLiveWithPath(c.url());
+        ASSERT_TRUE(tickUntil([&] { return heard(PLAYER_EVENT_ERROR); }));
+        EXPECT_EQ(statuses, (std::vector<Status>{{PLAYER_EVENT_ERROR, c.error, 0}}));
+    }
+}
+
+TEST_F(LivePlayerTest, StopAnswersStoppedAndAnEmptyPathDoesNothing)
+{
+    player->playLiveWithPath("");
+    player->stop();
+    EXPECT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
+    player->destory();
+    EXPECT_EQ(player->status(), PLAYER_STATUS_STOPPED);
+    EXPECT_TRUE(statuses.empty());
+}
+
+// Returning to the foreground reopens a live stream only when it was playing as the
+// application left, even after an interruption closed it in the background.
+TEST_F(LivePlayerTest, ForegroundReopensOnlyTheLiveStreamThatWasPlaying)
+{
+    MediaHttpServer server;
+    for (const bool screenStopped : {false, true}) {
+        SCOPED_TRACE(screenStopped ? "stopped by the screen" : "stopped by an interruption");
+        statuses.clear();
+        announced.clear();
+        player->playLiveWithPath(server.url("/live/av.flv"));
+        auto view = player->buildPlayerViewWithFrame(CGRectMake(0, 0, 160, 120));
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitForStatus(PLAYER_STATUS_PLAYING));
+
+        post("UIApplicationWillResignActiveNotification");
+        EXPECT_FALSE(player->renderLoop());
+        EXPECT_FALSE(player->buildPlayerViewWithFrame(CGRectMake(0, 0, 160, 120)));
+        AVAudioSession::sharedInstance().beginInterruption();
+        if (screenStopped)
+            player->stop();
+        EXPECT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
+        AVAudioSession::sharedInstance().endInterruption();
+        EXPECT_EQ(announced, (std::vector<std::string>{liveplayer_beginInteruption, liveplayer_endInteruption}));
+
+        post("UIApplicationDidBecomeActiveNotification");
+        EXPECT_TRUE(player->renderLoop());
+        if (screenStopped) {
+            RunLoop::main().advance(std::chrono::milliseconds(200));
+            EXPECT_EQ(player->status(), PLAYER_STATUS_STOPPED);
+            EXPECT_EQ(countOf(PLAYER_EVENT_OPENED), 1);
+        } else {
+            EXPECT_TRUE(waitForStatus(PLAYER_STATUS_PLAYING));
+            EXPECT_TRUE(tickUntil([&] { return countOf(PLAYER_EVENT_OPENED) == 2; }));
+        }
+        player->stop();
+        ASSERT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
+    }
+}
+
+TEST_F(LivePlayerTest, ADroppedPlayerHearsNothingMore)
+{
+    player->playLiveWithPath(mediaFixture("bars.mp4"));
+    std::weak_ptr<LivePlayer> weak = player;
+    player->buildPlayerViewWithFrame(CGRectMake(0, 0, 32, 24));
+    player.reset(); // without destory: the render tick does not keep it alive
+    EXPECT_TRUE(weak.expired());
+    RunLoop::main().advance(std::chrono::milliseconds(200));
+    player = LivePlayer::init(); // for TearDown
+}
+
+} // namespace
+} // namespace lumora::test

@@ -1,0 +1,89 @@
+#include "player/engine/DecodedFrame.h"
+#include "player/front/LMPlayerView.h"
+#include "tests/player/front/FrontTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace lumora::test {
+namespace {
+
+// A picture of one colour, drawn through the view the way the engine draws.
+struct SolidPicture {
+    std::vector<uint8_t> y, u, v;
+    DecodedFrame frame{};
+
+    SolidPicture(int width, int height, uint8_t Y, uint8_t U, uint8_t V)
+        : y(size_t(width) * height, Y), u(size_t(width / 2) * (height / 2), U), v(u.size(), V)
+    {
+        frame.size = width;
+        frame.height = height;
+        frame.y = y.data();
+        frame.u = u.data();
+        frame.v = v.data();
+    }
+};
+
+void expectNear(Rgb actual, Rgb expected)
+{
+    EXPECT_NEAR(actual.r, expected.r, 3);
+    EXPECT_NEAR(actual.g, expected.g, 3);
+    EXPECT_NEAR(actual.b, expected.b, 3);
+}
+
+TEST(VideoOutput, ConvertsFullRangeYuvToRgb)
+{
+    auto view = LMPlayerView::create(CGRectMake(0, 0, 32, 24));
+    ASSERT_TRUE(view);
+    SolidPicture picture(64, 48, 128, 128, 200);
+    LMPlayerView::drawPicture(view.get(), &picture.frame);
+    // r = y + 1.402 v, g = y - 0.344 u - 0.714 v, b = y + 1.772 u, with u and v centred on 0.5.
+    expectNear(pixelAt(*view, 0.5, 0.5), {229, 76, 128});
+    EXPECT_EQ(view->getGlRenderFinishedStatue(), 1);
+}
+
+struct FitCase {
+    int width, height;
+    double blackX, blackY; // a point that stays black (-1: the picture covers the view)
+};
+
+class VideoOutputFit : public testing::TestWithParam<FitCase> {};
+
+// The view is 320x240 points; the picture keeps its aspect ratio, centred.
+TEST_P(VideoOutputFit, FitsThePictureInsideTheView)
+{
+    const FitCase c = GetParam();
+    auto view = LMPlayerView::create(CGRectMake(0, 0, 320, 240));
+    ASSERT_TRUE(view);
+    SolidPicture picture(c.width, c.height, 255, 128, 128);
+    LMPlayerView::drawPicture(view.get(), &picture.frame);
+    expectNear(pixelAt(*view, 0.5, 0.5), {255, 255, 255});
+    expectNear(pixelAt(*view, 0.02, 0.02), c.blackX < 0 ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+    if (c.blackX >= 0) {
+        expectNear(pixelAt(*view, c.blackX, c.blackY), {0, 0, 0});
+        expectNear(pixelAt(*view, 1 - c.blackX, 1 - c.blackY), {0, 0, 0});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VideoOutputFit,
+                         testing::Values(FitCase{640, 480, -1, -1},   // same shape: fills
+                                         FitCase{320, 480, 0.2, 0.5}, // tall: bars left and right
+                                         FitCase{640, 240, 0.5, 0.2}, // wide: bars above and below
+                                         FitCase{321, 241, -1, -1}),  // odd sizes: chroma at the halves
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+TEST(VideoOutput, KeepsTheFirstFitWhenThePictureSizeChanges)
+{
+    auto view = LMPlayerView::create(CGRectMake(0, 0, 320, 240));
+    ASSERT_TRUE(view);
+    SolidPicture first(640, 480, 255, 128, 128), taller(320, 480, 255, 128, 128);
+    LMPlayerView::drawPicture(view.get(), &first.frame);
+    LMPlayerView::drawPicture(view.get(), &taller.frame);
+    expectNear(pixelAt(*view, 0.1, 0.5), {255, 255, 255});
+}
+
+} // namespace
+} // namespace lumora::test
