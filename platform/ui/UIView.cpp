@@ -164,6 +164,8 @@ void UIView::attach(const std::shared_ptr<UIView>& view, size_t index)
     didAddSubview(view.get());
     if (view->window() != oldWindow)
         notifyWindowChange(*view);
+    if (view->m_needsLayout)
+        view->setNeedsLayout();  // a view new to a window gets its first layout on the next turn
 }
 
 void UIView::detach(UIView* child)
@@ -243,6 +245,13 @@ bool UIView::isDescendantOfView(const UIView* view) const
         if (v == view)
             return true;
     return false;
+}
+
+void UIView::setNeedsLayout()
+{
+    m_needsLayout = true;
+    if (UIWindow* w = window())
+        w->scheduleLayout();
 }
 
 void UIView::layoutIfNeeded()

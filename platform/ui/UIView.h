@@ -113,8 +113,9 @@ public:
     virtual void drawRect(const CGRect& rect) {}
     void didDisplay() { m_needsDisplay = false; }
 
-    // Layout.
-    void setNeedsLayout() { m_needsLayout = true; }
+    // Layout. A view in a window is laid out on the run loop's next turn, as on the phone;
+    // layoutIfNeeded lays out at once.
+    void setNeedsLayout();
     bool needsLayout() const { return m_needsLayout; }
     // Lays out this view, then its subviews, where marked.
     void layoutIfNeeded();

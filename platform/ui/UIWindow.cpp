@@ -1,5 +1,7 @@
 #include "platform/ui/UIWindow.h"
 
+#include "platform/foundation/RunLoop.h"
+
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -41,6 +43,20 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
     addSubview(view);
     if (visible)
         m_rootViewController->endAppearanceTransition();
+}
+
+void UIWindow::scheduleLayout()
+{
+    if (m_layoutScheduled)
+        return;
+    m_layoutScheduled = true;
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().post([weak] {
+        if (auto window = std::static_pointer_cast<UIWindow>(weak.lock())) {
+            window->m_layoutScheduled = false;
+            window->layoutIfNeeded();
+        }
+    });
 }
 
 void UIWindow::makeKeyAndVisible()

@@ -31,12 +31,16 @@ public:
     void touchUp(const std::shared_ptr<UITouch>& touch, CGPoint location);
     void touchCancel(const std::shared_ptr<UITouch>& touch);
 
+    // Lays out the tree on the run loop's next turn (once, however often it is asked).
+    void scheduleLayout();
+
 private:
     static std::vector<std::shared_ptr<UIGestureRecognizer>> recognizersFor(UIView& hit, UITouch& touch);
     void deliver(const std::shared_ptr<UITouch>& touch, CGPoint location, UITouchPhase phase);
     void dispatch(const std::shared_ptr<UITouch>& touch, UITouchPhase phase);
 
     std::shared_ptr<UIViewController> m_rootViewController;
+    bool m_layoutScheduled = false;
 };
 
 } // namespace lumora

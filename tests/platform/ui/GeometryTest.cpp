@@ -1,4 +1,6 @@
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIView.h"
+#include "platform/ui/UIWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,40 @@ TEST(Geometry, AutoresizingSpreadsTheChangeOverFlexibleParts)
     parent->setFrame(CGRectMake(0, 0, 320, 300));
     expectRect(stretch->frame(), CGRectMake(10, 10, 300, 50));
     expectRect(pinnedRight->frame(), CGRectMake(270, 250, 40, 40));
+}
+
+} // namespace
+
+namespace {
+
+class CountingLayout : public UIView {
+public:
+    using UIView::UIView;
+    int layouts = 0;
+    void layoutSubviews() override { ++layouts; }
+};
+
+TEST(Geometry, AViewInAWindowIsLaidOutOnceOnTheNextTurn)
+{
+    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+    auto view = std::make_shared<CountingLayout>(CGRectMake(0, 0, 100, 100));
+    window->addSubview(view);
+    lumora::RunLoop::main().runPending();
+    EXPECT_EQ(view->layouts, 1);  // its first layout
+    view->layouts = 0;
+
+    view->setNeedsLayout();
+    view->setFrame(CGRectMake(0, 0, 200, 100));
+    EXPECT_EQ(view->layouts, 0);
+    lumora::RunLoop::main().runPending();
+    EXPECT_EQ(view->layouts, 1);
+
+    auto loose = std::make_shared<CountingLayout>();  // outside a window: only when asked
+    loose->setNeedsLayout();
+    lumora::RunLoop::main().runPending();
+    EXPECT_EQ(loose->layouts, 0);
+    loose->layoutIfNeeded();
+    EXPECT_EQ(loose->layouts, 1);
 }
 
 } // namespace
