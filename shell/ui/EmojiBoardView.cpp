@@ -195,6 +195,12 @@ void EmojiBoardView::scrollViewDidEndDecelerating(lumora::UIScrollView* scrollVi
         shownPageControl()->setCurrentPage(static_cast<int>(scrollView->contentOffset().x / screenWidth()));
 }
 
+void EmojiBoardView::scrollViewDidEndDragging(lumora::UIScrollView* scrollView, bool willDecelerate)
+{
+    if (!willDecelerate)
+        scrollViewDidEndDecelerating(scrollView);
+}
+
 void EmojiBoardView::pageChange(PageControl*)
 {
     shownPages()->setContentOffset({shownPageControl()->currentPage() * screenWidth(), 0}, true);

@@ -42,6 +42,8 @@ public:
     void hideOptionBtns();
     void layoutScrollView(lumora::UIScrollView& scrollView, int itemsCount, int emojiType);
     void scrollViewDidEndDecelerating(lumora::UIScrollView* scrollView) override;
+    // A drag that ends without gliding on ends the scroll there.
+    void scrollViewDidEndDragging(lumora::UIScrollView* scrollView, bool willDecelerate) override;
     void pageChange(PageControl* sender);
 
     lumora::UIView* containView() const { return _containView.get(); }

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Files.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/Touches.h"
 #include "service/UserInfo.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,27 @@ TEST_F(Board, PageDotsFollowTheScrollAndScrollFollowsTheDots)
     board->emojiPageControl()->setCurrentPage(1);
     board->pageChange(board->emojiPageControl());
     EXPECT_EQ(board->emojiScrollView()->contentOffset().x, 320);
+}
+
+TEST_F(Board, FingerDragsPagesAndTapsDots)
+{
+    auto window = std::make_shared<lumora::UIWindow>(CGRectMake(0, 0, 320, 568));
+    window->makeKeyAndVisible();
+    const auto board = make(0);
+    board->setFrame(CGRectMake(0, 352, 320, 216));
+    window->addSubview(board);
+
+    lumora::uitest::Finger finger(*board->emojiScrollView(), {300, 80});
+    finger.move({200, 80});
+    finger.move({-50, 80});
+    finger.lift();
+    EXPECT_EQ(board->emojiScrollView()->contentOffset().x, 350);
+    EXPECT_EQ(board->emojiPageControl()->currentPage(), 1);
+
+    lumora::uitest::tap(*board->emojiPageControl()); // the right half: the next page
+    EXPECT_EQ(board->emojiPageControl()->currentPage(), 2);
+    EXPECT_EQ(board->emojiScrollView()->contentOffset().x, 640);
+    board->removeFromSuperview();
 }
 
 TEST_F(Board, DrawsToPNG)
