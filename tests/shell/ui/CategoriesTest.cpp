@@ -1,7 +1,9 @@
 #include "shell/ui/Addition.h"
 #include "shell/ui/ExtendView.h"
 #include "shell/ui/ScreenShot.h"
+#include "shell/ui/HomeScreen.h"
 #include "shell/ui/UIImageScale.h"
+#include "shell/ui/UIViewControllerLoad.h"
 #include "shell/ui/replace.h"
 
 #include "platform/foundation/Log.h"
@@ -95,6 +97,34 @@ TEST(UIImageScale, ScalesToCoverAndKeepsTheTop)
     EXPECT_FALSE(UIImageScale::imageByScalingAndCroppingForSize({50, 50}, nullptr));
     EXPECT_FALSE(UIImageScale::imageByScalingAndCroppingForSize({0, 0}, source));
     EXPECT_TRUE(log.contains("could not scale image"));
+}
+
+} // namespace
+
+namespace {
+
+struct OverlayScreen : lumora::UIViewController, UIViewControllerLoad {
+    int shown = 0;
+    void doSomeThingAfterShown() override { ++shown; }
+};
+
+TEST(UIViewControllerLoad, LaysTheScreenOverTheHomeScreenThenTellsIt)
+{
+    auto screen = std::make_shared<OverlayScreen>();
+    UIViewControllerLoad::showClassCurrentViewFrom(*screen); // no home screen yet
+    EXPECT_FALSE(screen->view()->superview());
+    EXPECT_EQ(screen->shown, 1);
+
+    auto home = std::make_shared<lumora::UIView>(CGRectMake(0, 0, 320, 568));
+    HomeScreen::setViewProvider([home] { return home; });
+    UIViewControllerLoad::showClassCurrentViewFrom(*screen);
+    EXPECT_EQ(screen->view()->superview(), home.get());
+    EXPECT_EQ(screen->shown, 2);
+
+    lumora::UIViewController plain;
+    UIViewControllerLoad::showClassCurrentViewFrom(plain);
+    EXPECT_EQ(home->subviews().back(), plain.view());
+    HomeScreen::setViewProvider({});
 }
 
 } // namespace
