@@ -25,9 +25,11 @@ public:
     static void sleepFor(Duration d);
 };
 
+// Rounded, so that delays written in decimal seconds add up exactly (0.34 s + 0.01 s == 0.35 s).
 inline constexpr std::chrono::nanoseconds seconds(double s)
 {
-    return std::chrono::nanoseconds(static_cast<long long>(s * 1e9));
+    const double nanos = s * 1e9;
+    return std::chrono::nanoseconds(static_cast<long long>(nanos < 0 ? nanos - 0.5 : nanos + 0.5));
 }
 
 } // namespace lumora

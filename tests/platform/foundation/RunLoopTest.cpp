@@ -144,3 +144,9 @@ TEST(RealClock, TimersFireOnRealTime)
     Timer::scheduled(std::chrono::milliseconds(5), true, [&](Timer&) { ++ticks; });
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return ticks >= 3; }, 2s));
 }
+
+TEST(Clock, DecimalSecondsAddUpExactly)
+{
+    EXPECT_EQ(seconds(0.34) + seconds(0.01), seconds(0.35));
+    EXPECT_EQ(seconds(-0.1), -seconds(0.1));
+}
