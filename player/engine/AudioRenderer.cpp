@@ -41,6 +41,9 @@ struct AudioRenderer {
     float saved_gain = 1.0f;
     bool muted = false;
     std::mutex gain_lock; // mute and unmute against each other
+    std::mutex tap_lock;
+    AudioRendererTap tap = nullptr;
+    void* tap_user_data = nullptr;
     std::mutex effects_lock;
     AudioEffect* effects[kEffectSlots] = {};
     int32_t channels = 0;
@@ -116,6 +119,11 @@ void take_frame(AudioRenderer* r, DecodedFrame* frame)
     r->partial = frame;
     r->partial_data = frame->data;
     r->partial_bytes = frame->size;
+    {
+        std::lock_guard guard(r->tap_lock);
+        if (r->tap)
+            r->tap(r->tap_user_data, frame->data, frame->size);
+    }
     run_effects(r);
     const float gain = r->gain;
     if (gain != 1.0f)
@@ -255,6 +263,15 @@ void audio_renderer_mute(AudioRenderer* r, int mute)
         r->gain = r->saved_gain;
         r->muted = false;
     }
+}
+
+void audio_renderer_set_tap(AudioRenderer* r, AudioRendererTap tap, void* user_data)
+{
+    if (!r)
+        return;
+    std::lock_guard guard(r->tap_lock);
+    r->tap = tap;
+    r->tap_user_data = user_data;
 }
 
 AudioEffect* audio_renderer_add_effect(AudioRenderer* r, int kind)

@@ -8,6 +8,8 @@ struct StreamDecoder;
 typedef void (*AudioEndCallback)(void* user_data);
 // flowing: 0 the decoder ran dry, 1 audio flows again.
 typedef void (*AudioBufferingCallback)(void* user_data, int flowing);
+// Gets each frame's PCM as decoded, before the effects (a recorder's backing-track input).
+typedef int32_t (*AudioRendererTap)(void* user_data, const void* samples, int32_t bytes);
 
 // Plays the audio decoder's frames through an audio queue output and keeps the audio clock
 // that video follows. The callbacks run on the output's thread.
@@ -26,6 +28,8 @@ int64_t audio_renderer_position(AudioRenderer* renderer);
 int64_t audio_renderer_clock(AudioRenderer* renderer);
 void audio_renderer_set_gain(AudioRenderer* renderer, float gain);
 void audio_renderer_mute(AudioRenderer* renderer, int mute);
+// None removes the tap; returns once a frame being tapped is done.
+void audio_renderer_set_tap(AudioRenderer* renderer, AudioRendererTap tap, void* user_data);
 // An effect of `kind` at the renderer's rate and channels in the first free of its 5 slots,
 // run on every frame before the gain; none when no slot is free or the effect cannot be made.
 // The renderer owns it.

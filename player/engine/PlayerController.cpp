@@ -1,4 +1,4 @@
-#include "player/engine/PlayerController.h"
+#include "player/engine/PlayerControllerPrivate.h"
 
 #include "player/engine/AudioRenderer.h"
 #include "player/engine/Demuxer.h"
@@ -27,73 +27,13 @@ extern "C" {
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// A command owns its text, so a stop or a newer open can never free what a running command reads.
-struct Command {
-    int32_t number;
-    int32_t argument;
-    std::string text;
-};
-
-} // namespace
-
-struct PlayerController {
-    // Pending commands. Unbounded: a dropped close or quit would leak an input or hang destroy.
-    std::deque<Command> commands;
-    std::mutex lock; // the queue hand-over, the stop generation and the waits on it
-    std::condition_variable wake;
-    std::thread thread;
-
-    // The parts below are replaced only on the command thread; other threads read them under
-    // parts_lock (getters, interrupt), so none of them is freed while it is being read.
-    std::mutex parts_lock;
-    MediaSource* source = nullptr;
-    Demuxer* demuxer = nullptr;
-    AudioRenderer* renderer = nullptr;
-    // Without audio, video follows this clock: media time `clock_base` at `clock_started`,
-    // running only while playing (under parts_lock).
-    int64_t clock_base = 0;
-    int64_t clock_started_ms = 0;
-    bool clock_running = false;
-
-    // The video scheduler lives across opens; the render tick (main thread) and the command
-    // thread reach it under scheduler_lock, which is never taken while parts_lock is held.
-    std::mutex scheduler_lock;
-    VideoScheduler* scheduler = nullptr;
-    VideoDrawFunction video_draw = nullptr;
-    void* video_output = nullptr;
-
-    PlayerStatusCallback status_callback = nullptr;
-    std::atomic<int32_t> status{0};
-    AudioFormat play_format{-1, -1, 1, 0};
-    std::atomic<int32_t> rtmp_timeout{0};
-    int32_t url_kind = 0;
-    std::atomic<int32_t> seeking{0};
-    std::atomic<int32_t> seek_target{0};
-    std::string proxy_header; // under lock
-    std::string http_proxy;   // under lock
-    std::atomic<int> denoise_off{0};
-    std::atomic<int> audio_ended{0};
-    std::atomic<int> video_ended{0};
-    std::atomic<int> end_posted{0};
-    bool source_interrupted = false; // under parts_lock
-    // Each stop counts up; an open remembers the count it was posted with and is cut short
-    // when it changes, so a stop that races the start of an open is never lost.
-    uint64_t stop_generation = 0;
-    bool quit = false; // command thread only
-    void* user_data = nullptr;
-};
-
-namespace {
-
-void report(PlayerController* c, int code, int a)
+void player_controller_report(PlayerController* c, int code, int a)
 {
     if (c->status_callback)
         c->status_callback(c, code, a, 0);
 }
 
-void post(PlayerController* c, Command command)
+void player_controller_post_command(PlayerController* c, PlayerCommandData command)
 {
     {
         std::lock_guard guard(c->lock);
@@ -101,6 +41,8 @@ void post(PlayerController* c, Command command)
     }
     c->wake.notify_all();
 }
+
+namespace {
 
 bool stopped_since(PlayerController* c, uint64_t generation)
 {
@@ -121,7 +63,7 @@ void on_buffering(void* user, int flowing);
 void check_end(PlayerController* c)
 {
     if (c->audio_ended && c->video_ended && !c->end_posted.exchange(1))
-        post(c, {PLAYER_COMMAND_END_OF_MEDIA, 0, {}});
+        player_controller_post_command(c, {PLAYER_COMMAND_END_OF_MEDIA, 0, {}});
 }
 
 void on_audio_end(void* user)
@@ -179,12 +121,12 @@ void with_scheduler(PlayerController* c, Use use)
 
 void on_buffering(void* user, int flowing)
 {
-    report(static_cast<PlayerController*>(user), PLAYER_EVENT_BUFFERING, flowing);
+    player_controller_report(static_cast<PlayerController*>(user), PLAYER_EVENT_BUFFERING, flowing);
 }
 
-int source_error(PlayerController* c, int io_result)
+int source_error(int url_kind, int io_result)
 {
-    if (c->url_kind == 0)
+    if (url_kind == 0)
         return PLAYER_ERROR_LOCAL_OPEN;
     return io_result == -2 ? PLAYER_ERROR_RTMP_REFUSED : PLAYER_ERROR_CONNECT;
 }
@@ -192,10 +134,12 @@ int source_error(PlayerController* c, int io_result)
 void fail(PlayerController* c, int error)
 {
     c->status = PLAYER_STATUS_ERROR;
-    report(c, PLAYER_EVENT_ERROR, error);
+    player_controller_report(c, PLAYER_EVENT_ERROR, error);
 }
 
-MediaSource* open_source(PlayerController* c, const std::string& url)
+} // namespace
+
+MediaSource* player_controller_open_source(PlayerController* c, const std::string& url)
 {
     AVDictionary* options = nullptr;
     {
@@ -210,15 +154,23 @@ MediaSource* open_source(PlayerController* c, const std::string& url)
     return source;
 }
 
-void do_open(PlayerController* c, const Command& command, uint64_t generation)
+int player_controller_source_io(MediaSource* source, const std::string& url)
+{
+    const int io = source ? media_source_get_io(source) : -1;
+    return io == 0 ? 0 : source_error(player_url_kind(url.c_str()), io);
+}
+
+void player_controller_run_open(PlayerController* c, const std::string& url, AudioFormat format, uint64_t generation)
 {
     c->audio_ended = 0;
     c->video_ended = 0;
     c->end_posted = 0;
+    c->record_volume_rate = 1.0f;
+    c->play_volume_rate = 1.0f;
     c->status = PLAYER_STATUS_OPENING;
-    c->url_kind = player_url_kind(command.text.c_str());
+    c->url_kind = player_url_kind(url.c_str());
 
-    MediaSource* source = open_source(c, command.text);
+    MediaSource* source = player_controller_open_source(c, url);
     {
         std::lock_guard guard(c->parts_lock);
         c->source = source;
@@ -226,14 +178,12 @@ void do_open(PlayerController* c, const Command& command, uint64_t generation)
     }
     if (stopped_since(c, generation))
         return;
-    const int io = source ? media_source_get_io(source) : -1;
+    int error = player_controller_source_io(source, url);
     if (stopped_since(c, generation))
         return;
-    if (!source || io != 0)
-        return fail(c, source_error(c, io));
+    if (error)
+        return fail(c, error);
 
-    AudioFormat format = c->play_format;
-    int error = 0;
     Demuxer* demuxer = demuxer_open(source, &format, &error);
     AudioRenderer* renderer = nullptr;
     if (demuxer) {
@@ -268,8 +218,10 @@ void do_open(PlayerController* c, const Command& command, uint64_t generation)
     c->status = PLAYER_STATUS_READY;
     if (!c->denoise_off)
         audio_renderer_add_effect(renderer, AUDIO_EFFECT_NOISE_SUPPRESSION);
-    report(c, PLAYER_EVENT_OPENED, 0);
+    player_controller_report(c, PLAYER_EVENT_OPENED, 0);
 }
+
+namespace {
 
 // An input without audio plays too: its video follows the controller's own clock.
 void do_play(PlayerController* c)
@@ -281,7 +233,8 @@ void do_play(PlayerController* c)
         if (c->renderer)
             audio_renderer_resume(c->renderer);
     } else if (c->status == PLAYER_STATUS_READY) {
-        if (c->renderer)
+        // A recording's backing track starts with the recording itself.
+        if (c->renderer && !c->backing_track)
             audio_renderer_start(c->renderer);
         c->status = PLAYER_STATUS_PLAYING;
     } else {
@@ -322,7 +275,7 @@ void do_seek(PlayerController* c, int32_t ms, uint64_t generation)
     else
         do_play(c);
     c->seeking = 0;
-    report(c, PLAYER_EVENT_SEEK_DONE, 0);
+    player_controller_report(c, PLAYER_EVENT_SEEK_DONE, 0);
 }
 
 void do_switch(PlayerController* c, int32_t what)
@@ -365,11 +318,11 @@ void do_close(PlayerController* c)
     media_source_close(source);
 }
 
-void run(PlayerController* c, const Command& command, uint64_t generation)
+void run(PlayerController* c, const PlayerCommandData& command, uint64_t generation)
 {
     switch (command.number) {
     case PLAYER_COMMAND_OPEN:
-        return do_open(c, command, generation);
+        return player_controller_run_open(c, command.text, c->play_format, generation);
     case PLAYER_COMMAND_PLAY:
         return do_play(c);
     case PLAYER_COMMAND_PAUSE:
@@ -380,12 +333,15 @@ void run(PlayerController* c, const Command& command, uint64_t generation)
         return do_switch(c, command.argument);
     case PLAYER_COMMAND_END_OF_MEDIA:
         do_close(c);
-        return report(c, PLAYER_EVENT_STOPPED, 0);
+        return player_controller_report(c, PLAYER_EVENT_STOPPED, 0);
     case PLAYER_COMMAND_CLOSE:
         return do_close(c);
     case PLAYER_COMMAND_QUIT:
         c->quit = true;
         return;
+    default:
+        if (c->extension.run)
+            c->extension.run(c, command, generation);
     }
 }
 
@@ -397,7 +353,7 @@ void command_thread(PlayerController* c)
             c->wake.wait(held);
             continue;
         }
-        Command command = std::move(c->commands.front());
+        PlayerCommandData command = std::move(c->commands.front());
         c->commands.pop_front();
         const uint64_t generation = c->stop_generation;
         held.unlock();
@@ -432,6 +388,12 @@ void player_controller_set_denoise(PlayerController* c, int flag)
 {
     if (c)
         c->denoise_off = !flag;
+}
+
+void player_controller_set_low_rate(PlayerController* c)
+{
+    if (c)
+        c->record_rate = 22050;
 }
 
 void player_controller_set_unicom_proxy(PlayerController* c, const char* header)
@@ -491,7 +453,7 @@ void player_controller_open_url(PlayerController* c, const char* url)
         return;
     player_controller_stop(c);
     char* built = player_controller_build_url(c, url);
-    post(c, {PLAYER_COMMAND_OPEN, 0, built});
+    player_controller_post_command(c, {PLAYER_COMMAND_OPEN, 0, built});
     std::free(built);
 }
 
@@ -522,13 +484,13 @@ void player_controller_stop(PlayerController* c)
 void player_controller_play(PlayerController* c)
 {
     if (c)
-        post(c, {PLAYER_COMMAND_PLAY, 0, {}});
+        player_controller_post_command(c, {PLAYER_COMMAND_PLAY, 0, {}});
 }
 
 void player_controller_pause(PlayerController* c)
 {
     if (c)
-        post(c, {PLAYER_COMMAND_PAUSE, 0, {}});
+        player_controller_post_command(c, {PLAYER_COMMAND_PAUSE, 0, {}});
 }
 
 void player_controller_seek(PlayerController* c, int32_t ms)
@@ -537,13 +499,13 @@ void player_controller_seek(PlayerController* c, int32_t ms)
         return;
     c->seeking = 1;
     c->seek_target = ms;
-    post(c, {PLAYER_COMMAND_SEEK, ms, {}});
+    player_controller_post_command(c, {PLAYER_COMMAND_SEEK, ms, {}});
 }
 
 void player_controller_switch(PlayerController* c, int32_t what)
 {
     if (c)
-        post(c, {PLAYER_COMMAND_SWITCH, what, {}});
+        player_controller_post_command(c, {PLAYER_COMMAND_SWITCH, what, {}});
 }
 
 int32_t player_controller_status(PlayerController* c)
@@ -631,7 +593,9 @@ void player_controller_destroy(PlayerController* c)
     if (!c)
         return;
     player_controller_stop(c);
-    post(c, {PLAYER_COMMAND_QUIT, 0, {}});
+    if (c->extension.finish)
+        c->extension.finish(c);
+    player_controller_post_command(c, {PLAYER_COMMAND_QUIT, 0, {}});
     c->thread.join();
     video_scheduler_destroy(c->scheduler);
     delete c;

@@ -43,7 +43,13 @@ enum PlayerCommand {
     PLAYER_COMMAND_SEEK = 4,
     PLAYER_COMMAND_SWITCH = 5,
     PLAYER_COMMAND_END_OF_MEDIA = 6,
+    PLAYER_COMMAND_START_RECORD = 7,
+    PLAYER_COMMAND_PAUSE_RECORD = 8,
+    PLAYER_COMMAND_RESUME_RECORD = 9,
+    PLAYER_COMMAND_START_CONVERT = 10,
     PLAYER_COMMAND_CLOSE = 11,
+    PLAYER_COMMAND_STOP_RECORD = 12,
+    PLAYER_COMMAND_STOP_CONVERT = 13,
     PLAYER_COMMAND_QUIT = 14,
 };
 
@@ -56,6 +62,8 @@ void player_controller_set_user_data(PlayerController* controller, void* user_da
 void* player_controller_user_data(PlayerController* controller);
 // 1 (the default) runs noise suppression on the sound of every input opened after this; 0 not.
 void player_controller_set_denoise(PlayerController* controller, int flag);
+// Recordings and conversions at 22050 Hz instead of 44100 (old, slow devices).
+void player_controller_set_low_rate(PlayerController* controller);
 void player_controller_set_unicom_proxy(PlayerController* controller, const char* header);
 // With both given, http inputs go through the proxy http://host:port (no_proxy still applies);
 // otherwise the process's http_proxy variable is honoured. Passed with each open.
