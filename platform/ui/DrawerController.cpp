@@ -1,0 +1,252 @@
+#include "platform/ui/DrawerController.h"
+
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+
+#include <cmath>
+
+namespace lumora {
+
+DrawerController::DrawerController(std::shared_ptr<UIViewController> center, std::shared_ptr<UIViewController> left,
+                                   std::shared_ptr<UIViewController> right)
+    : m_center(std::move(center)), m_left(std::move(left)), m_right(std::move(right))
+{
+    for (auto* c : {&m_center, &m_left, &m_right})
+        if (*c)
+            addChildViewController(*c);
+}
+
+DrawerController::~DrawerController()
+{
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+DrawerController* DrawerController::containing(const UIViewController* controller)
+{
+    for (auto* c = controller; c; c = c->parentViewController())
+        if (auto* drawer = dynamic_cast<const DrawerController*>(c))
+            return const_cast<DrawerController*>(drawer);
+    return nullptr;
+}
+
+std::shared_ptr<UIViewController> DrawerController::drawerViewController(DrawerSide side) const
+{
+    return side == DrawerSide::Left ? m_left : side == DrawerSide::Right ? m_right : nullptr;
+}
+
+void DrawerController::loadView()
+{
+    auto container = std::make_shared<UIView>(UIScreen::mainScreen().bounds());
+    m_centerContainer = std::make_shared<UIView>(container->bounds());
+    m_centerContainer->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    container->addSubview(m_centerContainer);
+    setView(container);
+}
+
+void DrawerController::viewDidLoad()
+{
+    installCenter();
+}
+
+void DrawerController::installCenter()
+{
+    if (!m_center || !m_centerContainer)
+        return;
+    auto view = m_center->view();
+    view->setFrame(m_centerContainer->bounds());
+    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    m_centerContainer->addSubview(view);
+    m_center->didMoveToParentViewController(this);
+}
+
+bool DrawerController::isShown() const
+{
+    UIWindow* w = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
+    return w && !w->isHidden();
+}
+
+void DrawerController::setCenterViewController(std::shared_ptr<UIViewController> center)
+{
+    if (center == m_center)
+        return;
+    auto old = m_center;
+    bool shown = isShown();
+    if (shown) {
+        if (old)
+            old->beginAppearanceTransition(false, false);
+        if (center)
+            center->beginAppearanceTransition(true, false);
+    }
+    if (old) {
+        if (auto v = old->viewIfLoaded(); v && v->superview() == m_centerContainer.get())
+            v->removeFromSuperview();
+        old->removeFromParentViewController();
+    }
+    m_center = std::move(center);
+    if (m_center) {
+        addChildViewController(m_center);
+        installCenter();
+    }
+    if (shown) {
+        if (old)
+            old->endAppearanceTransition();
+        if (m_center)
+            m_center->endAppearanceTransition();
+    }
+}
+
+void DrawerController::setCenterViewController(std::shared_ptr<UIViewController> center, bool withCloseAnimation,
+                                               Completion completion)
+{
+    setCenterViewController(std::move(center));
+    closeDrawerAnimated(withCloseAnimation, std::move(completion));
+}
+
+CGFloat DrawerController::maximumWidth(DrawerSide side) const
+{
+    return side == DrawerSide::Left ? m_maxLeftWidth : side == DrawerSide::Right ? m_maxRightWidth : 0;
+}
+
+void DrawerController::setMaximumLeftDrawerWidth(CGFloat width)
+{
+    m_maxLeftWidth = std::max<CGFloat>(0, width);
+    if (m_side == DrawerSide::Left)
+        applyFraction(m_fraction);
+}
+
+void DrawerController::setMaximumRightDrawerWidth(CGFloat width)
+{
+    m_maxRightWidth = std::max<CGFloat>(0, width);
+    if (m_side == DrawerSide::Right)
+        applyFraction(m_fraction);
+}
+
+CGFloat DrawerController::visibleLeftDrawerWidth() const
+{
+    return m_side == DrawerSide::Left ? m_fraction * m_maxLeftWidth : 0;
+}
+
+CGFloat DrawerController::visibleRightDrawerWidth() const
+{
+    return m_side == DrawerSide::Right ? m_fraction * m_maxRightWidth : 0;
+}
+
+void DrawerController::openDrawerSide(DrawerSide side, bool animated, Completion completion)
+{
+    auto drawer = drawerViewController(side);
+    if (!drawer) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (m_side != DrawerSide::None && m_side != side)
+        closeDrawerAnimated(false);
+    auto container = view();
+    if (m_side == DrawerSide::None) {
+        m_side = side;
+        auto drawerView = drawer->view();
+        CGFloat width = maximumWidth(side);
+        CGFloat x = side == DrawerSide::Left ? 0 : container->bounds().width() - width;
+        drawerView->setFrame(CGRectMake(x, 0, width, container->bounds().height()));
+        container->insertSubviewBelow(drawerView, m_centerContainer.get());
+    }
+    if (isShown())
+        drawer->beginAppearanceTransition(true, animated);
+    moveTo(1, animated, [drawer, completion = std::move(completion)](bool finished) {
+        if (finished)
+            drawer->endAppearanceTransition();
+        if (completion)
+            completion(finished);
+    });
+}
+
+void DrawerController::closeDrawerAnimated(bool animated, Completion completion)
+{
+    auto drawer = drawerViewController(m_side);
+    if (!drawer) {
+        if (completion)
+            completion(true);
+        return;
+    }
+    if (isShown())
+        drawer->beginAppearanceTransition(false, animated);
+    moveTo(0, animated, [this, drawer, completion = std::move(completion)](bool finished) {
+        if (finished) {
+            m_side = DrawerSide::None;
+            if (auto v = drawer->viewIfLoaded())
+                v->removeFromSuperview();
+            drawer->endAppearanceTransition();
+        }
+        if (completion)
+            completion(finished);
+    });
+}
+
+void DrawerController::toggleDrawerSide(DrawerSide side, bool animated, Completion completion)
+{
+    if (m_side == side)
+        closeDrawerAnimated(animated, std::move(completion));
+    else
+        openDrawerSide(side, animated, std::move(completion));
+}
+
+void DrawerController::moveTo(double target, bool animated, std::function<void(bool)> done)
+{
+    finishMovement(false);
+    m_movementDone = std::move(done);
+    double distance = std::abs(target - m_fraction) * maximumWidth(m_side);
+    if (!animated || distance <= 0) {
+        applyFraction(target);
+        finishMovement(true);
+        return;
+    }
+    double duration = distance / kAnimationVelocity;
+    int steps = std::max(1, static_cast<int>(std::ceil(duration / kStepInterval)));
+    double start = m_fraction;
+    m_step = 0;
+    std::weak_ptr<DrawerController> weak = std::static_pointer_cast<DrawerController>(shared_from_this());
+    m_timer = Timer::scheduled(
+        seconds(duration / steps), true,
+        // The loop calls a copy of the callback, so the step count lives in the controller.
+        [weak, start, target, steps](Timer& timer) {
+            auto self = weak.lock();
+            if (!self) {
+                timer.invalidate();
+                return;
+            }
+            int step = ++self->m_step;
+            self->applyFraction(start + (target - start) * step / steps);
+            if (step >= steps)
+                self->finishMovement(true);
+        },
+        RunLoopMode::Common);
+}
+
+void DrawerController::finishMovement(bool finished)
+{
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+    if (auto done = std::exchange(m_movementDone, {}))
+        done(finished);
+}
+
+void DrawerController::applyFraction(double fraction)
+{
+    m_fraction = fraction;
+    if (m_centerContainer) {
+        CGFloat x = m_side == DrawerSide::Left ? fraction * m_maxLeftWidth
+                  : m_side == DrawerSide::Right ? -fraction * m_maxRightWidth : 0;
+        CGRect frame = m_centerContainer->frame();
+        frame.origin.x = x;
+        m_centerContainer->setFrame(frame);
+    }
+    if (m_visualState && m_side != DrawerSide::None) {
+        auto keep = shared_from_this();
+        m_visualState(*this, m_side, fraction);
+    }
+}
+
+} // namespace lumora

@@ -1,0 +1,163 @@
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace lumora;
+
+namespace {
+
+class Panel : public UIViewController {
+public:
+    Panel(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    void viewWillAppear(bool) override { note("willAppear"); }
+    void viewDidAppear(bool) override { note("didAppear"); }
+    void viewWillDisappear(bool) override { note("willDisappear"); }
+    void viewDidDisappear(bool) override { note("didDisappear"); }
+
+private:
+    void note(const char* what) { m_log.push_back(m_name + "." + what); }
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+using Log = std::vector<std::string>;
+
+struct DrawerFixture : testing::Test {
+    Log log;
+    std::vector<double> fractions;
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 568));
+    std::shared_ptr<Panel> center = make("center");
+    std::shared_ptr<Panel> left = make("left");
+    std::shared_ptr<Panel> right = make("right");
+    std::shared_ptr<DrawerController> drawer = std::make_shared<DrawerController>(center, left, right);
+
+    void SetUp() override
+    {
+        drawer->setMaximumLeftDrawerWidth(180);
+        drawer->setDrawerVisualStateBlock([this](DrawerController&, DrawerSide side, double p) {
+            fractions.push_back(side == DrawerSide::Left ? p : -p);
+        });
+        window->setRootViewController(drawer);
+        window->makeKeyAndVisible();
+        log.clear();
+    }
+    std::shared_ptr<Panel> make(const char* name) { return std::make_shared<Panel>(name, log); }
+    Log take() { return std::exchange(log, {}); }
+    CGFloat centerX() const { return center->view()->convertRectToView(center->view()->bounds(), nullptr).origin.x; }
+};
+
+TEST_F(DrawerFixture, OpensAndClosesOnTheClockWithTheDrawersAppearanceCalls)
+{
+    int opened = 0;
+    drawer->openDrawerSide(DrawerSide::Left, true, [&](bool finished) { opened += finished; });
+    EXPECT_EQ(take(), Log{"left.willAppear"});
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+    EXPECT_EQ(left->view()->superview(), drawer->view().get());
+
+    RunLoop::main().advance(seconds(0.1));  // 180 pt at 840 pt/s take about 0.21 s
+    EXPECT_GT(drawer->visibleLeftDrawerWidth(), 0);
+    EXPECT_LT(drawer->visibleLeftDrawerWidth(), 180);
+    EXPECT_EQ(opened, 0);
+    RunLoop::main().advance(seconds(0.2));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(take(), Log{"left.didAppear"});
+    EXPECT_DOUBLE_EQ(drawer->visibleLeftDrawerWidth(), 180);
+    EXPECT_DOUBLE_EQ(centerX(), 180);
+    EXPECT_EQ(left->view()->frame(), CGRectMake(0, 0, 180, 568));
+
+    // Every step reported a growing fraction, ending at exactly 1.
+    ASSERT_GT(fractions.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_DOUBLE_EQ(fractions.back(), 1);
+
+    drawer->closeDrawerAnimated(true);
+    EXPECT_EQ(take(), Log{"left.willDisappear"});
+    RunLoop::main().advance(seconds(0.3));
+    EXPECT_EQ(take(), Log{"left.didDisappear"});
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+    EXPECT_EQ(left->view()->superview(), nullptr);
+    EXPECT_DOUBLE_EQ(fractions.back(), 0);
+    EXPECT_DOUBLE_EQ(centerX(), 0);
+}
+
+TEST_F(DrawerFixture, RightDrawerMovesTheCentreLeftAndOpeningTheOtherSideClosesTheFirst)
+{
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    take();
+    drawer->openDrawerSide(DrawerSide::Right, false);
+    EXPECT_EQ(take(), (Log{"left.willDisappear", "left.didDisappear", "right.willAppear", "right.didAppear"}));
+    EXPECT_DOUBLE_EQ(centerX(), -280);
+    EXPECT_DOUBLE_EQ(drawer->visibleRightDrawerWidth(), 280);
+    EXPECT_DOUBLE_EQ(drawer->visibleLeftDrawerWidth(), 0);
+    EXPECT_EQ(right->view()->frame(), CGRectMake(40, 0, 280, 568));
+    EXPECT_EQ(fractions.back(), -1);
+}
+
+TEST_F(DrawerFixture, CloseDuringOpeningInterruptsIt)
+{
+    std::vector<bool> results;
+    drawer->openDrawerSide(DrawerSide::Left, true, [&](bool f) { results.push_back(f); });
+    RunLoop::main().advance(seconds(0.1));
+    drawer->closeDrawerAnimated(true, [&](bool f) { results.push_back(f); });
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+    RunLoop::main().advance(seconds(0.3));
+    EXPECT_EQ(results, (std::vector<bool>{false, true}));
+    EXPECT_EQ(take(), (Log{"left.willAppear", "left.willDisappear", "left.didDisappear"}));
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+}
+
+TEST_F(DrawerFixture, ReplacingTheCentreSwapsAppearanceAndClosesTheDrawer)
+{
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    take();
+    auto next = make("next");
+    bool closed = false;
+    drawer->setCenterViewController(next, true, [&](bool f) { closed = f; });
+    EXPECT_EQ(take(), (Log{"center.willDisappear", "next.willAppear", "center.didDisappear", "next.didAppear",
+                           "left.willDisappear"}));
+    EXPECT_EQ(center->parentViewController(), nullptr);
+    EXPECT_EQ(center->viewIfLoaded()->superview(), nullptr);
+    EXPECT_EQ(DrawerController::containing(next.get()), drawer.get());
+    RunLoop::main().advance(seconds(0.3));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(take(), Log{"left.didDisappear"});
+    EXPECT_EQ(next->view()->convertRectToView(next->view()->bounds(), nullptr), CGRectMake(0, 0, 320, 568));
+}
+
+TEST_F(DrawerFixture, MissingDrawerAndNestedScreensAreHandled)
+{
+    auto plain = std::make_shared<DrawerController>(make("c"), nullptr);
+    bool result = true;
+    plain->openDrawerSide(DrawerSide::Left, true, [&](bool f) { result = f; });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(plain->openSide(), DrawerSide::None);
+    plain->closeDrawerAnimated(true, [&](bool f) { result = f; });
+    EXPECT_TRUE(result);
+
+    auto pushed = make("pushed");
+    auto nav = std::make_shared<UINavigationController>(make("root"));
+    drawer->setCenterViewController(nav);
+    nav->pushViewController(pushed, false);
+    EXPECT_EQ(DrawerController::containing(pushed.get()), drawer.get());
+    EXPECT_EQ(DrawerController::containing(left.get()), drawer.get());
+    EXPECT_EQ(DrawerController::containing(make("alone").get()), nullptr);
+}
+
+TEST_F(DrawerFixture, DestroyedDuringAMovementStopsQuietly)
+{
+    auto other = std::make_shared<DrawerController>(make("c"), make("l"));
+    int calls = 0;
+    other->setDrawerVisualStateBlock([&](DrawerController&, DrawerSide, double) { ++calls; });
+    other->openDrawerSide(DrawerSide::Left, true);
+    other.reset();
+    RunLoop::main().advance(seconds(1));
+    EXPECT_EQ(calls, 0);
+}
+
+} // namespace
