@@ -103,10 +103,13 @@ void RecordMixer::run()
     }
 }
 
-// The rings' rest, shorter than a block: both parts padded with silence to the longer one.
+// The rings' rest: both parts padded with silence to the longer one. One part may hold more
+// than a block (a backing track played ahead of the voice); what lies beyond a block is past
+// the recording's end and is left out, and the block buffers are never overrun.
 void RecordMixer::write_tail(int16_t* backing, int16_t* voice)
 {
-    const uint32_t bytes = std::max(ring_buffer_used(backing_ring), ring_buffer_used(voice_ring)) & ~3u;
+    const uint32_t rest = std::max(ring_buffer_used(backing_ring), ring_buffer_used(voice_ring));
+    const uint32_t bytes = std::min(rest, uint32_t(block_size)) & ~3u;
     if (bytes == 0 || channels <= 0)
         return;
     std::fill(blocks.begin(), blocks.end(), 0);

@@ -102,6 +102,25 @@ TEST(RecordMixer, WithoutBackingStreamZeroIsSilentAndTheTailIsKept)
     EXPECT_GE(streams[1].left.size(), voice.size() / 2);
 }
 
+// A backing track played ahead of the voice leaves more than a block at the end: the tail
+// stops one block past the voice instead of overrunning the mixer's block buffers.
+TEST(RecordMixer, BackingAheadOfTheVoiceEndsWithTheVoice)
+{
+    const std::string path = outputPath("ahead.m4a");
+    RecordMixer* mixer = record_mixer_create(path.c_str(), "ipod", RECORD_BACKING_SPLIT, kRate, 2);
+    ASSERT_NE(mixer, nullptr);
+    const auto backing = stereoTone(1000, 1.5, kRate);
+    const auto voice = stereoTone(440, 1.0, kRate);
+    record_mixer_write_music(mixer, backing.data(), int32_t(backing.size() * 2));
+    record_mixer_write_voice(mixer, voice.data(), int32_t(voice.size() * 2));
+    finish(mixer);
+
+    const auto streams = decodeFile(path);
+    ASSERT_EQ(streams.size(), 2u);
+    for (const auto& stream : streams)
+        EXPECT_NEAR(stream.seconds(), 1.0, 0.1);
+}
+
 TEST(RecordMixer, MixedKindHasOneStreamWithBothTones)
 {
     const std::string path = outputPath("mixed.m4a");
