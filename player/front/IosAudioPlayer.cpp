@@ -1,5 +1,6 @@
 #include "player/front/IosAudioPlayer.h"
 
+#include "player/recording/RecordFiles.h"
 #include "player/recording/SpeakerFlag.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -18,7 +19,22 @@ IosAudioPlayer::IosAudioPlayer()
 
 IosAudioPlayer::~IosAudioPlayer()
 {
+    removeAudioSession();
+}
+
+void IosAudioPlayer::removeAudioSession()
+{
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void IosAudioPlayer::finishRecord()
+{
+    record_files_finish();
+}
+
+void IosAudioPlayer::savePackets(const std::string& path, bool isRecoderaudio)
+{
+    record_files_save_packets(path.c_str(), isRecoderaudio);
 }
 
 void IosAudioPlayer::setUpAudioSession(const std::string& category)

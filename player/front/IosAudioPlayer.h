@@ -24,6 +24,12 @@ public:
     void interruptionNotifyCallback(const lumora::Notification& notification);
     void beginInterruption();
     void endInterruptionWithFlags(int flags);
+    // Stops following route changes and interruptions.
+    void removeAudioSession();
+    // Ends a recording's files: closes both intermediate AAC files and moves their packets
+    // into the recording (backing track, then voice).
+    void finishRecord();
+    void savePackets(const std::string& path, bool isRecoderaudio);
 
     bool inputAvailable() const { return m_inputAvailable; }
     bool hasHeadphone() const { return !m_playingThroughSpeaker; }

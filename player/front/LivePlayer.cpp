@@ -2,6 +2,8 @@
 
 #include "player/front/IosAudioPlayer.h"
 #include "player/front/LMPlayerView.h"
+#include "player/front/PlayerRecording.h"
+#include "player/effects/AudioEffect.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -19,7 +21,7 @@ const std::string kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
 
 std::atomic<bool> g_lowDevice{false};
 
-enum SourceType { SourceRadio = 1, SourceLive = 2 };
+enum SourceType { SourceRadio = 1, SourceLive = 2, SourceRecord = 3 };
 
 } // namespace
 
@@ -43,6 +45,8 @@ std::shared_ptr<LivePlayer> LivePlayer::init()
     player->audioConfigure->setDelegate(player);
     player->controller = player_controller_create(live_player_on_event);
     player_controller_set_user_data(player->controller, player.get());
+    if (lowDevice())
+        player_controller_set_low_rate(player->controller);
     return player;
 }
 
@@ -58,6 +62,9 @@ void LivePlayer::live_player_on_event(PlayerController* controller, int code, in
     auto* player = static_cast<LivePlayer*>(player_controller_user_data(controller));
     if (!player)
         return;
+    // A recording stopped before its start command ran says nothing.
+    if (code == PLAYER_EVENT_RECORD_STARTED && player->_sourceType == SourceRecord && !player->m_isRecording)
+        return;
     RunLoop::main().post([weak = player->weak_from_this(), code, a, b] {
         if (auto self = weak.lock())
             self->handleEvent(code, a, b);
@@ -69,6 +76,7 @@ void LivePlayer::handleEvent(int code, int a, int b)
     if (!controller)
         return;
     if (code == PLAYER_EVENT_STOPPED) {
+        forgetEffects();
         closeInput();
         if (completionHandle)
             completionHandle();
@@ -93,6 +101,12 @@ void LivePlayer::playLiveWithPath(const std::string& path)
     playWithPath(path);
 }
 
+void LivePlayer::playRecordWithPath(const std::string& path)
+{
+    _sourceType = SourceRecord;
+    playWithPath(path);
+}
+
 void LivePlayer::playWithPath(const std::string& path)
 {
     if (!controller || path.empty())
@@ -107,7 +121,8 @@ void LivePlayer::playWithPath(const std::string& path)
 void LivePlayer::setUpAudioSession()
 {
     if (audioConfigure)
-        audioConfigure->setUpAudioSession(AVAudioSessionCategoryPlayback);
+        audioConfigure->setUpAudioSession(_sourceType == SourceRecord ? AVAudioSessionCategoryPlayAndRecord
+                                                                      : AVAudioSessionCategoryPlayback);
 }
 
 void LivePlayer::setrtmptimeout(int seconds)
@@ -141,6 +156,7 @@ void LivePlayer::pause()
 void LivePlayer::stop()
 {
     m_resumeLive = false;
+    forgetEffects();
     closeInput();
 }
 
@@ -164,6 +180,7 @@ void LivePlayer::destory()
     completionHandle = nullptr;
     if (audioConfigure) {
         audioConfigure->setDelegate({});
+        audioConfigure->removeAudioSession();
         audioConfigure.reset();
     }
 }
@@ -347,14 +364,22 @@ void LivePlayer::appDidBecomeActive()
 
 void LivePlayer::IosAudioPlayerBeginInterruptionWithState(IosAudioPlayer&, int)
 {
-    closeInput();
+    if (m_isRecording || _sourceType == SourceRecord)
+        pause();
+    else
+        closeInput();
+    if (_isRecord)
+        pauseRecord();
     NotificationCenter::defaultCenter().postNotificationName(liveplayer_beginInteruption, this);
     Log::write(" <<<<<<<<<<<<<<<   did pause");
 }
 
 void LivePlayer::IosAudioPlayerEndInterruptionWithState(IosAudioPlayer&, int)
 {
-    play();
+    if (!m_isRecording)
+        play();
+    if (_isRecord)
+        resumeRecord();
     NotificationCenter::defaultCenter().postNotificationName(liveplayer_endInteruption, this);
     Log::write(" <<<<<<<<<<<<<<<   did play>>>>>>>>>>>>>>");
 }

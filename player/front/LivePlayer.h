@@ -3,6 +3,7 @@
 #include "player/front/IosAudioPlayerDelegate.h"
 #include "platform/ui/Geometry.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@ class Timer;
 }
 class IosAudioPlayer;
 class LMPlayerView;
+struct AudioEffect;
 
 // Posted on the main loop (object: the player) when an audio interruption has stopped the
 // player and when it has ended and the player plays again.
@@ -36,6 +38,8 @@ public:
 
     void playFMWithPath(const std::string& path);
     void playLiveWithPath(const std::string& path);
+    // Plays with the session set for recording (the microphone open alongside).
+    void playRecordWithPath(const std::string& path);
     void setrtmptimeout(int seconds);
     void addPlayerStatusHandle(StatusHandle handle);
     void setOnCompletionBlock(std::function<void()> completion);
@@ -58,6 +62,32 @@ public:
     void setDenoiseFlag(bool flag);
     void setUnicomProxy(const std::string& header);
     void setProxyServer(const std::string& host, int port);
+
+    // Volumes in dB (truncated): playback cuts by 5 dB and the microphone by 2 dB per step
+    // below 0, both boost 1 dB per step above.
+    void setPlayVolume(float db);
+    void setRecordVolume(float db);
+    void setRecordVolumeRate(float recordRate, float playrate);
+    float getRecordVolumeRate() const;
+    float getPlayVolumeRate() const;
+    // Reverb presets 0-4 (others: off) on the microphone; equaliser presets 0-6 (others:
+    // flat) on playback.
+    void setAudioReverb(int preset);
+    void setAudioEqPreset(int preset);
+
+    // Format types: 1 M4A, 2 FLV, 3 WAV. With a backing track (accomPath) that plays through the
+    // recording; without one, whatever plays is the backing track.
+    void startRecordWithPath(const std::string& path, int formatType);
+    void startRecordWithPath(const std::string& path, int formatType, const std::string& accomPath);
+    // Completes the recording's file and returns once the recorder is gone.
+    void stopRecrod();
+    void pauseRecord();
+    void resumeRecord();
+    void startConvert(const std::string& source, const std::string& destPath, int format);
+    void stopConvert();
+    bool isRecording() const { return m_isRecording; }
+    void setIsRecording(bool recording) { m_isRecording = recording; }
+
     bool inputAvailable() const;
     bool hasHeadphone() const;
     static bool isHeadphone();
@@ -89,13 +119,19 @@ private:
     void playWithPath(const std::string& path);
     void setUpAudioSession();
     void closeInput();
+    void forgetEffects();
     void setupNotification();
     void unRegisterNotification();
 
     PlayerController* controller = nullptr;
     std::shared_ptr<IosAudioPlayer> audioConfigure;
     std::mutex playLock;
-    int _sourceType = 0;
+    std::atomic<int> _sourceType{0}; // read by the controller's callback
+    std::atomic<bool> m_isRecording{false};
+    bool _isRecord = false; // a recording was asked for: interruptions pause and resume it
+    // Owned by the chains they were placed on; forgotten whenever such a chain may go.
+    AudioEffect* reverbEffect = nullptr;
+    AudioEffect* eqEffect = nullptr;
     StatusHandle messageHandleBlock;
     std::function<void()> completionHandle;
     bool _isBackground = false;

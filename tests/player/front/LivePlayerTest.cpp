@@ -10,6 +10,11 @@
 #include "tests/player/engine/MediaFixtures.h"
 #include "tests/player/engine/MediaHttpServer.h"
 #include "tests/player/front/FrontTestKit.h"
+#include "tests/player/recording/AudioKit.h"
+#include "player/recording/SpeakerFlag.h"
+#include "platform/foundation/AppFolders.h"
+#include "platform/media/AudioInputRoute.h"
+#include "platform/media/WavFileSource.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +170,36 @@ TEST_F(LivePlayerTest, ForegroundReopensOnlyTheLiveStreamThatWasPlaying)
         player->stop();
         ASSERT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
     }
+}
+
+// The session is set for recording while it runs; an interruption pauses the backing track
+// and the recording instead of closing them; the next plain play sets the session back.
+TEST_F(LivePlayerTest, RecordsOverABackingTrackAndPausesItOnInterruptions)
+{
+    const std::string mic = (AppFolders::caches() / "mic.wav").string();
+    writeWav(mic, stereoTone(880, 1.0, 44100), 44100, 2);
+    auto source = std::make_shared<WavFileSource>(mic);
+    setAudioInputRoute({source, nullptr, 1});
+    speaker_flag_set(1);
+    const std::string path = (AppFolders::caches() / "song.m4a").string();
+
+    player->startRecordWithPath(path, 1, mediaFixture("tone.m4a"));
+    EXPECT_EQ(AVAudioSession::sharedInstance().category(), AVAudioSessionCategoryPlayAndRecord);
+    EXPECT_TRUE(player->isRecording());
+    ASSERT_TRUE(tickUntil([&] { return heard(PLAYER_EVENT_RECORD_STARTED) && player->status() == PLAYER_STATUS_PLAYING; }));
+    AVAudioSession::sharedInstance().beginInterruption();
+    EXPECT_TRUE(waitForStatus(PLAYER_STATUS_PAUSED));
+    AVAudioSession::sharedInstance().endInterruption();
+    EXPECT_EQ(announced, (std::vector<std::string>{liveplayer_beginInteruption, liveplayer_endInteruption}));
+    player->play();
+    ASSERT_TRUE(source->waitUntilDrained(std::chrono::seconds(10)));
+    player->stopRecrod();
+    EXPECT_FALSE(player->isRecording());
+    setAudioInputRoute({});
+    EXPECT_EQ(decodeFile(path).size(), 2u);
+
+    player->playLiveWithPath(mediaFixture("tone.m4a"));
+    EXPECT_EQ(AVAudioSession::sharedInstance().category(), AVAudioSessionCategoryPlayback);
 }
 
 TEST_F(LivePlayerTest, ADroppedPlayerHearsNothingMore)
