@@ -114,6 +114,8 @@ void LivePlayer::playWithPath(const std::string& path)
     setUpAudioSession();
     if (status() == PLAYER_STATUS_PLAYING)
         stop();
+    // The open closes the chains the effects live on.
+    forgetEffects();
     std::lock_guard guard(playLock);
     player_controller_open_url(controller, path.c_str());
 }

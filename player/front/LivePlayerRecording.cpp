@@ -112,6 +112,8 @@ void LivePlayer::startRecordWithPath(const std::string& path, int formatType, co
     if (!controller)
         return;
     m_isRecording = true;
+    if (!accomPath.empty())
+        forgetEffects(); // the backing track replaces what plays, and its chains
     // Started on a later turn; a stop asked for meanwhile cancels it.
     RunLoop::main().post([weak = weak_from_this(), path, formatType, accomPath] {
         auto self = weak.lock();
