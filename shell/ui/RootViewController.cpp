@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "shell/ui/LMProgressHUD.h"
 
 #include <algorithm>
@@ -68,4 +69,9 @@ void RootViewController::setRichOrStarImage(UIImageView& imageView, int level, c
         const CGPoint origin = imageView.frame().origin;
         imageView.setFrame(CGRectMake(origin.x, origin.y, 22, 9));
     }
+}
+
+void RootViewController::setImgWith(UIImageView& imageView, const std::string& url)
+{
+    UIImageViewWebCache::setImageWithURL(imageView, url);
 }

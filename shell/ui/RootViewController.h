@@ -23,4 +23,6 @@ public:
     virtual void leftDrawerButtonPress(lumora::UIButton* sender);
     // Shows the icon of a rich or star level (capped at 32 and 35); a negative level clears it.
     static void setRichOrStarImage(lumora::UIImageView& imageView, int level, const std::string& type);
+    // Starts loading the image of `url` into the image view, without a placeholder.
+    static void setImgWith(lumora::UIImageView& imageView, const std::string& url);
 };
