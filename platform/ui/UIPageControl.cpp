@@ -1,4 +1,4 @@
-#include "shell/ui/PageControl.h"
+#include "platform/ui/UIPageControl.h"
 
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UITouch.h"
@@ -7,6 +7,8 @@
 #include <cairo.h>
 #include <numbers>
 
+namespace lumora {
+
 namespace {
 
 constexpr double kDot = 7;
@@ -14,20 +16,20 @@ constexpr double kSpacing = 9;
 
 } // namespace
 
-void PageControl::setNumberOfPages(int pages)
+void UIPageControl::setNumberOfPages(int pages)
 {
     m_numberOfPages = std::max(0, pages);
     setCurrentPage(m_currentPage);
     setNeedsDisplay();
 }
 
-void PageControl::setCurrentPage(int page)
+void UIPageControl::setCurrentPage(int page)
 {
     m_currentPage = std::clamp(page, 0, std::max(0, m_numberOfPages - 1));
     setNeedsDisplay();
 }
 
-void PageControl::touchesEnded(const lumora::UITouchSet& touches, lumora::UIEvent* event)
+void UIPageControl::touchesEnded(const UITouchSet& touches, UIEvent* event)
 {
     const bool inside = !touches.empty() && bounds().contains(touches.front()->locationInView(this));
     const bool forward = inside && touches.front()->locationInView(this).x >= bounds().midX();
@@ -37,12 +39,12 @@ void PageControl::touchesEnded(const lumora::UITouchSet& touches, lumora::UIEven
     const int before = m_currentPage;
     setCurrentPage(m_currentPage + (forward ? 1 : -1));
     if (m_currentPage != before)
-        sendActionsForControlEvents(lumora::UIControlEventValueChanged);
+        sendActionsForControlEvents(UIControlEventValueChanged);
 }
 
-void PageControl::drawRect(const lumora::CGRect&)
+void UIPageControl::drawRect(const CGRect&)
 {
-    cairo_t* cr = lumora::UIGraphicsGetCurrentContext();
+    cairo_t* cr = UIGraphicsGetCurrentContext();
     if (!cr || m_numberOfPages < 1)
         return;
     const double width = m_numberOfPages * kDot + (m_numberOfPages - 1) * kSpacing;
@@ -55,3 +57,5 @@ void PageControl::drawRect(const lumora::CGRect&)
         cairo_fill(cr);
     }
 }
+
+} // namespace lumora

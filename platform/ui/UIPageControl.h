@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/ui/UIControl.h"
 
+namespace lumora {
+
 // A row of page dots, the current one brighter. A tap right of the centre moves to the next
 // page, left of it to the previous one, and sends the value-changed event.
-class PageControl : public lumora::UIControl {
+class UIPageControl : public UIControl {
 public:
     using UIControl::UIControl;
 
@@ -12,10 +14,12 @@ public:
     int currentPage() const { return m_currentPage; }
     void setCurrentPage(int page);
 
-    void touchesEnded(const lumora::UITouchSet& touches, lumora::UIEvent* event) override;
-    void drawRect(const lumora::CGRect& rect) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void drawRect(const CGRect& rect) override;
 
 private:
     int m_numberOfPages = 0;
     int m_currentPage = 0;
 };
+
+} // namespace lumora

@@ -64,9 +64,9 @@ std::shared_ptr<lumora::UIScrollView> EmojiBoardView::makePages(int itemsCount, 
     return pages;
 }
 
-std::shared_ptr<PageControl> EmojiBoardView::makePageControl(int pages)
+std::shared_ptr<lumora::UIPageControl> EmojiBoardView::makePageControl(int pages)
 {
-    auto control = std::make_shared<PageControl>(CGRectMake((screenWidth() - 100) / 2, kPagesHeight, 100, 20));
+    auto control = std::make_shared<lumora::UIPageControl>(CGRectMake((screenWidth() - 100) / 2, kPagesHeight, 100, 20));
     control->setNumberOfPages(pages);
     control->setCurrentPage(0);
     control->addTarget(std::static_pointer_cast<EmojiBoardView>(shared_from_this()), &EmojiBoardView::pageChange,
@@ -184,7 +184,7 @@ lumora::UIScrollView* EmojiBoardView::shownPages() const
     return m_selectedType == 1 && _emojiVipScrollView ? _emojiVipScrollView.get() : _emojiScrollView.get();
 }
 
-PageControl* EmojiBoardView::shownPageControl() const
+lumora::UIPageControl* EmojiBoardView::shownPageControl() const
 {
     return m_selectedType == 1 && _vipPageControl ? _vipPageControl.get() : _emojiPageControl.get();
 }
@@ -201,7 +201,7 @@ void EmojiBoardView::scrollViewDidEndDragging(lumora::UIScrollView* scrollView, 
         scrollViewDidEndDecelerating(scrollView);
 }
 
-void EmojiBoardView::pageChange(PageControl*)
+void EmojiBoardView::pageChange(lumora::UIPageControl*)
 {
     shownPages()->setContentOffset({shownPageControl()->currentPage() * screenWidth(), 0}, true);
 }

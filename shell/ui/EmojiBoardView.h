@@ -4,7 +4,7 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 #include "shell/ui/EmojiBoardViewDelegate.h"
-#include "shell/ui/PageControl.h"
+#include "platform/ui/UIPageControl.h"
 
 #include <map>
 #include <optional>
@@ -44,13 +44,13 @@ public:
     void scrollViewDidEndDecelerating(lumora::UIScrollView* scrollView) override;
     // A drag that ends without gliding on ends the scroll there.
     void scrollViewDidEndDragging(lumora::UIScrollView* scrollView, bool willDecelerate) override;
-    void pageChange(PageControl* sender);
+    void pageChange(lumora::UIPageControl* sender);
 
     lumora::UIView* containView() const { return _containView.get(); }
     lumora::UIScrollView* emojiScrollView() const { return _emojiScrollView.get(); }
     lumora::UIScrollView* emojiVipScrollView() const { return _emojiVipScrollView.get(); }
-    PageControl* emojiPageControl() const { return _emojiPageControl.get(); }
-    PageControl* vipPageControl() const { return _vipPageControl.get(); }
+    lumora::UIPageControl* emojiPageControl() const { return _emojiPageControl.get(); }
+    lumora::UIPageControl* vipPageControl() const { return _vipPageControl.get(); }
     lumora::UIButton* normalBtn() const { return _normalBtn.get(); }
     lumora::UIButton* vipBtn() const { return _vipBtn.get(); }
 
@@ -78,20 +78,20 @@ public:
 private:
     void build();
     std::shared_ptr<lumora::UIScrollView> makePages(int itemsCount, int emojiType);
-    std::shared_ptr<PageControl> makePageControl(int pages);
+    std::shared_ptr<lumora::UIPageControl> makePageControl(int pages);
     std::shared_ptr<lumora::UIButton> makeButton(const lumora::CGRect& frame, const std::string& image,
                                                  unsigned imageState, const std::string& secondImage,
                                                  void (EmojiBoardView::*action)(lumora::UIButton*));
     lumora::UIScrollView* shownPages() const;
-    PageControl* shownPageControl() const;
+    lumora::UIPageControl* shownPageControl() const;
 
     std::weak_ptr<EmojiBoardViewDelegate> m_delegate;
     int m_selectedType = 0;
     std::shared_ptr<lumora::UIView> _containView;
     std::shared_ptr<lumora::UIScrollView> _emojiScrollView;
     std::shared_ptr<lumora::UIScrollView> _emojiVipScrollView;
-    std::shared_ptr<PageControl> _emojiPageControl;
-    std::shared_ptr<PageControl> _vipPageControl;
+    std::shared_ptr<lumora::UIPageControl> _emojiPageControl;
+    std::shared_ptr<lumora::UIPageControl> _vipPageControl;
     std::shared_ptr<lumora::UIButton> _normalBtn;
     std::shared_ptr<lumora::UIButton> _vipBtn;
 };
