@@ -1,6 +1,10 @@
 #include "platform/ui/webimage/WebImageManager.h"
 
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Files.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace lumora {
 
@@ -11,6 +15,22 @@ void WebImageOperation::cancel()
     m_cancelled = true;
     WebImageManager::shared().forget(this);
 }
+
+namespace {
+
+// The file of a URL's bytes: a stable hash of the URL (FNV-1a), as the URL itself may hold
+// any character.
+std::filesystem::path diskPath(const std::string& url)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : url)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return AppFolders::caches() / "WebImages" / name;
+}
+
+} // namespace
 
 WebImageManager& WebImageManager::shared()
 {
@@ -30,11 +50,25 @@ std::shared_ptr<UIImage> WebImageManager::imageFromMemoryCache(const std::string
     return it == m_memory.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<UIImage> WebImageManager::imageFromDisk(const std::string& url)
+{
+    auto bytes = readWholeFile(diskPath(url));
+    auto image = bytes ? UIImage::imageWithData(*bytes) : nullptr;
+    if (image)
+        m_memory[url] = image;
+    return image;
+}
+
 std::shared_ptr<WebImageOperation> WebImageManager::download(const std::string& url, Completion completed)
 {
     if (auto image = imageFromMemoryCache(url)) {
         if (completed)
             completed(image, std::nullopt, ImageCacheType::Memory);
+        return nullptr;
+    }
+    if (auto image = imageFromDisk(url)) {
+        if (completed)
+            completed(image, std::nullopt, ImageCacheType::Disk);
         return nullptr;
     }
     auto operation = std::make_shared<WebImageOperation>();
@@ -58,9 +92,10 @@ void WebImageManager::finish(const std::shared_ptr<WebImageOperation>& operation
     std::optional<Error> error = result.error;
     if (!error) {
         image = UIImage::imageWithData(result.response.body);
-        if (image)
+        if (image) {
             m_memory[url] = image;
-        else
+            writeFileAtomically(diskPath(url), result.response.body);
+        } else
             error = Error{kWebImageErrorDomain, WebImageErrorUndecodable,
                           {{"description", "the downloaded bytes are not an image"}}};
     }

@@ -12,7 +12,7 @@
 
 namespace lumora {
 
-enum class ImageCacheType { None, Memory };
+enum class ImageCacheType { None, Disk, Memory };
 
 // One download in flight; cancelling it means its completion never runs.
 class WebImageOperation {
@@ -29,7 +29,8 @@ private:
 inline constexpr const char* kWebImageErrorDomain = "lumora.webimage";
 enum WebImageErrorCode : long { WebImageErrorUndecodable = 1 };
 
-// Downloads images by URL and keeps the decoded ones in memory, keyed by URL text.
+// Downloads images by URL and keeps them, keyed by URL text: decoded in memory, and their bytes
+// in the caches folder, so that they outlive the memory and the process.
 // Main thread only; completions run on the main loop.
 class WebImageManager {
 public:
@@ -39,20 +40,22 @@ public:
 
     static WebImageManager& shared();
 
-    // A memory hit completes before this returns (and answers null); otherwise the download
-    // starts and its operation is answered. An HTTP error or bytes that do not decode complete
+    // A memory or disk hit completes before this returns (and answers null); otherwise the
+    // download starts and its operation is answered. An HTTP error or bytes that do not decode complete
     // with an error.
     std::shared_ptr<WebImageOperation> download(const std::string& url, Completion completed);
     std::shared_ptr<UIImage> imageFromMemoryCache(const std::string& url) const;
 
     // Cancels every download in flight.
     void cancelAll();
+    // Empties the memory; the disk keeps its images.
     void clearMemory() { m_memory.clear(); }
 
 private:
     WebImageManager();
     friend class WebImageOperation;
     void forget(WebImageOperation* operation);
+    std::shared_ptr<UIImage> imageFromDisk(const std::string& url);
     void finish(const std::shared_ptr<WebImageOperation>& operation, const std::string& url,
                 const HttpResult& result, const Completion& completed);
 

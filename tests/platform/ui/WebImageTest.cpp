@@ -1,6 +1,8 @@
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/platform/foundation/TempHome.h"
 #include "tests/platform/net/LoopbackServer.h"
 
 #include <cairo.h>
@@ -55,6 +57,7 @@ std::shared_ptr<UIImage> placeholderImage()
 }
 
 struct WebImageTest : testing::Test {
+    TempHome home;
     LoopbackServer peer;
     std::shared_ptr<UIImage> placeholder = placeholderImage();
 
@@ -153,7 +156,7 @@ TEST_F(WebImageTest, NewerLoadOnTheSameViewCancelsTheOlder)
     EXPECT_EQ(widthOf(*view), 6);
 }
 
-TEST_F(WebImageTest, MemoryHitIsSynchronousUntilTheMemoryIsEmptied)
+TEST_F(WebImageTest, CacheHitsAreSynchronousFromMemoryThenFromDisk)
 {
     auto first = std::make_shared<UIImageView>();
     Load download;
@@ -168,6 +171,15 @@ TEST_F(WebImageTest, MemoryHitIsSynchronousUntilTheMemoryIsEmptied)
     EXPECT_EQ(second->image(), download.image);
 
     WebImageManager::shared().clearMemory();
+    EXPECT_EQ(WebImageManager::shared().imageFromMemoryCache(url("a.png")), nullptr);
+    Load fromDisk;
+    UIImageViewWebCache::setImageWithURL(*second, url("a.png"), placeholder, fromDisk.completion());
+    EXPECT_EQ(fromDisk.calls, 1);
+    EXPECT_EQ(fromDisk.cacheType, ImageCacheType::Disk);
+    EXPECT_EQ(widthOf(*second), 4);
+
+    WebImageManager::shared().clearMemory();
+    std::filesystem::remove_all(AppFolders::caches());
     auto third = std::make_shared<UIImageView>();
     Load again;
     UIImageViewWebCache::setImageWithURL(*third, url("a.png"), placeholder, again.completion());

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIScreen.h"
+#include "tests/platform/foundation/TempHome.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/shell/ui/TestImages.h"
 
@@ -31,6 +32,7 @@ std::string redPNG()
 }
 
 struct LMImageTest : testing::Test {
+    TempHome home; // downloads land in its caches folder
     LoopbackServer peer;
     std::shared_ptr<UIImage> defaultImage = solidImage(4, 4, 0xff0000ff);
     std::shared_ptr<UIView> target = std::make_shared<UIView>();
