@@ -24,14 +24,15 @@ void cancelCurrentImageLoad(UIImageView& view)
         return;
     auto operation = std::move(it->second);
     loads.erase(it);
-    if (operation)
-        operation->cancel();
+    operation->cancel();
 }
 
 void setImageWithURL(UIImageView& view, const std::string& url, std::shared_ptr<UIImage> placeholder,
                      WebImageManager::Completion completed)
 {
     cancelCurrentImageLoad(view);
+    // Loads cancelled by cancelAll() are never completed, so their entries go here.
+    std::erase_if(currentLoads(), [](const auto& entry) { return entry.second->isCancelled(); });
     view.setImage(std::move(placeholder));
     if (url.empty()) {
         if (completed)
