@@ -1,6 +1,7 @@
 #include "platform/ui/DrawerController.h"
 
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
 
 #include <cmath>
@@ -41,6 +42,11 @@ void DrawerController::loadView()
     m_centerContainer = std::make_shared<UIView>(container->bounds());
     m_centerContainer->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     container->addSubview(m_centerContainer);
+    m_touchShield = std::make_shared<UIView>(m_centerContainer->bounds());
+    m_touchShield->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->addTarget(std::static_pointer_cast<DrawerController>(shared_from_this()), &DrawerController::centerTapped);
+    m_touchShield->addGestureRecognizer(tap);
     setView(container);
 }
 
@@ -56,7 +62,7 @@ void DrawerController::installCenter()
     auto view = m_center->view();
     view->setFrame(m_centerContainer->bounds());
     view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    m_centerContainer->addSubview(view);
+    m_centerContainer->insertSubview(view, 0);
     m_center->didMoveToParentViewController(this);
 }
 
@@ -233,6 +239,12 @@ void DrawerController::finishMovement(bool finished)
         done(finished);
 }
 
+void DrawerController::centerTapped()
+{
+    if (m_closeMask & DrawerCloseGestureModeTapCenterView)
+        closeDrawerAnimated(true);
+}
+
 void DrawerController::applyFraction(double fraction)
 {
     m_fraction = fraction;
@@ -242,6 +254,10 @@ void DrawerController::applyFraction(double fraction)
         CGRect frame = m_centerContainer->frame();
         frame.origin.x = x;
         m_centerContainer->setFrame(frame);
+        if (m_side == DrawerSide::None || fraction <= 0)
+            m_touchShield->removeFromSuperview();
+        else if (m_touchShield->superview() != m_centerContainer.get())
+            m_centerContainer->addSubview(m_touchShield);
     }
     if (m_visualState && m_side != DrawerSide::None) {
         auto keep = shared_from_this();

@@ -30,7 +30,8 @@ enum DrawerCloseGestureMode : unsigned {
 
 // A container that shows a centre controller and slides it aside to uncover a left or a right
 // drawer. A drawer's view is in the tree only while it is (partly) open, so its appearance calls
-// follow the opening and closing. Movements run on the run loop's clock; every step calls the
+// follow the opening and closing. While a drawer is open the centre takes no touches: a tap on
+// it closes the drawer when the close mask allows. Movements run on the run loop's clock; every step calls the
 // visual-state block with the open fraction (0 closed, 1 fully open).
 class DrawerController : public UIViewController {
 public:
@@ -92,11 +93,13 @@ private:
     void moveTo(double target, bool animated, std::function<void(bool)> done);
     void applyFraction(double fraction);
     void finishMovement(bool finished);
+    void centerTapped();
 
     std::shared_ptr<UIViewController> m_center;
     std::shared_ptr<UIViewController> m_left;
     std::shared_ptr<UIViewController> m_right;
     std::shared_ptr<UIView> m_centerContainer;
+    std::shared_ptr<UIView> m_touchShield;  // over the centre while a drawer is open
     CGFloat m_maxLeftWidth = kDefaultDrawerWidth;
     CGFloat m_maxRightWidth = kDefaultDrawerWidth;
     unsigned m_openMask = DrawerOpenGestureModeNone;

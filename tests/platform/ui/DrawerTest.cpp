@@ -1,7 +1,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/Touches.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,33 @@ TEST_F(DrawerFixture, ReplacingTheCentreSwapsAppearanceAndClosesTheDrawer)
     EXPECT_TRUE(closed);
     EXPECT_EQ(take(), Log{"left.didDisappear"});
     EXPECT_EQ(next->view()->convertRectToView(next->view()->bounds(), nullptr), CGRectMake(0, 0, 320, 568));
+}
+
+TEST_F(DrawerFixture, WhileOpenTheCentreTakesNoTouchesAndATapClosesWhenTheMaskAllows)
+{
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(20, 100, 100, 100));  // still inside the window when moved aside
+    struct Presses {
+        int count = 0;
+        void press() { ++count; }
+    };
+    auto presses = std::make_shared<Presses>();
+    button->addTarget(presses, &Presses::press, UIControlEventTouchUpInside);
+    const int& pressed = presses->count;
+    center->view()->addSubview(button);
+
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    uitest::tap(*button);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);  // mask 0: taps do not close
+
+    drawer->setCloseDrawerGestureModeMask(DrawerCloseGestureModeTapCenterView);
+    uitest::tap(*button);
+    RunLoop::main().advance(seconds(0.5));
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+    uitest::tap(*button);
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(DrawerFixture, MissingDrawerAndNestedScreensAreHandled)
