@@ -45,7 +45,8 @@ void DrawerController::loadView()
     m_touchShield = std::make_shared<UIView>(m_centerContainer->bounds());
     m_touchShield->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     auto tap = std::make_shared<UITapGestureRecognizer>();
-    tap->addTarget(std::static_pointer_cast<DrawerController>(shared_from_this()), &DrawerController::centerTapped);
+    if (auto self = std::static_pointer_cast<DrawerController>(weak_from_this().lock()))
+        tap->addTarget(self, &DrawerController::centerTapped);
     m_touchShield->addGestureRecognizer(tap);
     setView(container);
 }
@@ -202,7 +203,9 @@ void DrawerController::moveTo(double target, bool animated, std::function<void(b
     finishMovement(false);
     m_movementDone = std::move(done);
     double distance = std::abs(target - m_fraction) * maximumWidth(m_side);
-    if (!animated || distance <= 0) {
+    // A drawer not held by a shared pointer cannot be reached from a timer: it moves at once.
+    std::weak_ptr<DrawerController> weak = std::static_pointer_cast<DrawerController>(weak_from_this().lock());
+    if (!animated || distance <= 0 || weak.expired()) {
         applyFraction(target);
         finishMovement(true);
         return;
@@ -211,7 +214,6 @@ void DrawerController::moveTo(double target, bool animated, std::function<void(b
     int steps = std::max(1, static_cast<int>(std::ceil(duration / kStepInterval)));
     double start = m_fraction;
     m_step = 0;
-    std::weak_ptr<DrawerController> weak = std::static_pointer_cast<DrawerController>(shared_from_this());
     m_timer = Timer::scheduled(
         seconds(duration / steps), true,
         // The loop calls a copy of the callback, so the step count lives in the controller.
@@ -260,7 +262,7 @@ void DrawerController::applyFraction(double fraction)
             m_centerContainer->addSubview(m_touchShield);
     }
     if (m_visualState && m_side != DrawerSide::None) {
-        auto keep = shared_from_this();
+        auto keep = weak_from_this().lock();
         m_visualState(*this, m_side, fraction);
     }
 }

@@ -46,9 +46,9 @@ int UIActionSheet::firstOtherButtonIndex() const
 
 void UIActionSheet::showInView(UIView* view)
 {
-    if (!view || isVisible())
+    auto self = std::static_pointer_cast<UIActionSheet>(weak_from_this().lock());
+    if (!view || !self || isVisible())
         return;
-    auto self = std::static_pointer_cast<UIActionSheet>(shared_from_this());
     for (auto& b : m_buttons)
         b->removeFromSuperview();
     m_buttons.clear();

@@ -169,6 +169,10 @@ TEST_F(DrawerFixture, MissingDrawerAndNestedScreensAreHandled)
     plain->closeDrawerAnimated(true, [&](bool f) { result = f; });
     EXPECT_TRUE(result);
 
+    DrawerController onStack(make("c"), make("l"));  // not shared: moves at once, never throws
+    onStack.openDrawerSide(DrawerSide::Left, true);
+    EXPECT_DOUBLE_EQ(onStack.visibleLeftDrawerWidth(), 280);
+
     auto pushed = make("pushed");
     auto nav = std::make_shared<UINavigationController>(make("root"));
     drawer->setCenterViewController(nav);
