@@ -1,7 +1,6 @@
 #include "platform/ui/UITextField.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Utf16.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/ui/RoundedRect.h"
 #include "platform/ui/UIGraphics.h"
@@ -19,7 +18,7 @@ UITextField::UITextField(const CGRect& frame) : UIControl(frame) {}
 
 void UITextField::setText(const std::string& text)
 {
-    m_text = text;
+    m_editing.setText(text);
     setNeedsDisplay();
 }
 
@@ -94,13 +93,16 @@ void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event)
         becomeFirstResponder();
 }
 
-void UITextField::edit(NSRange range, const std::string& replacement)
+TextEditing::ShouldChange UITextField::shouldChange()
 {
-    if (!isFirstResponder())
-        return;
-    if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersInRangeReplacementString(this, range, replacement))
-        return;
-    m_text = utf16Replace(m_text, range.location, range.length, replacement);
+    return [this](NSRange range, const std::string& replacement) {
+        auto d = delegate();
+        return !d || d->textFieldShouldChangeCharactersInRangeReplacementString(this, range, replacement);
+    };
+}
+
+void UITextField::textDidChange()
+{
     setNeedsDisplay();
     sendActionsForControlEvents(UIControlEventEditingChanged);
     NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidChangeNotification, this);
@@ -108,17 +110,14 @@ void UITextField::edit(NSRange range, const std::string& replacement)
 
 void UITextField::insertText(const std::string& text)
 {
-    edit({utf16Length(m_text), 0}, text);
+    if (isFirstResponder() && m_editing.insertText(text, shouldChange()))
+        textDidChange();
 }
 
-// The last character, whole: one UTF-16 unit, or two for a character outside the basic plane.
 void UITextField::deleteBackward()
 {
-    size_t length = utf16Length(m_text);
-    if (length == 0)
-        return;
-    size_t start = utf16Length(utf16Prefix(m_text, length - 1));
-    edit({start, length - start}, "");
+    if (isFirstResponder() && m_editing.deleteBackward(shouldChange()))
+        textDidChange();
 }
 
 void UITextField::pressReturn()
@@ -134,9 +133,10 @@ void UITextField::pressReturn()
 std::string UITextField::shownText() const
 {
     if (!m_secure)
-        return m_text;
+        return m_editing.text();
     std::string dots;
-    for (size_t at = 0; at < m_text.size(); at += decodeUtf8At(m_text, at).bytes)
+    const std::string& text = m_editing.text();
+    for (size_t at = 0; at < text.size(); at += decodeUtf8At(text, at).bytes)
         dots += "●";
     return dots;
 }
@@ -155,7 +155,7 @@ void UITextField::drawRect(const CGRect&)
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    bool empty = m_text.empty();
+    bool empty = m_editing.text().empty();
     CGRect area = m_borderStyle == UITextBorderStyleNone ? b : b.insetBy(kInset, 0);
     m_layout.update(empty ? m_placeholder : shownText(), {m_font, area.size, 1, NSLineBreakByClipping, m_alignment});
     CGFloat y = area.origin.y + (area.height() - m_layout.size().height) / 2;

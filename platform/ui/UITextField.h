@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/TextEditing.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UITextFieldDelegate.h"
@@ -29,7 +30,7 @@ public:
     UITextField() : UITextField(CGRectZero) {}
     explicit UITextField(const CGRect& frame);
 
-    const std::string& text() const { return m_text; }
+    const std::string& text() const { return m_editing.text(); }
     void setText(const std::string& text);
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(const std::string& placeholder);
@@ -66,11 +67,11 @@ protected:
     bool usesKeyboard() const override { return true; }
 
 private:
-    // Replaces the UTF-16 range when the delegate agrees.
-    void edit(NSRange range, const std::string& replacement);
+    TextEditing::ShouldChange shouldChange();
+    void textDidChange();
     std::string shownText() const;
 
-    std::string m_text;
+    TextEditing m_editing;
     std::string m_placeholder;
     UIFont m_font = UIFont::systemFontOfSize(17);
     UIColor m_textColor = UIColor::blackColor();
