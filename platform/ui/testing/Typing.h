@@ -3,12 +3,14 @@
 
 namespace lumora {
 class UITextField;
+class UITextView;
 }
 
 namespace lumora::uitest {
 
-// Taps the field when it is not editing yet, then types the text one character at a time, as
-// the keyboard sends it.
+// Taps the field or view when it is not editing yet, then types the text one character at a
+// time, as the keyboard sends it.
 void type(UITextField& field, const std::string& text);
+void type(UITextView& view, const std::string& text);
 
 } // namespace lumora::uitest

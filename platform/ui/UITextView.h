@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/ui/TextEditing.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/UITextViewDelegate.h"
+#include "platform/ui/UIView.h"
+
+#include <memory>
+#include <string>
+
+namespace lumora {
+
+inline constexpr const char* UITextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
+
+// Several lines of text, wrapped to the view's width. When editable, a tap makes it the first
+// responder, which brings up the keyboard; typed text replaces the selection, through the
+// delegate's change check, as in a text field.
+class UITextView : public UIView {
+public:
+    UITextView() : UITextView(CGRectZero) {}
+    explicit UITextView(const CGRect& frame);
+
+    const std::string& text() const { return m_editing.text(); }
+    void setText(const std::string& text);
+    UIFont font() const { return m_font; }
+    void setFont(const UIFont& font);
+    UIColor textColor() const { return m_textColor; }
+    void setTextColor(UIColor color);
+    NSTextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(NSTextAlignment alignment);
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable);
+    // In UTF-16 units.
+    NSRange selectedRange() const { return m_editing.selectedRange(); }
+    void setSelectedRange(NSRange range) { m_editing.setSelectedRange(range); }
+    std::shared_ptr<UITextViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<UITextViewDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    // The keyboard's keys, while this view is the first responder.
+    void insertText(const std::string& text);
+    void deleteBackward();
+
+    bool canBecomeFirstResponder() const override { return m_editable; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void drawRect(const CGRect& rect) override;
+
+protected:
+    bool usesKeyboard() const override { return true; }
+
+private:
+    TextEditing::ShouldChange shouldChange();
+    void textDidChange();
+
+    TextEditing m_editing;
+    UIFont m_font = UIFont::systemFontOfSize(12);
+    UIColor m_textColor = UIColor::blackColor();
+    NSTextAlignment m_alignment = NSTextAlignmentLeft;
+    bool m_editable = true;
+    std::weak_ptr<UITextViewDelegate> m_delegate;
+    TextLayout m_layout;
+};
+
+} // namespace lumora
