@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the simple images of our own that the emoji board uses, as @2x PNG files in the bundle.
+"""Draws the simple images of our own that the screens use, as PNG files in the bundle.
+
+Images the code loads with UIImage::imageNamed are drawn as @2x files, which the loader prefers;
+the rich and star level badges are read by their exact path, so they are drawn at 1x.
 
 Run from anywhere: python3 resources/draw-bundle-images.py. Needs only the standard library.
 """
@@ -9,21 +12,23 @@ import os
 import struct
 import zlib
 
-FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "VARuz_ADA_Vavazu.bundle", "EmojiSource")
+RESOURCES = os.path.dirname(os.path.abspath(__file__))
+BUNDLE = os.path.join(RESOURCES, "VARuz_ADA_Vavazu.bundle")
+FOLDER = os.path.join(BUNDLE, "EmojiSource")
 SCALE = 2
 NORMAL_COUNT, VIP_COUNT = 60, 30
 
 
-def write_png(path, width, height, pixel):
+def write_png(path, width, height, pixel, scale=SCALE):
     """pixel(x, y) in points -> (r, g, b, a) on 0..255; sampled 2 x 2 per pixel."""
     rows = bytearray()
-    for py in range(height * SCALE):
+    for py in range(height * scale):
         rows.append(0)
-        for px in range(width * SCALE):
+        for px in range(width * scale):
             acc = [0, 0, 0, 0]
             for sx in (0.25, 0.75):
                 for sy in (0.25, 0.75):
-                    r, g, b, a = pixel((px + sx) / SCALE, (py + sy) / SCALE)
+                    r, g, b, a = pixel((px + sx) / scale, (py + sy) / scale)
                     acc = [acc[0] + r * a, acc[1] + g * a, acc[2] + b * a, acc[3] + a]
             alpha = acc[3] / 4
             rows.extend([round(acc[i] / acc[3]) if acc[3] else 0 for i in range(3)] + [round(alpha)])
@@ -31,7 +36,7 @@ def write_png(path, width, height, pixel):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", width * SCALE, height * SCALE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width * scale, height * scale, 8, 6, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
                 + chunk(b"IEND", b""))
@@ -108,9 +113,153 @@ def delete_key(x, y):
     return (140, 140, 140, 255)
 
 
+def segment_distance(x, y, ax, ay, bx, by):
+    vx, vy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
+    return math.hypot(x - ax - t * vx, y - ay - t * vy)
+
+
+def title_bar(x, y):
+    # dark red, lighter at the top, with a thin darker line along the bottom
+    if y >= 43:
+        return (70, 8, 12, 255)
+    t = y / 43
+    return (round(170 - 80 * t), round(30 - 16 * t), round(38 - 18 * t), 255)
+
+
+def back_button(pressed):
+    colour = (255, 200, 200, 255) if pressed else (255, 255, 255, 255)
+
+    def pixel(x, y):
+        if pressed and inside_round_rect(x - 3, y - 7, 31, 30, 6):
+            halo = (255, 255, 255, 60)
+        else:
+            halo = CLEAR
+        # a chevron pointing left, its tip at (12, 22)
+        d = min(segment_distance(x, y, 12, 22, 22, 12), segment_distance(x, y, 12, 22, 22, 32))
+        return colour if d <= 1.6 else halo
+    return pixel
+
+
+def menu_button(pressed):
+    colour = (255, 200, 200, 255) if pressed else (255, 255, 255, 255)
+
+    def pixel(x, y):
+        for line_y in (15, 22, 29):
+            if segment_distance(x, y, 8, line_y, 28, line_y) <= 1.4:
+                return colour
+        if pressed and inside_round_rect(x - 3, y - 7, 31, 30, 6):
+            return (255, 255, 255, 60)
+        return CLEAR
+    return pixel
+
+
+def tip_pointer(x, y):
+    # a small white triangle pointing down, under the row that was opened
+    if y <= 7 and abs(x - 7) <= (7 - y) * 0.9:
+        return (255, 255, 255, 255)
+    return CLEAR
+
+
+def close_button(pressed):
+    fill = (200, 50, 60, 255) if pressed else (230, 70, 80, 255)
+
+    def pixel(x, y):
+        d = math.hypot(x - 40, y - 24.5)
+        if d > 19:
+            return CLEAR
+        if d > 17.5:
+            return (255, 255, 255, 255)
+        # a cross: the plus of the closed menu turned a quarter
+        if min(segment_distance(x, y, 33, 17.5, 47, 31.5), segment_distance(x, y, 47, 17.5, 33, 31.5)) <= 1.8:
+            return (255, 255, 255, 255)
+        return fill
+    return pixel
+
+
+def gift_flash(frame):
+    """A burst of rays behind a gift, turned a little further on each frame."""
+    def pixel(x, y):
+        dx, dy = x - 60, y - 60
+        d = math.hypot(dx, dy)
+        if d > 58:
+            return CLEAR
+        angle = math.atan2(dy, dx) + frame * math.pi / 18
+        ray = (math.cos(angle * 12) + 1) / 2
+        fade = 1 - d / 58
+        alpha = round(255 * fade * (0.35 + 0.65 * ray))
+        return (255, round(200 + 40 * ray), round(60 + 40 * frame), alpha)
+    return pixel
+
+
+DIGITS = {
+    "0": ("111", "101", "101", "101", "111"), "1": ("010", "110", "010", "010", "111"),
+    "2": ("111", "001", "111", "100", "111"), "3": ("111", "001", "111", "001", "111"),
+    "4": ("101", "101", "111", "001", "001"), "5": ("111", "100", "111", "001", "111"),
+    "6": ("111", "100", "111", "101", "111"), "7": ("111", "001", "010", "010", "010"),
+    "8": ("111", "101", "111", "101", "111"), "9": ("111", "101", "111", "001", "111"),
+}
+
+
+def digit_at(text, x, y, left, top, size):
+    """True where the digits of text, each 3 x 5 cells of size points, cover (x, y)."""
+    column, row = math.floor((x - left) / size), math.floor((y - top) / size)
+    if row < 0 or row > 4 or column < 0:
+        return False
+    index, cell = divmod(column, 4)
+    return index < len(text) and cell < 3 and DIGITS[text[index]][row][cell] == "1"
+
+
+def level_badge(level, star):
+    """A rounded tag with a gem (rich) or a star on the left and the level number on the right."""
+    hue = (0.58 + level * 0.013) if star else (0.08 - level * 0.008)
+    fill = rgb(hue, 0.7, 0.9)
+    dark = rgb(hue, 0.8, 0.55)
+    text = str(level)
+
+    def in_star(x, y):
+        dx, dy = x - 8, y - 8
+        r = math.hypot(dx, dy)
+        a = math.atan2(dy, dx) + math.pi / 2
+        return r <= 3 + 3.5 * (math.cos(5 * a) + 1) / 2
+
+    def in_gem(x, y):
+        return abs(x - 8) * 1.2 + abs(y - 8.5) <= 6
+
+    def pixel(x, y):
+        if not inside_round_rect(x, y, 36, 16, 5):
+            return CLEAR
+        if (in_star if star else in_gem)(x, y):
+            return (255, 240, 120, 255)
+        width = len(text) * 4 - 1
+        if digit_at(text, x, y, 33 - width * 2, 3, 2):
+            return (255, 255, 255, 255)
+        if not inside_round_rect(x - 1, y - 1, 34, 14, 4):
+            return dark + (255,)
+        return fill + (255,)
+    return pixel
+
+
 def main():
     os.makedirs(FOLDER, exist_ok=True)
-    out = lambda name: os.path.join(FOLDER, name + "@2x.png")
+    at2x = lambda folder, name: os.path.join(folder, name + "@2x.png")
+    write_png(at2x(BUNDLE, "navtopbg"), 10, 44, title_bar)
+    write_png(at2x(BUNDLE, "backbtnn"), 37, 44, back_button(False))
+    write_png(at2x(BUNDLE, "backbtnp"), 37, 44, back_button(True))
+    write_png(at2x(BUNDLE, "navleftmenubtnn"), 37, 44, menu_button(False))
+    write_png(at2x(BUNDLE, "navleftmenubtnp"), 37, 44, menu_button(True))
+    for frame in (1, 2, 3):
+        write_png(at2x(BUNDLE, "lumora_gift_m_bg_%d" % frame), 120, 120, gift_flash(frame))
+    write_png(at2x(RESOURCES, "tip"), 14, 8, tip_pointer)
+    write_png(at2x(RESOURCES, "morebtns"), 80, 49, close_button(False))
+    write_png(at2x(RESOURCES, "morebtnp"), 80, 49, close_button(True))
+    for kind, top in (("rich", 32), ("star", 35)):
+        folder = os.path.join(BUNDLE, "lumora" + kind)
+        os.makedirs(folder, exist_ok=True)
+        for level in range(top + 1):
+            write_png(os.path.join(folder, "lumora_%s_%d.png" % (kind, level)), 36, 16, level_badge(level, kind == "star"),
+                      scale=1)
+    out = lambda name: at2x(FOLDER, name)
     for n in range(1, NORMAL_COUNT + 1):
         write_png(out("lumora_m%d" % n), 28, 28, face(n, False))
     for n in range(1, VIP_COUNT + 1):
