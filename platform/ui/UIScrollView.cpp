@@ -53,6 +53,13 @@ CGPoint UIScrollView::clamped(CGPoint offset) const
     return {std::clamp(offset.x, min.x, max.x), std::clamp(offset.y, min.y, max.y)};
 }
 
+CGPoint UIScrollView::nearestPage(CGPoint offset) const
+{
+    const CGSize page = bounds().size;
+    auto snap = [](CGFloat at, CGFloat size) { return size > 0 ? std::round(at / size) * size : at; };
+    return clamped({snap(offset.x, page.width), snap(offset.y, page.height)});
+}
+
 void UIScrollView::touchesBegan(const UITouchSet& touches, UIEvent*)
 {
     if (touches.empty())
@@ -109,8 +116,14 @@ void UIScrollView::endDragging()
     RunLoop::main().setCurrentMode(RunLoopMode::Default);
     auto keep = weak_from_this().lock();
     if (auto d = delegate())
-        d->scrollViewDidEndDragging(this, false);
-    setContentOffset(clamped(contentOffset()));
+        d->scrollViewDidEndDragging(this, m_pagingEnabled);
+    if (!m_pagingEnabled) {
+        setContentOffset(clamped(contentOffset()));
+        return;
+    }
+    setContentOffset(nearestPage(contentOffset()));
+    if (auto d = delegate())
+        d->scrollViewDidEndDecelerating(this);
 }
 
 } // namespace lumora

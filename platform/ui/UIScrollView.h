@@ -9,7 +9,9 @@ namespace lumora {
 // A view whose bounds origin is the content offset. A finger dragging it moves the offset
 // (beyond the edges too, when it bounces) and the run loop is in tracking mode meanwhile; on
 // release the offset returns within the edges. There is no momentum: a drag ends where the
-// finger lifts. The delegate is weak and hears every offset change, also those set from code.
+// finger lifts, or with paging on, on the nearest page, the delegate then hearing the drag end
+// with deceleration and the deceleration end at once. The delegate is weak and hears every
+// offset change, also those set from code.
 class UIScrollView : public UIView {
 public:
     UIScrollView() : UIScrollView(CGRectZero) {}
@@ -33,6 +35,14 @@ public:
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
     bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
+    // Pages are the size of the bounds, counted from offset zero.
+    bool isPagingEnabled() const { return m_pagingEnabled; }
+    void setPagingEnabled(bool enabled) { m_pagingEnabled = enabled; }
+    // Kept for the views that turn them off; no indicators are drawn either way.
+    bool showsHorizontalScrollIndicator() const { return m_showsHorizontalIndicator; }
+    void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontalIndicator = shows; }
+    bool showsVerticalScrollIndicator() const { return m_showsVerticalIndicator; }
+    void setShowsVerticalScrollIndicator(bool shows) { m_showsVerticalIndicator = shows; }
     bool isDragging() const { return m_dragging; }
     bool isTracking() const { return m_tracking; }
 
@@ -47,6 +57,7 @@ protected:
 
 private:
     CGPoint clamped(CGPoint offset) const;
+    CGPoint nearestPage(CGPoint offset) const;
     void endDragging();
 
     CGSize m_contentSize;
@@ -54,6 +65,9 @@ private:
     std::weak_ptr<UIScrollViewDelegate> m_delegate;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
+    bool m_pagingEnabled = false;
+    bool m_showsHorizontalIndicator = true;
+    bool m_showsVerticalIndicator = true;
     bool m_tracking = false;
     bool m_dragging = false;
     CGPoint m_touchStart;
