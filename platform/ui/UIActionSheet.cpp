@@ -5,8 +5,7 @@ namespace lumora {
 UIActionSheet::UIActionSheet(std::string title, std::weak_ptr<UIActionSheetDelegate> delegate,
                              const std::string& cancelButtonTitle, const std::string& destructiveButtonTitle,
                              const std::vector<std::string>& otherButtonTitles)
-    : m_title(std::move(title)), m_delegate(std::move(delegate)), m_box(std::make_shared<UIView>()),
-      m_titleLabel(std::make_shared<UILabel>())
+    : m_title(std::move(title)), m_delegate(std::move(delegate)), m_titleLabel(std::make_shared<UILabel>())
 {
     if (!destructiveButtonTitle.empty())
         m_destructiveButtonIndex = addButtonWithTitle(destructiveButtonTitle);
@@ -14,28 +13,11 @@ UIActionSheet::UIActionSheet(std::string title, std::weak_ptr<UIActionSheetDeleg
         addButtonWithTitle(t);
     if (!cancelButtonTitle.empty())
         m_cancelButtonIndex = addButtonWithTitle(cancelButtonTitle);
-    setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
-    m_box->setBackgroundColor(UIColor::colorWithWhite(0.97, 1));
-    m_box->layer().setCornerRadius(8);
-    m_box->setClipsToBounds(true);
     m_titleLabel->setFont(UIFont::systemFontOfSize(13));
     m_titleLabel->setTextColor(UIColor::rgb255(143, 143, 143));
     m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
     m_titleLabel->setNumberOfLines(0);
     m_box->addSubview(m_titleLabel);
-    addSubview(m_box);
-}
-
-int UIActionSheet::addButtonWithTitle(const std::string& title)
-{
-    m_buttonTitles.push_back(title);
-    setNeedsLayout();
-    return numberOfButtons() - 1;
-}
-
-std::string UIActionSheet::buttonTitleAtIndex(int index) const
-{
-    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[index] : std::string();
 }
 
 int UIActionSheet::firstOtherButtonIndex() const
@@ -49,46 +31,31 @@ void UIActionSheet::showInView(UIView* view)
     auto self = std::static_pointer_cast<UIActionSheet>(weak_from_this().lock());
     if (!view || !self || isVisible())
         return;
-    for (auto& b : m_buttons)
-        b->removeFromSuperview();
-    m_buttons.clear();
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setTag(i);
-        button->setTitle(m_buttonTitles[i], UIControlStateNormal);
-        UIColor colour = i == m_destructiveButtonIndex ? UIColor::rgb255(255, 59, 48) : UIColor::rgb255(0, 122, 255);
-        button->setTitleColor(colour, UIControlStateNormal);
-        if (i == m_cancelButtonIndex)
-            button->titleLabel().setFont(UIFont::boldSystemFontOfSize(17));
-        button->addTarget(self, &UIActionSheet::buttonPressed, UIControlEventTouchUpInside);
-        m_box->addSubview(button);
-        m_buttons.push_back(button);
-    }
-    setFrame(view->bounds());
-    setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    view->addSubview(self);
+    makeButtons(self);
+    cover(*view, self);
 }
 
-void UIActionSheet::buttonPressed(UIButton* button)
+UIColor UIActionSheet::titleColorOfButton(int index) const
 {
-    if (!button || !isVisible())
-        return;
-    int index = button->tag();
+    return index == m_destructiveButtonIndex ? UIColor::rgb255(255, 59, 48) : ModalButtonView::titleColorOfButton(index);
+}
+
+void UIActionSheet::clickedButtonAtIndex(int index)
+{
     if (auto d = delegate())
         d->actionSheetClickedButtonAtIndex(this, index);
-    dismissWithClickedButtonIndex(index, true);
 }
 
-void UIActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool)
+void UIActionSheet::willDismissWithButtonIndex(int index)
 {
-    if (!isVisible())
-        return;
-    auto keep = weak_from_this().lock();
     if (auto d = delegate())
-        d->actionSheetWillDismissWithButtonIndex(this, buttonIndex);
-    removeFromSuperview();
+        d->actionSheetWillDismissWithButtonIndex(this, index);
+}
+
+void UIActionSheet::didDismissWithButtonIndex(int index)
+{
     if (auto d = delegate())
-        d->actionSheetDidDismissWithButtonIndex(this, buttonIndex);
+        d->actionSheetDidDismissWithButtonIndex(this, index);
 }
 
 // Title over one button per row, the cancel button set apart below; all at the bottom.

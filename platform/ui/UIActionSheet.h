@@ -1,8 +1,7 @@
 #pragma once
 #include "platform/ui/UIActionSheetDelegate.h"
-#include "platform/ui/UIButton.h"
+#include "platform/ui/ModalButtonView.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UIView.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +12,7 @@ namespace lumora {
 // A column of choices rising from the bottom of a view. The destructive button, when there is
 // one, comes first; the cancel button is added last. A tapped button tells the (weak) delegate,
 // then the sheet dismisses itself.
-class UIActionSheet : public UIView {
+class UIActionSheet : public ModalButtonView {
 public:
     static constexpr CGFloat kButtonHeight = 44;
     static constexpr CGFloat kSpacing = 8;
@@ -26,31 +25,25 @@ public:
     std::shared_ptr<UIActionSheetDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<UIActionSheetDelegate> delegate) { m_delegate = std::move(delegate); }
 
-    int addButtonWithTitle(const std::string& title);
-    int numberOfButtons() const { return static_cast<int>(m_buttonTitles.size()); }
-    std::string buttonTitleAtIndex(int index) const;
-    int cancelButtonIndex() const { return m_cancelButtonIndex; }
     int destructiveButtonIndex() const { return m_destructiveButtonIndex; }
     int firstOtherButtonIndex() const;
 
     // Covers the view (nothing happens without one, or when already shown).
     void showInView(UIView* view);
-    bool isVisible() const { return superview() != nullptr; }
-    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
     void layoutSubviews() override;
 
-private:
-    void buttonPressed(UIButton* button);
+protected:
+    UIColor titleColorOfButton(int index) const override;
+    void clickedButtonAtIndex(int index) override;
+    void willDismissWithButtonIndex(int index) override;
+    void didDismissWithButtonIndex(int index) override;
 
+private:
     std::string m_title;
     std::weak_ptr<UIActionSheetDelegate> m_delegate;
-    std::vector<std::string> m_buttonTitles;
-    int m_cancelButtonIndex = -1;
     int m_destructiveButtonIndex = -1;
-    std::shared_ptr<UIView> m_box;
     std::shared_ptr<UILabel> m_titleLabel;
-    std::vector<std::shared_ptr<UIButton>> m_buttons;
 };
 
 } // namespace lumora

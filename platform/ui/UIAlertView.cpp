@@ -15,17 +15,12 @@ std::vector<std::weak_ptr<UIAlertView>> g_shown;
 UIAlertView::UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
                          const std::string& cancelButtonTitle, const std::vector<std::string>& otherButtonTitles)
     : m_title(std::move(title)), m_message(std::move(message)), m_delegate(std::move(delegate)),
-      m_box(std::make_shared<UIView>()), m_titleLabel(std::make_shared<UILabel>()),
-      m_messageLabel(std::make_shared<UILabel>())
+      m_titleLabel(std::make_shared<UILabel>()), m_messageLabel(std::make_shared<UILabel>())
 {
     if (!cancelButtonTitle.empty())
         m_cancelButtonIndex = addButtonWithTitle(cancelButtonTitle);
     for (const auto& t : otherButtonTitles)
         addButtonWithTitle(t);
-    setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
-    m_box->setBackgroundColor(UIColor::colorWithWhite(0.97, 1));
-    m_box->layer().setCornerRadius(8);
-    m_box->setClipsToBounds(true);
     m_titleLabel->setFont(UIFont::boldSystemFontOfSize(17));
     m_messageLabel->setFont(UIFont::systemFontOfSize(14));
     for (auto& label : {m_titleLabel, m_messageLabel}) {
@@ -34,19 +29,6 @@ UIAlertView::UIAlertView(std::string title, std::string message, std::weak_ptr<U
         label->setLineBreakMode(NSLineBreakByWordWrapping);
         m_box->addSubview(label);
     }
-    addSubview(m_box);
-}
-
-int UIAlertView::addButtonWithTitle(const std::string& title)
-{
-    m_buttonTitles.push_back(title);
-    setNeedsLayout();
-    return numberOfButtons() - 1;
-}
-
-std::string UIAlertView::buttonTitleAtIndex(int index) const
-{
-    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[index] : std::string();
 }
 
 int UIAlertView::firstOtherButtonIndex() const
@@ -61,47 +43,28 @@ void UIAlertView::show()
     if (!window || isVisible())
         return;
     auto self = std::static_pointer_cast<UIAlertView>(shared_from_this());
-    for (auto& b : m_buttons)
-        b->removeFromSuperview();
-    m_buttons.clear();
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setTag(i);
-        button->setTitle(m_buttonTitles[i], UIControlStateNormal);
-        button->setTitleColor(UIColor::rgb255(0, 122, 255), UIControlStateNormal);
-        if (i == m_cancelButtonIndex)
-            button->titleLabel().setFont(UIFont::boldSystemFontOfSize(17));
-        button->addTarget(self, &UIAlertView::buttonPressed, UIControlEventTouchUpInside);
-        m_box->addSubview(button);
-        m_buttons.push_back(button);
-    }
-    setFrame(window->bounds());
-    setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    window->addSubview(self);
+    makeButtons(self);
+    cover(*window, self);
     g_shown.push_back(self);
 }
 
-void UIAlertView::buttonPressed(UIButton* button)
+void UIAlertView::clickedButtonAtIndex(int index)
 {
-    if (!button || !isVisible())
-        return;
-    int index = button->tag();
     if (auto d = delegate())
         d->alertViewClickedButtonAtIndex(this, index);
-    dismissWithClickedButtonIndex(index, true);
 }
 
-void UIAlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
+void UIAlertView::willDismissWithButtonIndex(int index)
 {
-    if (!isVisible())
-        return;
-    auto keep = weak_from_this().lock();
     if (auto d = delegate())
-        d->alertViewWillDismissWithButtonIndex(this, buttonIndex);
-    removeFromSuperview();
+        d->alertViewWillDismissWithButtonIndex(this, index);
+}
+
+void UIAlertView::didDismissWithButtonIndex(int index)
+{
     std::erase_if(g_shown, [this](auto& w) { return w.expired() || w.lock().get() == this; });
     if (auto d = delegate())
-        d->alertViewDidDismissWithButtonIndex(this, buttonIndex);
+        d->alertViewDidDismissWithButtonIndex(this, index);
 }
 
 std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts()
