@@ -1,6 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/AppearanceLog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,11 @@ using namespace lumora;
 
 namespace {
 
-// Logs its lifecycle calls into a shared list, prefixed by its name.
-class Screen : public UIViewController {
+// Logs its lifecycle calls, loading too, into a shared list, prefixed by its name.
+class Screen : public uitest::AppearanceLog {
 public:
-    Screen(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    using AppearanceLog::AppearanceLog;
     void viewDidLoad() override { note("load"); }
-    void viewWillAppear(bool) override { note("willAppear"); }
-    void viewDidAppear(bool) override { note("didAppear"); }
-    void viewWillDisappear(bool) override { note("willDisappear"); }
-    void viewDidDisappear(bool) override { note("didDisappear"); }
-
-private:
-    void note(const char* what) { m_log.push_back(m_name + "." + what); }
-    std::string m_name;
-    std::vector<std::string>& m_log;
 };
 
 struct ControllerFixture : testing::Test {

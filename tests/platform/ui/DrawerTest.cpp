@@ -3,6 +3,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/AppearanceLog.h"
 #include "platform/ui/testing/Touches.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,7 @@ using namespace lumora;
 
 namespace {
 
-class Panel : public UIViewController {
-public:
-    Panel(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
-    void viewWillAppear(bool) override { note("willAppear"); }
-    void viewDidAppear(bool) override { note("didAppear"); }
-    void viewWillDisappear(bool) override { note("willDisappear"); }
-    void viewDidDisappear(bool) override { note("didDisappear"); }
-
-private:
-    void note(const char* what) { m_log.push_back(m_name + "." + what); }
-    std::string m_name;
-    std::vector<std::string>& m_log;
-};
+using Panel = uitest::AppearanceLog;
 
 using Log = std::vector<std::string>;
 
