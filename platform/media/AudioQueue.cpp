@@ -2,12 +2,12 @@
 
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/AudioSink.h"
+#include "platform/media/QueueBufferStore.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,7 +25,7 @@ struct AudioQueue {
 
     std::mutex mutex;
     std::condition_variable wake;
-    std::list<std::pair<AudioQueueBuffer, std::vector<uint8_t>>> buffers;
+    QueueBufferStore buffers;
     std::deque<AudioQueueBuffer*> enqueued;
     bool running = false;
     bool disposed = false;
@@ -49,7 +49,7 @@ SteadyClock::time_point AudioQueue::dueTime() const
 
 bool AudioQueue::owns(const AudioQueueBuffer* buffer) const
 {
-    return std::any_of(buffers.begin(), buffers.end(), [&](const auto& b) { return &b.first == buffer; });
+    return buffers.owns(buffer);
 }
 
 void AudioQueue::pull()
@@ -101,10 +101,7 @@ OSStatus AudioQueueAllocateBuffer(AudioQueueRef queue, uint32_t capacity, AudioQ
     if (!queue || !outBuffer || capacity == 0)
         return kAudioQueueInvalidArgument;
     std::lock_guard lock(queue->mutex);
-    auto& entry = queue->buffers.emplace_back(AudioQueueBuffer{}, std::vector<uint8_t>(capacity));
-    entry.first.capacity = capacity;
-    entry.first.data = entry.second.data();
-    *outBuffer = &entry.first;
+    *outBuffer = queue->buffers.allocate(capacity);
     return kAudioQueueNoError;
 }
 

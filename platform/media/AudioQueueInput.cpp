@@ -3,12 +3,12 @@
 #include "platform/media/AudioInputRoute.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/CaptureThread.h"
+#include "platform/media/QueueBufferStore.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,7 +21,7 @@ struct AudioInputQueue {
     void* userData = nullptr;
 
     std::mutex mutex;
-    std::list<std::pair<AudioQueueBuffer, std::vector<uint8_t>>> buffers;
+    QueueBufferStore buffers;
     std::deque<AudioQueueBuffer*> enqueued;
     bool metering = false;
     std::vector<AudioQueueLevelMeterState> levels;
@@ -33,7 +33,7 @@ struct AudioInputQueue {
 
     bool owns(const AudioQueueBuffer* buffer) const
     {
-        return std::any_of(buffers.begin(), buffers.end(), [&](const auto& b) { return &b.first == buffer; });
+        return buffers.owns(buffer);
     }
     bool captureOnce();
     void meter(const AudioQueueBuffer& buffer);
@@ -124,10 +124,7 @@ OSStatus AudioQueueAllocateBuffer(AudioInputQueueRef queue, uint32_t capacity, A
     if (!queue || !outBuffer || capacity == 0)
         return kAudioQueueInvalidArgument;
     std::lock_guard lock(queue->mutex);
-    auto& entry = queue->buffers.emplace_back(AudioQueueBuffer{}, std::vector<uint8_t>(capacity));
-    entry.first.capacity = capacity;
-    entry.first.data = entry.second.data();
-    *outBuffer = &entry.first;
+    *outBuffer = queue->buffers.allocate(capacity);
     return kAudioQueueNoError;
 }
 
@@ -138,9 +135,7 @@ OSStatus AudioQueueFreeBuffer(AudioInputQueueRef queue, AudioQueueBufferRef buff
     std::lock_guard lock(queue->mutex);
     if (std::find(queue->enqueued.begin(), queue->enqueued.end(), buffer) != queue->enqueued.end())
         return kAudioQueueBusy;
-    const auto before = queue->buffers.size();
-    queue->buffers.remove_if([&](const auto& b) { return &b.first == buffer; });
-    return queue->buffers.size() < before ? kAudioQueueNoError : kAudioQueueInvalidBuffer;
+    return queue->buffers.release(buffer) ? kAudioQueueNoError : kAudioQueueInvalidBuffer;
 }
 
 OSStatus AudioQueueEnqueueBuffer(AudioInputQueueRef queue, AudioQueueBufferRef buffer, uint32_t, const void*)
@@ -165,7 +160,7 @@ OSStatus AudioQueueStart(AudioInputQueueRef queue, const AudioTimeStamp*)
             std::lock_guard lock(queue->mutex);
             if (queue->buffers.empty())
                 return kAudioQueueInvalidBuffer;
-            capacity = queue->buffers.front().first.capacity;
+            capacity = queue->buffers.firstCapacity();
         }
         const uint32_t frames = std::max<uint32_t>(1, capacity / queue->format.mBytesPerFrame);
         queue->spill.assign(size_t(frames) * queue->format.mBytesPerFrame, 0);
