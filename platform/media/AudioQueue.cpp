@@ -73,6 +73,8 @@ void AudioQueue::pull()
         framesSinceEpoch += buffer->byteSize / std::max<uint32_t>(1, format.bytesPerFrame);
         if (route.speed > 0)
             wake.wait_until(lock, dueTime(), [&] { return disposed || !running; });
+        // A paused queue hands nothing back: the refill would pull sound the pause must keep.
+        wake.wait(lock, [&] { return disposed || running; });
         if (disposed)
             return;
 

@@ -258,8 +258,8 @@ void do_seek(PlayerController* c, int32_t ms, uint64_t generation)
     if (!c->demuxer)
         return;
     const int32_t before = c->status;
-    demuxer_seek(c->demuxer, ms);
     do_pause(c);
+    demuxer_seek(c->demuxer, ms);
     int error = 0;
     while (!demuxer_poll(c->demuxer, &error) && !error) {
         // A stop (or the destroy behind it) ends the wait: the seek then reports nothing.

@@ -46,6 +46,12 @@ struct FormatCase {
     int64_t sampleFrames; // the whole 1 s input, in the output rate
 };
 
+// Names each case by its fixture, so test names stay readable and the same from run to run.
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.fixture;
+}
+
 class AudioOutputFormat : public testing::TestWithParam<FormatCase> {};
 
 } // namespace
