@@ -52,3 +52,18 @@ function(lumora_fuzzer name)
   add_test(NAME ${name} COMMAND ${name} -runs=200000 -max_total_time=60 -max_len=4096 ${work} ${ARG_CORPUS})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1")
 endfunction()
+
+# lumora_folder_library(<name> DEPS ... [PRIVATE_DEPS ...]): a library of every .cpp of the calling
+# folder, for the folders that grow screen by screen (the shell and subsystems 4 to 11).
+function(lumora_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lumora_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# lumora_folder_test(<name> DEPS ...): the test binary of every .cpp of the calling tests folder.
+function(lumora_folder_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lumora_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()
