@@ -67,7 +67,7 @@ private:
 // Notes when the first buffer with sound reaches the device.
 class FirstSoundSink : public AudioSink {
 public:
-    void begin(const AudioStreamDescription&) override {}
+    void begin(const AudioStreamBasicDescription&) override {}
     void end() override {}
     void write(const void* bytes, size_t size) override
     {

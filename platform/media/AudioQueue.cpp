@@ -18,7 +18,7 @@ namespace lumora {
 using SteadyClock = std::chrono::steady_clock;
 
 struct AudioQueue {
-    AudioStreamDescription format;
+    AudioStreamBasicDescription format;
     AudioQueueOutputCallback callback = nullptr;
     void* userData = nullptr;
     AudioOutputRoute route;
@@ -43,7 +43,7 @@ struct AudioQueue {
 
 SteadyClock::time_point AudioQueue::dueTime() const
 {
-    const double seconds = double(framesSinceEpoch) / format.sampleRate / route.speed;
+    const double seconds = double(framesSinceEpoch) / format.mSampleRate / route.speed;
     return epoch + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
 }
 
@@ -70,7 +70,7 @@ void AudioQueue::pull()
         route.sink->write(buffer->data, buffer->byteSize);
         lock.lock();
 
-        framesSinceEpoch += buffer->byteSize / std::max<uint32_t>(1, format.bytesPerFrame);
+        framesSinceEpoch += buffer->byteSize / std::max<uint32_t>(1, format.mBytesPerFrame);
         if (route.speed > 0)
             wake.wait_until(lock, dueTime(), [&] { return disposed || !running; });
         // A paused queue hands nothing back: the refill would pull sound the pause must keep.
@@ -84,10 +84,10 @@ void AudioQueue::pull()
     }
 }
 
-OSStatus AudioQueueNewOutput(const AudioStreamDescription* format, AudioQueueOutputCallback callback,
+OSStatus AudioQueueNewOutput(const AudioStreamBasicDescription* format, AudioQueueOutputCallback callback,
                              void* userData, AudioQueueRef* outQueue)
 {
-    if (!format || !callback || !outQueue || format->sampleRate <= 0 || format->bytesPerFrame == 0)
+    if (!format || !callback || !outQueue || format->mSampleRate <= 0 || format->mBytesPerFrame == 0)
         return kAudioQueueInvalidArgument;
     auto* queue = new AudioQueue;
     queue->format = *format;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/media/AudioStreamDescription.h"
+#include "platform/media/AudioStreamBasicDescription.h"
 
 #include <cstdint>
 
@@ -10,19 +10,11 @@ namespace lumora {
 // at the stream's rate (AudioOutputRoute), then gives it back through the output callback on
 // that thread, where the caller refills and enqueues it again.
 
-using OSStatus = int32_t;
-
-constexpr OSStatus fourCharCode(const char (&c)[5])
-{
-    return static_cast<OSStatus>((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) |
-                                 (uint32_t(uint8_t(c[2])) << 8) | uint32_t(uint8_t(c[3])));
-}
-
 enum : OSStatus {
     kAudioQueueNoError = 0,
-    kAudioQueueInvalidArgument = fourCharCode("parm"),
-    kAudioQueueInvalidBuffer = fourCharCode("bufr"),
-    kAudioQueueBusy = fourCharCode("busy"),
+    kAudioQueueInvalidArgument = OSStatus(fourCC("parm")),
+    kAudioQueueInvalidBuffer = OSStatus(fourCC("bufr")),
+    kAudioQueueBusy = OSStatus(fourCC("busy")),
 };
 
 struct AudioQueue;
@@ -37,7 +29,7 @@ using AudioQueueBufferRef = AudioQueueBuffer*;
 
 using AudioQueueOutputCallback = void (*)(void* userData, AudioQueueRef queue, AudioQueueBufferRef buffer);
 
-OSStatus AudioQueueNewOutput(const AudioStreamDescription* format, AudioQueueOutputCallback callback,
+OSStatus AudioQueueNewOutput(const AudioStreamBasicDescription* format, AudioQueueOutputCallback callback,
                              void* userData, AudioQueueRef* outQueue);
 OSStatus AudioQueueAllocateBuffer(AudioQueueRef queue, uint32_t capacity, AudioQueueBufferRef* outBuffer);
 OSStatus AudioQueueEnqueueBuffer(AudioQueueRef queue, AudioQueueBufferRef buffer);

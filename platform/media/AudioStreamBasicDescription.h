@@ -1,9 +1,12 @@
 #pragma once
+#include "platform/media/FourCharCode.h"
+
 #include <cstdint>
 
 namespace lumora {
 
-// A stream's format as the audio files, the RemoteIO unit and the input queue describe it.
+// A stream's format, as the audio queues, the RemoteIO unit, the audio files and the sinks
+// describe it.
 struct AudioStreamBasicDescription {
     double mSampleRate = 0;
     uint32_t mFormatID = 0;
@@ -14,12 +17,6 @@ struct AudioStreamBasicDescription {
     uint32_t mChannelsPerFrame = 0;
     uint32_t mBitsPerChannel = 0;
 };
-
-constexpr uint32_t fourCC(const char (&c)[5])
-{
-    return (uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-           uint32_t(uint8_t(c[3]));
-}
 
 enum : uint32_t {
     kAudioFormatLinearPCM = fourCC("lpcm"),
@@ -39,6 +36,13 @@ inline bool isSigned16Interleaved(const AudioStreamBasicDescription& f)
     return f.mFormatID == kAudioFormatLinearPCM && (f.mFormatFlags & kAudioFormatFlagIsSignedInteger) &&
            !(f.mFormatFlags & kAudioFormatFlagIsFloat) && f.mBitsPerChannel == 16 && f.mChannelsPerFrame > 0 &&
            f.mBytesPerFrame == 2 * f.mChannelsPerFrame && f.mSampleRate > 0;
+}
+
+// Interleaved signed 16-bit PCM at `rate` with `channels` channels, one frame per packet.
+constexpr AudioStreamBasicDescription signed16Format(double rate, uint32_t channels)
+{
+    return {rate, kAudioFormatLinearPCM, kAudioFormatFlagIsSignedInteger | kAudioFormatFlagIsPacked,
+            2 * channels, 1, 2 * channels, channels, 16};
 }
 
 struct AudioBuffer {

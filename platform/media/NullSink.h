@@ -11,7 +11,7 @@ namespace lumora {
 // Drops the sound and counts it, so a test can wait for an amount of output.
 class NullSink : public AudioSink {
 public:
-    void begin(const AudioStreamDescription&) override {}
+    void begin(const AudioStreamBasicDescription&) override {}
     void write(const void*, size_t size) override;
     void end() override {}
 

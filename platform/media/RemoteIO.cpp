@@ -3,7 +3,7 @@
 #include "platform/media/AudioInputRoute.h"
 #include "platform/media/AudioSink.h"
 #include "platform/media/AudioSource.h"
-#include "platform/media/AudioStreamDescription.h"
+#include "platform/media/AudioStreamBasicDescription.h"
 #include "platform/media/CaptureThread.h"
 
 #include <atomic>
@@ -51,7 +51,7 @@ bool RemoteIOInstance::renderOnce()
     sampleTime += kFramesPerBuffer;
     if (route.speaker) {
         if (!sinkBegun.exchange(true))
-            route.speaker->begin(AudioStreamDescription::signed16(outputFormat.mSampleRate, outputFormat.mChannelsPerFrame));
+            route.speaker->begin(signed16Format(outputFormat.mSampleRate, outputFormat.mChannelsPerFrame));
         route.speaker->write(output.data(), output.size());
     }
     return !microphoneDry;

@@ -1,7 +1,7 @@
 #include "platform/media/SoundDeviceSink.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/media/AudioStreamDescription.h"
+#include "platform/media/AudioStreamBasicDescription.h"
 
 #include <SDL2/SDL.h>
 
@@ -32,20 +32,20 @@ std::shared_ptr<SoundDeviceSink> SoundDeviceSink::openIfPresent()
 
 SoundDeviceSink::~SoundDeviceSink() { close(); }
 
-void SoundDeviceSink::begin(const AudioStreamDescription& format)
+void SoundDeviceSink::begin(const AudioStreamBasicDescription& format)
 {
     close();
     SDL_AudioSpec wanted{};
-    wanted.freq = static_cast<int>(format.sampleRate);
+    wanted.freq = static_cast<int>(format.mSampleRate);
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = static_cast<Uint8>(format.channelsPerFrame);
+    wanted.channels = static_cast<Uint8>(format.mChannelsPerFrame);
     wanted.samples = 1024;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (m_device == 0) {
         Log::write(std::string("Error: sound device (") + SDL_GetError() + ")");
         return;
     }
-    m_bytesPerSecond = static_cast<uint32_t>(format.sampleRate) * format.bytesPerFrame;
+    m_bytesPerSecond = static_cast<uint32_t>(format.mSampleRate) * format.mBytesPerFrame;
     SDL_PauseAudioDevice(m_device, 0);
 }
 

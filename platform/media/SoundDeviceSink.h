@@ -14,7 +14,7 @@ public:
     static std::shared_ptr<SoundDeviceSink> openIfPresent();
     ~SoundDeviceSink() override;
 
-    void begin(const AudioStreamDescription& format) override;
+    void begin(const AudioStreamBasicDescription& format) override;
     void write(const void* bytes, size_t size) override;
     // Lets what the device still holds play out, then closes it.
     void end() override;

@@ -1,6 +1,6 @@
 #include "platform/media/WavFileSink.h"
 
-#include "platform/media/AudioStreamDescription.h"
+#include "platform/media/AudioStreamBasicDescription.h"
 
 #include <cstring>
 
@@ -36,16 +36,16 @@ WavFileSink::~WavFileSink()
     end();
 }
 
-void WavFileSink::begin(const AudioStreamDescription& format)
+void WavFileSink::begin(const AudioStreamBasicDescription& format)
 {
     if (m_file)
         return;
     m_file = std::fopen(m_path.c_str(), "wb");
     if (!m_file)
         return;
-    m_rate = static_cast<uint32_t>(format.sampleRate);
-    m_channels = static_cast<uint16_t>(format.channelsPerFrame);
-    m_bits = static_cast<uint16_t>(format.bitsPerChannel);
+    m_rate = static_cast<uint32_t>(format.mSampleRate);
+    m_channels = static_cast<uint16_t>(format.mChannelsPerFrame);
+    m_bits = static_cast<uint16_t>(format.mBitsPerChannel);
     m_dataBytes = 0;
     writeHeader();
 }

@@ -14,7 +14,7 @@ public:
     explicit WavFileSink(std::string path);
     ~WavFileSink() override;
 
-    void begin(const AudioStreamDescription& format) override;
+    void begin(const AudioStreamBasicDescription& format) override;
     void write(const void* bytes, size_t size) override;
     void end() override;
 

@@ -17,7 +17,7 @@ constexpr uint32_t kBufferSize = 8192;
 
 struct AudioQueueOutput {
     AudioQueueRef queue = nullptr;
-    AudioStreamDescription format;
+    AudioStreamBasicDescription format;
     AudioQueueBufferRef buffers[kAudioQueueOutputBuffers] = {};
     bool stopping = false;
     std::mutex lock; // the fill callback against destruction
@@ -79,7 +79,7 @@ AudioQueueOutput* audio_queue_output_create(AudioRenderer* renderer, int32_t rat
 {
     auto* output = new AudioQueueOutput;
     output->renderer = renderer;
-    output->format = AudioStreamDescription::signed16(rate, uint32_t(channels));
+    output->format = signed16Format(rate, uint32_t(channels));
     const OSStatus status = AudioQueueNewOutput(&output->format, audio_queue_output_fill, output, &output->queue);
     os_status_check(status, "AudioQueueNewOutput failed");
     if (status != 0) {

@@ -46,7 +46,7 @@ struct Feeder {
 void play(Feeder& feeder, uint32_t size, const AudioOutputRoute& route, const std::shared_ptr<NullSink>& counter)
 {
     setAudioOutputRoute(route);
-    const auto format = AudioStreamDescription::signed16(44100, 2);
+    const auto format = signed16Format(44100, 2);
     AudioQueueRef queue = nullptr;
     ASSERT_EQ(AudioQueueNewOutput(&format, &Feeder::callback, &feeder, &queue), kAudioQueueNoError);
     for (int i = 0; i < 3; ++i) {
@@ -92,7 +92,7 @@ TEST(AudioQueue, WavSinkHoldsTheBytesInOrderBehindAHeaderOfTheFormat)
     // The WAV sink behind a counting tee, so the test knows when everything arrived.
     struct Tee : AudioSink {
         std::shared_ptr<AudioSink> a, b;
-        void begin(const AudioStreamDescription& f) override { a->begin(f), b->begin(f); }
+        void begin(const AudioStreamBasicDescription& f) override { a->begin(f), b->begin(f); }
         void write(const void* p, size_t n) override { a->write(p, n), b->write(p, n); }
         void end() override { a->end(), b->end(); }
     };
@@ -132,7 +132,7 @@ TEST(AudioQueue, RefusesBuffersItDidNotAllocateAndDisposeFromItsOwnCallback)
         }
     } probe;
     setAudioOutputRoute({probe.sink, 0});
-    const auto format = AudioStreamDescription::signed16(8000, 1);
+    const auto format = signed16Format(8000, 1);
     AudioQueueRef queue = nullptr;
     ASSERT_EQ(AudioQueueNewOutput(&format, &Probe::callback, &probe, &queue), kAudioQueueNoError);
     AudioQueueBuffer foreign;

@@ -1,4 +1,4 @@
-#include "platform/media/AudioStreamDescription.h"
+#include "platform/media/AudioStreamBasicDescription.h"
 #include "platform/media/SoundDeviceSink.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ TEST(SoundDeviceSink, PlaysEverythingWrittenBeforeItCloses)
 
     auto sink = SoundDeviceSink::openIfPresent();
     ASSERT_NE(sink, nullptr);
-    const auto format = AudioStreamDescription::signed16(44100, 2);
+    const auto format = signed16Format(44100, 2);
     const std::vector<int16_t> tenthOfASecond(4410 * 2, 1000);
     sink->begin(format);
     for (int i = 0; i < 3; ++i)

@@ -2,7 +2,7 @@
 
 #include "player/engine/StreamDecoder.h"
 #include "platform/media/AudioOutputRoute.h"
-#include "platform/media/AudioStreamDescription.h"
+#include "platform/media/AudioStreamBasicDescription.h"
 #include "platform/media/WavFileSink.h"
 
 #include <gtest/gtest.h>
@@ -85,11 +85,11 @@ bool waitForStatus(PlayerController* controller, int status, std::chrono::millis
     return player_controller_status(controller) == status;
 }
 
-void CaptureSink::begin(const AudioStreamDescription& format)
+void CaptureSink::begin(const AudioStreamBasicDescription& format)
 {
     std::lock_guard lock(m_pcmMutex);
-    m_pcm.rate = int(format.sampleRate);
-    m_pcm.channels = int(format.channelsPerFrame);
+    m_pcm.rate = int(format.mSampleRate);
+    m_pcm.channels = int(format.mChannelsPerFrame);
 }
 
 void CaptureSink::write(const void* bytes, size_t size)

@@ -63,7 +63,7 @@ struct Pcm {
 // Keeps what the queue plays, and counts it as NullSink does.
 class CaptureSink : public NullSink {
 public:
-    void begin(const AudioStreamDescription& format) override;
+    void begin(const AudioStreamBasicDescription& format) override;
     void write(const void* bytes, size_t size) override;
     Pcm pcm() const;
 

@@ -19,7 +19,7 @@ namespace {
 // Keeps what the speaker would play.
 class SpeakerCapture : public AudioSink {
 public:
-    void begin(const AudioStreamDescription&) override {}
+    void begin(const AudioStreamBasicDescription&) override {}
     void write(const void* bytes, size_t size) override
     {
         std::lock_guard lock(m_mutex);
