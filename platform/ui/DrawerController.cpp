@@ -1,9 +1,13 @@
 #include "platform/ui/DrawerController.h"
 
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITouch.h"
 #include "platform/ui/UIWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumora {
@@ -45,8 +49,13 @@ void DrawerController::loadView()
     m_touchShield = std::make_shared<UIView>(m_centerContainer->bounds());
     m_touchShield->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     auto tap = std::make_shared<UITapGestureRecognizer>();
-    if (auto self = std::static_pointer_cast<DrawerController>(weak_from_this().lock()))
+    auto pan = std::make_shared<UIPanGestureRecognizer>();
+    if (auto self = std::static_pointer_cast<DrawerController>(weak_from_this().lock())) {
         tap->addTarget(self, &DrawerController::centerTapped);
+        pan->addTarget(self, &DrawerController::panned);
+        pan->setDelegate(std::static_pointer_cast<UIGestureRecognizerDelegate>(self));
+        container->addGestureRecognizer(pan);
+    }
     m_touchShield->addGestureRecognizer(tap);
     setView(container);
 }
@@ -149,15 +158,8 @@ void DrawerController::openDrawerSide(DrawerSide side, bool animated, Completion
     }
     if (m_side != DrawerSide::None && m_side != side)
         closeDrawerAnimated(false);
-    auto container = view();
-    if (m_side == DrawerSide::None) {
-        m_side = side;
-        auto drawerView = drawer->view();
-        CGFloat width = maximumWidth(side);
-        CGFloat x = side == DrawerSide::Left ? 0 : container->bounds().width() - width;
-        drawerView->setFrame(CGRectMake(x, 0, width, container->bounds().height()));
-        container->insertSubviewBelow(drawerView, m_centerContainer.get());
-    }
+    if (m_side == DrawerSide::None)
+        uncover(side);
     if (isShown())
         drawer->beginAppearanceTransition(true, animated);
     moveTo(1, animated, [drawer, completion = std::move(completion)](bool finished) {
@@ -166,6 +168,18 @@ void DrawerController::openDrawerSide(DrawerSide side, bool animated, Completion
         if (completion)
             completion(finished);
     });
+}
+
+// Puts the side's drawer under the centre; the centre has not moved yet.
+void DrawerController::uncover(DrawerSide side)
+{
+    auto container = view();
+    m_side = side;
+    auto drawerView = drawerViewController(side)->view();
+    CGFloat width = maximumWidth(side);
+    CGFloat x = side == DrawerSide::Left ? 0 : container->bounds().width() - width;
+    drawerView->setFrame(CGRectMake(x, 0, width, container->bounds().height()));
+    container->insertSubviewBelow(drawerView, m_centerContainer.get());
 }
 
 void DrawerController::closeDrawerAnimated(bool animated, Completion completion)
@@ -244,6 +258,87 @@ void DrawerController::finishMovement(bool finished)
 void DrawerController::centerTapped()
 {
     if (m_closeMask & DrawerCloseGestureModeTapCenterView)
+        closeDrawerAnimated(true);
+}
+
+bool DrawerController::panStartsIn(unsigned mask, CGPoint point) const
+{
+    CGRect center = m_centerContainer->frame();
+    bool inCenter = center.contains(point);
+    bool nearEdge = inCenter && (point.x - center.minX() <= kBezelRange || center.maxX() - point.x <= kBezelRange);
+    bool onBar = false;
+    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(m_center); nav && !nav->isNavigationBarHidden()) {
+        auto bar = nav->navigationBar();
+        onBar = bar->convertRectToView(bar->bounds(), viewIfLoaded().get()).contains(point);
+    }
+    bool onDrawer = false;
+    if (auto drawer = drawerViewController(m_side); drawer && drawer->viewIfLoaded())
+        onDrawer = drawer->viewIfLoaded()->frame().contains(point) && !inCenter;
+    // The open and close masks share the bits of the three pans.
+    return ((mask & DrawerOpenGestureModePanningCenterView) && inCenter) ||
+           ((mask & DrawerOpenGestureModeBezelPanningCenterView) && nearEdge) ||
+           ((mask & DrawerOpenGestureModePanningNavigationBar) && onBar) ||
+           ((mask & DrawerCloseGestureModePanningDrawerView) && onDrawer);
+}
+
+bool DrawerController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
+{
+    CGPoint point = touch->locationInView(view().get());
+    if (m_side == DrawerSide::None)
+        return panStartsIn(m_openMask & ~DrawerCloseGestureModePanningDrawerView, point);
+    return panStartsIn(m_closeMask, point);
+}
+
+// Only sideways pans, and from closed only towards a side that has a drawer.
+bool DrawerController::gestureRecognizerShouldBegin(UIGestureRecognizer* recognizer)
+{
+    auto* pan = dynamic_cast<UIPanGestureRecognizer*>(recognizer);
+    if (!pan)
+        return true;
+    CGPoint t = pan->translationInView(view().get());
+    if (std::abs(t.x) <= std::abs(t.y))
+        return false;
+    return m_side != DrawerSide::None || drawerViewController(t.x > 0 ? DrawerSide::Left : DrawerSide::Right);
+}
+
+void DrawerController::panned(UIGestureRecognizer* recognizer)
+{
+    auto* pan = static_cast<UIPanGestureRecognizer*>(recognizer);
+    CGPoint t = pan->translationInView(view().get());
+    switch (pan->state()) {
+    case UIGestureRecognizerStateBegan:
+        finishMovement(false);
+        if (m_side == DrawerSide::None) {
+            uncover(t.x > 0 ? DrawerSide::Left : DrawerSide::Right);
+            if (isShown())
+                drawerViewController(m_side)->beginAppearanceTransition(true, true);
+        }
+        m_panStartFraction = m_fraction;
+        [[fallthrough]];
+    case UIGestureRecognizerStateChanged: {
+        CGFloat width = maximumWidth(m_side);
+        CGFloat towardsOpen = m_side == DrawerSide::Left ? t.x : -t.x;
+        applyFraction(width > 0 ? std::clamp(m_panStartFraction + towardsOpen / width, 0.0, 1.0) : 1.0);
+        break;
+    }
+    case UIGestureRecognizerStateEnded:
+    case UIGestureRecognizerStateCancelled: {
+        CGPoint v = pan->velocityInView(view().get());
+        panEnded(m_side == DrawerSide::Left ? v.x : -v.x);
+        break;
+    }
+    default: break;
+    }
+}
+
+void DrawerController::panEnded(double velocityTowardsOpen)
+{
+    bool open = velocityTowardsOpen > kFlickVelocity    ? true
+              : velocityTowardsOpen < -kFlickVelocity ? false
+                                                        : m_fraction > 0.5;
+    if (open)
+        openDrawerSide(m_side, true);
+    else
         closeDrawerAnimated(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIGestureRecognizerDelegate.h"
 #include "platform/ui/UIViewController.h"
 
 #include <functional>
@@ -31,9 +32,11 @@ enum DrawerCloseGestureMode : unsigned {
 // A container that shows a centre controller and slides it aside to uncover a left or a right
 // drawer. A drawer's view is in the tree only while it is (partly) open, so its appearance calls
 // follow the opening and closing. While a drawer is open the centre takes no touches: a tap on
-// it closes the drawer when the close mask allows. Movements run on the run loop's clock; every step calls the
-// visual-state block with the open fraction (0 closed, 1 fully open).
-class DrawerController : public UIViewController {
+// it closes the drawer when the close mask allows. A sideways pan where the open mask allows
+// (closed) or the close mask allows (open) moves the centre with the finger; on the lift a flick
+// decides, or else whether the drawer is more than half open. Movements run on the run loop's
+// clock; every step calls the visual-state block with the open fraction (0 closed, 1 fully open).
+class DrawerController : public UIViewController, public UIGestureRecognizerDelegate {
 public:
     using VisualStateBlock = std::function<void(DrawerController&, DrawerSide, double fraction)>;
     using Completion = std::function<void(bool finished)>;
@@ -42,6 +45,10 @@ public:
     static constexpr double kAnimationVelocity = 840;
     static constexpr double kStepInterval = 1.0 / 60;
     static constexpr CGFloat kDefaultDrawerWidth = 280;
+    // How near the centre's side edges a bezel pan must start.
+    static constexpr CGFloat kBezelRange = 20;
+    // A lift faster than this (points per second) opens or closes the way the finger went.
+    static constexpr double kFlickVelocity = 200;
 
     DrawerController(std::shared_ptr<UIViewController> center, std::shared_ptr<UIViewController> left,
                      std::shared_ptr<UIViewController> right = nullptr);
@@ -85,6 +92,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
+    bool gestureRecognizerShouldReceiveTouch(UIGestureRecognizer* recognizer, UITouch* touch) override;
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer* recognizer) override;
+
 private:
     bool isShown() const;
     CGFloat maximumWidth(DrawerSide side) const;
@@ -94,6 +104,11 @@ private:
     void applyFraction(double fraction);
     void finishMovement(bool finished);
     void centerTapped();
+    // Whether a pan starting at `point` (in the container) falls under the gestures of `mask`.
+    bool panStartsIn(unsigned mask, CGPoint point) const;
+    void panned(UIGestureRecognizer* recognizer);
+    void panEnded(double velocityTowardsOpen);
+    void uncover(DrawerSide side);
 
     std::shared_ptr<UIViewController> m_center;
     std::shared_ptr<UIViewController> m_left;
@@ -110,6 +125,7 @@ private:
     std::shared_ptr<Timer> m_timer;
     int m_step = 0;
     std::function<void(bool)> m_movementDone;
+    double m_panStartFraction = 0;
 };
 
 } // namespace lumora

@@ -37,12 +37,42 @@ void UIGestureRecognizer::reset()
     m_touch.reset();
 }
 
+bool UIGestureRecognizer::recognizesSimultaneouslyWith(UIGestureRecognizer& other)
+{
+    auto mine = delegate();
+    auto theirs = other.delegate();
+    return (mine && mine->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(this, &other)) ||
+           (theirs && theirs->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(&other, this));
+}
+
+// A gesture in progress on the same touch keeps this one from beginning; otherwise this one
+// begins and the others still waiting fail, unless a delegate lets them recognize together.
+bool UIGestureRecognizer::claimTouch()
+{
+    if (!m_touch)
+        return true;
+    std::vector<UIGestureRecognizer*> waiting;
+    for (auto& other : m_touch->gestureRecognizers()) {
+        if (other.get() == this || recognizesSimultaneouslyWith(*other))
+            continue;
+        if (other->m_state == UIGestureRecognizerStateBegan || other->m_state == UIGestureRecognizerStateChanged)
+            return false;
+        if (other->m_state == UIGestureRecognizerStatePossible)
+            waiting.push_back(other.get());
+    }
+    for (auto* other : waiting)
+        other->m_state = UIGestureRecognizerStateFailed;
+    return true;
+}
+
 void UIGestureRecognizer::setState(UIGestureRecognizerState state)
 {
     bool beginning = m_state == UIGestureRecognizerStatePossible &&
                      (state == UIGestureRecognizerStateBegan || state == UIGestureRecognizerStateEnded);
     if (beginning) {
         if (auto d = delegate(); d && !d->gestureRecognizerShouldBegin(this))
+            state = UIGestureRecognizerStateFailed;
+        else if (!claimTouch())
             state = UIGestureRecognizerStateFailed;
     }
     m_state = state;

@@ -73,6 +73,9 @@ protected:
     CGPoint translation() const;
 
 private:
+    bool claimTouch();
+    bool recognizesSimultaneouslyWith(UIGestureRecognizer& other);
+
     friend class UIView;
     UIView* m_view = nullptr;
     UIGestureRecognizerState m_state = UIGestureRecognizerStatePossible;

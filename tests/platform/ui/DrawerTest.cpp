@@ -182,4 +182,75 @@ TEST_F(DrawerFixture, DestroyedDuringAMovementStopsQuietly)
     EXPECT_EQ(calls, 0);
 }
 
+// Drags a finger across the window in four moves, `step` seconds apart on the clock.
+void pan(UIWindow& window, CGPoint from, CGPoint to, double step)
+{
+    uitest::Finger finger(window, from);
+    for (int i = 1; i <= 4; ++i) {
+        RunLoop::main().advance(seconds(step));
+        finger.move({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+    }
+    finger.lift(to);
+}
+
+TEST_F(DrawerFixture, APanMovesTheCentreWithTheFingerAndSettlesByDistanceOrFlick)
+{
+    struct Case {
+        const char* name;
+        unsigned openMask, closeMask;
+        DrawerSide startOpen;
+        CGPoint from, to;
+        double step;
+        DrawerSide endOpen;
+    };
+    const unsigned center = DrawerOpenGestureModePanningCenterView, bezel = DrawerOpenGestureModeBezelPanningCenterView;
+    const Case cases[] = {
+        {"no mask", 0, 0, DrawerSide::None, {50, 300}, {170, 300}, 0.2, DrawerSide::None},
+        {"past half", center, 0, DrawerSide::None, {50, 300}, {170, 300}, 0.2, DrawerSide::Left},
+        {"short of half", center, 0, DrawerSide::None, {50, 300}, {110, 300}, 0.2, DrawerSide::None},
+        {"flick", center, 0, DrawerSide::None, {50, 300}, {90, 300}, 0.01, DrawerSide::Left},
+        {"leftwards", center, 0, DrawerSide::None, {250, 300}, {50, 300}, 0.2, DrawerSide::Right},
+        {"up and down", center, 0, DrawerSide::None, {50, 100}, {60, 400}, 0.2, DrawerSide::None},
+        {"away from the bezel", bezel, 0, DrawerSide::None, {50, 300}, {170, 300}, 0.2, DrawerSide::None},
+        {"from the bezel", bezel, 0, DrawerSide::None, {10, 300}, {130, 300}, 0.2, DrawerSide::Left},
+        {"closing", 0, DrawerCloseGestureModePanningCenterView, DrawerSide::Left, {250, 300}, {100, 300}, 0.2,
+         DrawerSide::None},
+        {"closing not allowed", center, 0, DrawerSide::Left, {250, 300}, {100, 300}, 0.2, DrawerSide::Left},
+        {"on the drawer", 0, DrawerCloseGestureModePanningDrawerView, DrawerSide::Left, {150, 300}, {20, 300}, 0.2,
+         DrawerSide::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawer->closeDrawerAnimated(false);
+        if (c.startOpen != DrawerSide::None)
+            drawer->openDrawerSide(c.startOpen, false);
+        drawer->setOpenDrawerGestureModeMask(c.openMask);
+        drawer->setCloseDrawerGestureModeMask(c.closeMask);
+        fractions.clear();
+        pan(*window, c.from, c.to, c.step);
+        RunLoop::main().advance(seconds(1));
+        EXPECT_EQ(drawer->openSide(), c.endOpen);
+        EXPECT_DOUBLE_EQ(drawer->openFraction(), c.endOpen == DrawerSide::None ? 0 : 1);
+    }
+}
+
+TEST_F(DrawerFixture, APannedDrawerReportsTheFractionsOnTheWayAndItsAppearance)
+{
+    drawer->setOpenDrawerGestureModeMask(DrawerOpenGestureModePanningCenterView);
+    uitest::Finger finger(*window, {50, 300});
+    RunLoop::main().advance(seconds(0.1));
+    finger.move({95, 300});  // 45 of the 180 pt drawer
+    EXPECT_DOUBLE_EQ(fractions.back(), 0.25);
+    EXPECT_DOUBLE_EQ(centerX(), 45);
+    EXPECT_EQ(take(), Log{"left.willAppear"});
+    RunLoop::main().advance(seconds(0.1));
+    finger.move({500, 300});  // held at fully open
+    EXPECT_DOUBLE_EQ(fractions.back(), 1);
+    RunLoop::main().advance(seconds(0.5));
+    finger.lift({500, 300});
+    RunLoop::main().advance(seconds(0.5));
+    EXPECT_EQ(take(), Log{"left.didAppear"});
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+}
+
 } // namespace

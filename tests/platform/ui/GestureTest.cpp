@@ -1,6 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
+#include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UISwipeGestureRecognizer.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
@@ -20,9 +21,15 @@ namespace {
 struct Log : UIGestureRecognizerDelegate {
     std::vector<std::string> events;
     bool allowBegin = true;
+    bool together = false;
     void recognized(UIGestureRecognizer* r) { events.push_back("state " + std::to_string(r->state())); }
     void pressed() { events.push_back("button"); }
     bool gestureRecognizerShouldBegin(UIGestureRecognizer*) override { return allowBegin; }
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer*,
+                                                                             UIGestureRecognizer*) override
+    {
+        return together;
+    }
 };
 
 class Panel : public UIView {
@@ -123,6 +130,61 @@ TEST_F(GestureFixture, SwipeRecognizesOnlyItsDirection)
         auto events = take();
         SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
         EXPECT_EQ(std::count(events.begin(), events.end(), "state 3"), c.recognized ? 1 : 0);
+    }
+}
+
+// Moves of 30 pt every 0.1 s on the clock: the pan reports where the finger is from its start
+// and how fast it went, and an instant drag has no velocity.
+TEST_F(GestureFixture, PanTracksTranslationAndVelocityThroughItsStates)
+{
+    auto pan = add<UIPanGestureRecognizer>();
+    std::vector<CGPoint> translations;
+    struct Watch {
+        std::vector<CGPoint>& seen;
+        void moved(UIPanGestureRecognizer* p) { seen.push_back(p->translationInView(nullptr)); }
+    };
+    auto watch = std::make_shared<Watch>(Watch{translations});
+    pan->addTarget(watch, &Watch::moved);
+
+    uitest::Finger finger(*panel, {100, 100});
+    RunLoop::main().advance(seconds(0.1));
+    finger.move({105, 100});  // under the minimum distance: not yet a pan
+    EXPECT_EQ(pan->state(), UIGestureRecognizerStatePossible);
+    for (CGFloat x : {135, 165}) {
+        RunLoop::main().advance(seconds(0.1));
+        finger.move({x, 90});
+    }
+    EXPECT_EQ(translations, (std::vector<CGPoint>{{35, -10}, {65, -10}}));
+    EXPECT_DOUBLE_EQ(pan->velocityInView(nullptr).x, 300);
+    pan->setTranslation({0, 0}, nullptr);
+    finger.lift({170, 90});
+    EXPECT_EQ(translations.back(), CGPointMake(5, 0));
+    EXPECT_EQ(take(), (std::vector<std::string>{"view cancelled", "state 1", "state 2", "state 3"}));
+
+    uitest::drag(*panel, {100, 100}, {104, 104});  // too short
+    EXPECT_EQ(take(), (std::vector<std::string>{"view ended"}));
+    log->allowBegin = false;
+    uitest::drag(*panel, {100, 100}, {200, 100});
+    EXPECT_EQ(take(), (std::vector<std::string>{"view ended"}));
+    EXPECT_EQ(pan->velocityInView(nullptr), CGPointMake(0, 0));
+}
+
+// Two recognizers on one touch: the first to recognize wins, unless a delegate lets both run.
+TEST_F(GestureFixture, ALongPressInProgressKeepsAPanFromBeginningUnlessBothMayRun)
+{
+    for (bool together : {false, true}) {
+        SCOPED_TRACE(together);
+        log->together = together;
+        add<UIPanGestureRecognizer>();
+        add<UILongPressGestureRecognizer>();
+        uitest::Finger finger(*panel, {100, 100});
+        RunLoop::main().advance(seconds(1));
+        finger.move({130, 100});
+        finger.lift({130, 100});
+        auto events = take();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "state 3"), together ? 2 : 1);
+        for (auto& r : std::vector(panel->gestureRecognizers()))
+            panel->removeGestureRecognizer(r.get());
     }
 }
 
