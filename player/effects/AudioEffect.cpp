@@ -5,12 +5,15 @@
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <utility>
 
 struct AudioEffect {
     std::atomic<int32_t> enabled{1};
     std::mutex lock;
     const AudioEffectOps* ops = nullptr;
     void* data = nullptr;
+    bool closed = false; // under lock
+    std::atomic<int32_t> holders{1};
 };
 
 namespace {
@@ -42,8 +45,34 @@ void audio_effect_destroy(AudioEffect* effect)
 {
     if (!effect)
         return;
-    effect->ops->destroy(effect->data);
-    delete effect;
+    {
+        std::lock_guard<std::mutex> hold(effect->lock);
+        if (!effect->closed)
+            effect->ops->destroy(std::exchange(effect->data, nullptr));
+        effect->closed = true;
+    }
+    audio_effect_release(effect);
+}
+
+AudioEffect* audio_effect_retain(AudioEffect* effect)
+{
+    if (effect)
+        effect->holders.fetch_add(1, std::memory_order_relaxed);
+    return effect;
+}
+
+void audio_effect_release(AudioEffect* effect)
+{
+    if (effect && effect->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete effect;
+}
+
+int32_t audio_effect_is_open(AudioEffect* effect)
+{
+    if (!effect)
+        return 0;
+    std::lock_guard<std::mutex> hold(effect->lock);
+    return effect->closed ? 0 : 1;
 }
 
 void audio_effect_enable(AudioEffect* effect, int32_t flag)
@@ -57,7 +86,7 @@ int32_t audio_effect_set(AudioEffect* effect, const EffectParams& params)
     if (!effect || !effect->ops->set)
         return -2;
     std::lock_guard<std::mutex> hold(effect->lock);
-    return effect->ops->set(effect->data, params);
+    return effect->closed ? -2 : effect->ops->set(effect->data, params);
 }
 
 int32_t audio_effect_process(AudioEffect* effect, int16_t* samples, int32_t bytes, int16_t** new_buffer,
@@ -70,6 +99,7 @@ int32_t audio_effect_process(AudioEffect* effect, int16_t* samples, int32_t byte
     if (!effect || effect->enabled != 1 || !samples || bytes <= 0 || !new_buffer || !out_bytes)
         return 0;
     std::lock_guard<std::mutex> hold(effect->lock);
-    effect->ops->process(effect->data, samples, bytes, new_buffer, out_bytes);
+    if (!effect->closed)
+        effect->ops->process(effect->data, samples, bytes, new_buffer, out_bytes);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "player/front/PlayerRecording.h"
 
+#include "player/effects/AudioEffect.h"
 #include "player/engine/AudioRenderer.h"
 #include "player/engine/Demuxer.h"
 #include "player/engine/MediaSource.h"
@@ -155,7 +156,7 @@ void do_start_convert(PlayerController* c, int32_t format_type)
     if (!converter)
         return;
     if (!c->denoise_off)
-        player_controller_add_effect(c, 5);
+        audio_effect_release(player_controller_add_effect(c, AUDIO_EFFECT_NOISE_SUPPRESSION));
     player_controller_report(c, PLAYER_EVENT_CONVERT_STARTED, 0);
     file_converter_set_end_callback(converter, on_convert_end, c);
     file_converter_start(converter);

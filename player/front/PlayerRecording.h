@@ -40,7 +40,9 @@ void player_controller_start_convert(PlayerController* controller, const char* s
 void player_controller_stop_convert(PlayerController* controller);
 
 // Kinds 1 and 3 go to the playback chain; 0, 2, 4 and 5 to the converter when nothing plays,
-// else to the microphone's chain. None when no chain takes it.
+// else to the microphone's chain. None when no chain takes it. The chain owns the slot; the
+// caller gets a hold on it (audio_effect_release when done), so it may keep sending parameters
+// after the chain has gone.
 AudioEffect* player_controller_add_effect(PlayerController* controller, int kind);
 void player_controller_set_play_volume(PlayerController* controller, int32_t db);
 void player_controller_set_record_volume(PlayerController* controller, int32_t db);

@@ -72,11 +72,13 @@ AudioEffect* player_controller_add_effect(PlayerController* c, int kind)
 {
     if (!c || kind < AUDIO_EFFECT_REVERB || kind > AUDIO_EFFECT_NOISE_SUPPRESSION)
         return nullptr;
+    // The hold is taken before the parts can change, so a close on the command thread that
+    // destroys the chain right after leaves the caller a closed slot, never a freed one.
     std::lock_guard guard(c->parts_lock);
     if (kind == AUDIO_EFFECT_EQUALIZER || kind == AUDIO_EFFECT_PITCH_TEMPO)
-        return audio_renderer_add_effect(c->renderer, kind);
+        return audio_effect_retain(audio_renderer_add_effect(c->renderer, kind));
     AudioEffect* effect = c->renderer ? nullptr : file_converter_add_effect(c->converter, kind);
-    return effect ? effect : voice_input_add_effect(c->voice, kind);
+    return audio_effect_retain(effect ? effect : voice_input_add_effect(c->voice, kind));
 }
 
 void player_controller_set_play_volume(PlayerController* c, int32_t db)

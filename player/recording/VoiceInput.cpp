@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace {
 constexpr int kSlots = 5;
@@ -23,6 +24,7 @@ struct VoiceInput {
     RemoteIoUnit* unit = nullptr;
     std::atomic<AudioEffect*> effects[kSlots] = {};
     std::mutex slots_lock; // orders two callers adding effects at once
+    std::vector<AudioEffect*> unplaced; // under slots_lock: made with all five slots taken
 };
 
 VoiceInput* voice_input_create(int32_t sample_rate, int32_t channels)
@@ -65,8 +67,9 @@ AudioEffect* voice_input_add_effect(VoiceInput* input, int kind)
     for (auto& slot : input->effects)
         if (!slot.load()) {
             slot.store(effect);
-            break;
+            return effect;
         }
+    input->unplaced.push_back(effect);
     return effect;
 }
 
@@ -125,5 +128,7 @@ void voice_input_destroy(VoiceInput* input)
     remote_io_destroy(input->unit);
     for (auto& slot : input->effects)
         audio_effect_destroy(slot.exchange(nullptr));
+    for (AudioEffect* effect : input->unplaced)
+        audio_effect_destroy(effect);
     delete input;
 }

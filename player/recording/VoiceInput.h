@@ -14,7 +14,7 @@ void voice_input_start(VoiceInput* input);
 void voice_input_pause(VoiceInput* input);
 void voice_input_resume(VoiceInput* input);
 // The effect goes into the first empty of five slots. With all five taken it is handed back
-// but never run, and the caller destroys it.
+// but never run. Either way the voice input owns it and destroys it with itself.
 AudioEffect* voice_input_add_effect(VoiceInput* input, int kind);
 void voice_input_set_gain(VoiceInput* input, float gain);
 void voice_input_set_tap(VoiceInput* input, VoiceInputTap tap, void* user_data);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -70,6 +72,28 @@ TEST(AudioEffect, UnknownKindsAndRefusedFormatsGiveNoSlot)
     };
     for (const Case& c : cases)
         EXPECT_EQ(make(c.kind, c.rate, c.channels) != nullptr, c.made) << c.kind << " " << c.rate << " " << c.channels;
+}
+
+// The front end keeps sending parameters from its own thread while the chain that runs the
+// slot goes away: its sets end with -2 and the slot it still holds passes blocks unchanged.
+TEST(AudioEffect, AChainClosingItsSlotLeavesHoldersAClosedSlot)
+{
+    AudioEffect* slot = audio_effect_create(AUDIO_EFFECT_EQUALIZER, 44100, 2);
+    ASSERT_TRUE(slot);
+    AudioEffectHold held(audio_effect_retain(slot));
+    std::atomic<int> sets{0};
+    std::thread front([&] {
+        while (audio_effect_set(held.get(), block({0}, {50, 50, 0, 0, 0, 0, 0, 0, 0, 0})) == 0)
+            ++sets;
+    });
+    const std::vector<int16_t> in = signals::sine(60, 10000, 1024);
+    for (int i = 0; i < 200 || sets < 10; ++i)
+        process(slot, in); // the chain's render thread
+    audio_effect_destroy(slot);
+    front.join();
+    EXPECT_FALSE(audio_effect_is_open(held.get()));
+    EXPECT_EQ(process(held.get(), in), in);
+    EXPECT_EQ(audio_effect_set(held.get(), block({0}, std::vector<int32_t>(10, 0))), -2);
 }
 
 TEST(AudioEffect, AnAbsentOrDisabledSlotLeavesTheBlockAsItIs)

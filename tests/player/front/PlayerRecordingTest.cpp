@@ -1,3 +1,4 @@
+#include "player/effects/AudioEffect.h"
 #include "player/front/PlayerRecording.h"
 #include "player/recording/RecordFiles.h"
 #include "player/recording/SpeakerFlag.h"
@@ -13,6 +14,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace lumora;
@@ -168,11 +170,32 @@ TEST(PlayerRecording, EffectsGoToTheChainOfTheirKind)
             player_controller_start_record(player.controller, nullptr, cachePath("voice.m4a").c_str(), 1);
             ASSERT_EQ(player.waitFor(PLAYER_EVENT_RECORD_STARTED), 0);
         }
-        for (int kind = 0; kind < 7; ++kind)
-            EXPECT_EQ(player_controller_add_effect(player.controller, kind) != nullptr, c.placed[kind])
-                << state << " kind " << kind;
+        for (int kind = 0; kind < 7; ++kind) {
+            AudioEffectHold effect(player_controller_add_effect(player.controller, kind));
+            EXPECT_EQ(effect != nullptr, c.placed[kind]) << state << " kind " << kind;
+        }
     }
     player_controller_stop_record(player.controller);
+}
+
+// The slot runs on the audio queue's thread; a stop closes the renderer on the command thread
+// while the caller keeps setting the slot it was given.
+TEST(PlayerRecording, AnEffectOutlivesTheChainThatAStopCloses)
+{
+    Recorder player;
+    player_controller_open_url(player.controller, mediaFixture("tone.m4a").c_str());
+    ASSERT_EQ(player.waitFor(PLAYER_EVENT_OPENED), 0);
+    player_controller_play(player.controller);
+    AudioEffectHold eq(player_controller_add_effect(player.controller, AUDIO_EFFECT_EQUALIZER));
+    ASSERT_TRUE(eq);
+    EffectParams gains{{4, 40, 0, 58, 58, 58, 42, 25, 0, -42, -58, -83, -67}};
+    std::thread front([&] {
+        while (audio_effect_set(eq.get(), gains) == 0)
+            std::this_thread::yield();
+    });
+    player_controller_stop(player.controller);
+    front.join();
+    EXPECT_FALSE(audio_effect_is_open(eq.get()));
 }
 
 TEST(PlayerRecording, VolumesInDecibelsBecomeFactors)
