@@ -50,6 +50,18 @@ std::shared_ptr<LivePlayer> LivePlayer::init()
     return player;
 }
 
+std::shared_ptr<LivePlayer> LivePlayer::initWithPath(const std::string& path)
+{
+    if (path.empty()) {
+        Log::write("LivePlayer , path can not be null !");
+        return nullptr;
+    }
+    auto player = init();
+    std::lock_guard guard(player->playLock);
+    player_controller_open_url(player->controller, path.c_str());
+    return player;
+}
+
 LivePlayer::~LivePlayer()
 {
     destory();
@@ -376,10 +388,11 @@ void LivePlayer::IosAudioPlayerBeginInterruptionWithState(IosAudioPlayer&, int)
     Log::write(" <<<<<<<<<<<<<<<   did pause");
 }
 
+// A recording's backing track plays again too: the recorder moves on only while both the
+// backing track and the voice arrive, so a backing track left paused would hold the voice back.
 void LivePlayer::IosAudioPlayerEndInterruptionWithState(IosAudioPlayer&, int)
 {
-    if (!m_isRecording)
-        play();
+    play();
     if (_isRecord)
         resumeRecord();
     NotificationCenter::defaultCenter().postNotificationName(liveplayer_endInteruption, this);

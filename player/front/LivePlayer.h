@@ -1,4 +1,5 @@
 #pragma once
+#include "player/effects/AudioEffect.h"
 #include "player/engine/PlayerController.h"
 #include "player/front/IosAudioPlayerDelegate.h"
 #include "platform/ui/Geometry.h"
@@ -14,7 +15,6 @@ class Timer;
 }
 class IosAudioPlayer;
 class LMPlayerView;
-struct AudioEffect;
 
 // Posted on the main loop (object: the player) when an audio interruption has stopped the
 // player and when it has ended and the player plays again.
@@ -34,6 +34,8 @@ public:
     static bool lowDevice();
 
     static std::shared_ptr<LivePlayer> init();
+    // A player that opens `path` at once (and plays it once opened); none for an empty path.
+    static std::shared_ptr<LivePlayer> initWithPath(const std::string& path);
     ~LivePlayer() override;
 
     void playFMWithPath(const std::string& path);
@@ -66,10 +68,14 @@ public:
     // Volumes in dB (truncated): playback cuts by 5 dB and the microphone by 2 dB per step
     // below 0, both boost 1 dB per step above.
     void setPlayVolume(float db);
+    // The dB last given to setPlayVolume (0: unchanged).
+    float playVolume() const { return m_playVolume; }
     void setRecordVolume(float db);
     void setRecordVolumeRate(float recordRate, float playrate);
     float getRecordVolumeRate() const;
     float getPlayVolumeRate() const;
+    // Semitones the recording is shifted by: recordings keep their pitch.
+    int recordPitch() const { return 0; }
     // Reverb presets 0-4 (others: off) on the microphone; equaliser presets 0-6 (others:
     // flat) on playback.
     void setAudioReverb(int preset);
@@ -106,6 +112,7 @@ public:
     void IosAudioPlayerEndInterruptionWithState(IosAudioPlayer& player, int state) override;
 
     bool renderLoop() const { return m_renderLoop; }
+    void setRenderLoop(bool on) { m_renderLoop = on; }
     bool justAudio() const { return m_justAudio; }
     void setJustAudio(bool justAudio) { m_justAudio = justAudio; }
     const std::string& livePath() const { return m_livePath; }
@@ -129,9 +136,10 @@ private:
     std::atomic<int> _sourceType{0}; // read by the controller's callback
     std::atomic<bool> m_isRecording{false};
     bool _isRecord = false; // a recording was asked for: interruptions pause and resume it
-    // Owned by the chains they were placed on; forgotten whenever such a chain may go.
-    AudioEffect* reverbEffect = nullptr;
-    AudioEffect* eqEffect = nullptr;
+    // Owned by the chains they were placed on and held here; a chain that went away leaves its
+    // slot closed, and the next preset asks for a new one.
+    AudioEffectHold reverbEffect;
+    AudioEffectHold eqEffect;
     StatusHandle messageHandleBlock;
     std::function<void()> completionHandle;
     bool _isBackground = false;
@@ -142,5 +150,6 @@ private:
     std::shared_ptr<lumora::Timer> m_renderTimer;
     bool m_renderLoop = false;
     bool m_justAudio = false;
+    float m_playVolume = 0;
     std::string m_livePath;
 };

@@ -49,12 +49,13 @@ EffectParams typeZero(const std::array<int32_t, N>& values)
 
 void LivePlayer::forgetEffects()
 {
-    reverbEffect = nullptr;
-    eqEffect = nullptr;
+    reverbEffect.reset();
+    eqEffect.reset();
 }
 
 void LivePlayer::setPlayVolume(float db)
 {
+    m_playVolume = db;
     player_controller_set_play_volume(controller, int32_t(db));
 }
 
@@ -82,19 +83,19 @@ void LivePlayer::setAudioReverb(int preset)
 {
     if (!controller)
         return;
-    if (!reverbEffect)
-        reverbEffect = player_controller_add_effect(controller, AUDIO_EFFECT_REVERB);
+    if (!audio_effect_is_open(reverbEffect.get()))
+        reverbEffect.reset(player_controller_add_effect(controller, AUDIO_EFFECT_REVERB));
     const bool known = preset >= 0 && preset < int(kReverbPresets.size());
-    audio_effect_set(reverbEffect, typeZero(kReverbPresets[known ? preset : 1]));
+    audio_effect_set(reverbEffect.get(), typeZero(kReverbPresets[known ? preset : 1]));
 }
 
 void LivePlayer::setAudioEqPreset(int preset)
 {
-    if (!eqEffect)
-        eqEffect = player_controller_add_effect(controller, AUDIO_EFFECT_EQUALIZER);
-    audio_effect_enable(eqEffect, 1);
+    if (!audio_effect_is_open(eqEffect.get()))
+        eqEffect.reset(player_controller_add_effect(controller, AUDIO_EFFECT_EQUALIZER));
+    audio_effect_enable(eqEffect.get(), 1);
     const bool known = preset >= 0 && preset < int(kEqPresets.size());
-    audio_effect_set(eqEffect, typeZero(kEqPresets[known ? preset : 2]));
+    audio_effect_set(eqEffect.get(), typeZero(kEqPresets[known ? preset : 2]));
 }
 
 void LivePlayer::startRecordWithPath(const std::string& path, int formatType)
@@ -133,7 +134,7 @@ void LivePlayer::stopRecrod()
             audioConfigure->finishRecord();
         player_controller_stop_record(controller);
         // The reverb lived on the microphone's chain, which has gone.
-        reverbEffect = nullptr;
+        reverbEffect.reset();
     }
     m_isRecording = false;
     Log::write("did stop recrod ....");

@@ -173,7 +173,8 @@ TEST_F(LivePlayerTest, ForegroundReopensOnlyTheLiveStreamThatWasPlaying)
 }
 
 // The session is set for recording while it runs; an interruption pauses the backing track
-// and the recording instead of closing them; the next plain play sets the session back.
+// and the recording instead of closing them, and its end resumes both, so the whole voice is
+// recorded; the next plain play sets the session back.
 TEST_F(LivePlayerTest, RecordsOverABackingTrackAndPausesItOnInterruptions)
 {
     const std::string mic = (AppFolders::caches() / "mic.wav").string();
@@ -191,15 +192,31 @@ TEST_F(LivePlayerTest, RecordsOverABackingTrackAndPausesItOnInterruptions)
     EXPECT_TRUE(waitForStatus(PLAYER_STATUS_PAUSED));
     AVAudioSession::sharedInstance().endInterruption();
     EXPECT_EQ(announced, (std::vector<std::string>{liveplayer_beginInteruption, liveplayer_endInteruption}));
-    player->play();
+    EXPECT_TRUE(waitForStatus(PLAYER_STATUS_PLAYING));
     ASSERT_TRUE(source->waitUntilDrained(std::chrono::seconds(10)));
     player->stopRecrod();
     EXPECT_FALSE(player->isRecording());
     setAudioInputRoute({});
-    EXPECT_EQ(decodeFile(path).size(), 2u);
+    const auto streams = decodeFile(path);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_NEAR(streams[1].seconds(), 1.0, 0.25);
+    EXPECT_NEAR(dominantHz(streams[1]), 880, 20);
 
     player->playLiveWithPath(mediaFixture("tone.m4a"));
     EXPECT_EQ(AVAudioSession::sharedInstance().category(), AVAudioSessionCategoryPlayback);
+}
+
+TEST_F(LivePlayerTest, APlayerMadeWithAPathPlaysItAndAnEmptyPathMakesNone)
+{
+    EXPECT_FALSE(LivePlayer::initWithPath(""));
+    auto withPath = LivePlayer::initWithPath(mediaFixture("tone.m4a"));
+    ASSERT_TRUE(withPath);
+    EXPECT_TRUE(tickUntil([&] { return withPath->status() == PLAYER_STATUS_PLAYING; }));
+    EXPECT_EQ(withPath->playVolume(), 0.0f);
+    withPath->setPlayVolume(-3.5f);
+    EXPECT_EQ(withPath->playVolume(), -3.5f);
+    EXPECT_EQ(withPath->recordPitch(), 0);
+    withPath->destory();
 }
 
 TEST_F(LivePlayerTest, ADroppedPlayerHearsNothingMore)
