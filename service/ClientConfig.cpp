@@ -26,6 +26,7 @@ constexpr Key kKeys[] = {
     {"statisticsHost", 0, Form::Any},
     {"updateCheckHost", 0, Form::Any},
     {"surveyWebRoot", 0, Form::Root},
+    {"surveyId", 48, Form::Any},
     {"songSearchHost", 0, Form::Any},
     {"platformLoginConstant", 17, Form::Any},
     {"orderConstant", 13, Form::Any},
@@ -142,6 +143,7 @@ std::string ClientConfig::paymentHost() { return value("paymentHost"); }
 std::string ClientConfig::statisticsHost() { return value("statisticsHost"); }
 std::string ClientConfig::updateCheckHost() { return value("updateCheckHost"); }
 std::string ClientConfig::surveyWebRoot() { return value("surveyWebRoot"); }
+std::string ClientConfig::surveyId() { return value("surveyId"); }
 std::string ClientConfig::songSearchHost() { return value("songSearchHost"); }
 std::string ClientConfig::platformLoginConstant() { return value("platformLoginConstant"); }
 std::string ClientConfig::orderConstant() { return value("orderConstant"); }

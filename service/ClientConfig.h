@@ -16,6 +16,7 @@ public:
     static std::string statisticsHost();   // the statistics agent's service
     static std::string updateCheckHost();  // the statistics agent's update check
     static std::string surveyWebRoot();    // the satisfaction survey's web root
+    static std::string surveyId();         // the survey's identifier: 48 upper-case hex digits
     static std::string songSearchHost();   // the song search endpoint
     static std::string platformLoginConstant(); // 17 characters, shared with the service
     static std::string orderConstant();         // 13 characters, shared with the payment host

@@ -1,0 +1,171 @@
+#include "shell/app/GSIAlertVC.h"
+#include "shell/app/OTSBaseAlertVC.h"
+
+#include "tests/service/ServiceLoopback.h"
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace lumora;
+
+// The survey as the home screen shows it on the third launch, over a main window, with the
+// survey service on the stand-in.
+class SurveyTest : public ServiceLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        ServiceLoopbackTest::SetUp();
+        ASSERT_FALSE(ClientConfig::apply("surveyWebRoot = " + service.webRoot() + "survey/"));
+        mainWindow = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+        mainWindow->makeKeyAndVisible();
+        UserDefaults::standardUserDefaults().setInteger(4, "launchCount");
+    }
+
+    void show(std::shared_ptr<UIViewController> content)
+    {
+        alert = std::make_shared<OTSBaseAlertVC>();
+        std::weak_ptr<OTSBaseAlertVC> weak = alert;
+        if (auto survey = std::dynamic_pointer_cast<GSIAlertVC>(content))
+            survey->closeBlock = [weak] {
+                if (auto shown = weak.lock())
+                    shown->dismiss(true);
+            };
+        content->view()->setFrame(CGRectMake(0, 0, 230, 186));
+        alert->setContentViewController(content);
+        alert->show();
+    }
+    void showSurvey()
+    {
+        card = std::make_shared<GSIAlertVC>();
+        show(card);
+    }
+
+    // The one answer the survey service received.
+    FormFields postedAnswer()
+    {
+        EXPECT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+        auto received = service.requests();
+        if (received.size() != 1)
+            return {};
+        EXPECT_EQ(received[0].path, "/survey/default/save");
+        return received[0].fields;
+    }
+
+    std::shared_ptr<UIWindow> mainWindow;
+    std::shared_ptr<OTSBaseAlertVC> alert;
+    std::shared_ptr<GSIAlertVC> card;
+};
+
+TEST_F(SurveyTest, CardIsCentredInItsOwnDarkenedWindow)
+{
+    showSurvey();
+    auto window = alert->alertWindow();
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->backgroundColor(), UIColor::colorWithWhite(0.3, 0.3));
+    EXPECT_EQ(alert->contentView()->frame(), CGRectMake(45, 191, 230, 186));
+    EXPECT_EQ(card->view()->frame(), CGRectMake(0, 0, 230, 186));
+    EXPECT_EQ(card->parentViewController(), alert.get());
+
+    auto question = std::dynamic_pointer_cast<UILabel>(uitest::findByText(*card->view(), "您对哈凡璐摩满意吗？"));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->frame(), CGRectMake(0, 0, 230, 57));
+    EXPECT_EQ(question->textColor(), UIColor::rgb255(85, 179, 80));
+    const char* answers[] = {"满意", "不满意", "不回答"};
+    for (int i = 0; i < 3; ++i) {
+        auto button = std::dynamic_pointer_cast<UIButton>(card->view()->viewWithTag(900 + i));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->titleForState(UIControlStateNormal), answers[i]);
+        EXPECT_EQ(button->frame(), CGRectMake(0, 57.5 + 43 * i, 230, 43));
+        EXPECT_TRUE(button->backgroundImageForState(UIControlStateHighlighted));
+    }
+
+    RunLoop::main().advance(seconds(OTSBaseAlertVC::kShowDuration));
+    const auto path = AppFolders::home() / "Survey.png";
+    ASSERT_TRUE(ViewRenderer::renderToPNG(*window, path.string()));
+    if (const char* keep = std::getenv("LUMORA_KEEP_RENDERS"))
+        std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(SurveyTest, AnAnswerIsPostedThenTheCardShrinksAway)
+{
+    struct Case {
+        const char* tapped;
+        const char* posted;
+    } cases[] = {{"满意", "1"}, {"不满意", "2"}, {"不回答", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tapped);
+        service.clearRequests();
+        showSurvey();
+        std::weak_ptr<OTSBaseAlertVC> weakAlert = alert;
+        alert.reset(); // the main window keeps the pop-up alive while it shows
+        uitest::tap(*uitest::findByText(*card->view(), c.tapped));
+
+        auto form = postedAnswer();
+        EXPECT_EQ(fieldValue(form, "id"), ClientConfig::surveyId());
+        EXPECT_EQ(fieldValue(form, "data[795]"), c.posted);
+        EXPECT_EQ(fieldValue(form, "data[796]"), Bundle::shortVersionString());
+        EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey("launchCount"), 4);
+
+        auto shown = weakAlert.lock();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->contentView()->transform(), CGAffineTransformMakeScale(0.01, 0.01));
+        shown.reset();
+        RunLoop::main().advance(seconds(OTSBaseAlertVC::kDismissDelay));
+        EXPECT_EQ(OTSBaseAlertVC::attachedTo(mainWindow.get()), nullptr);
+        EXPECT_TRUE(mainWindow->isKeyWindow());
+        card.reset();
+        EXPECT_TRUE(weakAlert.expired());
+    }
+}
+
+TEST_F(SurveyTest, TappingTheDarkenedAreaCountsAsNoAnswer)
+{
+    showSurvey();
+    auto window = alert->alertWindow();
+    uitest::tapAt(*window, CGPointMake(20, 40));
+
+    EXPECT_TRUE(alert->closed());
+    EXPECT_EQ(fieldValue(postedAnswer(), "data[795]"), "3");
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey("launchCount"), 5);
+    EXPECT_EQ(OTSBaseAlertVC::attachedTo(mainWindow.get()), alert);
+    RunLoop::main().advance(seconds(OTSBaseAlertVC::kDismissDelay));
+    EXPECT_EQ(OTSBaseAlertVC::attachedTo(mainWindow.get()), nullptr);
+    EXPECT_EQ(alert->contentViewController(), card);
+    EXPECT_TRUE(window->subviews().empty());
+    EXPECT_FALSE(window->rootViewController());
+}
+
+// A content that does not listen for the close is closed all the same.
+TEST_F(SurveyTest, TapOutsideClosesAnyContent)
+{
+    auto plain = std::make_shared<UIViewController>();
+    show(plain);
+    uitest::tapAt(*alert->alertWindow(), CGPointMake(300, 550));
+    EXPECT_TRUE(alert->closed());
+    RunLoop::main().advance(seconds(OTSBaseAlertVC::kDismissDelay));
+    EXPECT_EQ(OTSBaseAlertVC::attachedTo(mainWindow.get()), nullptr);
+    settle();
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(SurveyTest, ANegativeAnswerIsSentAsNoAnswer)
+{
+    auto survey = std::make_shared<GSIAlertVC>();
+    survey->uploadSatisfaction(-1);
+    EXPECT_EQ(fieldValue(postedAnswer(), "data[795]"), "3");
+}
+
+} // namespace
