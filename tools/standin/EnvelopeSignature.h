@@ -16,7 +16,4 @@ std::string expectedKey(const FormFields& fields);
 
 bool keyMatches(const FormFields& fields);
 
-// Replaces every "%XX" escape by its byte; "+" stays "+". Nothing for a broken escape.
-std::optional<std::string> percentDecode(std::string_view text);
-
 } // namespace lumora::envelope

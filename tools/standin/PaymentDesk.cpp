@@ -1,5 +1,6 @@
 #include "tools/standin/PaymentDesk.h"
 
+#include "platform/sdk/PercentEscapes.h"
 #include "tools/standin/EnvelopeSignature.h"
 
 #include <nlohmann/json.hpp>
@@ -39,7 +40,7 @@ FormFields splitQuery(const std::string& text)
         size_t equals = pair.find('=');
         std::string value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
         if (!pair.empty())
-            fields.try_emplace(pair.substr(0, equals), envelope::percentDecode(value).value_or(value));
+            fields.try_emplace(pair.substr(0, equals), percentUnescape(value).value_or(value));
         start = end + 1;
     }
     return fields;

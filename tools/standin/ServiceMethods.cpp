@@ -1,6 +1,7 @@
 #include "tools/standin/ServiceMethods.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/sdk/PercentEscapes.h"
 #include "tools/standin/EnvelopeSignature.h"
 
 #include <nlohmann/json.hpp>
@@ -59,7 +60,7 @@ json ServiceMethods::answer(const FormFields& fields, const std::string& webRoot
     auto fixture = replyOf(mtd);
     if (!fixture)
         return failure(StandinUnknownMethod, "未知的服务方法");
-    auto argsText = envelope::percentDecode(fieldValue(fields, "args"));
+    auto argsText = percentUnescape(fieldValue(fields, "args"));
     json args = argsText ? json::parse(*argsText, nullptr, false) : json();
     if (!args.is_object())
         return failure(StandinBadArgs, "参数错误");
