@@ -224,11 +224,3 @@ void record_mixer_destroy(RecordMixer* mixer)
     m4a_muxer_destroy(mixer->muxer);
     delete mixer;
 }
-
-void mix_pcm_weighted(int16_t* destination, float a, const int16_t* other, float b, int32_t bytes)
-{
-    if (!destination || !other || bytes <= 0)
-        return;
-    for (int32_t i = 0; i < bytes / 2; ++i)
-        destination[i] = saturate(int32_t(a * destination[i]) + int32_t(b * other[i]));
-}

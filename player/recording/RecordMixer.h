@@ -37,6 +37,3 @@ void record_mixer_drain(RecordMixer* mixer);
 RecordMixer* record_mixer_current();
 // Ends the thread (without encoding what it still holds) and destroys the muxer.
 void record_mixer_destroy(RecordMixer* mixer);
-
-// destination[i] = (int)(a * destination[i]) + (int)(b * other[i]), saturated, for 16-bit samples.
-void mix_pcm_weighted(int16_t* destination, float a, const int16_t* other, float b, int32_t bytes);

@@ -1,6 +1,6 @@
 #include "player/recording/VoiceInput.h"
 
-#include "player/effects/AudioEffect.h"
+#include "player/effects/EffectChain.h"
 #include "player/recording/RemoteIoUnit.h"
 
 #include <algorithm>
@@ -8,32 +8,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
-
-namespace {
-constexpr int kSlots = 5;
-}
 
 struct VoiceInput {
+    VoiceInput(int32_t rate, int32_t channels) : effects(rate, channels) {}
+
     VoiceInputTap tap = nullptr;
     void* tap_user_data = nullptr;
     std::mutex tap_lock;
-    int32_t sample_rate = 0;
-    int32_t channels = 0;
     std::atomic<float> gain{1.0f};
     RemoteIoUnit* unit = nullptr;
-    std::atomic<AudioEffect*> effects[kSlots] = {};
-    std::mutex slots_lock; // orders two callers adding effects at once
-    std::vector<AudioEffect*> unplaced; // under slots_lock: made with all five slots taken
+    EffectChain effects;
 };
 
 VoiceInput* voice_input_create(int32_t sample_rate, int32_t channels)
 {
     if (sample_rate <= 0 || channels <= 0)
         return nullptr;
-    auto* input = new VoiceInput;
-    input->sample_rate = sample_rate;
-    input->channels = channels;
+    auto* input = new VoiceInput(sample_rate, channels);
     input->unit = remote_io_create(input, sample_rate, channels);
     return input;
 }
@@ -58,19 +49,7 @@ void voice_input_resume(VoiceInput* input)
 
 AudioEffect* voice_input_add_effect(VoiceInput* input, int kind)
 {
-    if (!input)
-        return nullptr;
-    AudioEffect* effect = audio_effect_create(kind, input->sample_rate, input->channels);
-    if (!effect)
-        return nullptr;
-    std::lock_guard lock(input->slots_lock);
-    for (auto& slot : input->effects)
-        if (!slot.load()) {
-            slot.store(effect);
-            return effect;
-        }
-    input->unplaced.push_back(effect);
-    return effect;
+    return input ? input->effects.add(kind) : nullptr;
 }
 
 void voice_input_set_gain(VoiceInput* input, float gain)
@@ -97,38 +76,22 @@ void voice_input_process(VoiceInput* input, int16_t* samples, int32_t bytes)
         if (input->tap && input->tap_user_data)
             input->tap(input->tap_user_data, samples, bytes);
     }
-    int16_t* block = samples;
     int32_t size = bytes;
-    for (auto& slot : input->effects) {
-        AudioEffect* effect = slot.load();
-        if (!effect)
-            continue;
-        int16_t* fresh = nullptr;
-        int32_t out = size;
-        audio_effect_process(effect, block, size, &fresh, &out);
-        if (fresh) {
-            if (block != samples)
-                std::free(block);
-            block = fresh;
-        }
-        size = out;
-    }
+    int16_t* fresh = input->effects.process(samples, &size);
+    int16_t* block = fresh ? fresh : samples;
     const float gain = input->gain;
     if (gain != 1.0f && std::isfinite(gain))
         for (int32_t i = 0; i < size / 2; ++i)
             block[i] = int16_t(std::clamp(gain * block[i], -32768.0f, 32767.0f));
-    if (block != samples)
-        std::free(block);
+    // Only what the effects changed in place reaches the caller's buffer (the headphones).
+    std::free(fresh);
 }
 
 void voice_input_destroy(VoiceInput* input)
 {
     if (!input)
         return;
+    // The unit first, so that no render step runs the slots the chain destroys with the input.
     remote_io_destroy(input->unit);
-    for (auto& slot : input->effects)
-        audio_effect_destroy(slot.exchange(nullptr));
-    for (AudioEffect* effect : input->unplaced)
-        audio_effect_destroy(effect);
     delete input;
 }
