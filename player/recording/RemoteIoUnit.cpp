@@ -3,6 +3,7 @@
 #include "player/engine/AudioQueueOutput.h"
 #include "player/recording/SpeakerFlag.h"
 #include "player/recording/VoiceInput.h"
+#include "platform/media/AVAudioSession.h"
 
 #include <atomic>
 #include <cstring>
@@ -24,8 +25,19 @@ namespace {
 constexpr size_t kMaxRenderBytes = 8192;
 } // namespace
 
+namespace {
+
+// The microphone needs the session in its recording category whenever the unit runs.
+void set_session_category(const std::string& category)
+{
+    AVAudioSession::sharedInstance().setCategory(category);
+}
+
+} // namespace
+
 RemoteIoUnit* remote_io_create(VoiceInput* owner, int32_t sample_rate, int32_t channels)
 {
+    set_session_category(AVAudioSessionCategoryPlayAndRecord);
     auto* unit = new RemoteIoUnit;
     unit->channels = channels;
     unit->scratch.resize(kMaxRenderBytes);
@@ -43,15 +55,9 @@ RemoteIoUnit* remote_io_create(VoiceInput* owner, int32_t sample_rate, int32_t c
     os_status_check(AudioUnitSetProperty(unit->audio_unit, kAudioOutputUnitProperty_EnableIO, kAudioUnitScope_Input, 1,
                                          &one, sizeof(one)),
                     "Couldn't enable RIO input");
+    // Both buses carry interleaved 16-bit PCM at the voice input's rate and channels.
     AudioStreamBasicDescription& format = unit->stream_format;
-    format.mSampleRate = sample_rate;
-    format.mFormatID = kAudioFormatLinearPCM;
-    format.mFormatFlags = kAudioFormatFlagIsSignedInteger | kAudioFormatFlagIsPacked;
-    format.mBytesPerPacket = 4;
-    format.mFramesPerPacket = 1;
-    format.mBytesPerFrame = 4;
-    format.mChannelsPerFrame = uint32_t(channels);
-    format.mBitsPerChannel = 16;
+    format = signed16Format(sample_rate, uint32_t(channels));
     os_status_check(AudioUnitSetProperty(unit->audio_unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0,
                                          &format, sizeof(format)),
                     "Couldn't set ASBD for RIO on input scope / bus 0");
@@ -71,8 +77,10 @@ RemoteIoUnit* remote_io_create(VoiceInput* owner, int32_t sample_rate, int32_t c
 
 void remote_io_start(RemoteIoUnit* unit)
 {
-    if (unit)
-        os_status_check(AudioOutputUnitStart(unit->audio_unit), "Couldn't start RIO unit");
+    if (!unit)
+        return;
+    set_session_category(AVAudioSessionCategoryPlayAndRecord);
+    os_status_check(AudioOutputUnitStart(unit->audio_unit), "Couldn't start RIO unit");
 }
 
 void remote_io_stop(RemoteIoUnit* unit)
@@ -87,6 +95,7 @@ void remote_io_resume(RemoteIoUnit* unit)
 {
     if (!unit)
         return;
+    set_session_category(AVAudioSessionCategoryPlayAndRecord);
     unit->paused = 0;
     os_status_check(AudioOutputUnitStart(unit->audio_unit), "Couldn't start RIO unit");
 }
@@ -99,6 +108,7 @@ void remote_io_destroy(RemoteIoUnit* unit)
     AudioUnitUninitialize(unit->audio_unit);
     AudioComponentInstanceDispose(unit->audio_unit);
     delete unit;
+    set_session_category(AVAudioSessionCategoryPlayback);
 }
 
 OSStatus remote_io_render(void* context, AudioUnitRenderActionFlags* flags, const AudioTimeStamp* stamp, uint32_t,

@@ -1,6 +1,7 @@
 #include "player/recording/SpeakerFlag.h"
 #include "player/recording/VoiceInput.h"
 #include "platform/foundation/AppFolders.h"
+#include "platform/media/AVAudioSession.h"
 #include "platform/media/AudioInputRoute.h"
 #include "platform/media/AudioSink.h"
 #include "platform/media/WavFileSource.h"
@@ -71,9 +72,11 @@ Captured capture(int through_speaker, size_t frames)
     voice_input_set_tap(input, TapLog::tap, &log);
     voice_input_set_gain(input, 2.0f);
     voice_input_start(input);
+    EXPECT_EQ(AVAudioSession::sharedInstance().category(), AVAudioSessionCategoryPlayAndRecord);
     EXPECT_TRUE(source->waitUntilDrained(5s));
     voice_input_pause(input);
     voice_input_destroy(input);
+    EXPECT_EQ(AVAudioSession::sharedInstance().category(), AVAudioSessionCategoryPlayback);
     setAudioInputRoute({});
     speaker_flag_set(1);
     std::lock_guard lock(log.mutex);
