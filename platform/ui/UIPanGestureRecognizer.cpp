@@ -19,25 +19,13 @@ void UIPanGestureRecognizer::setTranslation(CGPoint translation, const UIView*)
 void UIPanGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent* event)
 {
     UIGestureRecognizer::touchesBegan(touches, event);
-    m_origin = m_lastLocation = locationInView(nullptr);
-    m_lastTime = Clock::now();
-    m_velocity = {};
-}
-
-void UIPanGestureRecognizer::sample()
-{
-    CGPoint now = locationInView(nullptr);
-    Clock::TimePoint time = Clock::now();
-    double elapsed = std::chrono::duration<double>(time - m_lastTime).count();
-    if (elapsed > 0)
-        m_velocity = {(now.x - m_lastLocation.x) / elapsed, (now.y - m_lastLocation.y) / elapsed};
-    m_lastLocation = now;
-    m_lastTime = time;
+    m_origin = locationInView(nullptr);
+    m_velocity.start(m_origin);
 }
 
 void UIPanGestureRecognizer::touchesMoved(const UITouchSet&, UIEvent*)
 {
-    sample();
+    m_velocity.sample(locationInView(nullptr));
     if (state() == UIGestureRecognizerStatePossible) {
         CGPoint t = translationInView(nullptr);
         if (std::hypot(t.x, t.y) >= kMinimumDistance)

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/Clock.h"
+#include "platform/ui/TouchVelocity.h"
 #include "platform/ui/UIGestureRecognizer.h"
 
 namespace lumora {
@@ -16,7 +16,7 @@ public:
     CGPoint translationInView(const UIView* view) const;
     void setTranslation(CGPoint translation, const UIView* view);
     // Points per second.
-    CGPoint velocityInView(const UIView* view) const { return m_velocity; }
+    CGPoint velocityInView(const UIView* view) const { return m_velocity.velocity(); }
 
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
@@ -24,12 +24,8 @@ public:
     void reset() override;
 
 private:
-    void sample();
-
     CGPoint m_origin;  // where translation is zero, in the window
-    CGPoint m_lastLocation;
-    Clock::TimePoint m_lastTime{};
-    CGPoint m_velocity;
+    TouchVelocity m_velocity;
 };
 
 } // namespace lumora

@@ -13,6 +13,13 @@ UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame)
     setClipsToBounds(true);
 }
 
+UIScrollView::~UIScrollView()
+{
+    if (m_glide)
+        m_glide->invalidate();
+    RunLoop::main().cancelPerforms(this);
+}
+
 void UIScrollView::setContentSize(CGSize size)
 {
     m_contentSize = size;
@@ -25,11 +32,18 @@ void UIScrollView::setContentInset(UIEdgeInsets insets)
 
 void UIScrollView::setContentOffset(CGPoint offset)
 {
+    stopGlide();
+    scrollTo(offset);
+}
+
+void UIScrollView::scrollTo(CGPoint offset)
+{
     CGRect b = bounds();
     if (b.origin == offset)
         return;
     setBounds({offset, b.size});
     setNeedsLayout();
+    updateIndicators();
     if (auto d = delegate())
         d->scrollViewDidScroll(this);
 }
@@ -64,10 +78,12 @@ void UIScrollView::touchesBegan(const UITouchSet& touches, UIEvent*)
 {
     if (touches.empty())
         return;
+    stopGlide();
     m_tracking = true;
     m_dragging = false;
     m_touchStart = touches.front()->locationInView(nullptr);
     m_offsetStart = contentOffset();
+    m_fingerVelocity.start(m_touchStart);
 }
 
 void UIScrollView::touchesMoved(const UITouchSet& touches, UIEvent*)
@@ -75,6 +91,7 @@ void UIScrollView::touchesMoved(const UITouchSet& touches, UIEvent*)
     if (!m_tracking || !m_scrollEnabled || touches.empty())
         return;
     CGPoint now = touches.front()->locationInView(nullptr);
+    m_fingerVelocity.sample(now);
     CGPoint delta{now.x - m_touchStart.x, now.y - m_touchStart.y};
     if (!m_dragging) {
         if (delta.x == 0 && delta.y == 0)
@@ -86,10 +103,8 @@ void UIScrollView::touchesMoved(const UITouchSet& touches, UIEvent*)
     }
     // Sideways only over content wider than the view; up and down always, so that a short list
     // can still be pulled.
-    CGPoint min = minimumContentOffset(), max = maximumContentOffset();
-    CGPoint target{max.x > min.x ? m_offsetStart.x - delta.x : m_offsetStart.x,
-                   m_offsetStart.y - delta.y};
-    setContentOffset(m_bounces ? target : clamped(target));
+    CGPoint target{canScrollSideways() ? m_offsetStart.x - delta.x : m_offsetStart.x, m_offsetStart.y - delta.y};
+    scrollTo(m_bounces ? target : clamped(target));
 }
 
 void UIScrollView::touchesEnded(const UITouchSet& touches, UIEvent*)
@@ -110,20 +125,89 @@ void UIScrollView::touchesCancelled(const UITouchSet&, UIEvent*)
         endDragging();
 }
 
+bool UIScrollView::canScrollSideways() const
+{
+    return maximumContentOffset().x > minimumContentOffset().x;
+}
+
 void UIScrollView::endDragging()
 {
     m_dragging = false;
     RunLoop::main().setCurrentMode(RunLoopMode::Default);
     auto keep = weak_from_this().lock();
+    // The content moves against the finger.
+    CGPoint finger = m_fingerVelocity.velocity();
+    CGPoint velocity{canScrollSideways() ? -finger.x : 0, -finger.y};
+    bool glides = !m_pagingEnabled && keep &&
+                  std::hypot(velocity.x, velocity.y) >= ScrollMomentum::kRestVelocity;
     if (auto d = delegate())
-        d->scrollViewDidEndDragging(this, m_pagingEnabled);
+        d->scrollViewDidEndDragging(this, glides || m_pagingEnabled);
+    if (glides)
+        return startGlide(velocity);
+    m_indicators.hide();
     if (!m_pagingEnabled) {
-        setContentOffset(clamped(contentOffset()));
+        scrollTo(clamped(contentOffset()));
         return;
     }
-    setContentOffset(nearestPage(contentOffset()));
+    scrollTo(nearestPage(contentOffset()));
     if (auto d = delegate())
         d->scrollViewDidEndDecelerating(this);
+}
+
+void UIScrollView::startGlide(CGPoint velocity)
+{
+    m_momentum.emplace(contentOffset(), velocity, minimumContentOffset(), maximumContentOffset(), m_decelerationRate,
+                       m_bounces);
+    std::weak_ptr<UIView> weak = weak_from_this();
+    m_glide = Timer::scheduled(
+        seconds(kStepInterval), true,
+        [weak](Timer& timer) {
+            if (auto self = std::static_pointer_cast<UIScrollView>(weak.lock()))
+                self->glideStep();
+            else
+                timer.invalidate();
+        },
+        RunLoopMode::Common);
+}
+
+void UIScrollView::glideStep()
+{
+    auto keep = weak_from_this().lock();
+    bool moving = m_momentum->step(kStepInterval);
+    scrollTo(m_momentum->offset());
+    if (moving)
+        return;
+    stopGlide();
+    if (auto d = delegate())
+        d->scrollViewDidEndDecelerating(this);
+}
+
+void UIScrollView::stopGlide()
+{
+    if (!m_glide)
+        return;
+    m_glide->invalidate();
+    m_glide.reset();
+    m_momentum.reset();
+    m_indicators.hide();
+}
+
+void UIScrollView::updateIndicators()
+{
+    if (m_dragging || m_glide || m_flashing || m_zooming)
+        m_indicators.show(*this);
+}
+
+void UIScrollView::flashScrollIndicators()
+{
+    m_flashing = true;
+    m_indicators.show(*this);
+    RunLoop::main().cancelPerforms(this, "flashEnded");
+    RunLoop::main().performAfter(seconds(kFlashDuration), this, "flashEnded", [this] {
+        m_flashing = false;
+        if (!m_dragging && !m_glide && !m_zooming)
+            m_indicators.hide();
+    });
 }
 
 } // namespace lumora

@@ -1,5 +1,6 @@
 #include "platform/ui/testing/Touches.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/UIWindow.h"
@@ -66,11 +67,13 @@ void tapAt(UIView& view, CGPoint point)
     Finger(view, point).lift();
 }
 
-void drag(UIView& view, CGPoint from, CGPoint to, int steps)
+void drag(UIView& view, CGPoint from, CGPoint to, int steps, double secondsPerStep)
 {
     Finger finger(view, from);
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {
+        if (secondsPerStep > 0)
+            RunLoop::main().advance(seconds(secondsPerStep));
         double f = double(i) / steps;
         finger.move({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
     }

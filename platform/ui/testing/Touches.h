@@ -36,7 +36,8 @@ private:
 // Touch down and up inside at the view's centre (or at `point`).
 void tap(UIView& view);
 void tapAt(UIView& view, CGPoint point);
-// Touch down at `from`, move in `steps` steps to `to`, lift.
-void drag(UIView& view, CGPoint from, CGPoint to, int steps = 4);
+// Touch down at `from`, move in `steps` steps to `to`, lift. With `secondsPerStep` the run
+// loop's clock advances that much before each move, so the finger has a speed.
+void drag(UIView& view, CGPoint from, CGPoint to, int steps = 4, double secondsPerStep = 0);
 
 } // namespace lumora::uitest

@@ -182,17 +182,6 @@ TEST_F(DrawerFixture, DestroyedDuringAMovementStopsQuietly)
     EXPECT_EQ(calls, 0);
 }
 
-// Drags a finger across the window in four moves, `step` seconds apart on the clock.
-void pan(UIWindow& window, CGPoint from, CGPoint to, double step)
-{
-    uitest::Finger finger(window, from);
-    for (int i = 1; i <= 4; ++i) {
-        RunLoop::main().advance(seconds(step));
-        finger.move({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
-    }
-    finger.lift(to);
-}
-
 TEST_F(DrawerFixture, APanMovesTheCentreWithTheFingerAndSettlesByDistanceOrFlick)
 {
     struct Case {
@@ -227,7 +216,7 @@ TEST_F(DrawerFixture, APanMovesTheCentreWithTheFingerAndSettlesByDistanceOrFlick
         drawer->setOpenDrawerGestureModeMask(c.openMask);
         drawer->setCloseDrawerGestureModeMask(c.closeMask);
         fractions.clear();
-        pan(*window, c.from, c.to, c.step);
+        uitest::drag(*window, c.from, c.to, 4, c.step);
         RunLoop::main().advance(seconds(1));
         EXPECT_EQ(drawer->openSide(), c.endOpen);
         EXPECT_DOUBLE_EQ(drawer->openFraction(), c.endOpen == DrawerSide::None ? 0 : 1);
