@@ -1,6 +1,7 @@
 #include "player/engine/Demuxer.h"
 
 #include "player/engine/MediaSource.h"
+#include "player/engine/NestedOpens.h"
 #include "player/engine/RealtimeThread.h"
 #include "player/engine/StreamDecoder.h"
 
@@ -14,8 +15,6 @@ extern "C" {
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
-#include <map>
 #include <mutex>
 
 using namespace std::chrono_literals;
@@ -40,13 +39,7 @@ struct Demuxer {
     std::atomic<int> stop{0};
     std::atomic<int> ready{0};
 
-    // Opens of the URLs an input refers to (HLS playlists, segments, keys): http ones go
-    // through sources of our own, nested in the input's source, the rest to FFmpeg's own.
-    MediaSource* source = nullptr;
-    int (*default_io_open)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
-    int (*default_io_close2)(AVFormatContext*, AVIOContext*) = nullptr;
-    std::mutex nested_lock;
-    std::map<AVIOContext*, MediaSource*> nested;
+    NestedOpens* nested = nullptr;
 };
 
 namespace {
@@ -62,37 +55,6 @@ void demuxer_log(void* avcl, int level, const char* format, va_list args)
 int demuxer_interrupt(void* opaque)
 {
     return static_cast<Demuxer*>(opaque)->stop.load();
-}
-
-int demuxer_io_open(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options)
-{
-    auto* d = static_cast<Demuxer*>(s->opaque);
-    if ((flags & AVIO_FLAG_WRITE) || strncasecmp(url, "http://", 7) != 0)
-        return d->default_io_open(s, pb, url, flags, options);
-    MediaSource* nested = media_source_open_nested(d->source, url);
-    if (!nested)
-        return AVERROR(EIO);
-    *pb = media_source_io_context(nested);
-    std::lock_guard guard(d->nested_lock);
-    d->nested[*pb] = nested;
-    return 0;
-}
-
-int demuxer_io_close2(AVFormatContext* s, AVIOContext* pb)
-{
-    auto* d = static_cast<Demuxer*>(s->opaque);
-    MediaSource* nested = nullptr;
-    {
-        std::lock_guard guard(d->nested_lock);
-        if (auto it = d->nested.find(pb); it != d->nested.end()) {
-            nested = it->second;
-            d->nested.erase(it);
-        }
-    }
-    if (!nested)
-        return d->default_io_close2(s, pb);
-    media_source_close(nested);
-    return 0;
 }
 
 int open_error(int ret)
@@ -251,12 +213,7 @@ Demuxer* demuxer_open(MediaSource* source, AudioFormat* format, int* error)
     d->input->probesize = 5000000;
     d->input->pb = media_source_io_context(source);
     d->input->flags |= AVFMT_FLAG_CUSTOM_IO;
-    d->source = source;
-    d->input->opaque = d;
-    d->default_io_open = d->input->io_open;
-    d->default_io_close2 = d->input->io_close2;
-    d->input->io_open = demuxer_io_open;
-    d->input->io_close2 = demuxer_io_close2;
+    d->nested = nested_opens_install(d->input, source);
 
     // HLS reuses its connections through FFmpeg's own http internals, which ours are not.
     AVDictionary* options = nullptr;
@@ -270,6 +227,7 @@ Demuxer* demuxer_open(MediaSource* source, AudioFormat* format, int* error)
     av_dict_free(&options);
     if (ret < 0) {
         *error = open_error(ret);
+        nested_opens_free(d->nested);
         delete d; // a failed open has freed the context
         return nullptr;
     }
@@ -379,5 +337,6 @@ void demuxer_close(Demuxer* d)
     stream_decoder_close(d->audio);
     stream_decoder_close(d->video);
     avformat_close_input(&d->input);
+    nested_opens_free(d->nested);
     delete d;
 }

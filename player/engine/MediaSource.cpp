@@ -32,6 +32,13 @@ AVIOContext* media_source_new_io(void* opaque, int (*read)(void*, uint8_t*, int)
     return io;
 }
 
+void media_source_free_io(AVIOContext** io)
+{
+    if (*io)
+        av_freep(&(*io)->buffer);
+    avio_context_free(io);
+}
+
 MediaSource* media_source_open(const char* url, const AVDictionary* options)
 {
     if (!url)
@@ -131,10 +138,7 @@ void media_source_close(MediaSource* source)
         std::erase(parent->nested, source);
     }
     media_source_interrupt(source);
-    // The context's buffer may have been replaced by FFmpeg: free the one it holds now.
-    if (source->io)
-        av_freep(&source->io->buffer);
-    avio_context_free(&source->io);
+    media_source_free_io(&source->io);
     source->kind->close(source->priv);
     av_dict_free(&source->options);
     av_dict_free(&source->nested_options);

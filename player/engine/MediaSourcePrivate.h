@@ -45,6 +45,8 @@ struct MediaSource {
 // The byte-stream context over a kind's read and seek (seek none: not seekable).
 AVIOContext* media_source_new_io(void* opaque, int (*read)(void*, uint8_t*, int),
                                  int64_t (*seek)(void*, int64_t, int));
+// Frees such a context and the buffer it holds now (FFmpeg may have replaced the first one).
+void media_source_free_io(AVIOContext** io);
 
 extern const MediaSourceKind file_source_kind;
 extern const MediaSourceKind http_source_kind;

@@ -25,9 +25,9 @@ TEST(HttpSource, PlaysLiveFlvASeekableFileAndHlsWithTheProxyHeaderInEveryRequest
     // The MP4 keeps its index at the end, so it takes more than one ranged request; the HLS
     // stream takes its playlist and four segments.
     EXPECT_GE(requests.size(), 8u);
-    for (const auto& headers : requests) {
-        auto found = headers.find("X-Carrier-Proxy");
-        ASSERT_NE(found, headers.end());
+    for (const auto& request : requests) {
+        auto found = request.headers.find("X-Carrier-Proxy");
+        ASSERT_NE(found, request.headers.end());
         EXPECT_EQ(found->second, "1234");
     }
 }

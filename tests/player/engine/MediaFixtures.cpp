@@ -1,5 +1,7 @@
 #include "tests/player/engine/MediaFixtures.h"
 
+#include "tests/player/engine/EncryptedHlsFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -35,23 +37,15 @@ const std::map<std::string, std::string>& recipes()
     return table;
 }
 
-} // namespace
-
-std::string mediaFixture(const std::string& name)
+// Runs the fixture's ffmpeg recipe into `partial`; false with a failure noted when there is
+// none or it fails.
+bool runRecipe(const std::string& name, const std::filesystem::path& partial)
 {
-    const std::filesystem::path dir = LUMORA_FIXTURE_DIR;
-    const std::filesystem::path path = dir / name;
-    if (std::filesystem::exists(path))
-        return path.string();
     auto recipe = recipes().find(name);
     if (recipe == recipes().end()) {
         ADD_FAILURE() << "no recipe for fixture " << name;
-        return {};
+        return false;
     }
-    std::filesystem::create_directories(dir);
-    // Tests run in parallel processes: each writes its own file (or folder) and renames it
-    // into place.
-    const std::filesystem::path partial = dir / (name + "." + std::to_string(getpid()) + ".part");
     std::string arguments = recipe->second;
     if (const size_t at = arguments.find("{out}"); at != std::string::npos) {
         std::filesystem::create_directories(partial);
@@ -63,12 +57,29 @@ std::string mediaFixture(const std::string& name)
     const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments;
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "could not make fixture: " << command;
-        return {};
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::string mediaFixture(const std::string& name)
+{
+    const std::filesystem::path dir = LUMORA_FIXTURE_DIR;
+    const std::filesystem::path path = dir / name;
+    if (std::filesystem::exists(path))
+        return path.string();
+    std::filesystem::create_directories(dir);
+    // Tests run in parallel processes: each writes its own file (or folder) and renames it
+    // into place.
+    const std::filesystem::path partial = dir / (name + "." + std::to_string(getpid()) + ".part");
+    const bool made = name == "hls-aes" ? makeEncryptedHls(mediaFixture("hls"), partial) : runRecipe(name, partial);
     std::error_code ignored; // another process may have put its copy in place first
-    std::filesystem::rename(partial, path, ignored);
+    if (made)
+        std::filesystem::rename(partial, path, ignored);
     std::filesystem::remove_all(partial, ignored);
-    return path.string();
+    return made ? path.string() : std::string();
 }
 
 } // namespace lumora::test

@@ -7,7 +7,8 @@ namespace lumora::test {
 // tree: "tone.m4a" (3 s of 440 Hz, AAC stereo 44100), "short.m4a" (0.1 s of it), "av.flv" and
 // "av.mp4" (3 s of H.264 320x240 + AAC), "bars.mp4" (2 s of colour bars, no audio),
 // "tone96k.wav", "tone8k.wav", "tone22k.wav" (1 s mono PCM), "surround.wav" (1 s, 6 channels),
-// "hls" (a folder: tone.m3u8 with three 1-second AAC segments of the tone).
+// "hls" (a folder: tone.m3u8 with three 1-second AAC segments of the tone, and a short last one),
+// "hls-aes" (the same with its first segment encrypted, see EncryptedHlsFixture.h).
 std::string mediaFixture(const std::string& name);
 
 } // namespace lumora::test

@@ -28,11 +28,12 @@ MediaHttpServer::MediaHttpServer()
 {
     auto record = [this](const httplib::Request& request) {
         std::lock_guard lock(m_mutex);
-        m_requests.emplace_back(request.headers.begin(), request.headers.end());
+        m_requests.push_back({request.path, {request.headers.begin(), request.headers.end()}});
     };
-    m_server->Get(R"(/media/(.+))", [record](const httplib::Request& request, httplib::Response& response) {
+    m_server->Get(R"(/media/(.+))", [this, record](const httplib::Request& request, httplib::Response& response) {
         record(request);
-        const std::string body = readFixture(request.matches[1]);
+        const std::optional<std::string> put = putBody(request.matches[1]);
+        const std::string body = put ? *put : readFixture(request.matches[1]);
         if (body.empty())
             response.status = 404;
         else
@@ -68,7 +69,20 @@ std::string MediaHttpServer::url(const std::string& path) const
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-std::vector<std::multimap<std::string, std::string>> MediaHttpServer::requests() const
+void MediaHttpServer::put(const std::string& path, std::string body)
+{
+    std::lock_guard lock(m_mutex);
+    m_bodies[path] = std::move(body);
+}
+
+std::optional<std::string> MediaHttpServer::putBody(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_bodies.find(path);
+    return found == m_bodies.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::vector<MediaHttpServer::Request> MediaHttpServer::requests() const
 {
     std::lock_guard lock(m_mutex);
     return m_requests;
