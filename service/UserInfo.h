@@ -50,3 +50,5 @@ private:
 
 inline constexpr const char* SIGNIN_STATUS_CHANGED = "SIGNIN_STATUS_CHANGED";
 inline constexpr const char* LUMORA_USERINFO_CHANGE = "LUMORA_USERINFO_CHANGE";
+// Posted by a screen or view whose action needs a login, with itself as the object.
+inline constexpr const char* LUMORANEEDLOGIN = "LUMORANEEDLOGIN";
