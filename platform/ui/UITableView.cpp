@@ -1,5 +1,7 @@
 #include "platform/ui/UITableView.h"
 
+#include "platform/ui/UITouch.h"
+
 #include <algorithm>
 
 namespace lumora {
@@ -7,6 +9,7 @@ namespace lumora {
 UITableView::UITableView(const CGRect& frame, UITableViewStyle style) : UIScrollView(frame), m_style(style)
 {
     setBackgroundColor(UIColor::whiteColor());
+    installRowSwipe();
 }
 
 // A new data source or delegate is asked at the next layout, not while it is being set.
@@ -65,6 +68,8 @@ void UITableView::reloadData()
 
 void UITableView::discardRows()
 {
+    hideDeleteConfirmation();
+    m_highlighted.reset();
     for (auto& [indexPath, cell] : std::map(m_visible))
         recycle(indexPath);
     for (auto* shown : {&m_headers, &m_footers}) {
@@ -93,6 +98,8 @@ void UITableView::recycle(const NSIndexPath& indexPath)
     auto it = m_visible.find(indexPath);
     if (it == m_visible.end())
         return;
+    if (m_confirming == indexPath)
+        hideDeleteConfirmation();
     auto cell = it->second;
     m_visible.erase(it);
     cell->removeFromSuperview();
@@ -208,6 +215,7 @@ void UITableView::tile()
             if (!cell)
                 continue;
             cell->setSelected(m_selected == indexPath);
+            cell->setEditing(m_editing && canEditRowAtIndexPath(indexPath));
             insertSubview(cell, 0);
             m_visible[indexPath] = cell;
         }
@@ -297,8 +305,62 @@ void UITableView::deselectRowAtIndexPath(const NSIndexPath& indexPath, bool)
         it->second->setSelected(false);
 }
 
+// A touch that puts an open delete button away does nothing else; in editing mode only the
+// editing controls answer.
+void UITableView::touchesBegan(const UITouchSet& touches, UIEvent* event)
+{
+    m_touchPutAwayConfirmation = m_confirming.has_value();
+    hideDeleteConfirmation();
+    auto indexPath = !touches.empty() && m_allowsSelection && !m_editing && !m_touchPutAwayConfirmation
+                         ? indexPathForRowAtPoint(touches.front()->locationInView(this))
+                         : std::nullopt;
+    if (indexPath) {
+        if (auto it = m_visible.find(*indexPath); it != m_visible.end()) {
+            m_highlighted = indexPath;
+            it->second->setHighlighted(true);
+        }
+    }
+    UIScrollView::touchesBegan(touches, event);
+}
+
+void UITableView::touchesMoved(const UITouchSet& touches, UIEvent* event)
+{
+    UIScrollView::touchesMoved(touches, event);
+    if (isDragging())
+        unhighlight();
+}
+
+void UITableView::touchesEnded(const UITouchSet& touches, UIEvent* event)
+{
+    UIScrollView::touchesEnded(touches, event);
+    unhighlight();
+}
+
+void UITableView::touchesCancelled(const UITouchSet& touches, UIEvent* event)
+{
+    UIScrollView::touchesCancelled(touches, event);
+    unhighlight();
+}
+
+void UITableView::unhighlight()
+{
+    if (!m_highlighted)
+        return;
+    if (auto it = m_visible.find(*m_highlighted); it != m_visible.end())
+        it->second->setHighlighted(false);
+    m_highlighted.reset();
+}
+
 void UITableView::touchTapped(CGPoint point)
 {
+    if (m_touchPutAwayConfirmation)
+        return;
+    if (m_editing) {
+        auto row = indexPathForRowAtPoint(point);
+        if (row && point.x < UITableViewCell::kEditingControlWidth)
+            showDeleteConfirmationForRowAtIndexPath(*row);
+        return;
+    }
     auto indexPath = m_allowsSelection ? indexPathForRowAtPoint(point) : std::nullopt;
     if (!indexPath)
         return;

@@ -14,15 +14,34 @@ namespace lumora {
 
 enum UITableViewStyle { UITableViewStylePlain = 0, UITableViewStyleGrouped };
 enum UITableViewCellSeparatorStyle { UITableViewCellSeparatorStyleNone = 0, UITableViewCellSeparatorStyleSingleLine };
+enum UITableViewRowAnimation {
+    UITableViewRowAnimationFade = 0,
+    UITableViewRowAnimationRight,
+    UITableViewRowAnimationLeft,
+    UITableViewRowAnimationTop,
+    UITableViewRowAnimationBottom,
+    UITableViewRowAnimationNone,
+    UITableViewRowAnimationMiddle,
+    UITableViewRowAnimationAutomatic = 100,
+};
+
+class TableRowSwipe;
 
 // A scroll view of rows in sections. Only the rows within the bounds have cells; a cell that
 // scrolls out goes to a pool by reuse identifier, from which dequeueReusableCellWithIdentifier
 // hands it out again. Data source and delegate are weak. reloadData asks for counts and heights
 // at once and for cells at the next layout (visibleCells and cellForRowAtIndexPath lay out
 // first); a new data source or delegate is first asked at the next layout.
+// A finger on a row highlights it; a tap selects it. Rows the data source lets edit can be
+// deleted: a swipe to the left across such a row, or a tap on its editing control in editing
+// mode, shows a delete button; a tap on the button asks the data source to commit the deletion,
+// and any other touch on the table puts the button away.
 class UITableView : public UIScrollView {
 public:
     static constexpr CGFloat kDefaultRowHeight = 44;
+    static constexpr CGFloat kDeleteButtonWidth = 74;
+    static constexpr double kRowAnimationDuration = 0.3;
+    static constexpr const char* kDeleteButtonTitle = "删除";
 
     explicit UITableView(const CGRect& frame, UITableViewStyle style = UITableViewStylePlain);
 
@@ -61,7 +80,24 @@ public:
     void selectRowAtIndexPath(const NSIndexPath& indexPath, bool animated = false);
     void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated = false);
 
+    bool isEditing() const { return m_editing; }
+    void setEditing(bool editing, bool animated = false);
+    // Whether the data source lets the row be edited.
+    bool canEditRowAtIndexPath(const NSIndexPath& indexPath);
+    // Shows the delete button on an editable row on screen (one row at a time).
+    void showDeleteConfirmationForRowAtIndexPath(const NSIndexPath& indexPath);
+    void hideDeleteConfirmation();
+    std::optional<NSIndexPath> indexPathShowingDeleteConfirmation() const { return m_confirming; }
+    // Takes the rows out after the data source has dropped them: the cells of the rows go
+    // (animated, on the clock) and the rows below move up. Paths off the table are ignored;
+    // counts that do not add up make the table reload.
+    void deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
+
     void layoutSubviews() override;
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
 
 protected:
     void touchTapped(CGPoint point) override;
@@ -81,6 +117,11 @@ private:
     void tile();
     void recycle(const NSIndexPath& indexPath);
     void placeSupplementary(std::map<int, std::shared_ptr<UIView>>& shown, bool header, const CGRect& visible);
+    void installRowSwipe();
+    void commitDeletion();
+    void unhighlight();
+    // Takes a deleted row's cell away, animated, and into the pool.
+    void removeDeletedCell(const std::shared_ptr<UITableViewCell>& cell, UITableViewRowAnimation animation);
 
     UITableViewStyle m_style;
     CGFloat m_rowHeight = kDefaultRowHeight;
@@ -97,6 +138,11 @@ private:
     std::map<int, std::shared_ptr<UIView>> m_footers;
     std::map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> m_reusePool;
     std::optional<NSIndexPath> m_selected;
+    std::optional<NSIndexPath> m_highlighted;
+    bool m_editing = false;
+    std::optional<NSIndexPath> m_confirming;
+    bool m_touchPutAwayConfirmation = false;
+    std::shared_ptr<TableRowSwipe> m_rowSwipe;
 };
 
 } // namespace lumora

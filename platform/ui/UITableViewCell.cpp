@@ -19,14 +19,35 @@ UILabel& UITableViewCell::textLabel()
     if (!m_textLabel) {
         m_textLabel = std::make_shared<UILabel>();
         m_contentView->addSubview(m_textLabel);
+        updateHighlight();
         setNeedsLayout();
     }
     return *m_textLabel;
 }
 
+void UITableViewCell::setSelectionStyle(UITableViewCellSelectionStyle style)
+{
+    m_selectionStyle = style;
+    updateHighlight();
+}
+
 void UITableViewCell::setSelected(bool selected, bool)
 {
     m_selected = selected;
+    updateHighlight();
+}
+
+void UITableViewCell::setHighlighted(bool highlighted, bool)
+{
+    m_highlighted = highlighted;
+    updateHighlight();
+}
+
+// Without a selection style the cell shows neither state itself.
+void UITableViewCell::updateHighlight()
+{
+    if (m_textLabel)
+        m_textLabel->setHighlighted((m_selected || m_highlighted) && m_selectionStyle != UITableViewCellSelectionStyleNone);
     setNeedsDisplay();
 }
 
@@ -36,12 +57,43 @@ void UITableViewCell::setShowsSeparator(bool shows)
     setNeedsDisplay();
 }
 
+void UITableViewCell::setEditing(bool editing, bool)
+{
+    m_editing = editing;
+    setNeedsLayout();
+}
+
+void UITableViewCell::setDeleteConfirmationButton(std::shared_ptr<UIView> button)
+{
+    if (m_deleteButton)
+        m_deleteButton->removeFromSuperview();
+    m_deleteButton = std::move(button);
+    if (m_deleteButton)
+        addSubview(m_deleteButton);
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void UITableViewCell::prepareForReuse()
+{
+    setSelected(false);
+    setHighlighted(false);
+    setDeleteConfirmationButton(nullptr);
+}
+
 void UITableViewCell::layoutSubviews()
 {
     CGRect b = bounds();
-    m_contentView->setFrame(b);
+    CGFloat left = m_editing ? kEditingControlWidth : 0;
+    CGFloat shift = 0;
+    if (m_deleteButton) {
+        CGFloat width = m_deleteButton->frame().width();
+        m_deleteButton->setFrame(CGRectMake(b.width() - width, 0, width, b.height()));
+        shift = width;
+    }
+    m_contentView->setFrame(CGRectMake(left - shift, 0, b.width() - left, b.height()));
     if (m_textLabel)
-        m_textLabel->setFrame(CGRectMake(15, 0, std::max(0.0, b.width() - 30), b.height()));
+        m_textLabel->setFrame(CGRectMake(15, 0, std::max(0.0, m_contentView->bounds().width() - 30), b.height()));
 }
 
 void UITableViewCell::drawRect(const CGRect& rect)
@@ -49,8 +101,11 @@ void UITableViewCell::drawRect(const CGRect& rect)
     cairo_t* cr = UIGraphicsGetCurrentContext();
     if (!cr)
         return;
-    if (m_selected && m_selectionStyle != UITableViewCellSelectionStyleNone) {
-        cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    if ((m_selected || m_highlighted) && m_selectionStyle != UITableViewCellSelectionStyleNone) {
+        if (m_selectionStyle == UITableViewCellSelectionStyleBlue)
+            cairo_set_source_rgb(cr, 0.02, 0.46, 0.91);
+        else
+            cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
         cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width(), rect.height());
         cairo_fill(cr);
     }

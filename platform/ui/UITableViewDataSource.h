@@ -1,14 +1,15 @@
 #pragma once
 #include "platform/ui/NSIndexPath.h"
+#include "platform/ui/UITableViewCell.h"
 
 #include <memory>
 
 namespace lumora {
 
 class UITableView;
-class UITableViewCell;
 
-// Where a table gets its rows. Sections default to one.
+// Where a table gets its rows. Sections default to one; rows are not editable unless the data
+// source says so.
 class UITableViewDataSource {
 public:
     virtual ~UITableViewDataSource() = default;
@@ -16,6 +17,12 @@ public:
     virtual int tableViewNumberOfRowsInSection(UITableView* tableView, int section) = 0;
     virtual std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* tableView,
                                                                             const NSIndexPath& indexPath) = 0;
+    virtual bool tableViewCanEditRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) { return false; }
+    // The user confirmed an edit of the row; the data source changes its rows and tells the table.
+    virtual void tableViewCommitEditingStyle(UITableView* tableView, UITableViewCellEditingStyle editingStyle,
+                                             const NSIndexPath& indexPath)
+    {
+    }
 };
 
 } // namespace lumora

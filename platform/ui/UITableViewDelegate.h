@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace lumora {
 
@@ -30,6 +31,12 @@ public:
     virtual std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView* tableView, int section) { return nullptr; }
     virtual std::shared_ptr<UIView> tableViewViewForFooterInSection(UITableView* tableView, int section) { return nullptr; }
     virtual void tableViewDidSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath) {}
+    // Unanswered: the table's own title.
+    virtual std::optional<std::string> tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(
+        UITableView* tableView, const NSIndexPath& indexPath)
+    {
+        return std::nullopt;
+    }
 };
 
 } // namespace lumora

@@ -1,7 +1,9 @@
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,9 @@ public:
     int cellsAsked = 0;
     std::vector<NSIndexPath> selected;
     std::vector<std::string> scrollEvents;
+    int editableFrom = 100;  // rows of section 0 from here on may be deleted
+    std::vector<NSIndexPath> committed;
+    UITableViewRowAnimation deleteAnimation = UITableViewRowAnimationFade;
 
     int numberOfSectionsInTableView(UITableView*) override { return int(counts.size()); }
     int tableViewNumberOfRowsInSection(UITableView*, int section) override { return counts[section]; }
@@ -49,6 +54,18 @@ public:
         return v;
     }
     void tableViewDidSelectRowAtIndexPath(UITableView*, const NSIndexPath& ip) override { selected.push_back(ip); }
+    bool tableViewCanEditRowAtIndexPath(UITableView*, const NSIndexPath& ip) override
+    {
+        return ip.section == 0 && ip.row >= editableFrom;
+    }
+    void tableViewCommitEditingStyle(UITableView* table, UITableViewCellEditingStyle style, const NSIndexPath& ip) override
+    {
+        if (style != UITableViewCellEditingStyleDelete)
+            return;
+        committed.push_back(ip);
+        --counts[ip.section];
+        table->deleteRowsAtIndexPaths({ip}, deleteAnimation);
+    }
     void scrollViewDidScroll(UIScrollView* s) override
     {
         scrollEvents.push_back("scroll " + std::to_string(int(s->contentOffset().y)));
@@ -162,6 +179,115 @@ TEST_F(TableFixture, ADelegateThatHasGoneIsNotCalled)
     lonely->setAllowsSelection(false);
     uitest::tapAt(*lonely, {10, 60});
     EXPECT_EQ(lonely->indexPathForSelectedRow(), (NSIndexPath{0, 0}));
+}
+
+struct EditingFixture : TableFixture {
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+    EditingFixture()
+    {
+        window->makeKeyAndVisible();
+        window->addSubview(table);
+        rows->editableFrom = 2;
+    }
+    std::shared_ptr<UITableViewCell> cell(int row) { return table->cellForRowAtIndexPath({0, row}); }
+    std::shared_ptr<UIButton> deleteButton(int row)
+    {
+        auto c = cell(row);
+        return c ? uitest::findOfClass<UIButton>(*c) : nullptr;
+    }
+    void swipeLeft(int row) { uitest::drag(*table, {300, row * 50.0 + 25}, {200, row * 50.0 + 25}); }
+};
+
+TEST_F(EditingFixture, SwipingAnEditableRowShowsTheDeleteButtonWhichCommitsTheDeletion)
+{
+    swipeLeft(1);
+    EXPECT_FALSE(deleteButton(1));  // row 1 may not be edited
+    swipeLeft(2);
+    auto button = deleteButton(2);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleForState(UIControlStateNormal), "删除");
+    EXPECT_EQ(cell(2)->contentView().frame().origin.x, -UITableView::kDeleteButtonWidth);
+    EXPECT_EQ(table->contentOffset(), CGPointMake(0, 0));  // the swipe did not scroll
+
+    uitest::tapAt(*table, {100, 10});  // anywhere else: the button goes, nothing is selected
+    EXPECT_FALSE(deleteButton(2));
+    EXPECT_EQ(cell(2)->contentView().frame().origin.x, 0);
+    EXPECT_TRUE(rows->selected.empty());
+
+    swipeLeft(2);
+    auto doomed = cell(2);
+    auto next = cell(3);
+    uitest::tap(*deleteButton(2));
+    EXPECT_EQ(rows->committed, (std::vector<NSIndexPath>{{0, 2}}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 29);
+    EXPECT_EQ(table->contentSize().height, 29 * 50 + 20 + 5 * 44);
+    EXPECT_EQ(cell(2), next);  // the rows below moved up
+    EXPECT_EQ(next->frame().origin.y, 100);
+    EXPECT_EQ(doomed->alpha(), 0);  // fading out, still shown
+    EXPECT_EQ(doomed->superview(), table.get());
+    RunLoop::main().advance(seconds(UITableView::kRowAnimationDuration));
+    EXPECT_EQ(doomed->superview(), nullptr);
+    EXPECT_EQ(table->dequeueReusableCellWithIdentifier("row"), doomed);
+}
+
+TEST_F(EditingFixture, DeletionKeepsTheSelectionOnItsRowAndSurvivesBadRequests)
+{
+    table->layoutIfNeeded();
+    table->selectRowAtIndexPath({0, 5});
+    rows->counts[0] = 27;
+    table->deleteRowsAtIndexPaths({{0, 0}, {0, 3}, {0, 9}, {0, 99}, {7, 0}}, UITableViewRowAnimationNone);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 3}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 27);
+
+    rows->counts[0] = 20;  // the data source dropped more rows than it says: the table reloads
+    table->deleteRowsAtIndexPaths({{0, 1}}, UITableViewRowAnimationFade);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 20);
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+}
+
+TEST_F(EditingFixture, InEditingModeEditableRowsMakeRoomAndTheirControlShowsTheDeleteButton)
+{
+    table->setEditing(true);
+    EXPECT_TRUE(cell(2)->isEditing());
+    EXPECT_FALSE(cell(1)->isEditing());
+    table->layoutIfNeeded();
+    EXPECT_EQ(cell(2)->contentView().frame().origin.x, UITableViewCell::kEditingControlWidth);
+
+    uitest::tapAt(*table, {150, 125});  // the row, not its control: nothing
+    EXPECT_FALSE(deleteButton(2));
+    EXPECT_TRUE(rows->selected.empty());
+    uitest::tapAt(*table, {15, 125});
+    EXPECT_TRUE(deleteButton(2));
+    swipeLeft(3);  // swipes do nothing while editing
+    EXPECT_FALSE(deleteButton(3));
+
+    table->setEditing(false);
+    EXPECT_FALSE(cell(2)->isEditing());
+}
+
+TEST_F(EditingFixture, AFingerHighlightsItsRowUntilItLiftsOrDrags)
+{
+    struct Case {
+        UITableViewCellSelectionStyle style;
+        bool labelHighlighted;
+    };
+    for (Case c : {Case{UITableViewCellSelectionStyleBlue, true}, Case{UITableViewCellSelectionStyleNone, false}}) {
+        auto row = cell(1);
+        row->setSelectionStyle(c.style);
+        row->textLabel().setHighlightedTextColor(UIColor::whiteColor());
+        uitest::Finger finger(*table, {100, 75});
+        EXPECT_TRUE(row->isHighlighted());
+        EXPECT_EQ(row->textLabel().isHighlighted(), c.labelHighlighted);
+        finger.lift();
+        EXPECT_FALSE(row->isHighlighted());
+        EXPECT_TRUE(row->isSelected());
+        EXPECT_EQ(row->textLabel().isHighlighted(), c.labelHighlighted);  // now for the selection
+    }
+    uitest::Finger finger(*table, {100, 25});
+    EXPECT_TRUE(cell(0)->isHighlighted());
+    finger.move({100, 5});
+    EXPECT_FALSE(cell(0)->isHighlighted());
+    finger.lift();
 }
 
 } // namespace
