@@ -1,6 +1,8 @@
 #include "platform/ui/UIApplication.h"
 
 #include "platform/foundation/NotificationCenter.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 
@@ -29,7 +31,12 @@ void UIApplication::moveTo(UIApplicationState state, void (UIApplicationDelegate
 
 bool UIApplication::finishLaunching()
 {
-    bool launched = !m_delegate || m_delegate->applicationDidFinishLaunching(this);
+    return finishLaunching(nlohmann::json::object());
+}
+
+bool UIApplication::finishLaunching(const nlohmann::json& launchOptions)
+{
+    bool launched = !m_delegate || m_delegate->applicationDidFinishLaunchingWithOptions(this, launchOptions);
     moveTo(UIApplicationStateActive, &UIApplicationDelegate::applicationDidBecomeActive,
            UIApplicationDidBecomeActiveNotification);
     return launched;

@@ -2,6 +2,8 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/UIApplicationDelegate.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@ public:
 
     UIApplicationState applicationState() const { return m_state; }
     bool finishLaunching();
+    bool finishLaunching(const nlohmann::json& launchOptions);
     void enterBackground();
     void enterForeground();
     void terminate();

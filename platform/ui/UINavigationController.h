@@ -13,9 +13,9 @@ public:
 
     const std::vector<std::shared_ptr<UIViewController>>& viewControllers() const { return m_stack; }
     std::shared_ptr<UIViewController> topViewController() const;
-    void pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+    virtual void pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
     // Answers the controller taken off, or null when only the root is left.
-    std::shared_ptr<UIViewController> popViewControllerAnimated(bool animated);
+    virtual std::shared_ptr<UIViewController> popViewControllerAnimated(bool animated);
     std::vector<std::shared_ptr<UIViewController>> popToRootViewControllerAnimated(bool animated);
 
     bool isNavigationBarHidden() const { return m_barHidden; }

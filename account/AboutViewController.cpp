@@ -1,0 +1,7 @@
+#include "account/AboutViewController.h"
+
+void AboutViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    setTitleBarText("关于");
+}

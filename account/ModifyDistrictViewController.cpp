@@ -1,0 +1,7 @@
+#include "account/ModifyDistrictViewController.h"
+
+void ModifyDistrictViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    setTitleBarText("修改地区");
+}

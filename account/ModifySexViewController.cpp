@@ -1,0 +1,7 @@
+#include "account/ModifySexViewController.h"
+
+void ModifySexViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    setTitleBarText("修改性别");
+}

@@ -1,0 +1,7 @@
+#include "gifts/RecvGiftViewController.h"
+
+void RecvGiftViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    setTitleBarText("");
+}

@@ -1,0 +1,24 @@
+#include "shell/app/DrawerVisualStateManager.h"
+
+#include "shell/app/DrawerVisualState.h"
+
+using namespace lumora;
+
+DrawerVisualStateManager& DrawerVisualStateManager::sharedManager()
+{
+    static DrawerVisualStateManager manager;
+    return manager;
+}
+
+DrawerController::VisualStateBlock DrawerVisualStateManager::drawerVisualStateBlockForDrawerSide(DrawerSide side) const
+{
+    const int type = side == DrawerSide::Left ? leftDrawerAnimationType : rightDrawerAnimationType;
+    switch (type) {
+    case 4:
+        return DrawerVisualState::parallaxVisualStateBlock(2);
+    case 5:
+        return DrawerVisualState::ParallaxAndCenterAlphaChangeVisualStateBlock();
+    default:
+        return DrawerVisualState::defaultVisualStateBlock();
+    }
+}

@@ -1,0 +1,6 @@
+#include "shell/app/LMDrawerController.h"
+
+void LMDrawerController::viewDidAppear(bool animated)
+{
+    lumora::DrawerController::viewDidAppear(animated);
+}

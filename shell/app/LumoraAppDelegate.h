@@ -1,0 +1,79 @@
+#pragma once
+#include "account/LoginRefresh.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+#include "shell/app/ScreenRegistry.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <string>
+
+class LMDrawerController;
+class LoginViewController;
+
+// The application's delegate: the launch (push payload, launch counter, push service, left
+// menu, window, guide or splash, analytics), the push and lifecycle events, URLs handed over by
+// other applications, the registry of the main screens and the login screen.
+class LumoraAppDelegate : public lumora::UIApplicationDelegate,
+                          public std::enable_shared_from_this<LumoraAppDelegate> {
+public:
+    // The running application's delegate (null when it is another kind or none).
+    static std::shared_ptr<LumoraAppDelegate> shared();
+
+    std::shared_ptr<lumora::UIWindow> window;
+
+    bool applicationDidFinishLaunchingWithOptions(lumora::UIApplication* application,
+                                                  const nlohmann::json& launchOptions) override;
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(lumora::UIApplication* application,
+                                                                    const std::vector<uint8_t>& deviceToken) override;
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(lumora::UIApplication* application,
+                                                                    const lumora::Error& error) override;
+    void applicationDidReceiveRemoteNotification(lumora::UIApplication* application,
+                                                 const nlohmann::json& userInfo) override;
+    void applicationWillEnterForeground(lumora::UIApplication* application) override;
+    void applicationDidBecomeActive(lumora::UIApplication* application) override;
+    void applicationWillTerminate(lumora::UIApplication* application) override;
+    void applicationDidReceiveMemoryWarning(lumora::UIApplication* application) override;
+    bool applicationHandleOpenURL(lumora::UIApplication* application, const std::string& url) override;
+    bool applicationOpenURL(lumora::UIApplication* application, const std::string& url,
+                            const std::string& sourceApplication) override;
+
+    // Counts the launches of the bundle's version under `launchCount`.
+    void satisfactionStore();
+    // The window shows the launch image while the opening image is asked for, then the drawer.
+    void launchScreenImageView();
+    void startLMAgent();
+    // The root drawer: the left menu beside the home screen in a bar-less navigation controller.
+    std::shared_ptr<LMDrawerController> createMMDrawerController();
+    // The root drawer when it is the window's root.
+    LMDrawerController* rootDrawer() const;
+
+    // The screen kept under the key, made on first request (see ScreenRegistry).
+    std::shared_ptr<lumora::UIViewController> showViewController(const std::string& key);
+    template <class Screen>
+    std::shared_ptr<Screen> showViewController(const std::string& key)
+    {
+        return std::dynamic_pointer_cast<Screen>(showViewController(key));
+    }
+    std::shared_ptr<lumora::UIViewController> initViewController(const std::string& key);
+    // Reads a kept screen without making one; setting null drops it.
+    std::shared_ptr<lumora::UIViewController> valueForKey(const std::string& key) const;
+    void setValue(std::shared_ptr<lumora::UIViewController> screen, const std::string& key);
+    void setUserCenterViewController(std::shared_ptr<lumora::UIViewController> screen);
+
+    // A new login screen over the window, sliding in from the right, whose delegate is the
+    // asking object; a login screen still shown from an earlier call is taken away first.
+    void showLoginView(std::weak_ptr<LoginRefresh> delegate);
+
+    // A WeChat share's answer: 0 is success. Shows the result on the window.
+    void onResp(int errCode);
+    // A request from WeChat carrying a link of ours in its message's extension.
+    void onReq(const std::string& extInfo);
+
+private:
+    void continueLaunchAfterSplash(const std::shared_ptr<lumora::UIView>& splash);
+
+    ScreenRegistry m_screens;
+};

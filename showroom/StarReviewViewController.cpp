@@ -1,0 +1,7 @@
+#include "showroom/StarReviewViewController.h"
+
+void StarReviewViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    setTitleBarText("");
+}
