@@ -61,6 +61,7 @@ void UIView::setTransform(const CGAffineTransform& t)
 {
     ViewAnimations::noteChange(*this);
     m_transform = t;
+    m_layer.viewTransformChanged();
 }
 
 void UIView::setAlpha(double alpha)
@@ -360,11 +361,6 @@ UIResponder* UIView::nextResponder() const
     return m_superview;
 }
 
-void CALayer::removeAllAnimations()
-{
-    ViewAnimations::removeAll(m_view);
-}
-
 void UIView::animateWithDuration(double duration, const Animations& animations, Completion completion)
 {
     animateWithDuration(duration, 0, UIViewAnimationOptionNone, animations, std::move(completion));
@@ -405,6 +401,13 @@ void UIView::setAnimationDelegate(std::shared_ptr<void> delegate)
 void UIView::setAnimationDidStopSelector(DidStop didStop)
 {
     ViewAnimations::setDidStop(std::move(didStop));
+}
+
+void UIView::setAnimationTransition(UIViewAnimationTransition transition, UIView* view, bool cache)
+{
+    if (view && transition != UIViewAnimationTransitionNone)
+        ViewAnimations::setFlip(*view, transition == UIViewAnimationTransitionFlipFromLeft ? kCATransitionFromLeft
+                                                                                           : kCATransitionFromRight);
 }
 
 void UIView::commitAnimations()

@@ -43,6 +43,12 @@ enum UIViewAnimationCurve {
     UIViewAnimationCurveLinear,
 };
 
+enum UIViewAnimationTransition {
+    UIViewAnimationTransitionNone = 0,
+    UIViewAnimationTransitionFlipFromLeft,
+    UIViewAnimationTransitionFlipFromRight,
+};
+
 // A rectangle of the screen in a tree of views. A view owns its subviews (shared pointers);
 // the superview is a plain back pointer that the superview clears when it lets go.
 // Views are made with std::make_shared so that they can hand themselves to others.
@@ -168,6 +174,9 @@ public:
     static void setAnimationCurve(UIViewAnimationCurve curve) {}
     static void setAnimationDelegate(std::shared_ptr<void> delegate);
     static void setAnimationDidStopSelector(DidStop didStop);
+    // The view turns over like a card while the block runs: its look when this is called on
+    // one side, its look at the end on the other. The cache flag changes nothing here.
+    static void setAnimationTransition(UIViewAnimationTransition transition, UIView* view, bool cache);
     static void commitAnimations();
 
 private:

@@ -3,7 +3,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIView.h"
 
+#include "platform/ui/CALayer.h"
+
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace lumora {
@@ -19,6 +22,13 @@ struct Animation {
     std::function<void(bool)> completion;
     std::shared_ptr<void> delegate;  // kept alive until the animation stops
     ViewAnimations::DidStop didStop;
+    // The view that turns over, its look before and the side it turns from.
+    struct Flip {
+        std::weak_ptr<UIView> view;
+        std::shared_ptr<UIImage> before;
+        std::string side;
+    };
+    std::optional<Flip> flip;
 
     bool touches(const UIView& view) const
     {
@@ -89,12 +99,28 @@ void ViewAnimations::setDidStop(DidStop didStop)
         a->didStop = std::move(didStop);
 }
 
+void ViewAnimations::setFlip(UIView& view, const std::string& side)
+{
+    if (Animation* a = top()) {
+        a->flip = Animation::Flip{view.weak_from_this(), view.layer().snapshot(), side};
+        noteChange(view);
+    }
+}
+
 void ViewAnimations::commit()
 {
     if (g_open.empty())
         return;
     auto animation = std::move(g_open.back());
     g_open.pop_back();
+    if (auto view = animation->flip ? animation->flip->view.lock() : nullptr) {
+        auto flip = CATransition::animation();
+        flip->type = kCATransitionFlip;
+        flip->subtype = animation->flip->side;
+        flip->duration = animation->duration;
+        flip->beginTime = animation->delay > 0 ? CACurrentMediaTime() + animation->delay : 0;
+        view->layer().addTransition(flip, "transition", animation->flip->before);
+    }
     double wait = animation->views.empty() ? 0 : animation->delay + animation->duration;
     g_waiting.push_back(animation);
     RunLoop::main().performAfter(seconds(wait), animation.get(), "animationDidStop", [animation] {

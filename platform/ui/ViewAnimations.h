@@ -20,6 +20,8 @@ public:
     static void setCompletion(std::function<void(bool finished)> completion);
     static void setDelegate(std::shared_ptr<void> delegate);
     static void setDidStop(DidStop didStop);
+    // The view turns over from its look now (`side` is the transition subtype it turns from).
+    static void setFlip(UIView& view, const std::string& side);
     // Closes the innermost block and schedules its end: delay + duration later, or on the next
     // turn when it changed nothing.
     static void commit();

@@ -7,16 +7,70 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumora {
 
 namespace {
 
-void setColor(cairo_t* cr, const UIColor& c)
+void setColor(cairo_t* cr, const UIColor& c, double alpha = 1)
 {
-    cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha());
+    cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha() * alpha);
 }
+
+// The layer's transform as Cairo can draw it, about the layer's centre.
+CGAffineTransform drawnTransform(const CALayerState& shown)
+{
+    return CATransform3DFitAffine(shown.transform, shown.bounds.size);
+}
+
+void applyTransform(cairo_t* cr, const CGAffineTransform& t)
+{
+    if (t.isIdentity())
+        return;
+    cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+    cairo_transform(cr, &m);
+}
+
+// Paints `draw` with `alpha`, apart when the alpha is below 1.
+template <class Draw>
+void withAlpha(cairo_t* cr, double alpha, Draw draw)
+{
+    if (alpha >= 1) {
+        draw();
+        return;
+    }
+    cairo_push_group(cr);
+    draw();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
+void drawImage(cairo_t* cr, const std::shared_ptr<UIImage>& image, double alpha)
+{
+    if (!image || alpha <= 0)
+        return;
+    cairo_save(cr);
+    cairo_scale(cr, 1 / image->scale(), 1 / image->scale());
+    cairo_set_source_surface(cr, image->surface(), 0, 0);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+// The unit step a transition's subtype moves the new look along.
+CGPoint direction(const std::string& subtype)
+{
+    if (subtype == kCATransitionFromRight)
+        return {-1, 0};
+    if (subtype == kCATransitionFromTop)
+        return {0, 1};
+    if (subtype == kCATransitionFromBottom)
+        return {0, -1};
+    return {1, 0};
+}
+
+constexpr int kMostShadowPasses = 12;  // about one a half point, and no more however soft
 
 } // namespace
 
@@ -43,79 +97,174 @@ bool ViewRenderer::renderToPNG(UIView& view, const std::string& path, double sca
 
 void ViewRenderer::draw(cairo_t* cr, UIView& view)
 {
+    ++s_depth;
     view.layoutIfNeeded();
-    paint(cr, view);
+    paint(cr, view, view.layer().presentationLayer());
+    --s_depth;
 }
 
 void ViewRenderer::drawTree(cairo_t* cr, UIView& view)
 {
-    if (view.isHidden() || view.alpha() < 0.01)
+    if (view.isHidden())
         return;
+    const CALayerState shown = view.layer().presentationLayer();
     cairo_save(cr);
-    // Into the view's own space: its centre, its transform, then its top-left.
-    CGPoint c = view.center();
-    CGSize size = view.bounds().size;
-    cairo_translate(cr, c.x, c.y);
-    if (const CGAffineTransform t = view.transform(); !t.isIdentity()) {
-        cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-        cairo_transform(cr, &m);
-    }
-    cairo_translate(cr, -size.width / 2, -size.height / 2);
-    paint(cr, view);
+    // Into the layer's own space: its position, its transform, then its top-left.
+    cairo_translate(cr, shown.position.x, shown.position.y);
+    applyTransform(cr, drawnTransform(shown));
+    cairo_translate(cr, -shown.bounds.size.width / 2, -shown.bounds.size.height / 2);
+    paint(cr, view, shown);
     cairo_restore(cr);
 }
 
-// A view that is not opaque is drawn apart and laid over with its alpha. The group is only as
-// large as what the view and its subviews cover.
-void ViewRenderer::paint(cairo_t* cr, UIView& view)
+// A layer that is not opaque is drawn apart and laid over with its opacity. The group is only
+// as large as what the layer and its sublayers cover.
+void ViewRenderer::paint(cairo_t* cr, UIView& view, const CALayerState& shown)
 {
-    if (view.isHidden() || view.alpha() < 0.01)
+    if (view.isHidden() || shown.opacity < 0.01)
         return;
-    bool group = view.alpha() < 1;
-    if (group) {
-        cairo_save(cr);
-        CGRect e = extent(view);
+    const CGRect box = CGRectMake(0, 0, shown.bounds.width(), shown.bounds.height());
+    drawShadow(cr, view, box, shown.opacity);
+    cairo_save(cr);
+    if (shown.opacity < 1) {
+        CGRect e = extent(view, shown);
         cairo_rectangle(cr, e.minX(), e.minY(), e.width(), e.height());
         cairo_clip(cr);
-        cairo_push_group(cr);
     }
-    drawContent(cr, view);
-    if (group) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, view.alpha());
-        cairo_restore(cr);
-    }
+    withAlpha(cr, shown.opacity, [&] {
+        if (auto transition = view.layer().shownTransition())
+            drawTransition(cr, view, box, *transition);
+        else
+            drawContent(cr, view, shown.bounds);
+    });
+    cairo_restore(cr);
 }
 
-// The area the view and its shown subviews cover, from the view's top-left; borders and
+// The area the layer and its shown sublayers cover, from the layer's top-left; borders and
 // antialiasing get a point of slack.
-CGRect ViewRenderer::extent(const UIView& view)
+CGRect ViewRenderer::extent(const UIView& view, const CALayerState& shown)
 {
-    const CGRect b = view.bounds();
+    const CGRect b = shown.bounds;
     CGRect area = CGRectMake(0, 0, b.width(), b.height());
     if (!view.clipsToBounds()) {
         for (auto& child : view.subviews()) {
             if (child->isHidden())
                 continue;
-            CGRect e = extent(*child);
-            CGRect inView = mapRectCorners(e, [&](CGPoint p) {
-                CGPoint c = child->center();
-                CGSize s = child->bounds().size;
-                CGPoint t = child->transform().apply(CGPoint{p.x - s.width / 2, p.y - s.height / 2});
-                return CGPoint{t.x + c.x - b.origin.x, t.y + c.y - b.origin.y};
+            const CALayerState c = child->layer().presentationLayer();
+            const CGAffineTransform t = drawnTransform(c);
+            const CGSize s = c.bounds.size;
+            CGRect inView = mapRectCorners(extent(*child, c), [&](CGPoint p) {
+                CGPoint q = t.apply(CGPoint{p.x - s.width / 2, p.y - s.height / 2});
+                return CGPoint{q.x + c.position.x - b.origin.x, q.y + c.position.y - b.origin.y};
             });
             area = area.unionWith(inView);
         }
     }
+    const CALayer& layer = view.layer();
+    if (layer.shadowOpacity() > 0 && !layer.masksToBounds()) {
+        CGSize o = layer.shadowOffset();
+        area = area.unionWith(area.offsetBy(o.width, o.height).insetBy(-layer.shadowRadius(), -layer.shadowRadius()));
+    }
     return area.insetBy(-1, -1);
 }
 
-// Draws the view with its top-left at the origin of `cr`.
-void ViewRenderer::drawContent(cairo_t* cr, UIView& view)
+// Cairo has no blur: a shadow with a radius is laid down in passes that reach out less and
+// less far, which gives it a soft edge of about that radius.
+void ViewRenderer::drawShadow(cairo_t* cr, const UIView& view, const CGRect& box, double opacity)
 {
-    const CGRect b = view.bounds();
-    const CGRect box = CGRectMake(0, 0, b.width(), b.height());
     const CALayer& layer = view.layer();
+    const double alpha = layer.shadowOpacity() * layer.shadowColor().alpha() * opacity;
+    if (alpha <= 0 || layer.masksToBounds())
+        return;
+    const auto path = layer.shadowPath();
+    if (!path && view.backgroundColor().isClear())
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, layer.shadowOffset().width, layer.shadowOffset().height);
+    auto outline = [&] {
+        cairo_new_path(cr);
+        if (path) {
+            cairo_save(cr);
+            cairo_translate(cr, -view.bounds().origin.x, -view.bounds().origin.y);
+            path->addTo(cr);
+            cairo_restore(cr);
+        } else {
+            addRoundedRect(cr, box, layer.cornerRadius());
+        }
+    };
+    const double radius = layer.shadowRadius();
+    const int passes = std::clamp(static_cast<int>(std::ceil(radius * 2)), 1, kMostShadowPasses);
+    const double passAlpha = 1 - std::pow(1 - alpha, 1.0 / passes);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const UIColor colour = layer.shadowColor().colorWithAlphaComponent(1);
+    for (int i = 0; i < passes; ++i) {
+        outline();
+        setColor(cr, colour, passAlpha);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2 * radius * (passes - i) / passes);
+        if (passes > 1)
+            cairo_stroke(cr);
+        cairo_new_path(cr);
+    }
+    cairo_restore(cr);
+}
+
+// The old look is the picture taken when the transition began; the new one is drawn live.
+void ViewRenderer::drawTransition(cairo_t* cr, UIView& view, const CGRect& box, const CALayer::ShownTransition& shown)
+{
+    const CATransition& t = *shown.transition;
+    const double p = shown.progress;
+    const CGPoint d = direction(t.subtype);
+    const double w = box.width(), h = box.height();
+    auto drawOld = [&](double alpha, double at) {
+        cairo_save(cr);
+        cairo_translate(cr, d.x * w * at, d.y * h * at);
+        drawImage(cr, shown.before, alpha);
+        cairo_restore(cr);
+    };
+    auto drawNew = [&](double alpha, double at) {
+        cairo_save(cr);
+        cairo_translate(cr, d.x * w * at, d.y * h * at);
+        withAlpha(cr, alpha, [&] { drawContent(cr, view, view.bounds()); });
+        cairo_restore(cr);
+    };
+    if (t.type == kCATransitionPush) {
+        drawOld(1, p);
+        drawNew(1, p - 1);
+    } else if (t.type == kCATransitionMoveIn) {
+        drawOld(1, 0);
+        drawNew(1, p - 1);
+    } else if (t.type == kCATransitionReveal) {
+        drawNew(1, 0);
+        drawOld(1, p);
+    } else if (t.type == kCATransitionFlip) {
+        // A half turn about the vertical axis seen in perspective: the old side until it stands
+        // edge on, then the new side from edge on to flat.
+        const bool oldSide = p < 0.5;
+        const double angle = (oldSide ? p : p - 1) * M_PI * (d.x < 0 ? -1 : 1);
+        CATransform3D turn = CATransform3DMakeRotation(angle, 0, 1, 0);
+        CATransform3D eye;
+        eye.m34 = -1 / (2.5 * std::max({w, h, 1.0}));
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        applyTransform(cr, CATransform3DFitAffine(CATransform3DConcat(turn, eye), {w, h}));
+        cairo_translate(cr, -w / 2, -h / 2);
+        if (oldSide)
+            drawOld(1, 0);
+        else
+            drawNew(1, 0);
+        cairo_restore(cr);
+    } else {
+        drawOld(1 - p, 0);
+        drawNew(p, 0);
+    }
+}
+
+// Draws the view with its top-left at the origin of `cr`.
+void ViewRenderer::drawContent(cairo_t* cr, UIView& view, const CGRect& b)
+{
+    const CGRect box = CGRectMake(0, 0, b.width(), b.height());
+    CALayer& layer = view.layer();
     if (!view.backgroundColor().isClear()) {
         addRoundedRect(cr, box, layer.cornerRadius());
         setColor(cr, view.backgroundColor());
@@ -129,6 +278,7 @@ void ViewRenderer::drawContent(cairo_t* cr, UIView& view)
     cairo_translate(cr, -b.origin.x, -b.origin.y);
     {
         UIGraphicsContextScope scope(cr);
+        CALayer::RedrawScope redraw(layer, !view.needsDisplay());
         view.drawRect(b);
         view.didDisplay();
     }

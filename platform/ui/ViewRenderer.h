@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/CALayer.h"
 #include "platform/ui/Geometry.h"
 
 #include <memory>
@@ -11,9 +12,10 @@ namespace lumora {
 class UIImage;
 class UIView;
 
-// Draws a view tree with Cairo: backgrounds, rounded corners, clipping, borders, alpha,
-// transforms, and each view's drawRect. The view is laid out first and drawn at its bounds'
-// top-left, wherever it sits in its superview.
+// Draws a view tree with Cairo: shadows, backgrounds, rounded corners, clipping, borders,
+// alpha, transforms, transitions and each view's drawRect, as the layers' animations show them
+// at the clock's now. The view is laid out first and drawn at its bounds' top-left, wherever it
+// sits in its superview.
 class ViewRenderer {
 public:
     // A new image of the view's bounds at `scale` pixels per point.
@@ -21,12 +23,18 @@ public:
     static bool renderToPNG(UIView& view, const std::string& path, double scale = 2);
     // Draws into `cr`, whose user space is in points.
     static void draw(cairo_t* cr, UIView& view);
+    // True while a drawing is under way (a view's drawRect may be running).
+    static bool isDrawing() { return s_depth > 0; }
 
 private:
     static void drawTree(cairo_t* cr, UIView& view);
-    static void paint(cairo_t* cr, UIView& view);
-    static CGRect extent(const UIView& view);
-    static void drawContent(cairo_t* cr, UIView& view);
+    static void paint(cairo_t* cr, UIView& view, const CALayerState& shown);
+    static CGRect extent(const UIView& view, const CALayerState& shown);
+    static void drawShadow(cairo_t* cr, const UIView& view, const CGRect& box, double opacity);
+    static void drawTransition(cairo_t* cr, UIView& view, const CGRect& box, const CALayer::ShownTransition& t);
+    static void drawContent(cairo_t* cr, UIView& view, const CGRect& bounds);
+
+    static inline int s_depth = 0;
 };
 
 } // namespace lumora
