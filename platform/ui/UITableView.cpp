@@ -35,7 +35,7 @@ void UITableView::setRowHeight(CGFloat height)
 void UITableView::setSeparatorStyle(UITableViewCellSeparatorStyle style)
 {
     m_separatorStyle = style;
-    for (auto& [indexPath, cell] : m_visible)
+    for (auto& cell : m_cells.cells())
         cell->setShowsSeparator(style != UITableViewCellSeparatorStyleNone);
 }
 
@@ -70,7 +70,7 @@ void UITableView::discardRows()
 {
     hideDeleteConfirmation();
     m_highlighted.reset();
-    for (auto& [indexPath, cell] : std::map(m_visible))
+    for (auto& indexPath : m_cells.keys())
         recycle(indexPath);
     for (auto* shown : {&m_headers, &m_footers}) {
         for (auto& [section, view] : *shown)
@@ -84,27 +84,14 @@ void UITableView::discardRows()
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
 {
-    auto it = m_reusePool.find(identifier);
-    if (it == m_reusePool.end() || it->second.empty())
-        return nullptr;
-    auto cell = it->second.back();
-    it->second.pop_back();
-    cell->prepareForReuse();
-    return cell;
+    return m_cells.dequeue(identifier);
 }
 
 void UITableView::recycle(const NSIndexPath& indexPath)
 {
-    auto it = m_visible.find(indexPath);
-    if (it == m_visible.end())
-        return;
     if (m_confirming == indexPath)
         hideDeleteConfirmation();
-    auto cell = it->second;
-    m_visible.erase(it);
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty())
-        m_reusePool[cell->reuseIdentifier()].push_back(cell);
+    m_cells.recycle(indexPath);
 }
 
 void UITableView::updateGeometry()
@@ -203,13 +190,12 @@ void UITableView::tile()
             if (tops[row + 1] > tops[row] && tops[row + 1] > visible.minY())
                 wanted[{static_cast<int>(s), row}] = CGRectMake(0, tops[row], width, tops[row + 1] - tops[row]);
     }
-    for (auto& [indexPath, cell] : std::map(m_visible))
+    for (auto& indexPath : m_cells.keys())
         if (!wanted.contains(indexPath))
             recycle(indexPath);
     auto source = dataSource();
     for (auto& [indexPath, frame] : wanted) {
-        auto it = m_visible.find(indexPath);
-        std::shared_ptr<UITableViewCell> cell = it != m_visible.end() ? it->second : nullptr;
+        auto cell = m_cells.at(indexPath);
         if (!cell) {
             cell = source ? source->tableViewCellForRowAtIndexPath(this, indexPath) : nullptr;
             if (!cell)
@@ -217,7 +203,7 @@ void UITableView::tile()
             cell->setSelected(m_selected == indexPath);
             cell->setEditing(m_editing && canEditRowAtIndexPath(indexPath));
             insertSubview(cell, 0);
-            m_visible[indexPath] = cell;
+            m_cells.show(indexPath, cell);
         }
         cell->setFrame(frame);
         cell->setShowsSeparator(m_separatorStyle != UITableViewCellSeparatorStyleNone);
@@ -259,26 +245,19 @@ void UITableView::placeSupplementary(std::map<int, std::shared_ptr<UIView>>& sho
 std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(const NSIndexPath& indexPath)
 {
     layoutIfNeeded();
-    auto it = m_visible.find(indexPath);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_cells.at(indexPath);
 }
 
 std::vector<std::shared_ptr<UITableViewCell>> UITableView::visibleCells()
 {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<UITableViewCell>> cells;
-    for (auto& [indexPath, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::vector<NSIndexPath> UITableView::indexPathsForVisibleRows()
 {
     layoutIfNeeded();
-    std::vector<NSIndexPath> paths;
-    for (auto& [indexPath, cell] : m_visible)
-        paths.push_back(indexPath);
-    return paths;
+    return m_cells.keys();
 }
 
 void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath)
@@ -293,16 +272,16 @@ void UITableView::selectRowAtIndexPath(const NSIndexPath& indexPath, bool)
     if (m_selected)
         deselectRowAtIndexPath(*m_selected);
     m_selected = indexPath;
-    if (auto it = m_visible.find(indexPath); it != m_visible.end())
-        it->second->setSelected(true);
+    if (auto cell = m_cells.at(indexPath))
+        cell->setSelected(true);
 }
 
 void UITableView::deselectRowAtIndexPath(const NSIndexPath& indexPath, bool)
 {
     if (m_selected == indexPath)
         m_selected.reset();
-    if (auto it = m_visible.find(indexPath); it != m_visible.end())
-        it->second->setSelected(false);
+    if (auto cell = m_cells.at(indexPath))
+        cell->setSelected(false);
 }
 
 // A touch that puts an open delete button away does nothing else; in editing mode only the
@@ -315,9 +294,9 @@ void UITableView::touchesBegan(const UITouchSet& touches, UIEvent* event)
                          ? indexPathForRowAtPoint(touches.front()->locationInView(this))
                          : std::nullopt;
     if (indexPath) {
-        if (auto it = m_visible.find(*indexPath); it != m_visible.end()) {
+        if (auto cell = m_cells.at(*indexPath)) {
             m_highlighted = indexPath;
-            it->second->setHighlighted(true);
+            cell->setHighlighted(true);
         }
     }
     UIScrollView::touchesBegan(touches, event);
@@ -346,8 +325,8 @@ void UITableView::unhighlight()
 {
     if (!m_highlighted)
         return;
-    if (auto it = m_visible.find(*m_highlighted); it != m_visible.end())
-        it->second->setHighlighted(false);
+    if (auto cell = m_cells.at(*m_highlighted))
+        cell->setHighlighted(false);
     m_highlighted.reset();
 }
 

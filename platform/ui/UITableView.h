@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/NSIndexPath.h"
+#include "platform/ui/CellPool.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -133,10 +134,9 @@ private:
     std::shared_ptr<UIView> m_tableFooterView;
     std::vector<Section> m_sections;
     bool m_geometryStale = true;
-    std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> m_visible;
+    CellPool<NSIndexPath, UITableViewCell> m_cells;
     std::map<int, std::shared_ptr<UIView>> m_headers;
     std::map<int, std::shared_ptr<UIView>> m_footers;
-    std::map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> m_reusePool;
     std::optional<NSIndexPath> m_selected;
     std::optional<NSIndexPath> m_highlighted;
     bool m_editing = false;

@@ -54,7 +54,7 @@ void UITableView::setEditing(bool editing, bool animated)
 {
     m_editing = editing;
     hideDeleteConfirmation();
-    for (auto& [indexPath, cell] : m_visible)
+    for (auto& [indexPath, cell] : m_cells.shown())
         cell->setEditing(editing && canEditRowAtIndexPath(indexPath), animated);
 }
 
@@ -82,8 +82,8 @@ void UITableView::hideDeleteConfirmation()
 {
     if (!m_confirming)
         return;
-    if (auto it = m_visible.find(*m_confirming); it != m_visible.end())
-        it->second->setDeleteConfirmationButton(nullptr);
+    if (auto cell = m_cells.at(*m_confirming))
+        cell->setDeleteConfirmationButton(nullptr);
     m_confirming.reset();
 }
 
@@ -123,14 +123,14 @@ void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPa
                                    [&ip](auto& d) { return d.section == ip.section && d.row < ip.row; });
         return NSIndexPath{ip.section, ip.row - int(above)};
     };
-    std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> visible;
-    for (auto& [ip, cell] : m_visible) {
+    decltype(m_cells)::Shown visible;
+    for (auto& [ip, cell] : m_cells.shown()) {
         if (deleted.contains(ip))
             removeDeletedCell(cell, animation);
         else
             visible[moved(ip)] = cell;
     }
-    m_visible = std::move(visible);
+    m_cells.replaceShown(std::move(visible));
     if (m_selected)
         m_selected = deleted.contains(*m_selected) ? std::nullopt : std::optional(moved(*m_selected));
     m_highlighted.reset();
@@ -150,8 +150,8 @@ void UITableView::removeDeletedCell(const std::shared_ptr<UITableViewCell>& cell
         cell->removeFromSuperview();
         cell->setAlpha(1);
         auto table = std::static_pointer_cast<UITableView>(weakTable.lock());
-        if (table && !cell->reuseIdentifier().empty())
-            table->m_reusePool[cell->reuseIdentifier()].push_back(cell);
+        if (table)
+            table->m_cells.put(cell);
     };
     if (animation == UITableViewRowAnimationNone)
         return done(true);
