@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,7 @@ MediaHttpServer::MediaHttpServer()
     auto record = [this](const httplib::Request& request) {
         std::lock_guard lock(m_mutex);
         m_requests.push_back({request.path, {request.headers.begin(), request.headers.end()}});
+        m_requested.notify_all();
     };
     m_server->Get(R"(/media/(.+))", [this, record](const httplib::Request& request, httplib::Response& response) {
         record(request);
@@ -80,6 +82,14 @@ std::optional<std::string> MediaHttpServer::putBody(const std::string& path) con
     std::lock_guard lock(m_mutex);
     auto found = m_bodies.find(path);
     return found == m_bodies.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool MediaHttpServer::waitForRequest(const std::string& path, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_requested.wait_for(lock, timeout, [&] {
+        return std::any_of(m_requests.begin(), m_requests.end(), [&](const Request& r) { return r.path == path; });
+    });
 }
 
 std::vector<MediaHttpServer::Request> MediaHttpServer::requests() const

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,8 @@ public:
 
     std::string url(const std::string& path) const;
     std::vector<Request> requests() const;
+    // Waits (bounded) until a request for `path` has come; false when none came in time.
+    bool waitForRequest(const std::string& path, std::chrono::milliseconds timeout);
     // Serves `body` at "/media/<path>" in place of a fixture file.
     void put(const std::string& path, std::string body);
 
@@ -39,6 +43,7 @@ private:
     std::thread m_thread;
     int m_port = 0;
     mutable std::mutex m_mutex;
+    std::condition_variable m_requested;
     std::vector<Request> m_requests;
     std::map<std::string, std::string> m_bodies;
 };

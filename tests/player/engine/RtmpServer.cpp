@@ -69,6 +69,7 @@ RtmpServer::RtmpServer(const std::string& fixture)
     m_dir = (std::filesystem::temp_directory_path() / ("lumora-rtmp-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(m_dir);
     m_port = LoopbackListener().port; // free again once the listener is gone
+    m_notices.put("publish", "ok");
     const std::string config = m_dir + "/nginx.conf";
     std::ofstream(config) << "load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;\n"
                           << "daemon off;\nmaster_process off;\n"
@@ -76,7 +77,8 @@ RtmpServer::RtmpServer(const std::string& fixture)
                           << "error_log " << m_dir << "/error.log;\n"
                           << "events {}\n"
                           << "rtmp { server { listen 127.0.0.1:" << m_port << ";\n"
-                          << "  application live { live on; }\n"
+                          << "  application live { live on; notify_method get; on_publish "
+                          << m_notices.url("/media/publish") << "; }\n"
                           << "} }\n";
     m_nginx = spawn({"nginx", "-p", m_dir, "-c", config}, m_dir + "/nginx.out");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -89,6 +91,8 @@ RtmpServer::RtmpServer(const std::string& fixture)
     m_publisher = spawn({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-re", "-stream_loop", "-1",
                          "-i", mediaFixture(fixture), "-c", "copy", "-f", "flv", url("/live/room")},
                         m_dir + "/ffmpeg.out");
+    // ffmpeg takes its time to start on a busy machine.
+    m_published = m_publisher > 0 && m_notices.waitForRequest("/media/publish", std::chrono::seconds(30));
 }
 
 RtmpServer::~RtmpServer()

@@ -46,7 +46,6 @@ TEST(RtmpSource, PlaysALiveStreamAndKeepsItsSoundWhenVideoIsSwitchedOff)
     player_controller_set_user_data(controller, &log);
     player_controller_set_rtmp_timeout(controller, 5);
     player_controller_set_denoise(controller, 0);
-    // The publisher may not be on yet: a live play waits for it.
     player_controller_open_url(controller, server.url("/live/room").c_str());
     ASSERT_TRUE(log.waitFor(PLAYER_EVENT_OPENED, 15s));
     EXPECT_EQ(player_controller_video_width(controller), 320);
