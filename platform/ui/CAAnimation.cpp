@@ -55,13 +55,6 @@ std::optional<CAAnimation::Phase> CAAnimation::phaseAt(double time) const
     return phase;
 }
 
-std::shared_ptr<CABasicAnimation> CABasicAnimation::animationWithKeyPath(const std::string& keyPath)
-{
-    auto animation = std::make_shared<CABasicAnimation>();
-    animation->keyPath = keyPath;
-    return animation;
-}
-
 void CABasicAnimation::apply(CALayerState& shown, double time) const
 {
     auto phase = phaseAt(time);

@@ -75,13 +75,25 @@ public:
     std::string keyPath;
     // Each repeat carries on from where the previous one ended.
     bool cumulative = false;
+
+protected:
+    template <class Animation>
+    static std::shared_ptr<Animation> withKeyPath(const std::string& keyPath)
+    {
+        auto animation = std::make_shared<Animation>();
+        animation->keyPath = keyPath;
+        return animation;
+    }
 };
 
 // From one value to another. With only some of from, to and by given, the others come from the
 // value the layer shows.
 class CABasicAnimation : public CAPropertyAnimation {
 public:
-    static std::shared_ptr<CABasicAnimation> animationWithKeyPath(const std::string& keyPath);
+    static std::shared_ptr<CABasicAnimation> animationWithKeyPath(const std::string& keyPath)
+    {
+        return withKeyPath<CABasicAnimation>(keyPath);
+    }
 
     std::optional<CAValue> fromValue, toValue, byValue;
 
@@ -99,7 +111,10 @@ inline constexpr const char* kCAAnimationCubicPaced = "cubicPaced";
 // travelled at an even speed; curves inside it are kept as drawn.
 class CAKeyframeAnimation : public CAPropertyAnimation {
 public:
-    static std::shared_ptr<CAKeyframeAnimation> animationWithKeyPath(const std::string& keyPath);
+    static std::shared_ptr<CAKeyframeAnimation> animationWithKeyPath(const std::string& keyPath)
+    {
+        return withKeyPath<CAKeyframeAnimation>(keyPath);
+    }
 
     std::vector<CAValue> values;
     std::vector<double> keyTimes;  // one per value, 0..1 rising; evenly spread when missing or unfit

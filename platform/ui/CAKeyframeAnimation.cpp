@@ -29,13 +29,6 @@ std::vector<double> spread(const std::vector<double>& lengths)
 
 } // namespace
 
-std::shared_ptr<CAKeyframeAnimation> CAKeyframeAnimation::animationWithKeyPath(const std::string& keyPath)
-{
-    auto animation = std::make_shared<CAKeyframeAnimation>();
-    animation->keyPath = keyPath;
-    return animation;
-}
-
 void CAKeyframeAnimation::apply(CALayerState& shown, double time) const
 {
     auto phase = phaseAt(time);

@@ -132,12 +132,12 @@ std::vector<std::vector<CGPoint>> CGPath::flattened() const
 
 void CGPath::addTo(cairo_t* cr) const
 {
-    CGPoint at{0, 0};
+    CGPoint at{0, 0}, start{0, 0};
     for (const Element& e : m_elements) {
         switch (e.kind) {
         case Kind::Move:
             cairo_move_to(cr, e.points[0].x, e.points[0].y);
-            at = e.points[0];
+            at = start = e.points[0];
             break;
         case Kind::Line:
             cairo_line_to(cr, e.points[0].x, e.points[0].y);
@@ -157,6 +157,7 @@ void CGPath::addTo(cairo_t* cr) const
             break;
         case Kind::Close:
             cairo_close_path(cr);
+            at = start;
             break;
         }
     }

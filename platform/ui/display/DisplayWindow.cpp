@@ -3,6 +3,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/display/KeyInput.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -88,6 +89,10 @@ void DisplayWindow::handle(const SDL_Event& event)
             m_ui->touchUp(m_touch, point(event.button.x, event.button.y));
             m_touch.reset();
         }
+        break;
+    case SDL_TEXTINPUT:
+    case SDL_KEYDOWN:
+        deliverKeyEvent(event);
         break;
     default:
         break;

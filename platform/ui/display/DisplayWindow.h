@@ -9,8 +9,8 @@ namespace lumora {
 class UITouch;
 class UIWindow;
 
-// The interface on a real display: an SDL window that shows a UIWindow at a scale and turns the
-// left mouse button into a finger. Without a display there is no DisplayWindow and the interface
+// The interface on a real display: an SDL window that shows a UIWindow at a scale, turns the
+// left mouse button into a finger and types the keyboard into the text input being edited. Without a display there is no DisplayWindow and the interface
 // runs headless as ever.
 class DisplayWindow {
 public:

@@ -1,0 +1,80 @@
+#include "platform/ui/display/KeyInput.h"
+
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+namespace lumora {
+
+namespace {
+
+enum class Key { None, Text, Backspace, Return };
+
+Key keyOf(const SDL_Event& event)
+{
+    if (event.type == SDL_TEXTINPUT)
+        return Key::Text;
+    if (event.type != SDL_KEYDOWN)
+        return Key::None;
+    switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    default:
+        return Key::None;
+    }
+}
+
+// SDL hands typed text as a fixed buffer that ends at its first zero byte.
+std::string typedText(const SDL_Event& event)
+{
+    const char* text = event.text.text;
+    return std::string(text, strnlen(text, sizeof event.text.text));
+}
+
+template <class Input, class Return>
+void press(Input& input, Key key, const SDL_Event& event, Return returnKey)
+{
+    switch (key) {
+    case Key::Text:
+        input.insertText(typedText(event));
+        break;
+    case Key::Backspace:
+        input.deleteBackward();
+        break;
+    case Key::Return:
+        returnKey();
+        break;
+    case Key::None:
+        break;
+    }
+}
+
+} // namespace
+
+bool deliverKeyEvent(const SDL_Event& event)
+{
+    const Key key = keyOf(event);
+    if (key == Key::None)
+        return false;
+    UIResponder* responder = UIResponder::firstResponder();
+    if (auto* field = dynamic_cast<UITextField*>(responder)) {
+        auto keep = field->weak_from_this().lock();  // a delegate may drop the field while it answers
+        press(*field, key, event, [field] { field->pressReturn(); });
+        return true;
+    }
+    if (auto* view = dynamic_cast<UITextView*>(responder)) {
+        auto keep = view->weak_from_this().lock();
+        press(*view, key, event, [view] { view->insertText("\n"); });
+        return true;
+    }
+    return false;
+}
+
+} // namespace lumora

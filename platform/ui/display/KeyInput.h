@@ -1,0 +1,13 @@
+#pragma once
+
+union SDL_Event;
+
+namespace lumora {
+
+// The machine's keyboard as the phone's on-screen one: typed text, backspace and return go to
+// the text field or text view that is the first responder. A text view takes return as a line
+// break (which its delegate may refuse); a text field asks its delegate whether to return.
+// Answers whether the event was a key that reached one.
+bool deliverKeyEvent(const SDL_Event& event);
+
+} // namespace lumora
