@@ -3,24 +3,48 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIGraphics.h"
 
+#include <algorithm>
+
 namespace lumora {
 
-namespace {
-constexpr CGFloat kInset = 8;  // text to the view's edges
+UITextView::UITextView(const CGRect& frame) : UIScrollView(frame)
+{
+    updateContentSize();
 }
-
-UITextView::UITextView(const CGRect& frame) : UIView(frame) {}
 
 void UITextView::setText(const std::string& text)
 {
     m_editing.setText(text);
+    updateContentSize();
     setNeedsDisplay();
 }
 
 void UITextView::setFont(const UIFont& font)
 {
     m_font = font;
+    updateContentSize();
     setNeedsDisplay();
+}
+
+void UITextView::setTextContainerInset(UIEdgeInsets insets)
+{
+    m_textInset = insets;
+    updateContentSize();
+    setNeedsDisplay();
+}
+
+void UITextView::updateContentSize()
+{
+    const CGFloat width = bounds().width();
+    const CGFloat textWidth = std::max<CGFloat>(0, width - m_textInset.left - m_textInset.right);
+    m_layout.update(m_editing.text(), {m_font, {textWidth, 0}, 0, NSLineBreakByWordWrapping, m_alignment});
+    const CGFloat textHeight = std::max(m_layout.size().height, TextLayout::measure(" ", {m_font}).height);
+    setContentSize({width, textHeight + m_textInset.top + m_textInset.bottom});
+}
+
+void UITextView::layoutSubviews()
+{
+    updateContentSize();
 }
 
 void UITextView::setTextColor(UIColor color)
@@ -69,7 +93,7 @@ bool UITextView::resignFirstResponder()
 }
 
 // The tap ends here rather than going up the responder chain: it was meant for the text.
-void UITextView::touchesEnded(const UITouchSet&, UIEvent*)
+void UITextView::touchTapped(CGPoint)
 {
     becomeFirstResponder();
 }
@@ -84,6 +108,7 @@ TextEditing::ShouldChange UITextView::shouldChange()
 
 void UITextView::textDidChange()
 {
+    updateContentSize();
     setNeedsDisplay();
     if (auto d = delegate())
         d->textViewDidChange(this);
@@ -107,9 +132,8 @@ void UITextView::drawRect(const CGRect&)
     cairo_t* cr = UIGraphicsGetCurrentContext();
     if (!cr)
         return;
-    CGRect area = bounds().insetBy(kInset, kInset);
-    m_layout.update(m_editing.text(), {m_font, {area.width(), 0}, 0, NSLineBreakByWordWrapping, m_alignment});
-    m_layout.draw(cr, area.origin, m_textColor);
+    updateContentSize();
+    m_layout.draw(cr, {m_textInset.left, m_textInset.top}, m_textColor);
 }
 
 } // namespace lumora

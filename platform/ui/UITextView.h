@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/ui/TextEditing.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextViewDelegate.h"
-#include "platform/ui/UIView.h"
 
 #include <memory>
 #include <string>
@@ -11,11 +11,12 @@ namespace lumora {
 
 inline constexpr const char* UITextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
 
-// Several lines of text, wrapped to the view's width. When editable, a tap makes it the first
-// responder, which brings up the keyboard; typed text replaces the selection, through the
-// delegate's change check, as in a text field.
-class UITextView : public UIView {
+// Several lines of text, wrapped to the view's width and scrolled when they are taller than
+// the view. When editable, a tap makes it the first responder, which brings up the keyboard;
+// typed text replaces the selection, through the delegate's change check, as in a text field.
+class UITextView : public UIScrollView {
 public:
+
     UITextView() : UITextView(CGRectZero) {}
     explicit UITextView(const CGRect& frame);
 
@@ -25,6 +26,9 @@ public:
     void setFont(const UIFont& font);
     UIColor textColor() const { return m_textColor; }
     void setTextColor(UIColor color);
+    // Between the text and the edges of the content; 8 points on every side unless set.
+    UIEdgeInsets textContainerInset() const { return m_textInset; }
+    void setTextContainerInset(UIEdgeInsets insets);
     NSTextAlignment textAlignment() const { return m_alignment; }
     void setTextAlignment(NSTextAlignment alignment);
     bool isEditable() const { return m_editable; }
@@ -42,13 +46,16 @@ public:
     bool canBecomeFirstResponder() const override { return m_editable; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void layoutSubviews() override;
     void drawRect(const CGRect& rect) override;
 
 protected:
     bool usesKeyboard() const override { return true; }
+    void touchTapped(CGPoint point) override;
 
 private:
+    // The content is the text's height (a line at least) with the insets, as wide as the view.
+    void updateContentSize();
     TextEditing::ShouldChange shouldChange();
     void textDidChange();
 
@@ -56,6 +63,7 @@ private:
     UIFont m_font = UIFont::systemFontOfSize(12);
     UIColor m_textColor = UIColor::blackColor();
     NSTextAlignment m_alignment = NSTextAlignmentLeft;
+    UIEdgeInsets m_textInset{8, 8, 8, 8};
     bool m_editable = true;
     std::weak_ptr<UITextViewDelegate> m_delegate;
     TextLayout m_layout;
