@@ -102,8 +102,11 @@ StreamDecoder* stream_decoder_open(AVFormatContext* input, int index, AudioForma
     return decoder;
 }
 
+// Under the lock that pops take as well: the state then always tells the queue's level, and a
+// pop that finds the queue empty cannot miss a push still under way when the end is marked.
 int32_t stream_decoder_push(StreamDecoder* decoder, DecodedFrame* frame)
 {
+    std::lock_guard guard(decoder->lock);
     const int32_t level = slot_queue_push_pointer(decoder->frames, frame);
     if (level == decoder->capacity)
         decoder->buffer_state = BUFFER_FULL;

@@ -12,6 +12,7 @@ extern "C" {
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 using namespace lumora;
@@ -94,6 +95,30 @@ TEST_F(HandFedVideo, AfterTheEndTheLastPictureStaysAndTheEndIsReportedOnce)
     tickAt(150);
     EXPECT_EQ(log.drawn, (std::vector<int64_t>{0, 40, 40, 40}));
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(HandFedVideo, AnEndMarkedRightAfterTheLastPictureNeverHidesIt)
+{
+    // The read thread queues its last picture and marks the end at once, while the drawing side
+    // pops: the end must never be seen before that picture.
+    for (int64_t round = 0; round < 200; ++round) {
+        stream_decoder_flush(decoder); // as a seek starts reading again
+        stream_decoder_set_eof(decoder, 0);
+        std::thread reader([&] {
+            feed({round});
+            stream_decoder_set_eof(decoder, 1);
+        });
+        int64_t last = -1;
+        int32_t state = 0;
+        while (state != BUFFER_ENDED) {
+            if (DecodedFrame* picture = stream_decoder_pop_video(decoder, &state)) {
+                last = picture->pts;
+                stream_decoder_free_frame(picture);
+            }
+        }
+        reader.join();
+        ASSERT_EQ(last, round);
+    }
 }
 
 TEST(PlayerController, VideoWithoutAudioPlaysOnItsOwnClockToTheEnd)
