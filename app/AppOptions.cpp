@@ -1,0 +1,111 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace lumora {
+namespace {
+
+constexpr const char* kAppScheme = "lumora://";
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::variant<double, std::string> parseSeconds(const std::string& text)
+{
+    double seconds = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0)
+        return "--seconds wants a number of seconds, not \"" + text + "\"";
+    return seconds;
+}
+
+using Setter = std::function<std::string(AppOptions&, const std::string&)>; // "" when the value is good
+
+const std::map<std::string, Setter>& valueOptions()
+{
+    static const std::map<std::string, Setter> options = {
+        {"--web-root",
+         [](AppOptions& o, const std::string& v) -> std::string {
+             if (!startsWith(v, "http://") && !startsWith(v, "https://"))
+                 return "--web-root wants an http:// or https:// address, not \"" + v + "\"";
+             o.webRoot = v.back() == '/' ? v : v + "/";
+             return {};
+         }},
+        {"--home",
+         [](AppOptions& o, const std::string& v) -> std::string {
+             o.home = v;
+             return v.empty() ? "--home wants a folder" : "";
+         }},
+        {"--open-url",
+         [](AppOptions& o, const std::string& v) -> std::string {
+             o.openURL = v;
+             return startsWith(v, kAppScheme) ? "" : "--open-url wants a link beginning with lumora://";
+         }},
+        {"--push",
+         [](AppOptions& o, const std::string& v) -> std::string {
+             o.pushPayload = nlohmann::json::parse(v, nullptr, false);
+             return o.pushPayload.is_object() ? "" : "--push wants a JSON object";
+         }},
+        {"--seconds",
+         [](AppOptions& o, const std::string& v) -> std::string {
+             auto seconds = parseSeconds(v);
+             if (auto* problem = std::get_if<std::string>(&seconds))
+                 return *problem;
+             o.seconds = std::get<double>(seconds);
+             return {};
+         }},
+        {"--output",
+         [](AppOptions& o, const std::string& v) -> std::string {
+             o.output = v;
+             return v.empty() ? "--output wants a folder" : "";
+         }},
+        {"--steps",
+         [](AppOptions& o, const std::string& v) -> std::string {
+             o.steps = v;
+             return v.empty() ? "--steps wants a file" : "";
+         }},
+    };
+    return options;
+}
+
+} // namespace
+
+std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::string>& arguments)
+{
+    AppOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name == "--headless" || name == "--window") {
+            options.display = name == "--headless" ? DisplayMode::Headless : DisplayMode::Windowed;
+            continue;
+        }
+        auto option = valueOptions().find(name);
+        if (option == valueOptions().end())
+            return "unknown option \"" + name + "\"";
+        if (i + 1 >= arguments.size())
+            return name + " wants a value";
+        if (auto problem = option->second(options, arguments[++i]); !problem.empty())
+            return problem;
+    }
+    return options;
+}
+
+const char* AppOptions::usage()
+{
+    return "usage: lumora [--web-root URL] [--home DIR] [--headless | --window] [--open-url lumora://...]\n"
+           "              [--push JSON] [--seconds N] [--output DIR] [--steps FILE]\n"
+           "  --web-root  the service's web root (default: the configuration file's)\n"
+           "  --home      the folder for the app's data (kept between runs)\n"
+           "  --headless  no window: the screens are written as PNGs to the output folder\n"
+           "  --window    a window on the display (default when there is one)\n"
+           "  --open-url  a link of ours, handed over as if another application opened it\n"
+           "  --push      a push payload delivered with the launch\n"
+           "  --seconds   how long to run (default: until the window closes or the process is stopped)\n"
+           "  --output    where headless runs write their PNGs and log (default: lumora-output)\n"
+           "  --steps     touches and typing to play, one a line: \"<seconds> tap X Y\", \"<seconds> tap-text TEXT\",\n"
+           "              \"<seconds> drag X1 Y1 X2 Y2\", \"<seconds> type INDEX TEXT\"\n";
+}
+
+} // namespace lumora

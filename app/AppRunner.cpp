@@ -1,0 +1,148 @@
+#include "app/AppRunner.h"
+
+#include "app/ServiceEndpoints.h"
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/NullSink.h"
+#include "platform/media/SoundDeviceSink.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/display/DisplayWindow.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace lumora {
+namespace {
+
+// How long the drawing must stay the same before it counts as settled.
+constexpr std::chrono::milliseconds kQuietTime(400);
+// One frame of the run loop: about 30 a second.
+constexpr std::chrono::milliseconds kFrame(33);
+constexpr const char* kRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
+// Who hands the link over, as the system names the other application.
+constexpr const char* kLinkSource = "lumora.browser";
+
+bool displayPresent()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::optional<std::string> readSteps(const std::filesystem::path& file, ScriptedSteps& steps)
+{
+    std::ifstream in(file);
+    if (!in)
+        return "cannot read the steps file " + file.string();
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = ScriptedSteps::parse(text.str());
+    if (auto* problem = std::get_if<std::string>(&parsed))
+        return file.string() + ": " + *problem;
+    steps = std::get<ScriptedSteps>(std::move(parsed));
+    return std::nullopt;
+}
+
+} // namespace
+
+AppRunner::AppRunner(AppOptions options)
+    : m_options(std::move(options)), m_recorder(m_options.output, kQuietTime)
+{
+}
+
+AppRunner::~AppRunner() = default;
+
+std::optional<std::string> AppRunner::prepare()
+{
+    if (!m_options.home.empty())
+        AppFolders::setHome(m_options.home);
+    if (!m_options.webRoot.empty())
+        if (auto error = moveServiceEndpoints(m_options.webRoot))
+            return "cannot use the web root " + m_options.webRoot + ": " + error->description();
+    if (!m_options.steps.empty())
+        if (auto problem = readSteps(m_options.steps, m_steps))
+            return problem;
+    m_headless = m_options.display == DisplayMode::Headless ||
+                 (m_options.display == DisplayMode::Automatic && !displayPresent());
+    if (m_headless) {
+        std::error_code error;
+        std::filesystem::create_directories(m_options.output, error);
+        if (error)
+            return "cannot make the output folder " + m_options.output.string() + ": " + error.message();
+    }
+    AudioOutputRoute route;
+    if (auto device = SoundDeviceSink::openIfPresent())
+        route.sink = device;
+    else
+        route.sink = std::make_shared<NullSink>();
+    setAudioOutputRoute(route);
+    return std::nullopt;
+}
+
+bool AppRunner::launch(std::shared_ptr<UIApplicationDelegate> delegate, TimePoint now)
+{
+    m_launchedAt = now;
+    auto& application = UIApplication::sharedApplication();
+    application.setDelegate(std::move(delegate));
+    nlohmann::json launchOptions = nlohmann::json::object();
+    if (!m_options.pushPayload.is_null())
+        launchOptions[kRemoteNotificationKey] = m_options.pushPayload;
+    application.finishLaunching(launchOptions);
+    if (!m_options.openURL.empty())
+        application.handleOpenURL(m_options.openURL, kLinkSource);
+    if (m_headless)
+        return true;
+    if (auto window = UIWindow::keyWindow())
+        m_display = DisplayWindow::open(window);
+    if (!m_display)
+        Log::write("no window could be opened on the display");
+    return m_display != nullptr;
+}
+
+bool AppRunner::frame(TimePoint now)
+{
+    auto window = UIWindow::keyWindow();
+    if (window)
+        m_steps.playDue(*window, std::chrono::duration<double>(now - m_launchedAt).count());
+    RunLoop::main().runPending();
+    if (m_display) {
+        m_display->present();
+        return m_display->handleEvents();
+    }
+    if (window = UIWindow::keyWindow(); window)
+        if (auto written = m_recorder.observe(*window, now))
+            Log::write("screen written: " + written->filename().string());
+    return true;
+}
+
+bool AppRunner::timeIsUp(TimePoint now) const
+{
+    return m_options.seconds > 0 && now - m_launchedAt >= std::chrono::duration<double>(m_options.seconds);
+}
+
+int AppRunner::run(std::shared_ptr<UIApplicationDelegate> delegate, const std::atomic<bool>& stop)
+{
+    if (!launch(std::move(delegate), std::chrono::steady_clock::now()))
+        return 1;
+    for (;;) {
+        RunLoop::main().runUntil([] { return false; }, kFrame);
+        auto now = std::chrono::steady_clock::now();
+        if (!frame(now) || stop || timeIsUp(now))
+            break;
+    }
+    auto& application = UIApplication::sharedApplication();
+    application.terminate();
+    UserDefaults::standardUserDefaults().synchronize();
+    m_display.reset();
+    application.setDelegate(nullptr);
+    return 0;
+}
+
+} // namespace lumora

@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/ui/Geometry.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace lumora {
+
+class UIWindow;
+
+// Touches and typing given ahead of time, for runs that nobody watches (the demo): one step a
+// line, "<seconds after launch> <action> <arguments>", "#" starts a comment.
+//   tap X Y                 a finger down and up at the point (window points)
+//   tap-text TEXT           a tap at the middle of the first shown view showing the text
+//   drag X1 Y1 X2 Y2        a finger moved from one point to the other
+//   type INDEX TEXT         typing into the INDEX-th shown text field (from 0)
+struct ScriptedStep {
+    enum class Action { Tap, TapText, Drag, Type };
+    double at = 0;
+    Action action = Action::Tap;
+    CGPoint from{};
+    CGPoint to{};
+    int index = 0;
+    std::string text;
+};
+
+class ScriptedSteps {
+public:
+    // The steps in time order, or a text naming the first line that is wrong.
+    static std::variant<ScriptedSteps, std::string> parse(const std::string& text);
+
+    // Plays the steps due by `secondsSinceLaunch` on the window. A step whose view is not there
+    // is skipped with a log line.
+    void playDue(UIWindow& window, double secondsSinceLaunch);
+    bool finished() const { return m_next >= m_steps.size(); }
+    size_t size() const { return m_steps.size(); }
+
+private:
+    static void play(UIWindow& window, const ScriptedStep& step);
+
+    std::vector<ScriptedStep> m_steps;
+    size_t m_next = 0;
+};
+
+} // namespace lumora

@@ -1,0 +1,55 @@
+#include "app/SettledScreenRecorder.h"
+
+#include "platform/ui/UIImage.h"
+#include "platform/ui/ViewRenderer.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+
+namespace lumora {
+namespace {
+
+constexpr double kCompareScale = 1;  // enough to see a change, cheap to draw every frame
+constexpr double kWriteScale = 2;
+
+std::vector<uint8_t> pixelsOf(UIView& view)
+{
+    auto image = ViewRenderer::render(view, kCompareScale);
+    if (!image || !image->surface())
+        return {};
+    cairo_surface_t* surface = image->surface();
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    size_t size = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * image->pixelHeight();
+    return data ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
+}
+
+} // namespace
+
+SettledScreenRecorder::SettledScreenRecorder(std::filesystem::path folder, std::chrono::milliseconds quietTime)
+    : m_folder(std::move(folder)), m_quietTime(quietTime)
+{
+}
+
+std::optional<std::filesystem::path> SettledScreenRecorder::observe(UIView& view, TimePoint now)
+{
+    auto pixels = pixelsOf(view);
+    if (pixels != m_current) {
+        m_current = std::move(pixels);
+        m_changedAt = now;
+        return std::nullopt;
+    }
+    if (m_current.empty() || m_current == m_lastWritten || now - m_changedAt < m_quietTime)
+        return std::nullopt;
+    char name[32];
+    std::snprintf(name, sizeof name, "screen-%03d.png", m_written + 1);
+    auto path = m_folder / name;
+    if (!ViewRenderer::renderToPNG(view, path.string(), kWriteScale))
+        return std::nullopt;
+    m_lastWritten = m_current;
+    ++m_written;
+    return path;
+}
+
+} // namespace lumora

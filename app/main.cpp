@@ -1,0 +1,44 @@
+// lumora: the client on this machine, in a window when there is a display, headless otherwise.
+#include "app/AppOptions.h"
+#include "app/AppRunner.h"
+#include "shell/app/LumoraAppDelegate.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void requestStop(int) { g_stop = true; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto parsed = lumora::AppOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (auto* problem = std::get_if<std::string>(&parsed)) {
+        std::cerr << "lumora: " << *problem << "\n" << lumora::AppOptions::usage();
+        return 2;
+    }
+    const auto& options = std::get<lumora::AppOptions>(parsed);
+    lumora::AppRunner runner(options);
+    if (auto problem = runner.prepare()) {
+        std::cerr << "lumora: " << *problem << "\n";
+        return 1;
+    }
+    // Headless, the log goes beside the pictures: everything the client and its engine print.
+    if (runner.isHeadless() && !std::freopen(runner.logFile().c_str(), "w", stderr)) {
+        std::cerr << "lumora: cannot write " << runner.logFile() << "\n";
+        return 1;
+    }
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    int status = runner.run(std::make_shared<LumoraAppDelegate>(), g_stop);
+    if (runner.isHeadless())
+        std::cout << "lumora: " << runner.screensWritten() << " screens in " << options.output.string()
+                  << ", log in " << runner.logFile().string() << std::endl;
+    return status;
+}

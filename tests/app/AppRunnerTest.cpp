@@ -1,0 +1,114 @@
+#include "app/AppRunner.h"
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIWindow.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace lumora;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Shows one label, changed a second after the launch.
+struct LabelDelegate : UIApplicationDelegate {
+    bool applicationDidFinishLaunchingWithOptions(UIApplication*, const nlohmann::json& options) override
+    {
+        launchOptions = options;
+        window = std::make_shared<UIWindow>(CGRectMake(0, 0, 160, 120));
+        window->setBackgroundColor(UIColor::whiteColor());
+        label = std::make_shared<UILabel>(CGRectMake(10, 10, 140, 30));
+        label->setText("第一屏");
+        window->addSubview(label);
+        window->makeKeyAndVisible();
+        RunLoop::main().performAfter(seconds(1), this, "change", [this] { label->setText("第二屏"); });
+        return true;
+    }
+    bool applicationOpenURL(UIApplication*, const std::string& url, const std::string& source) override
+    {
+        openedURL = url;
+        return true;
+    }
+    nlohmann::json launchOptions;
+    std::string openedURL;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UILabel> label;
+};
+
+class AppRunnerTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        UIApplication::sharedApplication().reset();
+        std::filesystem::remove_all(output);
+    }
+    std::filesystem::path output = AppFolders::home() / "runner-output";
+};
+
+} // namespace
+
+TEST_F(AppRunnerTest, LaunchHandsOverThePushPayloadAndTheLink)
+{
+    AppOptions options;
+    options.display = DisplayMode::Headless;
+    options.output = output;
+    options.pushPayload = {{"aps", {{"alert", "开播了"}}}, {"starId", "2002"}};
+    options.openURL = "lumora://127.0.0.1/?action=openInfo&userId=2002";
+    AppRunner runner(options);
+    ASSERT_FALSE(runner.prepare());
+    auto delegate = std::make_shared<LabelDelegate>();
+    ASSERT_TRUE(runner.launch(delegate, std::chrono::steady_clock::now()));
+    EXPECT_EQ(delegate->launchOptions["UIApplicationLaunchOptionsRemoteNotificationKey"]["starId"], "2002");
+    EXPECT_EQ(delegate->openedURL, options.openURL);
+    EXPECT_EQ(UIApplication::sharedApplication().applicationState(), UIApplicationStateActive);
+}
+
+TEST_F(AppRunnerTest, HeadlessWritesEachSettledScreenOnce)
+{
+    AppOptions options;
+    options.display = DisplayMode::Headless;
+    options.output = output;
+    AppRunner runner(options);
+    ASSERT_FALSE(runner.prepare());
+    auto t = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runner.launch(std::make_shared<LabelDelegate>(), t));
+
+    runner.frame(t);
+    runner.frame(t + 200ms);
+    EXPECT_EQ(runner.screensWritten(), 0) << "not quiet long enough yet";
+    runner.frame(t + 500ms);
+    EXPECT_TRUE(std::filesystem::exists(output / "screen-001.png"));
+    runner.frame(t + 900ms);
+    EXPECT_EQ(runner.screensWritten(), 1) << "the same picture is not written again";
+
+    RunLoop::main().advance(seconds(1)); // the label changes
+    runner.frame(t + 1000ms);
+    runner.frame(t + 1200ms);
+    EXPECT_EQ(runner.screensWritten(), 1);
+    runner.frame(t + 1500ms);
+    EXPECT_EQ(runner.screensWritten(), 2);
+    EXPECT_TRUE(std::filesystem::exists(output / "screen-002.png"));
+}
+
+TEST_F(AppRunnerTest, ReportsStepsAndFoldersItCannotUse)
+{
+    AppOptions badSteps;
+    badSteps.display = DisplayMode::Headless;
+    badSteps.output = output;
+    badSteps.steps = output / "missing-steps.txt";
+    auto problem = AppRunner(badSteps).prepare();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("missing-steps.txt"), std::string::npos);
+
+    AppOptions badOutput;
+    badOutput.display = DisplayMode::Headless;
+    badOutput.output = "/proc/lumora-cannot-be-here";
+    problem = AppRunner(badOutput).prepare();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("output folder"), std::string::npos);
+}
