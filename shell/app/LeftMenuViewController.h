@@ -1,0 +1,82 @@
+#pragma once
+#include "account/LoginRefresh.h"
+
+#include "platform/ui/CircularProgressView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIViewController.h"
+
+#include <memory>
+#include <string>
+
+class LumoraAppDelegate;
+
+// The root drawer's left side: the current user's header (photo, nickname, coins, rich-level
+// progress) or the login and register buttons, and the rows that replace the drawer's centre.
+// It also refreshes the current user at start-up, logging in again with the stored account.
+class LeftMenuViewController : public lumora::UIViewController, public LoginRefresh {
+public:
+    // The stored account the login screen writes.
+    static constexpr const char* kIsLoginKey = "lumora_islogin";
+    static constexpr const char* kLoginNameKey = "lumora_loginName";
+    static constexpr const char* kLoginPasswordKey = "lumora_loginPWD";
+    static constexpr const char* kDefaultPhoto = "leftnav_headimgdefoult.png";
+    // The rich-level circle never shows less than this while logged in, so a start shows.
+    static constexpr double kLeastShownProgress = 0.1;
+
+    std::shared_ptr<lumora::UIView> imgView;
+    std::shared_ptr<lumora::UIImageView> headimgview;
+    std::shared_ptr<lumora::CircularProgressView> circleview;
+    std::shared_ptr<lumora::UILabel> username;
+    std::shared_ptr<lumora::UILabel> starlabel;
+    std::shared_ptr<lumora::UILabel> starttip;
+    std::shared_ptr<lumora::UIButton> loginbtn;
+    std::shared_ptr<lumora::UIButton> registerbtn;
+    std::shared_ptr<lumora::UIButton> userCenterBtn;
+    std::shared_ptr<lumora::UIButton> homebtn;
+    std::shared_ptr<lumora::UIButton> livingstarbtn;
+    std::shared_ptr<lumora::UIButton> rankingbtn;
+    std::shared_ptr<lumora::UIButton> topupbtn;
+    std::shared_ptr<lumora::UIButton> settingbtn;
+
+    // The row shown as selected (one of the buttons above).
+    lumora::UIButton* selectedBtn() const { return m_selectedBtn; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // Redraws the header from the current user.
+    void loginReloadData() override;
+    void loginReload() { loginReloadData(); }
+    // Asks the service for the logged-in user's record, or logs in with the stored account.
+    void updateUserInfo();
+    // Fills the current user from a user-info or login reply, then the header and the push alias.
+    void setUserInfo(const std::string& reply);
+
+    void actionHome(lumora::UIButton* sender);
+    void actionLivingStar(lumora::UIButton* sender);
+    void actionRanking(lumora::UIButton* sender);
+    void actionTopUp(lumora::UIButton* sender);
+    void actionSetting(lumora::UIButton* sender);
+    void actionUserCenter(lumora::UIButton* sender);
+    void actionLogin(lumora::UIButton* sender);
+    void actionRegister(lumora::UIButton* sender);
+
+private:
+    std::shared_ptr<LeftMenuViewController> self();
+    // The views an interface file would hold, in their first places.
+    void buildInterface();
+    void addRow(std::shared_ptr<lumora::UIButton>& row, const std::string& title, const std::string& icon, lumora::CGFloat y,
+                void (LeftMenuViewController::*action)(lumora::UIButton*));
+    void selectRow(lumora::UIButton* row);
+    // Makes the screen (the registry's screen under `key`) the drawer's centre, closing the menu.
+    void setCenter(std::shared_ptr<lumora::UIViewController> screen);
+    void showInCenter(const std::string& key);
+    void dropUserCenter();
+    void showLoginScreen();
+    void loginWithStoredAccount();
+
+    lumora::UIButton* m_selectedBtn = nullptr;
+};

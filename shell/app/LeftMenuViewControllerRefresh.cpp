@@ -1,0 +1,77 @@
+// The refresh of the current user: the user's record when logged in, otherwise a login with the
+// stored account; a good answer fills the current user, the header and the push alias.
+#include "shell/app/LeftMenuViewController.h"
+
+#include "account/PasswordCipher.h"
+#include "account/UserCenterViewController.h"
+#include "account/UserServicesLogic.h"
+#include "shell/app/LumoraAppDelegate.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "service/AppHttpRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/HttpResponseParseMethod.h"
+#include "service/JsonRead.h"
+#include "service/UserInfo.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace lumora;
+
+void LeftMenuViewController::updateUserInfo()
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (user.isLogin) {
+        std::weak_ptr<LeftMenuViewController> weak = self();
+        const std::string userId = user.userId;
+        AppHttpRequest::httpPostRequestWithBlock(
+            this, "", HttpRequestMethod::packageGetUserInfo(userId),
+            [weak, userId](const std::optional<std::string>& text, const std::optional<Error>& error) {
+                const UserInfo& now = UserInfo::sharedInstance();
+                // The record of a user who has logged out (or been replaced) in the meantime is dropped.
+                auto menu = weak.lock();
+                if (menu && text && !error && now.isLogin && now.userId == userId)
+                    menu->setUserInfo(*text);
+            });
+        return;
+    }
+    if (UserDefaults::standardUserDefaults().boolForKey(kIsLoginKey))
+        loginWithStoredAccount();
+}
+
+void LeftMenuViewController::loginWithStoredAccount()
+{
+    auto& defaults = UserDefaults::standardUserDefaults();
+    const std::string name = defaults.stringForKey(kLoginNameKey).value_or("");
+    const std::string password = PasswordCipher::decipher(defaults.stringForKey(kLoginPasswordKey).value_or(""));
+    std::weak_ptr<LeftMenuViewController> weak = self();
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "loginWithUserInfo", HttpRequestMethod::packageLogin(name, password, false, ""),
+        [weak](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            auto menu = weak.lock();
+            if (!menu || !text || error)
+                return;
+            menu->setUserInfo(*text);
+            UserServicesLogic::requestDailySigninWithSuccess({}, {});
+        });
+}
+
+void LeftMenuViewController::setUserInfo(const std::string& reply)
+{
+    auto json = jsonParse(reply);
+    const nlohmann::json* data = json && json->is_object() ? jsonObject(*json, "data") : nullptr;
+    if (!data || !data->is_object())
+        return;
+    HttpResponseParseMethod::fillUserInfo(*data);
+
+    auto app = LumoraAppDelegate::shared();
+    if (app)
+        if (auto center = app->showViewController<UserCenterViewController>("userCenterViewController"))
+            center->setUserInfo();
+    loginReloadData();
+
+    const std::string alias = UserInfo::sharedInstance().userId + "_" + PushService::openUDID();
+    PushService::setAlias(alias);
+    AppHttpRequest::httpPostRequestWithBlock(this, "", HttpRequestMethod::packageUpdatePlatformWithUUID(alias), {});
+}
