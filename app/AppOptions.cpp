@@ -23,6 +23,15 @@ std::variant<double, std::string> parseSeconds(const std::string& text)
 
 using Setter = std::function<std::string(AppOptions&, const std::string&)>; // "" when the value is good
 
+// A folder or file option: any non-empty path.
+Setter pathInto(std::filesystem::path AppOptions::*field, std::string problem)
+{
+    return [field, problem](AppOptions& o, const std::string& v) {
+        o.*field = v;
+        return v.empty() ? problem : std::string();
+    };
+}
+
 const std::map<std::string, Setter>& valueOptions()
 {
     static const std::map<std::string, Setter> options = {
@@ -33,11 +42,7 @@ const std::map<std::string, Setter>& valueOptions()
              o.webRoot = v.back() == '/' ? v : v + "/";
              return {};
          }},
-        {"--home",
-         [](AppOptions& o, const std::string& v) -> std::string {
-             o.home = v;
-             return v.empty() ? "--home wants a folder" : "";
-         }},
+        {"--home", pathInto(&AppOptions::home, "--home wants a folder")},
         {"--open-url",
          [](AppOptions& o, const std::string& v) -> std::string {
              o.openURL = v;
@@ -56,16 +61,8 @@ const std::map<std::string, Setter>& valueOptions()
              o.seconds = std::get<double>(seconds);
              return {};
          }},
-        {"--output",
-         [](AppOptions& o, const std::string& v) -> std::string {
-             o.output = v;
-             return v.empty() ? "--output wants a folder" : "";
-         }},
-        {"--steps",
-         [](AppOptions& o, const std::string& v) -> std::string {
-             o.steps = v;
-             return v.empty() ? "--steps wants a file" : "";
-         }},
+        {"--output", pathInto(&AppOptions::output, "--output wants a folder")},
+        {"--steps", pathInto(&AppOptions::steps, "--steps wants a file")},
     };
     return options;
 }
