@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +55,8 @@ TEST(PlayerController, AudioAndVideoInputStopsWhenTheAudioEndsWithoutAView)
 
 TEST(PlayerController, OpenFailuresReportTheirErrorCodeOnce)
 {
-    const auto junk = std::filesystem::temp_directory_path() / "lumora-not-media.flv";
+    // Named per process: another run of this test elsewhere on the machine removes its own.
+    const auto junk = std::filesystem::temp_directory_path() / ("lumora-not-media-" + std::to_string(getpid()) + ".flv");
     std::ofstream(junk) << std::string(4096, 'x');
     struct Case {
         std::string url;
