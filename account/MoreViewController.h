@@ -1,10 +1,8 @@
 #pragma once
-#include "shell/ui/RootViewController.h"
+#include "shell/ui/DrawerCenterViewController.h"
 
 // The settings screen; shown as the drawer's centre.
-class MoreViewController : public RootViewController {
+class MoreViewController : public DrawerCenterViewController {
 public:
     void viewDidLoad() override;
-    // Opens or closes the drawer's menu.
-    void leftDrawerButtonPress(lumora::UIButton* sender) override;
 };

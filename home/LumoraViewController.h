@@ -1,10 +1,8 @@
 #pragma once
-#include "shell/ui/RootViewController.h"
+#include "shell/ui/DrawerCenterViewController.h"
 
 // The home screen: the root of the drawer's centre, holding the star lists.
-class LumoraViewController : public RootViewController {
+class LumoraViewController : public DrawerCenterViewController {
 public:
     void viewDidLoad() override;
-    // Opens or closes the drawer's menu.
-    void leftDrawerButtonPress(lumora::UIButton* sender) override;
 };

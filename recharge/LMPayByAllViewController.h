@@ -1,9 +1,9 @@
 #pragma once
-#include "shell/ui/RootViewController.h"
+#include "shell/ui/DrawerCenterViewController.h"
 
 // The recharge hub from which every recharge starts. Shown as the drawer's centre, or
 // presented by a room with isBack set.
-class LMPayByAllViewController : public RootViewController {
+class LMPayByAllViewController : public DrawerCenterViewController {
 public:
     void setIsBack(bool isBack) { m_isBack = isBack; }
     void setIsNeedStatusBarHidden(bool hidden) { m_isNeedStatusBarHidden = hidden; }

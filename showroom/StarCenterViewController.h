@@ -1,10 +1,8 @@
 #pragma once
-#include "shell/ui/RootViewController.h"
+#include "shell/ui/DrawerCenterViewController.h"
 
 // The programme centre; shown as the drawer's centre.
-class StarCenterViewController : public RootViewController {
+class StarCenterViewController : public DrawerCenterViewController {
 public:
     void viewDidLoad() override;
-    // Opens or closes the drawer's menu.
-    void leftDrawerButtonPress(lumora::UIButton* sender) override;
 };

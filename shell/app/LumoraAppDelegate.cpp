@@ -1,89 +1,29 @@
 #include "shell/app/LumoraAppDelegate.h"
 
-#include "account/LoginViewController.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "platform/sdk/QQOAuth.h"
+#include "platform/sdk/WeChatApi.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIScreen.h"
-#include "shell/app/DrawerVisualStateManager.h"
-#include "shell/app/LMDrawerController.h"
-#include "shell/app/LMNavigationController.h"
+#include "shell/app/ConnectProgress.h"
 #include "shell/app/LaunchKeys.h"
-#include "shell/ui/CommonAnimation.h"
-#include "shell/ui/HomeScreen.h"
 #include "shell/ui/LMProgressHUD.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace lumora;
 
-namespace {
-
-constexpr const char* kLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
-
-void storeLatestMessage(const nlohmann::json& payload)
-{
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(payload, LaunchKeys::IOSLatestMessage);
-    defaults.synchronize();
-}
-
-} // namespace
-
 std::shared_ptr<LumoraAppDelegate> LumoraAppDelegate::shared()
 {
     return std::dynamic_pointer_cast<LumoraAppDelegate>(UIApplication::sharedApplication().delegate());
 }
 
-bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* application,
-                                                                 const nlohmann::json& launchOptions)
+void LumoraAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(
+    UIApplication*, const std::vector<uint8_t>& deviceToken)
 {
-    if (launchOptions.is_object() && launchOptions.contains(kLaunchOptionsRemoteNotificationKey))
-        storeLatestMessage(launchOptions[kLaunchOptionsRemoteNotificationKey]);
-    satisfactionStore();
-    std::weak_ptr<LumoraAppDelegate> weakSelf = weak_from_this();
-    HomeScreen::setViewProvider([weakSelf]() -> std::shared_ptr<UIView> {
-        auto self = weakSelf.lock();
-        auto home = self ? self->valueForKey("lumoraViewController") : nullptr;
-        return home ? home->view() : nullptr;
-    });
-
-    window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
-    launchScreenImageView();
-    window->setBackgroundColor(UIColor::whiteColor());
-    window->makeKeyAndVisible();
-    return true;
-}
-
-void LumoraAppDelegate::satisfactionStore()
-{
-    auto& defaults = UserDefaults::standardUserDefaults();
-    const std::string version = Bundle::shortVersionString();
-    if (defaults.stringForKey(LaunchKeys::currentVersion) == version) {
-        defaults.setInteger(defaults.integerForKey(LaunchKeys::launchCount) + 1, LaunchKeys::launchCount);
-    } else {
-        defaults.setObject(version, LaunchKeys::currentVersion);
-        defaults.setInteger(1, LaunchKeys::launchCount);
-    }
-}
-
-void LumoraAppDelegate::launchScreenImageView()
-{
-}
-
-void LumoraAppDelegate::startLMAgent()
-{
-}
-
-void LumoraAppDelegate::continueLaunchAfterSplash(const std::shared_ptr<UIView>& splash)
-{
-}
-
-void LumoraAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(UIApplication*,
-                                                                                    const std::vector<uint8_t>&)
-{
+    PushService::registerDeviceToken(deviceToken);
 }
 
 void LumoraAppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(UIApplication*, const Error& error)
@@ -93,8 +33,11 @@ void LumoraAppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithEr
 
 void LumoraAppDelegate::applicationDidReceiveRemoteNotification(UIApplication*, const nlohmann::json& userInfo)
 {
-    storeLatestMessage(userInfo);
-    NotificationCenter::defaultCenter().postNotificationName(LaunchKeys::ReceiveIOSPushMessage, nullptr);
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(userInfo, LaunchKeys::IOSLatestMessage);
+    defaults.synchronize();
+    NotificationCenter::defaultCenter().postNotificationName(LaunchKeys::ReceiveIOSPushMessage);
+    PushService::handleRemoteNotification(userInfo);
 }
 
 void LumoraAppDelegate::applicationWillEnterForeground(UIApplication* application)
@@ -104,6 +47,7 @@ void LumoraAppDelegate::applicationWillEnterForeground(UIApplication* applicatio
 
 void LumoraAppDelegate::applicationDidBecomeActive(UIApplication*)
 {
+    ConnectProgress::share().setIsInit(true);
 }
 
 void LumoraAppDelegate::applicationWillTerminate(UIApplication*)
@@ -113,92 +57,28 @@ void LumoraAppDelegate::applicationWillTerminate(UIApplication*)
     defaults.synchronize();
 }
 
-void LumoraAppDelegate::applicationDidReceiveMemoryWarning(UIApplication*)
+bool LumoraAppDelegate::applicationHandleOpenURL(UIApplication*, const std::string& url)
 {
+    return QQOAuth::HandleOpenURL(url) || WeChatApi::handleOpenURL(url, this);
 }
 
-bool LumoraAppDelegate::applicationHandleOpenURL(UIApplication*, const std::string&)
+bool LumoraAppDelegate::applicationOpenURL(UIApplication*, const std::string& url, const std::string&)
 {
-    return false;
+    return QQOAuth::HandleOpenURL(url) || WeChatApi::handleOpenURL(url, this) || ConnectProgress::openAppWithUrl(url);
 }
 
-bool LumoraAppDelegate::applicationOpenURL(UIApplication*, const std::string&, const std::string&)
+void LumoraAppDelegate::onReq(const WeChatBaseReq& req)
 {
-    return false;
+    const auto* show = dynamic_cast<const WeChatShowMessageReq*>(&req);
+    const auto* extension = show ? std::get_if<WeChatAppExtendObject>(&show->message.mediaObject) : nullptr;
+    if (extension && extension->extInfo)
+        ConnectProgress::openAppWithUrl(*extension->extInfo);
+    else
+        Log::write("WeChat request without a link of ours");
 }
 
-void LumoraAppDelegate::onResp(int errCode)
+void LumoraAppDelegate::onResp(const WeChatBaseResp& resp)
 {
     if (window)
-        LMProgressHUD::showMessage(errCode == 0 ? "分享成功" : "分享失败", *window, {});
-}
-
-void LumoraAppDelegate::onReq(const std::string&)
-{
-}
-
-// Screens and the drawer.
-
-std::shared_ptr<LMDrawerController> LumoraAppDelegate::createMMDrawerController()
-{
-    auto home = showViewController("lumoraViewController");
-    auto navigation = std::make_shared<LMNavigationController>(home);
-    navigation->setNavigationBarHidden(true);
-    auto drawer = std::make_shared<LMDrawerController>(navigation, nullptr, nullptr);
-    drawer->setMaximumLeftDrawerWidth(180);
-    drawer->setOpenDrawerGestureModeMask(LMNavigationController::kRootOpenGestures);
-    drawer->setCloseDrawerGestureModeMask(LMNavigationController::kRootOpenGestures
-                                          | DrawerCloseGestureModeTapNavigationBar | DrawerCloseGestureModeTapCenterView
-                                          | DrawerCloseGestureModePanningDrawerView);
-    drawer->setDrawerVisualStateBlock([](DrawerController& d, DrawerSide side, double fraction) {
-        if (auto block = DrawerVisualStateManager::sharedManager().drawerVisualStateBlockForDrawerSide(side))
-            block(d, side, fraction);
-    });
-    return drawer;
-}
-
-LMDrawerController* LumoraAppDelegate::rootDrawer() const
-{
-    return window ? dynamic_cast<LMDrawerController*>(window->rootViewController().get()) : nullptr;
-}
-
-std::shared_ptr<UIViewController> LumoraAppDelegate::showViewController(const std::string& key)
-{
-    return m_screens.show(key);
-}
-
-std::shared_ptr<UIViewController> LumoraAppDelegate::initViewController(const std::string& key)
-{
-    return m_screens.create(key);
-}
-
-std::shared_ptr<UIViewController> LumoraAppDelegate::valueForKey(const std::string& key) const
-{
-    return m_screens.value(key);
-}
-
-void LumoraAppDelegate::setValue(std::shared_ptr<UIViewController> screen, const std::string& key)
-{
-    m_screens.setValue(key, std::move(screen));
-}
-
-void LumoraAppDelegate::setUserCenterViewController(std::shared_ptr<UIViewController> screen)
-{
-    setValue(std::move(screen), "userCenterViewController");
-}
-
-void LumoraAppDelegate::showLoginView(std::weak_ptr<LoginRefresh> delegate)
-{
-    // A login screen still on the window would stay there, unreachable, under the new one.
-    if (auto previous = valueForKey("loginViewController"))
-        if (auto v = previous->viewIfLoaded())
-            v->removeFromSuperview();
-    auto login = std::make_shared<LoginViewController>();
-    setValue(login, "loginViewController");
-    login->setDelegate(std::move(delegate));
-    if (!window)
-        return;
-    auto v = login->view();
-    window->addSubview(v);
-    CommonAnimation::AppearFromRight(0.35, v, "", shared_from_this(), nullptr);
+        LMProgressHUD::showMessage(resp.errCode == 0 ? "分享成功" : "分享失败", *window, {});
 }

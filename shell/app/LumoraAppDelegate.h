@@ -1,5 +1,6 @@
 #pragma once
 #include "account/LoginRefresh.h"
+#include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -17,6 +18,7 @@ class LoginViewController;
 // menu, window, guide or splash, analytics), the push and lifecycle events, URLs handed over by
 // other applications, the registry of the main screens and the login screen.
 class LumoraAppDelegate : public lumora::UIApplicationDelegate,
+                          public lumora::WeChatApiDelegate,
                           public std::enable_shared_from_this<LumoraAppDelegate> {
 public:
     // The running application's delegate (null when it is another kind or none).
@@ -35,13 +37,14 @@ public:
     void applicationWillEnterForeground(lumora::UIApplication* application) override;
     void applicationDidBecomeActive(lumora::UIApplication* application) override;
     void applicationWillTerminate(lumora::UIApplication* application) override;
-    void applicationDidReceiveMemoryWarning(lumora::UIApplication* application) override;
     bool applicationHandleOpenURL(lumora::UIApplication* application, const std::string& url) override;
     bool applicationOpenURL(lumora::UIApplication* application, const std::string& url,
                             const std::string& sourceApplication) override;
 
     // Counts the launches of the bundle's version under `launchCount`.
     void satisfactionStore();
+    // Registers with the push service for badges, sounds and alerts, with the client's tags.
+    void initJpush(const nlohmann::json& launchOptions);
     // The window shows the launch image while the opening image is asked for, then the drawer.
     void launchScreenImageView();
     void startLMAgent();
@@ -67,12 +70,17 @@ public:
     // asking object; a login screen still shown from an earlier call is taken away first.
     void showLoginView(std::weak_ptr<LoginRefresh> delegate);
 
-    // A WeChat share's answer: 0 is success. Shows the result on the window.
-    void onResp(int errCode);
-    // A request from WeChat carrying a link of ours in its message's extension.
-    void onReq(const std::string& extInfo);
+    // A message opened in WeChat whose extension carries a link of ours opens the link.
+    void onReq(const lumora::WeChatBaseReq& req) override;
+    // The answer to a share shows "分享成功" or "分享失败" on the window.
+    void onResp(const lumora::WeChatBaseResp& resp) override;
+
+    // How long the splash waits for the opening image, and how long it then fades.
+    static constexpr double kSplashSeconds = 3;
+    static constexpr double kSplashFadeSeconds = 1.5;
 
 private:
+    // Shows the drawer under the splash, then fades the splash away.
     void continueLaunchAfterSplash(const std::shared_ptr<lumora::UIView>& splash);
 
     ScreenRegistry m_screens;

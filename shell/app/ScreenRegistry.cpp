@@ -19,6 +19,7 @@
 #include "home/TopViewController.h"
 #include "platform/foundation/Log.h"
 #include "recharge/LMPayByAllViewController.h"
+#include "shell/app/LeftMenuViewController.h"
 #include "showroom/StarCenterViewController.h"
 #include "showroom/StarReviewViewController.h"
 #include "social/LeaveMessageViewController.h"
@@ -42,6 +43,7 @@ const std::map<std::string, Factory>& factories()
 {
     static const std::map<std::string, Factory> table = {
         entry<LumoraViewController>("lumoraViewController"),
+        entry<LeftMenuViewController>("leftMenuViewController"),
         entry<MoreViewController>("moreViewController"),
         entry<TopViewController>("topViewController"),
         entry<LMPayByAllViewController>("lMPayByAllViewController"),

@@ -3,9 +3,13 @@
 #include "shell/app/LMNavigationController.h"
 #include "shell/app/LumoraAppDelegate.h"
 
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/Touches.h"
+#include "shell/ui/RootViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,26 @@ TEST_F(RootDrawer, IsBuiltAroundTheKeptHomeScreenWithoutABar)
     EXPECT_EQ(drawer->closeDrawerGestureModeMask(), 126u);
     EXPECT_EQ(drawer->rightDrawerViewController(), nullptr);
     EXPECT_EQ(app->rootDrawer(), drawer.get());
+}
+
+TEST_F(RootDrawer, OpenMenuDarkensTheHomeScreen)
+{
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    ASSERT_NE(drawer->centerOverView(), nullptr);
+    EXPECT_DOUBLE_EQ(drawer->centerOverView()->alpha(), 0.5);
+    EXPECT_TRUE(ViewRenderer::renderToPNG(*app->window, (AppFolders::home() / "drawer.png").string()));
+    drawer->closeDrawerAnimated(false);
+    EXPECT_DOUBLE_EQ(drawer->centerOverView()->alpha(), 0);
+}
+
+TEST_F(RootDrawer, TheHomeScreensTitleBarButtonOpensTheMenu)
+{
+    auto home = std::dynamic_pointer_cast<RootViewController>(app->valueForKey("lumoraViewController"));
+    ASSERT_TRUE(home);
+    uitest::tap(*home->backBtn);
+    RunLoop::main().advance(seconds(1));
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+    EXPECT_DOUBLE_EQ(drawer->openFraction(), 1);
 }
 
 TEST_F(RootDrawer, APushedScreenTurnsTheOpenGestureOffUntilTheRootIsBack)

@@ -1,0 +1,246 @@
+#include "shell/app/LumoraAppDelegate.h"
+
+#include "account/LoginViewController.h"
+#include "shell/app/ConnectProgress.h"
+#include "shell/app/GuideViewController.h"
+#include "shell/app/LMDrawerController.h"
+#include "shell/app/LaunchKeys.h"
+#include "stats/RADOzozu.h"
+#include "tests/service/ServiceLoopback.h"
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "platform/sdk/QQOAuth.h"
+#include "platform/sdk/UsageAnalytics.h"
+#include "platform/sdk/WeChatApi.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/ViewQuery.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace lumora;
+using nlohmann::json;
+
+constexpr const char* kOpenImage = "MobileService.OpenImgService.getOpenImg";
+
+// A fresh installation's defaults, SDKs and router, with the service on the stand-in.
+class LaunchTest : public ServiceLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        ServiceLoopbackTest::SetUp();
+        ASSERT_FALSE(ClientConfig::apply("imageHost = " + service.imageHost()));
+        for (const char* key : {LaunchKeys::everLaunched, LaunchKeys::currentVersion, LaunchKeys::launchCount,
+                                LaunchKeys::IOSLatestMessage, "openInfo"})
+            defaults().removeObjectForKey(key);
+        PushService::reset();
+        UsageAnalytics::reset();
+        WeChatApi::reset();
+        QQOAuth::reset();
+        RADOzozu::reset();
+        ConnectProgress::share().setIsInit(false);
+        UIApplication::sharedApplication().setDelegate(app);
+    }
+    void TearDown() override
+    {
+        UIApplication::sharedApplication().reset();
+        ConnectProgress::share().setIsInit(false);
+        ServiceLoopbackTest::TearDown();
+    }
+
+    static UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+    bool requested(const std::string& method) const
+    {
+        for (const auto& r : service.requests())
+            if (r.body.find(method) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::shared_ptr<UIImageView> splash() const
+    {
+        for (auto& v : app->window->subviews())
+            if (auto image = std::dynamic_pointer_cast<UIImageView>(v); image && image->frame() == UIScreen::mainScreen().bounds())
+                return image;
+        return nullptr;
+    }
+    // Launches as a later launch does, with the splash.
+    void launchAgain()
+    {
+        defaults().setBool(true, LaunchKeys::everLaunched);
+        UIApplication::sharedApplication().finishLaunching();
+    }
+
+    std::shared_ptr<LumoraAppDelegate> app = std::make_shared<LumoraAppDelegate>();
+};
+
+} // namespace
+
+TEST_F(LaunchTest, LaunchesAreCountedPerVersion)
+{
+    const std::string version = Bundle::shortVersionString();
+    ASSERT_FALSE(version.empty());
+    struct Case {
+        std::optional<std::string> lastVersion;
+        long long lastCount;
+        long long count;
+    };
+    const Case cases[] = {{std::nullopt, 0, 1}, {version, 2, 3}, {"0.0.1-old", 7, 1}};
+    for (const auto& c : cases) {
+        if (c.lastVersion)
+            defaults().setObject(*c.lastVersion, LaunchKeys::currentVersion);
+        else
+            defaults().removeObjectForKey(LaunchKeys::currentVersion);
+        defaults().setInteger(c.lastCount, LaunchKeys::launchCount);
+        app->satisfactionStore();
+        EXPECT_EQ(defaults().integerForKey(LaunchKeys::launchCount), c.count) << c.lastCount;
+        EXPECT_EQ(defaults().stringForKey(LaunchKeys::currentVersion), version);
+    }
+}
+
+TEST_F(LaunchTest, FirstLaunchShowsTheGuideAndStartsTheAgentAtOnce)
+{
+    UIApplication::sharedApplication().finishLaunching();
+    settle();
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(app->window->rootViewController()));
+    EXPECT_TRUE(UIApplication::sharedApplication().isStatusBarHidden());
+    EXPECT_TRUE(app->window->isKeyWindow());
+    EXPECT_TRUE(RADOzozu::settings().started);
+    EXPECT_EQ(RADOzozu::settings().reportPolicy, 0);
+    EXPECT_EQ(RADOzozu::settings().updateChecks, 1);
+    EXPECT_FALSE(requested(kOpenImage));
+
+    EXPECT_EQ(PushService::registeredTypes(), 7);
+    EXPECT_EQ(PushService::tags(), (std::set<std::string>{"pf_all", "pf_iphone"}));
+    ASSERT_TRUE(UsageAnalytics::started());
+    EXPECT_EQ(UsageAnalytics::started()->appKey, ClientConfig::analyticsAppKey());
+    EXPECT_EQ(WeChatApi::registeredAppId(), ClientConfig::weChatAppId());
+    EXPECT_TRUE(ConnectProgress::share().isInit());
+    EXPECT_TRUE(app->valueForKey("leftMenuViewController"));
+}
+
+TEST_F(LaunchTest, APushPayloadInTheOptionsIsKeptUntilTermination)
+{
+    const json payload = {{"aps", {{"alert", "开播啦"}}}, {"msgType", 1}, {"starId", "2002"}};
+    UIApplication::sharedApplication().finishLaunching({{"UIApplicationLaunchOptionsRemoteNotificationKey", payload}});
+    EXPECT_EQ(defaults().objectForKey(LaunchKeys::IOSLatestMessage), payload);
+    EXPECT_EQ(PushService::launchOptions()["UIApplicationLaunchOptionsRemoteNotificationKey"], payload);
+
+    UIApplication::sharedApplication().terminate();
+    EXPECT_FALSE(defaults().objectForKey(LaunchKeys::IOSLatestMessage));
+}
+
+TEST_F(LaunchTest, APushWhileRunningIsKeptAnnouncedAndHandedToTheService)
+{
+    int announced = 0;
+    NotificationCenter::defaultCenter().addObserver(
+        &announced,
+        [&](const Notification&) {
+            EXPECT_TRUE(defaults().objectForKey(LaunchKeys::IOSLatestMessage));
+            ++announced;
+        },
+        LaunchKeys::ReceiveIOSPushMessage);
+    const json payload = {{"aps", {{"alert", "你关注的主播开播了"}}}, {"dataId", "1001"}};
+    app->applicationDidReceiveRemoteNotification(&UIApplication::sharedApplication(), payload);
+    NotificationCenter::defaultCenter().removeObserver(&announced);
+
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(defaults().objectForKey(LaunchKeys::IOSLatestMessage), payload);
+    EXPECT_EQ(PushService::handledNotifications(), std::vector<json>{payload});
+}
+
+// A failed opening-image request ends the wait at once; the timer, later, changes nothing.
+TEST_F(LaunchTest, AFailedOpeningImageShowsTheDrawerAtOnce)
+{
+    service.setReply(kOpenImage, {{"status", 0}, {"errorcode", "no image"}});
+    launchAgain();
+    auto shownSplash = splash();
+    ASSERT_TRUE(shownSplash);
+    EXPECT_TRUE(UIApplication::sharedApplication().isStatusBarHidden());
+    ASSERT_TRUE(waitFor([&] { return app->rootDrawer() != nullptr; }));
+    auto* drawer = app->rootDrawer();
+    EXPECT_EQ(app->window->subviews().back(), shownSplash);
+    EXPECT_TRUE(ViewRenderer::renderToPNG(*app->window, (AppFolders::home() / "splash.png").string()));
+    EXPECT_TRUE(RADOzozu::settings().started);
+
+    RunLoop::main().advance(seconds(LumoraAppDelegate::kSplashFadeSeconds));
+    EXPECT_EQ(shownSplash->superview(), nullptr);
+    EXPECT_FALSE(UIApplication::sharedApplication().isStatusBarHidden());
+
+    RunLoop::main().advance(seconds(LumoraAppDelegate::kSplashSeconds));
+    settle();
+    EXPECT_EQ(app->rootDrawer(), drawer);
+    EXPECT_EQ(RADOzozu::settings().updateChecks, 1);
+}
+
+TEST_F(LaunchTest, AGoodOpeningImageKeepsTheSplashForThreeSeconds)
+{
+    launchAgain();
+    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    settle();
+    EXPECT_EQ(app->rootDrawer(), nullptr);
+    EXPECT_FALSE(RADOzozu::settings().started);
+
+    RunLoop::main().advance(seconds(LumoraAppDelegate::kSplashSeconds - 0.01));
+    settle();
+    EXPECT_EQ(app->rootDrawer(), nullptr);
+    RunLoop::main().advance(seconds(0.01));
+    ASSERT_TRUE(waitFor([&] { return app->rootDrawer() != nullptr; }));
+    EXPECT_EQ(RADOzozu::settings().updateChecks, 1);
+}
+
+TEST_F(LaunchTest, HandedOverURLsGoToTheFirstTaker)
+{
+    app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    auto session = QQOAuth::create(ClientConfig::qqAppId(), {});
+    WeChatApi::registerApp(ClientConfig::weChatAppId());
+    const std::string host = service.webRoot().substr(std::string("http://").size());
+    const std::string deepLink = "lumora://" + host.substr(0, host.find('/')) + "/?action=openInfo&userId=77";
+    auto& application = UIApplication::sharedApplication();
+
+    EXPECT_TRUE(application.handleOpenURL(QQOAuth::authorizationURL(ClientConfig::qqAppId(), "tok", "oid", 3600), "qq"));
+    EXPECT_EQ(session->accessToken(), "tok");
+
+    EXPECT_TRUE(application.handleOpenURL(WeChatApi::sendResultURL(0), "wechat"));
+    EXPECT_TRUE(uitest::findByText(*app->window, "分享成功"));
+    EXPECT_TRUE(application.handleOpenURL(WeChatApi::sendResultURL(-2), "wechat"));
+    EXPECT_TRUE(uitest::findByText(*app->window, "分享失败"));
+
+    // A message opened in WeChat carries a link of ours; it waits until the client is active.
+    EXPECT_TRUE(application.handleOpenURL(WeChatApi::showMessageURL(deepLink), "wechat"));
+    EXPECT_EQ(defaults().objectForKey("openInfo"), (json{{"action", "openInfo"}, {"userId", "77"}}));
+    defaults().removeObjectForKey("openInfo");
+
+    EXPECT_TRUE(application.handleOpenURL(deepLink, "safari"));
+    EXPECT_EQ(defaults().objectForKey("openInfo"), (json{{"action", "openInfo"}, {"userId", "77"}}));
+    EXPECT_TRUE(application.handleOpenURL("other://nothing", "safari"));
+}
+
+// A login screen replaced while it is shown leaves the window, so only the new one is there.
+TEST_F(LaunchTest, ALoginScreenReplacesTheOneShownBefore)
+{
+    app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    auto asker = std::make_shared<LoginRefresh>();
+    app->showLoginView(asker);
+    auto first = std::dynamic_pointer_cast<LoginViewController>(app->valueForKey("loginViewController"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->view()->superview(), app->window.get());
+    EXPECT_EQ(first->delegate(), asker);
+
+    app->showLoginView(asker);
+    auto second = std::dynamic_pointer_cast<LoginViewController>(app->valueForKey("loginViewController"));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->view()->superview(), nullptr);
+    EXPECT_EQ(second->view()->superview(), app->window.get());
+    EXPECT_EQ(app->window->subviews().back(), second->view());
+}
