@@ -79,11 +79,8 @@ void CABasicAnimation::apply(CALayerState& shown, double time) const
         to = caAdd(*current, *byValue);
     }
     double p = timingFunction ? timingFunction->evaluate(phase->progress) : phase->progress;
-    CAValue value = caInterpolate(from, to, p);
-    if (cumulative)
-        for (int i = 0; i < phase->iteration; ++i)
-            value = caAdd(value, caSubtract(to, from));
-    caSetValueForKeyPath(shown, keyPath, value);
+    // A cumulative repeat starts where the one before ended: a whole change further per repeat.
+    caSetValueForKeyPath(shown, keyPath, caInterpolate(from, to, cumulative ? p + phase->iteration : p));
 }
 
 std::shared_ptr<CAAnimation> CAAnimationGroup::copy() const

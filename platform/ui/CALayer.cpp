@@ -32,9 +32,13 @@ struct CALayer::Running {
 
 namespace {
 
+// Animations that repeat for ever (a repeat count of HUGE_VAL) or start that late never end on
+// their own; a stop is filed only for what ends within this many seconds.
+constexpr double kLongestFiledWait = 1e8;
+
 Clock::Duration untilSeconds(double s)
 {
-    return std::max(Clock::Duration::zero(), seconds(s));
+    return std::max(Clock::Duration::zero(), seconds(std::min(s, kLongestFiledWait)));
 }
 
 } // namespace
@@ -131,8 +135,10 @@ void CALayer::add(std::shared_ptr<CAAnimation> animation, const std::string& key
         if (running->animation->delegate)
             running->animation->delegate->animationDidStart(running->animation.get());
     }, RunLoopMode::Common);
-    RunLoop::main().performAfter(untilSeconds(toStart + running->animation->activeDuration()), running.get(),
-                                 "animationDidStop", [this, running] {
+    const double toStop = toStart + running->animation->activeDuration();
+    if (!(toStop < kLongestFiledWait))
+        return;
+    RunLoop::main().performAfter(untilSeconds(toStop), running.get(), "animationDidStop", [this, running] {
         if (running->animation->removedOnCompletion)
             std::erase(m_running, running);
         running->tellStopped(true);

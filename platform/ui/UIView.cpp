@@ -372,6 +372,7 @@ void UIView::animateWithDuration(double duration, double delay, unsigned options
     ViewAnimations::begin();
     ViewAnimations::setDuration(duration);
     ViewAnimations::setDelay(delay);
+    ViewAnimations::setCurve(static_cast<int>((options >> 16) & 3));
     ViewAnimations::setCompletion(std::move(completion));
     if (animations)
         animations();
@@ -391,6 +392,11 @@ void UIView::setAnimationDuration(double seconds)
 void UIView::setAnimationDelay(double seconds)
 {
     ViewAnimations::setDelay(seconds);
+}
+
+void UIView::setAnimationCurve(UIViewAnimationCurve curve)
+{
+    ViewAnimations::setCurve(curve);
 }
 
 void UIView::setAnimationDelegate(std::shared_ptr<void> delegate)

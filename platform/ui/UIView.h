@@ -166,12 +166,12 @@ public:
 
     // Begin/commit animation blocks. The delegate is kept alive until the animation stops and
     // the did-stop call reaches it only when both are set, with the block's identifier and
-    // context. The curve changes neither model values nor timing, so it is accepted and unused.
+    // context. The curve changes neither model values nor timing; a view transition follows it.
     using DidStop = std::function<void(const std::string& animationID, bool finished, void* context)>;
     static void beginAnimations(const std::string& animationID, void* context = nullptr);
     static void setAnimationDuration(double seconds);
     static void setAnimationDelay(double seconds);
-    static void setAnimationCurve(UIViewAnimationCurve curve) {}
+    static void setAnimationCurve(UIViewAnimationCurve curve);
     static void setAnimationDelegate(std::shared_ptr<void> delegate);
     static void setAnimationDidStopSelector(DidStop didStop);
     // The view turns over like a card while the block runs: its look when this is called on

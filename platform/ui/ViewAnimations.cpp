@@ -18,6 +18,7 @@ struct Animation {
     void* context = nullptr;
     double duration = 0.2;  // what an unconfigured begin/commit block lasts
     double delay = 0;
+    int curve = 0;  // ease in and out
     std::vector<std::weak_ptr<UIView>> views;
     std::function<void(bool)> completion;
     std::shared_ptr<void> delegate;  // kept alive until the animation stops
@@ -54,6 +55,13 @@ void forget(const std::shared_ptr<Animation>& animation)
     std::erase_if(g_waiting, [&](auto& w) { return w.expired() || w.lock() == animation; });
 }
 
+std::shared_ptr<CAMediaTimingFunction> timingFunctionOf(int curve)
+{
+    static const char* const names[] = {kCAMediaTimingFunctionEaseInEaseOut, kCAMediaTimingFunctionEaseIn,
+                                        kCAMediaTimingFunctionEaseOut, kCAMediaTimingFunctionLinear};
+    return CAMediaTimingFunction::functionWithName(names[curve >= 0 && curve < 4 ? curve : 0]);
+}
+
 Animation* top()
 {
     return g_open.empty() ? nullptr : g_open.back().get();
@@ -79,6 +87,12 @@ void ViewAnimations::setDelay(double seconds)
 {
     if (Animation* a = top())
         a->delay = std::max(0.0, seconds);
+}
+
+void ViewAnimations::setCurve(int curve)
+{
+    if (Animation* a = top())
+        a->curve = curve;
 }
 
 void ViewAnimations::setCompletion(std::function<void(bool)> completion)
@@ -118,6 +132,7 @@ void ViewAnimations::commit()
         flip->type = kCATransitionFlip;
         flip->subtype = animation->flip->side;
         flip->duration = animation->duration;
+        flip->timingFunction = timingFunctionOf(animation->curve);
         flip->beginTime = animation->delay > 0 ? CACurrentMediaTime() + animation->delay : 0;
         view->layer().addTransition(flip, "transition", animation->flip->before);
     }

@@ -17,6 +17,8 @@ public:
     static void begin(std::string animationID = {}, void* context = nullptr);
     static void setDuration(double seconds);
     static void setDelay(double seconds);
+    // The pace of a view transition, as UIViewAnimationCurve numbers it.
+    static void setCurve(int curve);
     static void setCompletion(std::function<void(bool finished)> completion);
     static void setDelegate(std::shared_ptr<void> delegate);
     static void setDidStop(DidStop didStop);

@@ -98,6 +98,9 @@ const BasicCase kBasicCases[] = {
          a.repeatCount = 3;
      },
      1.5, [](const CALayerState& s) { EXPECT_NEAR(std::atan2(s.transform.m12, s.transform.m11), 3 * M_PI / 4, 1e-9); }},
+    {"RepeatsForever",
+     [](CABasicAnimation& a) { a.keyPath = "opacity"; a.fromValue = 1.0; a.toValue = 0.0; a.repeatCount = HUGE_VAL; },
+     100000.25, [](const CALayerState& s) { EXPECT_DOUBLE_EQ(s.opacity, 0.75); }},
     {"BeforeTheBeginTimeNothingShows",
      [](CABasicAnimation& a) { a.keyPath = "opacity"; a.toValue = 0.0; a.beginTime = CACurrentMediaTime() + 1; }, 0.5,
      [](const CALayerState& s) { EXPECT_EQ(s.opacity, 1); }},

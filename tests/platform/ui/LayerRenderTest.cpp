@@ -102,6 +102,7 @@ TEST(LayerRender, AFlipNarrowsTheCardEdgeOnAtHalfWay)
     Stage stage;
     UIView::beginAnimations("flip");
     UIView::setAnimationDuration(1);
+    UIView::setAnimationCurve(UIViewAnimationCurveLinear);
     UIView::setAnimationTransition(UIViewAnimationTransitionFlipFromLeft, stage.box.get(), true);
     stage.box->setBackgroundColor(UIColor::blueColor());
     UIView::commitAnimations();
