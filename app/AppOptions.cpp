@@ -62,6 +62,15 @@ const std::map<std::string, Setter>& valueOptions()
              return {};
          }},
         {"--output", pathInto(&AppOptions::output, "--output wants a folder")},
+        {"--remember-login",
+         [](AppOptions& o, const std::string& v) -> std::string {
+             auto colon = v.find(':');
+             if (colon == std::string::npos || colon == 0 || colon + 1 == v.size())
+                 return "--remember-login wants NAME:PASSWORD";
+             o.rememberedName = v.substr(0, colon);
+             o.rememberedPassword = v.substr(colon + 1);
+             return {};
+         }},
         {"--steps", pathInto(&AppOptions::steps, "--steps wants a file")},
     };
     return options;
@@ -93,6 +102,7 @@ const char* AppOptions::usage()
 {
     return "usage: lumora [--web-root URL] [--home DIR] [--headless | --window] [--open-url lumora://...]\n"
            "              [--push JSON] [--seconds N] [--output DIR] [--steps FILE]\n"
+           "              [--remember-login NAME:PASSWORD]\n"
            "  --web-root  the service's web root (default: the configuration file's)\n"
            "  --home      the folder for the app's data (kept between runs)\n"
            "  --headless  no window: the screens are written as PNGs to the output folder\n"
@@ -102,7 +112,8 @@ const char* AppOptions::usage()
            "  --seconds   how long to run (default: until the window closes or the process is stopped)\n"
            "  --output    where headless runs write their PNGs and log (default: lumora-output)\n"
            "  --steps     touches and typing to play, one a line: \"<seconds> tap X Y\", \"<seconds> tap-text TEXT\",\n"
-           "              \"<seconds> drag X1 Y1 X2 Y2\", \"<seconds> type INDEX TEXT\"\n";
+           "              \"<seconds> drag X1 Y1 X2 Y2\", \"<seconds> type INDEX TEXT\"\n"
+           "  --remember-login  an account stored before the launch, as an earlier login leaves it\n";
 }
 
 } // namespace lumora

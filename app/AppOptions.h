@@ -21,6 +21,9 @@ struct AppOptions {
     double seconds = 0;               // 0: until the window closes or the process is stopped
     std::filesystem::path output = "lumora-output";
     std::filesystem::path steps;      // touches and typing to play (see ScriptedSteps)
+    // An account stored before the launch, as a login on an earlier run leaves it.
+    std::string rememberedName;
+    std::string rememberedPassword;
 
     // The options, or a text that says what is wrong with them.
     static std::variant<AppOptions, std::string> parse(const std::vector<std::string>& arguments);

@@ -53,6 +53,16 @@ bool readStep(const std::string& line, ScriptedStep& step)
     return false;
 }
 
+// The topmost shown view showing the text (the last in drawing order), as a finger would see it.
+std::shared_ptr<UIView> topmostShowing(UIWindow& window, const std::string& text)
+{
+    std::shared_ptr<UIView> found;
+    for (auto& view : uitest::allViews(window))
+        if (uitest::findByText(*view, text) == view && uitest::isVisible(*view))
+            found = view;
+    return found;
+}
+
 std::shared_ptr<UITextField> shownTextField(UIWindow& window, int index)
 {
     int seen = 0;
@@ -99,8 +109,8 @@ void ScriptedSteps::play(UIWindow& window, const ScriptedStep& step)
         uitest::drag(window, step.from, step.to);
         return;
     case ScriptedStep::Action::TapText: {
-        auto view = uitest::findByText(window, step.text);
-        if (!view || !uitest::isVisible(*view)) {
+        auto view = topmostShowing(window, step.text);
+        if (!view) {
             Log::write("step skipped: nothing shows \"" + step.text + "\"");
             return;
         }

@@ -12,7 +12,7 @@ class UIWindow;
 // Touches and typing given ahead of time, for runs that nobody watches (the demo): one step a
 // line, "<seconds after launch> <action> <arguments>", "#" starts a comment.
 //   tap X Y                 a finger down and up at the point (window points)
-//   tap-text TEXT           a tap at the middle of the first shown view showing the text
+//   tap-text TEXT           a tap at the middle of the topmost shown view showing the text
 //   drag X1 Y1 X2 Y2        a finger moved from one point to the other
 //   type INDEX TEXT         typing into the INDEX-th shown text field (from 0)
 struct ScriptedStep {

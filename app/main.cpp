@@ -1,6 +1,7 @@
 // lumora: the client on this machine, in a window when there is a display, headless otherwise.
 #include "app/AppOptions.h"
 #include "app/AppRunner.h"
+#include "app/RememberedLogin.h"
 #include "shell/app/LumoraAppDelegate.h"
 
 #include <atomic>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
         std::cerr << "lumora: " << *problem << "\n";
         return 1;
     }
+    if (!options.rememberedName.empty())
+        rememberLogin(options.rememberedName, options.rememberedPassword);
     // Headless, the log goes beside the pictures: everything the client and its engine print.
     if (runner.isHeadless() && !std::freopen(runner.logFile().c_str(), "w", stderr)) {
         std::cerr << "lumora: cannot write " << runner.logFile() << "\n";

@@ -10,7 +10,8 @@ TEST(AppOptions, ReadsEveryOption)
     auto parsed = AppOptions::parse({"--web-root", "http://127.0.0.1:4000", "--home", "/tmp/h", "--headless",
                                      "--open-url", "lumora://127.0.0.1:4000/?action=openLive&roomId=1",
                                      "--push", R"({"aps":{"alert":"开播"},"msgType":1})", "--seconds", "2.5",
-                                     "--output", "/tmp/o", "--steps", "/tmp/s"});
+                                     "--output", "/tmp/o", "--steps", "/tmp/s",
+                                     "--remember-login", "lumora_demo:demo:1234"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
     const auto& o = std::get<AppOptions>(parsed);
     EXPECT_EQ(o.webRoot, "http://127.0.0.1:4000/");
@@ -21,6 +22,8 @@ TEST(AppOptions, ReadsEveryOption)
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.output, "/tmp/o");
     EXPECT_EQ(o.steps, "/tmp/s");
+    EXPECT_EQ(o.rememberedName, "lumora_demo");
+    EXPECT_EQ(o.rememberedPassword, "demo:1234");
 }
 
 TEST(AppOptions, DefaultsLeaveTheConfigurationAndDisplayToTheMachine)
@@ -49,6 +52,8 @@ TEST(AppOptions, RefusesBadInputWithAReason)
         {{"--push", "[1,2]"}, "JSON object"},
         {{"--push", "{broken"}, "JSON object"},
         {{"--home", ""}, "--home"},
+        {{"--remember-login", "nopassword"}, "NAME:PASSWORD"},
+        {{"--remember-login", ":pw"}, "NAME:PASSWORD"},
     };
     for (const auto& c : cases) {
         auto parsed = AppOptions::parse(c.arguments);
