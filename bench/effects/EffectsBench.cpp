@@ -1,6 +1,8 @@
-// Each effect slot, and the voice chain of all of them, on 1024-frame blocks of 44.1 kHz stereo.
+// Each effect slot, the voice chain of all of them and a two-track mix, on 1024-frame blocks of
+// 44.1 kHz stereo.
 // "realtime" is how many seconds of sound one second of one core processes.
 #include "player/effects/AudioEffect.h"
+#include "player/effects/TwoTrackMix.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,9 +34,8 @@ EffectParams block(int32_t type, std::vector<int32_t> values)
     return p;
 }
 
-AudioEffect* configured(int kind)
+AudioEffect* configured(AudioEffect* effect, int kind)
 {
-    AudioEffect* effect = audio_effect_create(kind, kRate, 2);
     switch (kind) {
     case AUDIO_EFFECT_REVERB:
         audio_effect_set(effect, block(0, {6, 100, 70}));
@@ -43,6 +44,7 @@ AudioEffect* configured(int kind)
         audio_effect_set(effect, block(0, {58, 58, 58, 42, 25, 0, -42, -58, -83, -67}));
         break;
     case AUDIO_EFFECT_PITCH_TEMPO:
+    case AUDIO_EFFECT_VOICE_PITCH_TEMPO:
         audio_effect_set(effect, block(0, {3}));
         break;
     default:
@@ -51,11 +53,18 @@ AudioEffect* configured(int kind)
     return effect;
 }
 
+void count(benchmark::State& state)
+{
+    state.SetItemsProcessed(state.iterations() * kFrames * 2);
+    state.counters["realtime"] =
+        benchmark::Counter(double(state.iterations()) * kFrames / kRate, benchmark::Counter::kIsRate);
+}
+
 void run(benchmark::State& state, const std::vector<int>& kinds)
 {
     std::vector<AudioEffect*> chain;
     for (int kind : kinds)
-        chain.push_back(configured(kind));
+        chain.push_back(configured(audio_effect_create(kind, kRate, 2), kind));
     const std::vector<int16_t> input = noisy_tone();
     std::vector<int16_t> samples;
     for (auto _ : state) {
@@ -71,9 +80,7 @@ void run(benchmark::State& state, const std::vector<int>& kinds)
     }
     for (AudioEffect* effect : chain)
         audio_effect_destroy(effect);
-    state.SetItemsProcessed(state.iterations() * kFrames * 2);
-    state.counters["realtime"] =
-        benchmark::Counter(double(state.iterations()) * kFrames / kRate, benchmark::Counter::kIsRate);
+    count(state);
 }
 
 void BM_Reverb(benchmark::State& state) { run(state, {AUDIO_EFFECT_REVERB}); }
@@ -86,6 +93,24 @@ void BM_FullChain(benchmark::State& state)
                 AUDIO_EFFECT_PITCH_TEMPO});
 }
 
+// A song with its voice track: the equaliser on the song, the voice kinds on the voice.
+void BM_TwoTrackMix(benchmark::State& state)
+{
+    TwoTrackMix mix(kRate, 2);
+    configured(mix.addMainEffect(AUDIO_EFFECT_EQUALIZER), AUDIO_EFFECT_EQUALIZER);
+    for (int kind : {AUDIO_EFFECT_NOISE_SUPPRESSION, AUDIO_EFFECT_REVERB, AUDIO_EFFECT_VOICE_PITCH_TEMPO})
+        configured(mix.addSecondEffect(kind), kind);
+    const std::vector<int16_t> input = noisy_tone();
+    std::vector<int16_t> main, second;
+    for (auto _ : state) {
+        main = input;
+        second = input;
+        mix.mix(main.data(), int32_t(main.size() * 2), second.data(), int32_t(second.size() * 2));
+        benchmark::DoNotOptimize(main.data());
+    }
+    count(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_Reverb);
@@ -93,3 +118,4 @@ BENCHMARK(BM_Equalizer);
 BENCHMARK(BM_PitchTempo);
 BENCHMARK(BM_NoiseSuppression);
 BENCHMARK(BM_FullChain);
+BENCHMARK(BM_TwoTrackMix);

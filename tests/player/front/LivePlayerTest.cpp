@@ -101,6 +101,29 @@ TEST_F(LivePlayerTest, DrawsTheColourBarsOfAFileOnTheRenderTick)
     EXPECT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
 }
 
+// Audio only: nothing is drawn and the engine drops the video; video on again draws from the
+// next key frame (one a second) while the sound plays on.
+TEST_F(LivePlayerTest, OnlyAudioStopsTheVideoUntilItIsTurnedBackOn)
+{
+    player->playLiveWithPath(mediaFixture("av.mp4"));
+    auto view = player->buildPlayerViewWithFrame(CGRectMake(0, 0, 160, 120));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(tickUntil([&] { return player->currentTime() > 0.2f; }));
+    auto drawn = view->readPixels();
+    ASSERT_TRUE(tickUntil([&] { return view->readPixels() != drawn; })); // the picture moves
+
+    player->setOnlyAudio(true);
+    EXPECT_TRUE(player->justAudio());
+    drawn = view->readPixels();
+    const float audioOnlyFrom = player->currentTime();
+    ASSERT_TRUE(tickUntil([&] { return player->currentTime() > audioOnlyFrom + 0.5f; }));
+    EXPECT_EQ(view->readPixels(), drawn);
+
+    player->setOnlyAudio(false);
+    EXPECT_TRUE(tickUntil([&] { return view->readPixels() != drawn; }, std::chrono::milliseconds(2500)));
+    EXPECT_EQ(player->status(), PLAYER_STATUS_PLAYING);
+}
+
 struct FailureCase {
     std::string name;
     std::function<std::string()> url;
