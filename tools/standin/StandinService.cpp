@@ -42,6 +42,16 @@ void replyJson(httplib::Response& res, const nlohmann::json& value)
     res.set_content(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
 }
 
+// The survey service keeps nothing; it checks that an answer carries the survey, a known answer
+// and a version, as its form asks.
+nlohmann::json surveyAnswer(const FormFields& fields)
+{
+    const std::string answer = fieldValue(fields, "data[795]");
+    bool complete = !fieldValue(fields, "id").empty() && (answer == "1" || answer == "2" || answer == "3") &&
+                    !fieldValue(fields, "data[796]").empty();
+    return complete ? nlohmann::json{{"status", 1}} : nlohmann::json{{"status", 0}, {"errorcode", "参数错误"}};
+}
+
 } // namespace
 
 struct StandinService::Impl {
@@ -71,6 +81,7 @@ struct StandinService::Impl {
     std::deque<ReceivedRequest> received;
     size_t receivedCount = 0; // since the last clearRequests(), including those dropped
     std::map<std::string, RawReply> rawReplies;
+    std::function<void(const ReceivedRequest&, int)> observer;
 };
 
 void StandinService::Impl::handle(const httplib::Request& req, httplib::Response& res)
@@ -88,14 +99,21 @@ void StandinService::Impl::handle(const httplib::Request& req, httplib::Response
             raw = it->second;
     }
     changed.notify_all();
-    if (!raw) {
+    if (raw) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, raw->delay, [this] { return stopping; });
+        res.status = raw->status;
+        res.set_content(raw->body, raw->contentType.c_str());
+    } else {
         answer(request, res);
-        return;
     }
-    std::unique_lock lock(mutex);
-    changed.wait_for(lock, raw->delay, [this] { return stopping; });
-    res.status = raw->status;
-    res.set_content(raw->body, raw->contentType.c_str());
+    std::function<void(const ReceivedRequest&, int)> observe;
+    {
+        std::lock_guard lock(mutex);
+        observe = observer;
+    }
+    if (observe)
+        observe(request, res.status == -1 ? 200 : res.status);
 }
 
 void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Response& res)
@@ -113,6 +131,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         replyJson(res, payments.order(request.fields));
     else if (path == "/pay/confirm.php" && request.method == "POST")
         replyJson(res, payments.confirm(request.body));
+    else if (path == "/survey/default/save" && request.method == "POST")
+        replyJson(res, surveyAnswer(request.fields));
     else if (path == "/new/app/i/search.php") {
         auto catalogue = nlohmann::json::parse(fixtures.readFile("songs.json").value_or(""), nullptr, false);
         replyJson(res, searchSongs(catalogue, request.fields));
@@ -225,6 +245,12 @@ void StandinService::clearOverrides()
     m_impl->methods.clearReplies();
     std::lock_guard lock(m_impl->mutex);
     m_impl->rawReplies.clear();
+}
+
+void StandinService::setRequestObserver(std::function<void(const ReceivedRequest&, int status)> observer)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->observer = std::move(observer);
 }
 
 std::vector<ReceivedRequest> StandinService::requests() const

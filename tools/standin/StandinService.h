@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,8 @@ struct RawReply {
 };
 
 // The stand-in service on 127.0.0.1: the web root's scripts (MServices.php with the signed
-// envelope, image.php, index.php), pictures under img/, the payment host under pay/ and the song
-// search, served on a thread of its own. Tests change its replies and read what it received;
+// envelope, image.php, index.php), pictures under img/, the payment host under pay/, the survey
+// under survey/ and the song search, served on a thread of its own. Tests change its replies and read what it received;
 // every member is thread-safe.
 class StandinService {
 public:
@@ -57,6 +58,9 @@ public:
     // A raw reply for a path ("/MServices.php", "/image.php"), before any check.
     void setRawReply(const std::string& path, RawReply reply);
     void clearOverrides();
+
+    // Told of every request once it is answered, with the HTTP status, on the serving thread.
+    void setRequestObserver(std::function<void(const ReceivedRequest&, int status)> observer);
 
     // The requests received (the latest 1000), in order of arrival.
     std::vector<ReceivedRequest> requests() const;

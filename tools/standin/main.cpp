@@ -1,10 +1,11 @@
 // lumora-standin: serves the stand-in service on 127.0.0.1 until SIGINT or SIGTERM.
-// Prints its web root on the first line of stdout.
+// Prints its web root on the first line of stdout, then one line per request on stderr.
 #include "tools/standin/StandinService.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,13 @@ int main(int argc, char** argv)
         std::cerr << "lumora-standin: cannot listen on 127.0.0.1:" << options->port << "\n";
         return 1;
     }
+    std::mutex logMutex;
+    service.setRequestObserver([&logMutex](const lumora::ReceivedRequest& request, int status) {
+        std::string mtd = lumora::fieldValue(request.fields, "mtd");
+        std::lock_guard lock(logMutex);
+        std::cerr << request.method << " " << request.path << (mtd.empty() ? "" : " " + mtd) << " " << status
+                  << std::endl;
+    });
     std::cout << service.webRoot() << std::endl;
     int received = 0;
     sigwait(&stopSignals, &received);

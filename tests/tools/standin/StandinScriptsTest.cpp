@@ -82,6 +82,40 @@ TEST_F(StandinTest, MultipartUploadIsCheckedOverItsTextParts)
     EXPECT_EQ(received.files.at("photo").content, kPngSignature + "rest");
 }
 
+TEST_F(StandinTest, SurveyAcceptsOnlyACompleteAnswer)
+{
+    const std::string id(48, 'A');
+    struct Case {
+        httplib::Params form;
+        int status;
+    } cases[] = {
+        {{{"id", id}, {"data[795]", "2"}, {"data[796]", "1.0"}}, 1},
+        {{{"id", id}, {"data[795]", "3"}, {"data[796]", "1.0"}}, 1},
+        {{{"id", id}, {"data[795]", "4"}, {"data[796]", "1.0"}}, 0},
+        {{{"data[795]", "1"}, {"data[796]", "1.0"}}, 0},
+        {{{"id", id}, {"data[795]", "1"}}, 0},
+    };
+    for (const auto& c : cases) {
+        auto res = client().Post("/survey/default/save", c.form);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(nlohmann::json::parse(res->body)["status"], c.status) << res->body;
+    }
+}
+
+TEST_F(StandinTest, ObserverHearsEachRequestWithItsStatus)
+{
+    std::mutex mutex;
+    std::vector<std::pair<std::string, int>> heard;
+    service.setRequestObserver([&](const ReceivedRequest& request, int status) {
+        std::lock_guard lock(mutex);
+        heard.emplace_back(request.path, status);
+    });
+    ASSERT_TRUE(client().Get("/image.php"));
+    ASSERT_TRUE(client().Get("/nothing.php"));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, int>>{{"/image.php", 200}, {"/nothing.php", 404}}));
+}
+
 TEST_F(StandinTest, RawReplyForAPathBypassesEveryCheck)
 {
     service.setRawReply("/MServices.php", {200, "<html>busy</html>", "text/html"});
