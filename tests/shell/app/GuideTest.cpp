@@ -4,17 +4,16 @@
 #include "shell/app/LaunchKeys.h"
 #include "shell/app/LumoraAppDelegate.h"
 
-#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
-#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
+
+#include "tests/shell/app/KeepRender.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
 
@@ -41,14 +40,6 @@ protected:
     {
         return {guide->firstPageImgView->frame(), guide->secondPageImgView->frame(), guide->thirdPageImgView->frame()};
     }
-    void keepRender(const std::string& name)
-    {
-        const auto path = AppFolders::home() / name;
-        ASSERT_TRUE(ViewRenderer::renderToPNG(*app->window, path.string()));
-        if (const char* keep = std::getenv("LUMORA_KEEP_RENDERS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
 
     std::shared_ptr<LumoraAppDelegate> app;
     std::shared_ptr<GuideViewController> guide;
@@ -72,7 +63,7 @@ TEST_F(GuideTest, ThreePagesSideBySide)
     EXPECT_EQ(dots(), (std::vector<CGRect>{CGRectMake(96, 478, 28, 28), CGRectMake(154, 487, 10, 10),
                                            CGRectMake(204, 487, 10, 10)}));
     EXPECT_EQ(guide->firstPageImgView->image(), UIImage::imageNamed(GuideViewController::kCurrentDot));
-    keepRender("GuideFirstPage.png");
+    keepRender(*app->window, "GuideFirstPage.png");
 }
 
 TEST_F(GuideTest, TheDotOfThePageInViewIsLarge)
@@ -107,7 +98,7 @@ TEST_F(GuideTest, TheDotOfThePageInViewIsLarge)
 TEST_F(GuideTest, StartFadesTheGuideOutAndHandsTheWindowToTheDrawer)
 {
     guide->pageScrollView->setContentOffset(CGPointMake(640, 0));
-    keepRender("GuideLastPage.png");
+    keepRender(*app->window, "GuideLastPage.png");
     uitest::tap(*guide->startBtn);
 
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(LaunchKeys::everLaunched));

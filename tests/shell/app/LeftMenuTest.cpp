@@ -8,20 +8,19 @@
 #include "shell/app/LumoraAppDelegate.h"
 #include "tests/service/ServiceLoopback.h"
 
-#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/PushService.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
-#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
 
+#include "tests/shell/app/KeepRender.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 
 namespace {
 
@@ -96,14 +95,6 @@ protected:
         return nlohmann::json::parse(URLEncoder::decode(fieldValue(request.fields, "args")).value_or("null"));
     }
     std::shared_ptr<UIViewController> center() const { return drawer->centerViewController(); }
-    void keepRender(const std::string& name)
-    {
-        const auto path = AppFolders::home() / name;
-        ASSERT_TRUE(ViewRenderer::renderToPNG(*app->window, path.string()));
-        if (const char* keep = std::getenv("LUMORA_KEEP_RENDERS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
 
     std::shared_ptr<LumoraAppDelegate> app;
     std::shared_ptr<LeftMenuViewController> menu;
@@ -151,7 +142,7 @@ TEST_F(LeftMenuTest, HeaderOfALoggedInUser)
         auto photo = menu->headimgview->image();
         return photo && photo != UIImage::imageNamed(LeftMenuViewController::kDefaultPhoto);
     }));
-    keepRender("LeftMenuLoggedIn.png");
+    keepRender(*app->window, "LeftMenuLoggedIn.png");
 }
 
 TEST_F(LeftMenuTest, HeaderOfNobodyDropsTheRechargeHub)
@@ -171,7 +162,7 @@ TEST_F(LeftMenuTest, HeaderOfNobodyDropsTheRechargeHub)
     EXPECT_EQ(menu->circleview->progress(), 0);
     EXPECT_EQ(menu->headimgview->image(), UIImage::imageNamed(LeftMenuViewController::kDefaultPhoto));
     EXPECT_FALSE(app->valueForKey("lMPayByAllViewController"));
-    keepRender("LeftMenuLoggedOut.png");
+    keepRender(*app->window, "LeftMenuLoggedOut.png");
 }
 
 TEST_F(LeftMenuTest, RowsReplaceTheCentre)

@@ -2,18 +2,16 @@
 #include "shell/app/OTSBaseAlertVC.h"
 
 #include "tests/service/ServiceLoopback.h"
+#include "tests/shell/app/KeepRender.h"
 
-#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIScreen.h"
-#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
 
@@ -92,11 +90,7 @@ TEST_F(SurveyTest, CardIsCentredInItsOwnDarkenedWindow)
     }
 
     RunLoop::main().advance(seconds(OTSBaseAlertVC::kShowDuration));
-    const auto path = AppFolders::home() / "Survey.png";
-    ASSERT_TRUE(ViewRenderer::renderToPNG(*window, path.string()));
-    if (const char* keep = std::getenv("LUMORA_KEEP_RENDERS"))
-        std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    keepRender(*window, "Survey.png");
 }
 
 TEST_F(SurveyTest, AnAnswerIsPostedThenTheCardShrinksAway)
