@@ -19,7 +19,12 @@ void requestStop(int) { g_stop = true; }
 
 int main(int argc, char** argv)
 {
-    auto parsed = lumora::AppOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::cout << lumora::AppOptions::usage();
+        return 0;
+    }
+    auto parsed = lumora::AppOptions::parse(arguments);
     if (auto* problem = std::get_if<std::string>(&parsed)) {
         std::cerr << "lumora: " << *problem << "\n" << lumora::AppOptions::usage();
         return 2;
