@@ -240,6 +240,119 @@ def level_badge(level, star):
     return pixel
 
 
+def write_jpeg(path, width, height, pixel):
+    """The same drawing as write_png, stored as a JPEG through the ffmpeg command."""
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        png = os.path.join(folder, "picture.png")
+        write_png(png, width, height, pixel)
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", png, "-q:v", "3", path], check=True)
+
+
+def blend(a, b, t):
+    return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def guide_page(top, bottom, shape):
+    """A full-screen guide picture: a vertical gradient with a large light emblem."""
+    def pixel(x, y):
+        if shape(x, y):
+            return (255, 255, 255, 235)
+        glow = max(0.0, 1 - math.hypot(x - 160, y - 230) / 190)
+        return blend(blend(top, bottom, y / 568), (255, 255, 255), glow * 0.18) + (255,)
+    return pixel
+
+
+def microphone(x, y):
+    head = math.hypot(x - 160, y - 190) <= 46
+    grille = math.hypot(x - 160, y - 190) <= 40 and int((y - 150) / 8) % 2 == 0 and abs(x - 160) < 36
+    handle = abs(x - 160) <= 12 and 236 <= y <= 330 and abs(x - 160) <= 12 - (y - 236) * 0.04
+    ring = abs(math.hypot(x - 160, y - 206) - 62) <= 3 and y > 206
+    return (head and not grille) or handle or ring
+
+
+def gift_box(x, y):
+    box = 95 <= x <= 225 and 190 <= y <= 320
+    lid = 85 <= x <= 235 and 160 <= y <= 190
+    ribbon = abs(x - 160) <= 9 and 160 <= y <= 320
+    bow = any(math.hypot((x - cx) / 1.6, y - 140) <= 18 and abs(math.hypot((x - cx) / 1.6, y - 140) - 12) <= 6
+              for cx in (134, 186))
+    return (box or lid) and not (ribbon and not lid and abs(x - 160) < 3) or bow
+
+
+def heart(x, y):
+    u, v = (x - 160) / 75, (y - 215) / 75
+    return (u * u + (-v) * (-v) - 1) ** 3 - u * u * (-v) ** 3 <= 0
+
+
+def round_button(w, h, fill, radius):
+    return lambda x, y: fill if inside_round_rect(x, y, w, h, radius) else CLEAR
+
+
+def page_dot(size, fill, ring=None):
+    def pixel(x, y):
+        d = math.hypot(x - size / 2, y - size / 2)
+        if d > size / 2:
+            return CLEAR
+        if ring and d > size / 2 - 2:
+            return ring
+        return fill
+    return pixel
+
+
+def default_head(x, y):
+    """A grey silhouette in a light circle, for a user without a photo."""
+    if math.hypot(x - 38, y - 38) > 38:
+        return CLEAR
+    if math.hypot(x - 38, y - 30) <= 14 or (math.hypot((x - 38) / 1.25, y - 72) <= 26 and y > 50):
+        return (150, 156, 168, 255)
+    return (222, 226, 232, 255)
+
+
+def menu_icon(kind):
+    """22 x 22 line icons of the menu rows, in a light grey."""
+    ink = (214, 218, 226, 255)
+
+    def pixel(x, y):
+        if kind == "home":
+            roof = abs(y - (2 + abs(x - 11) * 8 / 9)) <= 1.2 and 2 <= x <= 20
+            walls = (abs(x - 5) <= 1 or abs(x - 17) <= 1) and 9 <= y <= 19 or abs(y - 19) <= 1 and 5 <= x <= 17
+            return ink if roof or walls else CLEAR
+        if kind == "living":
+            circle = abs(math.hypot(x - 11, y - 11) - 9) <= 1.1
+            play = 8 <= x <= 16 and abs(y - 11) <= (16 - x) * 0.6
+            return ink if circle or play else CLEAR
+        if kind == "ranking":
+            bars = any(abs(x - cx) <= 2 and top <= y <= 19 for cx, top in ((5, 11), (11, 4), (17, 8)))
+            return ink if bars else CLEAR
+        if kind == "topup":
+            ring = abs(math.hypot(x - 11, y - 11) - 9) <= 1.1
+            yen = (abs(x - 11) <= 0.9 and 11 <= y <= 17) or (abs(y - 12) <= 0.8 and 7 <= x <= 15) or \
+                  (y <= 11 and 5 <= y and abs(abs(x - 11) - (11 - y) * 0.7) <= 0.9)
+            return ink if ring or yen else CLEAR
+        d = math.hypot(x - 11, y - 11)  # setting: a gear
+        teeth = d <= 10 and math.cos(8 * math.atan2(y - 11, x - 11)) > 0.3
+        return ink if (d <= 7.5 or teeth) and d >= 3.5 else CLEAR
+    return pixel
+
+
+def draw_menu_and_guide():
+    at2x = lambda name: os.path.join(RESOURCES, name + "@2x.png")
+    pages = (("guidepage51", (124, 58, 237), (236, 72, 153), microphone),
+             ("guidepage52", (14, 116, 224), (45, 212, 191), gift_box),
+             ("guidepage53", (234, 88, 12), (244, 63, 94), heart))
+    for name, top, bottom, shape in pages:
+        write_jpeg(os.path.join(RESOURCES, name + "@2x.jpg"), 320, 568, guide_page(top, bottom, shape))
+    write_png(at2x("guidestartbtn"), 191, 70, round_button(191, 70, (255, 255, 255, 235), 35))
+    write_png(at2x("curpageicon"), 28, 28, page_dot(28, (255, 255, 255, 255), (255, 255, 255, 120)))
+    write_png(at2x("otherpageicon"), 10, 10, page_dot(10, (255, 255, 255, 130)))
+    write_png(at2x("leftnav_headimgdefoult"), 76, 76, default_head)
+    write_png(at2x("leftnav_row_selected"), 160, 47, round_button(160, 47, (70, 74, 84, 255), 6))
+    for kind in ("home", "living", "ranking", "topup", "setting"):
+        write_png(at2x("leftnav_" + kind), 22, 22, menu_icon(kind))
+
+
 def main():
     os.makedirs(FOLDER, exist_ok=True)
     at2x = lambda folder, name: os.path.join(folder, name + "@2x.png")
@@ -272,6 +385,7 @@ def main():
     write_png(out("emoji_send_normal"), 60, 35, send_button((255, 120, 60, 255)))
     write_png(out("emoji_send_hl"), 60, 35, send_button((210, 90, 40, 255)))
     write_png(out("delete_emoji_btn"), 28, 28, delete_key)
+    draw_menu_and_guide()
 
 
 if __name__ == "__main__":
