@@ -353,6 +353,13 @@ def draw_menu_and_guide():
         write_png(at2x("leftnav_" + kind), 22, 22, menu_icon(kind))
 
 
+def draw_launch_images():
+    """The launch images the splash shows while the opening image is asked for."""
+    top, bottom = (178, 28, 40), (84, 10, 18)
+    write_png(os.path.join(RESOURCES, "Default-568h@2x.png"), 320, 568, guide_page(top, bottom, microphone))
+    write_png(os.path.join(RESOURCES, "Default@2x.png"), 320, 480, guide_page(top, bottom, microphone))
+
+
 def main():
     os.makedirs(FOLDER, exist_ok=True)
     at2x = lambda folder, name: os.path.join(folder, name + "@2x.png")
@@ -386,6 +393,7 @@ def main():
     write_png(out("emoji_send_hl"), 60, 35, send_button((210, 90, 40, 255)))
     write_png(out("delete_emoji_btn"), 28, 28, delete_key)
     draw_menu_and_guide()
+    draw_launch_images()
 
 
 if __name__ == "__main__":

@@ -165,11 +165,12 @@ TEST_F(LaunchTest, AFailedOpeningImageShowsTheDrawerAtOnce)
     launchAgain();
     auto shownSplash = splash();
     ASSERT_TRUE(shownSplash);
+    ASSERT_TRUE(shownSplash->image());
+    EXPECT_TRUE(ViewRenderer::renderToPNG(*app->window, (AppFolders::home() / "splash.png").string()));
     EXPECT_TRUE(UIApplication::sharedApplication().isStatusBarHidden());
     ASSERT_TRUE(waitFor([&] { return app->rootDrawer() != nullptr; }));
     auto* drawer = app->rootDrawer();
     EXPECT_EQ(app->window->subviews().back(), shownSplash);
-    EXPECT_TRUE(ViewRenderer::renderToPNG(*app->window, (AppFolders::home() / "splash.png").string()));
     EXPECT_TRUE(RADOzozu::settings().started);
 
     RunLoop::main().advance(seconds(LumoraAppDelegate::kSplashFadeSeconds));
