@@ -353,6 +353,37 @@ def draw_menu_and_guide():
         write_png(at2x("leftnav_" + kind), 22, 22, menu_icon(kind))
 
 
+def title_back_arrow(x, y):
+    """The browser's back arrow: a dark grey chevron on its light title bar."""
+    d = min(segment_distance(x, y, 8, 11, 17, 3), segment_distance(x, y, 8, 11, 17, 19))
+    return (51, 51, 51, 255) if d <= 1.6 else CLEAR
+
+
+def toolbar_arrow(pointing_left, pressed):
+    """A browser toolbar arrow, a filled triangle with a short shaft, 40 x 40."""
+    colour = (200, 60, 60, 255) if pressed else (96, 96, 96, 255)
+
+    def pixel(x, y):
+        u = 40 - x if pointing_left else x
+        head = 20 <= u <= 29 and abs(y - 20) <= (29 - u) * 0.9
+        shaft = 11 <= u < 20 and abs(y - 20) <= 2.2
+        return colour if head or shaft else CLEAR
+    return pixel
+
+
+def toolbar_reload(pressed):
+    """A circular arrow: most of a ring, with a head at its open end."""
+    colour = (200, 60, 60, 255) if pressed else (96, 96, 96, 255)
+
+    def pixel(x, y):
+        dx, dy = x - 20, y - 20
+        angle = math.degrees(math.atan2(dy, dx)) % 360
+        ring = abs(math.hypot(dx, dy) - 10) <= 1.6 and not 290 <= angle <= 340
+        head = 26 <= x <= 34 and 6 <= y <= 14 and (x - 26) + (14 - y) <= 8
+        return colour if ring or head else CLEAR
+    return pixel
+
+
 def draw_launch_images():
     """The launch images the splash shows while the opening image is asked for."""
     top, bottom = (178, 28, 40), (84, 10, 18)
@@ -371,6 +402,11 @@ def main():
     for frame in (1, 2, 3):
         write_png(at2x(BUNDLE, "lumora_gift_m_bg_%d" % frame), 120, 120, gift_flash(frame))
     write_png(at2x(RESOURCES, "tip"), 14, 8, tip_pointer)
+    write_png(at2x(BUNDLE, "topview_back"), 26, 22, title_back_arrow)
+    for pressed, state in ((False, "normal"), (True, "press")):
+        write_png(at2x(RESOURCES, "backing-out_" + state), 40, 40, toolbar_arrow(True, pressed))
+        write_png(at2x(RESOURCES, "next_" + state), 40, 40, toolbar_arrow(False, pressed))
+        write_png(at2x(RESOURCES, "Refresh_" + state), 40, 40, toolbar_reload(pressed))
     write_png(at2x(RESOURCES, "morebtns"), 80, 49, close_button(False))
     write_png(at2x(RESOURCES, "morebtnp"), 80, 49, close_button(True))
     for kind, top in (("rich", 32), ("star", 35)):
