@@ -1,6 +1,8 @@
 #include "platform/sdk/PushService.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
 
 #include <fstream>
 #include <random>
@@ -15,6 +17,7 @@ struct PushRecord {
     std::string alias;
     std::vector<uint8_t> token;
     std::vector<nlohmann::json> notifications;
+    std::optional<Error> registrationError;
 };
 
 PushRecord& record()
@@ -63,7 +66,38 @@ std::string storedUdid(const std::filesystem::path& file)
 
 } // namespace
 
-void PushService::registerForRemoteNotificationTypes(int types) { record().types = types; }
+void PushService::registerForRemoteNotificationTypes(int types)
+{
+    record().types = types;
+    RunLoop::main().post([error = record().registrationError] {
+        auto& application = UIApplication::sharedApplication();
+        auto delegate = application.delegate();
+        if (!delegate)
+            return;
+        if (error)
+            delegate->applicationDidFailToRegisterForRemoteNotificationsWithError(&application, *error);
+        else
+            delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(&application, systemDeviceToken());
+    });
+}
+
+void PushService::receiveRemoteNotification(const nlohmann::json& payload)
+{
+    auto& application = UIApplication::sharedApplication();
+    if (auto delegate = application.delegate())
+        delegate->applicationDidReceiveRemoteNotification(&application, payload);
+}
+
+void PushService::setRegistrationError(std::optional<Error> error) { record().registrationError = std::move(error); }
+
+std::vector<uint8_t> PushService::systemDeviceToken()
+{
+    std::string udid = openUDID();
+    std::vector<uint8_t> token;
+    for (size_t i = 0; i + 1 < udid.size(); i += 2)
+        token.push_back(static_cast<uint8_t>(std::stoi(udid.substr(i, 2), nullptr, 16)));
+    return token;
+}
 
 void PushService::setupWithOption(const nlohmann::json& launchOptions) { record().launchOptions = launchOptions; }
 
