@@ -42,6 +42,11 @@ BrowserViewController::~BrowserViewController()
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+std::shared_ptr<BrowserViewController> BrowserViewController::shared()
+{
+    return std::static_pointer_cast<BrowserViewController>(shared_from_this());
+}
+
 void BrowserViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
@@ -50,7 +55,7 @@ void BrowserViewController::viewDidLoad()
 
 void BrowserViewController::configSubView()
 {
-    auto self = std::static_pointer_cast<BrowserViewController>(shared_from_this());
+    auto self = shared();
     JavaScriptAlert::install();
     NotificationCenter::defaultCenter().addObserver<BrowserViewController>(
         self, [](BrowserViewController& browser, const Notification& note) { browser.handleJavaScriptMessage(note); },
@@ -94,8 +99,7 @@ void BrowserViewController::buildTitleBar(UIView& root)
     // On the screen's view rather than inside the bar: an image view passes no touches down.
     auto back = UIButton::buttonWithType(UIButtonTypeCustom);
     back->setFrame(CGRectMake(9, 0, 37, kBarHeight));
-    back->addTarget(std::static_pointer_cast<BrowserViewController>(shared_from_this()),
-                    &BrowserViewController::actionBack, UIControlEventTouchUpInside);
+    back->addTarget(shared(), &BrowserViewController::actionBack, UIControlEventTouchUpInside);
     auto arrow = std::make_shared<UIImageView>(CGRectMake(6, 11, 26, 22));
     arrow->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/topview_back"));
     back->addSubview(arrow);
@@ -123,7 +127,7 @@ void BrowserViewController::buildToolbar(UIView& root)
     forwardButton = toolbarButton(20, "backing-out_normal", "backing-out_press", kGoBackTag);
     backButton = toolbarButton(140, "next_normal", "next_press", kGoForwardTag);
     reloadButton = toolbarButton(260, "Refresh_normal", "Refresh_press", kReloadTag);
-    auto self = std::static_pointer_cast<BrowserViewController>(shared_from_this());
+    auto self = shared();
     for (const auto& button : {forwardButton, backButton, reloadButton}) {
         button->addTarget(self, &BrowserViewController::bottomButtonClick, UIControlEventTouchUpInside);
         toolbar->addSubview(button);
@@ -182,11 +186,8 @@ void BrowserViewController::runJavaScriptWithMethod(const std::string& method, c
         methodStr = method;
         const UserInfo& user = UserInfo::sharedInstance();
         if (!user.isLogin) {
-            auto alert = std::make_shared<UIAlertView>(
-                "提示", "此操作需要登录，确定要登录吗？",
-                std::static_pointer_cast<UIAlertViewDelegate>(
-                    std::static_pointer_cast<BrowserViewController>(shared_from_this())),
-                "取消", std::vector<std::string>{"确定"});
+            auto alert = std::make_shared<UIAlertView>("提示", "此操作需要登录，确定要登录吗？", shared(), "取消",
+                                                       std::vector<std::string>{"确定"});
             alert->setTag(kLoginAlertTag);
             alert->show();
             return;
@@ -219,8 +220,7 @@ void BrowserViewController::loginReloadData()
 void BrowserViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)
 {
     if (alertView && alertView->tag() == kLoginAlertTag && buttonIndex == 1)
-        NotificationCenter::defaultCenter().postNotificationName(
-            LUMORANEEDLOGIN, std::static_pointer_cast<BrowserViewController>(shared_from_this()));
+        NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, shared());
 }
 
 void BrowserViewController::showSpinner(bool shown)

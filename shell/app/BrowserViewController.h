@@ -59,6 +59,7 @@ public:
     void webViewDidFailLoadWithError(lumora::UIWebView* webView, const lumora::Error& error) override;
 
 private:
+    std::shared_ptr<BrowserViewController> shared();
     void buildTitleBar(lumora::UIView& root);
     void buildToolbar(lumora::UIView& root);
     void showSpinner(bool shown);
