@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,6 +19,8 @@ struct HttpStream : SourceChannel {
     std::string url;
     std::string proxy_header; // raw header lines, each ending in "\r\n"
     std::string http_proxy;   // none: libcurl follows the http_proxy variable
+    int64_t start = 0;        // where the stream begins in the resource
+    int64_t end = -1;         // where it ends (exclusive), or -1 at the resource's end
     int64_t size = -1;        // whole resource, when the server said
     bool seek_pending = false;
     int64_t seek_to = 0;
@@ -24,6 +28,7 @@ struct HttpStream : SourceChannel {
     // The worker's own: the handle and where its current transfer started.
     CURL* curl = nullptr;
     int64_t transfer_offset = 0;
+    bool partial = false; // the transfer asked for part of the resource
 };
 
 using HttpSource = WorkerSource<HttpStream>;
@@ -33,6 +38,10 @@ using Lock = SourceChannel::Lock;
 size_t on_body(char* data, size_t one, size_t count, void* user)
 {
     auto* s = static_cast<HttpStream*>(user);
+    long status = 0;
+    curl_easy_getinfo(s->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (s->partial && status != 206)
+        return 0; // a server that ignores ranges sends the whole resource: not what was asked
     {
         Lock lock(s->mutex);
         curl_off_t length = -1;
@@ -49,6 +58,24 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     auto* s = static_cast<HttpStream*>(user);
     Lock lock(s->mutex);
     return s->aborted || s->seek_pending;
+}
+
+// The "offset" and "end_offset" options: the part of the resource the stream is. False when
+// they are not a range.
+bool byte_range(const AVDictionary* options, int64_t& start, int64_t& end)
+{
+    const auto value = [options](const char* name, int64_t& out) {
+        const AVDictionaryEntry* entry = av_dict_get(options, name, nullptr, 0);
+        if (!entry)
+            return true;
+        char* rest = nullptr;
+        errno = 0;
+        out = std::strtoll(entry->value, &rest, 10);
+        return errno == 0 && rest != entry->value && *rest == '\0' && out >= 0;
+    };
+    if (!value("offset", start) || !value("end_offset", end))
+        return false;
+    return end < 0 || end >= start;
 }
 
 curl_slist* header_lines(const std::string& text)
@@ -71,6 +98,7 @@ void transfer(HttpStream* s, curl_slist* headers, int64_t offset)
 {
     CURL* curl = s->curl;
     s->transfer_offset = offset;
+    s->partial = offset > 0 || s->end >= 0;
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, s->url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -85,8 +113,12 @@ void transfer(HttpStream* s, curl_slist* headers, int64_t offset)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, s);
-    if (offset > 0)
+    if (s->end >= 0) {
+        const std::string range = std::to_string(offset) + "-" + std::to_string(s->end - 1);
+        curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str()); // copied by libcurl
+    } else if (offset > 0) {
         curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
+    }
     const CURLcode result = curl_easy_perform(curl);
     if (result == CURLE_OK)
         s->settle(SourceChannel::kOpen); // an empty body
@@ -103,9 +135,14 @@ void http_source_thread(std::shared_ptr<HttpStream> s)
 {
     s->curl = curl_easy_init();
     curl_slist* headers = header_lines(s->proxy_header);
-    int64_t offset = 0;
+    int64_t offset = s->start;
     while (s->curl) {
-        transfer(s.get(), headers, offset);
+        if (offset < s->end || s->end < 0) {
+            transfer(s.get(), headers, offset);
+        } else { // nothing left before the range's end
+            s->settle(SourceChannel::kOpen);
+            s->finish(false);
+        }
         Lock lock(s->mutex);
         s->changed.wait(lock, [&] { return s->aborted || s->seek_pending; });
         if (s->aborted)
@@ -168,6 +205,9 @@ int http_source_open(void* priv, const char* url, MediaSource* source, AVDiction
         stream->proxy_header = proxy->value;
     if (const AVDictionaryEntry* proxy = av_dict_get(*options, "http_proxy", nullptr, 0))
         stream->http_proxy = proxy->value;
+    if (!byte_range(*options, stream->start, stream->end))
+        return -1;
+    stream->position = stream->start;
     source->network = 1;
     return HttpSource::start(priv, std::move(stream), http_source_thread);
 }

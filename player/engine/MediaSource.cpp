@@ -59,7 +59,7 @@ MediaSource* media_source_open(const char* url, const AVDictionary* options)
     return source;
 }
 
-MediaSource* media_source_open_nested(MediaSource* parent, const char* url)
+MediaSource* media_source_open_nested(MediaSource* parent, const char* url, const AVDictionary* own_options)
 {
     if (!parent)
         return nullptr;
@@ -68,7 +68,11 @@ MediaSource* media_source_open_nested(MediaSource* parent, const char* url)
         std::lock_guard guard(parent->nested_lock);
         if (parent->interrupted)
             return nullptr;
-        source = media_source_open(url, parent->nested_options);
+        AVDictionary* options = nullptr;
+        av_dict_copy(&options, parent->nested_options, 0);
+        av_dict_copy(&options, own_options, 0);
+        source = media_source_open(url, options);
+        av_dict_free(&options);
         if (!source)
             return nullptr;
         source->parent = parent;

@@ -9,9 +9,10 @@ struct MediaSource;
 // the network kinds, everything else is a local file.
 MediaSource* media_source_open(const char* url, const AVDictionary* options);
 // A source for a URL that an input refers to (an HLS playlist's variants, segments and keys),
-// with the parent's options; interrupting the parent interrupts it too. Ready (its byte
+// with the parent's options and then the open's own (the http kind takes "offset" and
+// "end_offset": a byte range); interrupting the parent interrupts it too. Ready (its byte
 // stream waited for), or none once the parent was interrupted or when it fails.
-MediaSource* media_source_open_nested(MediaSource* parent, const char* url);
+MediaSource* media_source_open_nested(MediaSource* parent, const char* url, const AVDictionary* own_options);
 // Makes the byte stream ready (a network kind waits for its connection): 0, negative on
 // failure, -2 when an rtmp server refused the stream.
 int media_source_get_io(MediaSource* source);

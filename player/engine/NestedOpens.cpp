@@ -48,6 +48,17 @@ const char* option(AVDictionary** options, const char* name)
     return entry ? entry->value : nullptr;
 }
 
+// A segment that is part of a file comes with its byte range; the rest of FFmpeg's options
+// are for its own protocols.
+AVDictionary* byte_range(AVDictionary** options)
+{
+    AVDictionary* range = nullptr;
+    for (const char* name : {"offset", "end_offset"})
+        if (const char* value = option(options, name))
+            av_dict_set(&range, name, value, 0);
+    return range;
+}
+
 // The URL under FFmpeg's decrypting scheme, or none.
 const char* encrypted_url(const char* url)
 {
@@ -79,7 +90,9 @@ int nested_open(AVFormatContext* s, AVIOContext** pb, const char* url, int flags
         return open_decrypting(s, pb, inner, flags, options);
     if (strncasecmp(url, "http://", 7) != 0)
         return n->default_open(s, pb, url, flags, options);
-    MediaSource* source = media_source_open_nested(n->source, url);
+    AVDictionary* range = byte_range(options);
+    MediaSource* source = media_source_open_nested(n->source, url, range);
+    av_dict_free(&range);
     if (!source)
         return AVERROR(EIO);
     *pb = media_source_io_context(source);

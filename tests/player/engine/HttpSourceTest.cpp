@@ -12,7 +12,7 @@ using namespace lumora::test;
 TEST(HttpSource, PlaysLiveFlvASeekableFileAndHlsWithTheProxyHeaderInEveryRequest)
 {
     MediaHttpServer server;
-    for (const char* path : {"/live/av.flv", "/media/tone.m4a", "/media/hls/tone.m3u8"}) {
+    for (const char* path : {"/live/av.flv", "/media/tone.m4a", "/media/hls/tone.m3u8", "/media/hls-ranges/tone.m3u8"}) {
         SCOPED_TRACE(path);
         TestPlayer player;
         player_controller_set_unicom_proxy(player.controller, "X-Carrier-Proxy: 1234\r\n");
@@ -25,11 +25,19 @@ TEST(HttpSource, PlaysLiveFlvASeekableFileAndHlsWithTheProxyHeaderInEveryRequest
     // The MP4 keeps its index at the end, so it takes more than one ranged request; the HLS
     // stream takes its playlist and four segments.
     EXPECT_GE(requests.size(), 8u);
+    std::vector<std::string> segmentRanges;
     for (const auto& request : requests) {
         auto found = request.headers.find("X-Carrier-Proxy");
         ASSERT_NE(found, request.headers.end());
         EXPECT_EQ(found->second, "1234");
+        if (request.path == "/media/hls-ranges/tone.ts") {
+            auto range = request.headers.find("Range");
+            segmentRanges.push_back(range == request.headers.end() ? "none" : range->second);
+        }
     }
+    // Segments that are parts of one file (55272 bytes) ask for just their part, once each.
+    EXPECT_EQ(segmentRanges, (std::vector<std::string>{"bytes=0-18423", "bytes=18424-36471", "bytes=36472-54519",
+                                                       "bytes=54520-55271"}));
 }
 
 TEST(HttpSource, TheProxyHeaderTextEndsTheRequestHeadAfterAnyAuthorization)
@@ -53,8 +61,9 @@ TEST(HttpSource, TheProxyHeaderTextEndsTheRequestHeadAfterAnyAuthorization)
         const size_t text = head.find("\r\nX-Carrier-Proxy");
         EXPECT_LT(host, text);
         EXPECT_EQ(auth != std::string::npos, c.authorization);
-        if (c.authorization)
+        if (c.authorization) {
             EXPECT_LT(auth, text);
+        }
         EXPECT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR));
     }
 }

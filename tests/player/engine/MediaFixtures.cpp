@@ -32,6 +32,9 @@ const std::map<std::string, std::string>& recipes()
         // A folder: the playlist and its 1-second segments, named as the playlist says.
         {"hls", kTone + "3 -ac 2 -c:a aac -f hls -hls_time 1 -hls_playlist_type vod -hls_segment_filename "
                         "{out}/seg%d.ts {out}/tone.m3u8"},
+        // The same in one file, each segment a byte range of it.
+        {"hls-ranges", kTone + "3 -ac 2 -c:a aac -f hls -hls_time 1 -hls_playlist_type vod -hls_flags single_file "
+                               "-hls_segment_filename {out}/tone.ts {out}/tone.m3u8"},
         {"surround.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 -ac 6 -c:a pcm_s16le -f wav"},
     };
     return table;

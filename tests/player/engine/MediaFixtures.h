@@ -8,6 +8,7 @@ namespace lumora::test {
 // "av.mp4" (3 s of H.264 320x240 + AAC), "bars.mp4" (2 s of colour bars, no audio),
 // "tone96k.wav", "tone8k.wav", "tone22k.wav" (1 s mono PCM), "surround.wav" (1 s, 6 channels),
 // "hls" (a folder: tone.m3u8 with three 1-second AAC segments of the tone, and a short last one),
+// "hls-ranges" (the same segments as byte ranges of one file, tone.ts),
 // "hls-aes" (the same with its first segment encrypted, see EncryptedHlsFixture.h).
 std::string mediaFixture(const std::string& name);
 
