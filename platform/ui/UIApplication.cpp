@@ -1,12 +1,17 @@
 #include "platform/ui/UIApplication.h"
 
 #include "platform/foundation/NotificationCenter.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumora {
+
+namespace {
+constexpr const char* kExpireBackgroundTasks = "expireBackgroundTasks";
+}
 
 UIApplication& UIApplication::sharedApplication()
 {
@@ -51,12 +56,15 @@ void UIApplication::enterBackground()
                UIApplicationWillResignActiveNotification);
     moveTo(UIApplicationStateBackground, &UIApplicationDelegate::applicationDidEnterBackground,
            UIApplicationDidEnterBackgroundNotification);
+    RunLoop::main().performAfter(seconds(kBackgroundAllowanceSeconds), this, kExpireBackgroundTasks,
+                                 [this] { expireBackgroundTasks(); });
 }
 
 void UIApplication::enterForeground()
 {
     if (m_state != UIApplicationStateBackground)
         return;
+    RunLoop::main().cancelPerforms(this, kExpireBackgroundTasks);
     moveTo(UIApplicationStateInactive, &UIApplicationDelegate::applicationWillEnterForeground,
            UIApplicationWillEnterForegroundNotification);
     moveTo(UIApplicationStateActive, &UIApplicationDelegate::applicationDidBecomeActive,
@@ -72,6 +80,34 @@ bool UIApplication::handleOpenURL(const std::string& url, const std::string& sou
 {
     auto d = m_delegate;
     return d && d->applicationOpenURL(this, url, sourceApplication);
+}
+
+UIBackgroundTaskIdentifier UIApplication::beginBackgroundTaskWithExpirationHandler(std::function<void()> handler)
+{
+    if (!handler)
+        return UIBackgroundTaskInvalid;
+    m_backgroundTasks[++m_lastBackgroundTask] = std::move(handler);
+    return m_lastBackgroundTask;
+}
+
+void UIApplication::endBackgroundTask(UIBackgroundTaskIdentifier identifier)
+{
+    m_backgroundTasks.erase(identifier);
+}
+
+// A handler may end its own task or others, so each is looked up again before it runs.
+void UIApplication::expireBackgroundTasks()
+{
+    std::vector<UIBackgroundTaskIdentifier> running;
+    for (const auto& [identifier, handler] : m_backgroundTasks)
+        running.push_back(identifier);
+    for (auto identifier : running) {
+        auto it = m_backgroundTasks.find(identifier);
+        if (it == m_backgroundTasks.end())
+            continue;
+        auto handler = it->second;
+        handler();
+    }
 }
 
 void UIApplication::setStatusBarHidden(bool hidden, UIStatusBarAnimation)
@@ -99,6 +135,7 @@ bool UIApplication::openURL(const std::string& url)
 
 void UIApplication::reset()
 {
+    RunLoop::main().cancelPerforms(this);
     *this = UIApplication();
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ inline constexpr const char* UIApplicationDidEnterBackgroundNotification = "UIAp
 inline constexpr const char* UIApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 inline constexpr const char* UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+
+using UIBackgroundTaskIdentifier = unsigned long;
+inline constexpr UIBackgroundTaskIdentifier UIBackgroundTaskInvalid = 0;
 
 enum UIApplicationState { UIApplicationStateActive = 0, UIApplicationStateInactive, UIApplicationStateBackground };
 enum UIStatusBarStyle { UIStatusBarStyleDefault = 0, UIStatusBarStyleLightContent = 1 };
@@ -43,6 +47,16 @@ public:
     void terminate();
     bool handleOpenURL(const std::string& url, const std::string& sourceApplication);
 
+    // Work that asks to go on in the background. Once the application has been in the
+    // background for the system's allowance, the handler of every task still running is called
+    // on the main loop; a task ended before then never expires. UIBackgroundTaskInvalid when
+    // the handler is empty.
+    static constexpr double kBackgroundAllowanceSeconds = 600;
+    UIBackgroundTaskIdentifier beginBackgroundTaskWithExpirationHandler(std::function<void()> handler);
+    // Ending an unknown or already ended task does nothing.
+    void endBackgroundTask(UIBackgroundTaskIdentifier identifier);
+    size_t runningBackgroundTaskCount() const { return m_backgroundTasks.size(); }
+
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden, UIStatusBarAnimation animation = UIStatusBarAnimationNone);
     UIStatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
@@ -66,6 +80,7 @@ public:
 private:
     UIApplication() = default;
     void moveTo(UIApplicationState state, void (UIApplicationDelegate::*call)(UIApplication*), const char* notification);
+    void expireBackgroundTasks();
 
     std::shared_ptr<UIApplicationDelegate> m_delegate;
     UIApplicationState m_state = UIApplicationStateInactive;
@@ -75,6 +90,8 @@ private:
     long m_badge = 0;
     std::vector<std::string> m_openedURLs;
     std::function<bool(const std::string&)> m_opener;
+    std::map<UIBackgroundTaskIdentifier, std::function<void()>> m_backgroundTasks;
+    UIBackgroundTaskIdentifier m_lastBackgroundTask = UIBackgroundTaskInvalid;
 };
 
 } // namespace lumora

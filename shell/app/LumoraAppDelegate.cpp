@@ -40,8 +40,22 @@ void LumoraAppDelegate::applicationDidReceiveRemoteNotification(UIApplication*, 
     PushService::handleRemoteNotification(userInfo);
 }
 
+void LumoraAppDelegate::applicationDidEnterBackground(UIApplication* application)
+{
+    application->endBackgroundTask(m_backgroundTask);
+    m_backgroundTask = application->beginBackgroundTaskWithExpirationHandler([weakSelf = weak_from_this(), application] {
+        Log::write("程序关闭");
+        if (auto self = weakSelf.lock()) {
+            application->endBackgroundTask(self->m_backgroundTask);
+            self->m_backgroundTask = UIBackgroundTaskInvalid;
+        }
+    });
+}
+
 void LumoraAppDelegate::applicationWillEnterForeground(UIApplication* application)
 {
+    application->endBackgroundTask(m_backgroundTask);
+    m_backgroundTask = UIBackgroundTaskInvalid;
     application->setApplicationIconBadgeNumber(0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "account/LoginRefresh.h"
 #include "platform/sdk/WeChatMessages.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -34,6 +35,9 @@ public:
                                                                     const lumora::Error& error) override;
     void applicationDidReceiveRemoteNotification(lumora::UIApplication* application,
                                                  const nlohmann::json& userInfo) override;
+    // Asks to keep running in the background; the task ends when its time runs out (so that
+    // the system suspends the client rather than ending it) or when the client returns.
+    void applicationDidEnterBackground(lumora::UIApplication* application) override;
     void applicationWillEnterForeground(lumora::UIApplication* application) override;
     void applicationDidBecomeActive(lumora::UIApplication* application) override;
     void applicationWillTerminate(lumora::UIApplication* application) override;
@@ -84,4 +88,5 @@ private:
     void continueLaunchAfterSplash(const std::shared_ptr<lumora::UIView>& splash);
 
     ScreenRegistry m_screens;
+    lumora::UIBackgroundTaskIdentifier m_backgroundTask = lumora::UIBackgroundTaskInvalid;
 };

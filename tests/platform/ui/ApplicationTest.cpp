@@ -1,4 +1,5 @@
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 
@@ -69,6 +70,41 @@ TEST_F(AppFixture, OpenedUrlsAreKeptAndTheStatusBarShapesTheApplicationFrame)
     app.setStatusBarHidden(true, UIStatusBarAnimationFade);
     EXPECT_EQ(app.statusBarFrame(), CGRectZero);
     EXPECT_EQ(UIScreen::mainScreen().applicationFrame(), CGRectMake(0, 0, 320, 568));
+}
+
+// The allowance counts from entering the background; only tasks still running then expire,
+// and coming back to the foreground stops the count.
+TEST_F(AppFixture, BackgroundTasksStillRunningExpireWhenTheAllowanceRunsOut)
+{
+    const auto allowance = seconds(UIApplication::kBackgroundAllowanceSeconds);
+    std::vector<std::string> expired;
+    auto task = [&](const char* name) {
+        return app.beginBackgroundTaskWithExpirationHandler([&expired, name] { expired.push_back(name); });
+    };
+    EXPECT_EQ(app.beginBackgroundTaskWithExpirationHandler({}), UIBackgroundTaskInvalid);
+    app.finishLaunching();
+    auto early = task("early");
+    app.enterBackground();
+    auto ended = task("ended");
+    auto late = task("late");
+    EXPECT_NE(early, UIBackgroundTaskInvalid);
+    EXPECT_NE(early, late);
+    app.endBackgroundTask(ended);
+    app.endBackgroundTask(UIBackgroundTaskInvalid);
+
+    RunLoop::main().advance(allowance - seconds(0.001));
+    EXPECT_TRUE(expired.empty());
+    RunLoop::main().advance(seconds(0.001));
+    EXPECT_EQ(expired, (std::vector<std::string>{"early", "late"}));
+
+    app.endBackgroundTask(early);
+    app.endBackgroundTask(late);
+    expired.clear();
+    app.enterForeground();
+    task("foreground");
+    RunLoop::main().advance(allowance * 2);
+    EXPECT_TRUE(expired.empty());
+    EXPECT_EQ(app.runningBackgroundTaskCount(), 1u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/PushService.h"
@@ -244,4 +245,22 @@ TEST_F(LaunchTest, ALoginScreenReplacesTheOneShownBefore)
     EXPECT_EQ(first->view()->superview(), nullptr);
     EXPECT_EQ(second->view()->superview(), app->window.get());
     EXPECT_EQ(app->window->subviews().back(), second->view());
+}
+
+// The background task's expiry logs and ends it, so the system suspends the client; a return
+// to the foreground ends a task still running.
+TEST_F(LaunchTest, TheBackgroundTaskEndsOnExpiryOrOnReturn)
+{
+    auto& application = UIApplication::sharedApplication();
+    const auto allowance = seconds(UIApplication::kBackgroundAllowanceSeconds);
+    LogCapture log;
+    application.enterBackground();
+    EXPECT_EQ(application.runningBackgroundTaskCount(), 1u);
+    application.enterForeground();
+    EXPECT_EQ(application.runningBackgroundTaskCount(), 0u);
+
+    application.enterBackground();
+    RunLoop::main().advance(allowance);
+    EXPECT_TRUE(log.contains("程序关闭"));
+    EXPECT_EQ(application.runningBackgroundTaskCount(), 0u);
 }
