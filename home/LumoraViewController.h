@@ -5,4 +5,7 @@
 class LumoraViewController : public DrawerCenterViewController {
 public:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    // On the third launch of a version, asks once whether the user is satisfied.
+    void showSatisfactionView();
 };

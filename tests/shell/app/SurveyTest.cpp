@@ -1,5 +1,6 @@
-#include "shell/app/GSIAlertVC.h"
-#include "shell/app/OTSBaseAlertVC.h"
+#include "home/LumoraViewController.h"
+#include "shell/ui/GSIAlertVC.h"
+#include "shell/ui/OTSBaseAlertVC.h"
 
 #include "tests/service/ServiceLoopback.h"
 #include "tests/shell/app/KeepRender.h"
@@ -33,20 +34,24 @@ protected:
     void show(std::shared_ptr<UIViewController> content)
     {
         alert = std::make_shared<OTSBaseAlertVC>();
-        std::weak_ptr<OTSBaseAlertVC> weak = alert;
-        if (auto survey = std::dynamic_pointer_cast<GSIAlertVC>(content))
-            survey->closeBlock = [weak] {
-                if (auto shown = weak.lock())
-                    shown->dismiss(true);
-            };
         content->view()->setFrame(CGRectMake(0, 0, 230, 186));
         alert->setContentViewController(content);
         alert->show();
     }
+    // The home screen appears on a launch with the given count; the survey it shows, if any.
+    void homeAppears(int launchCount)
+    {
+        UserDefaults::standardUserDefaults().setInteger(launchCount, "launchCount");
+        auto home = std::make_shared<LumoraViewController>();
+        home->beginAppearanceTransition(true, false);
+        home->endAppearanceTransition();
+        alert = OTSBaseAlertVC::attachedTo(mainWindow.get());
+        card = alert ? std::dynamic_pointer_cast<GSIAlertVC>(alert->contentViewController()) : nullptr;
+    }
     void showSurvey()
     {
-        card = std::make_shared<GSIAlertVC>();
-        show(card);
+        homeAppears(3);
+        ASSERT_TRUE(card);
     }
 
     // The one answer the survey service received.
@@ -64,6 +69,29 @@ protected:
     std::shared_ptr<OTSBaseAlertVC> alert;
     std::shared_ptr<GSIAlertVC> card;
 };
+
+TEST_F(SurveyTest, OnlyTheThirdLaunchShowsTheSurveyOnce)
+{
+    struct Case {
+        int launchCount;
+        bool shown;
+        int countAfter;
+    } cases[] = {{1, false, 1}, {2, false, 2}, {3, true, 4}, {4, false, 4}, {5, false, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.launchCount);
+        homeAppears(c.launchCount);
+        EXPECT_EQ(bool(card), c.shown);
+        EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey("launchCount"), c.countAfter);
+        if (!alert)
+            continue;
+        EXPECT_TRUE(alert->alertWindow()->isKeyWindow());
+        // The home screen appearing again in the same launch does not ask a second time.
+        auto first = alert;
+        homeAppears(c.countAfter);
+        EXPECT_EQ(alert, first);
+        first->dismiss(false);
+    }
+}
 
 TEST_F(SurveyTest, CardIsCentredInItsOwnDarkenedWindow)
 {

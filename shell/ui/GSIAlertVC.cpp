@@ -1,4 +1,4 @@
-#include "shell/app/GSIAlertVC.h"
+#include "shell/ui/GSIAlertVC.h"
 
 #include "service/AppHttpRequest.h"
 #include "service/ClientConfig.h"

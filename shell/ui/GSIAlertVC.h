@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/app/KeyValueObserver.h"
+#include "shell/ui/KeyValueObserver.h"
 
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"

@@ -1,6 +1,6 @@
-#include "shell/app/OTSBaseAlertVC.h"
+#include "shell/ui/OTSBaseAlertVC.h"
 
-#include "shell/app/KeyValueObserver.h"
+#include "shell/ui/KeyValueObserver.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIScreen.h"
