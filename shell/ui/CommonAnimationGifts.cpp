@@ -1,17 +1,19 @@
 #include "shell/ui/CommonAnimation.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/CAAnimation.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
 #include <climits>
+#include <numbers>
 
 using namespace lumora;
 
 namespace {
 
-// The two phases of the count label after the pictures start; the spin that the first phase
-// carries is drawn by the layer only and changes no value.
+// The two phases of the count label after the pictures start. The first carries three turns of
+// the count, drawn by its layer only, so the label's own values never change.
 struct Phases {
     double first;
     UIViewAnimationCurve firstCurve;
@@ -20,6 +22,16 @@ struct Phases {
 };
 
 constexpr double kSecondPhaseDelay = 0.5;
+
+void spin(UIView& view, double duration)
+{
+    auto turns = CABasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turns->toValue = 6 * std::numbers::pi;
+    turns->duration = duration;
+    turns->cumulative = true;
+    turns->repeatCount = 1;
+    view.layer().addAnimation(turns);
+}
 
 std::shared_ptr<UILabel> giftLabel(const CGRect& frame, const std::string& text, UIColor colour)
 {
@@ -55,9 +67,11 @@ void playGift(UIView& superView, const std::shared_ptr<UIImageView>& pictures, i
     superView.addSubview(container);
     pictures->startAnimating();
     const CGRect countFrame = count->frame();
+    spin(*count, phases.first);
 
     UIView::animateWithDuration(phases.first, 0, phases.firstCurve << 16, [count, countFrame] { count->setFrame(countFrame); },
         [=](bool) {
+            count->layer().removeAllAnimations();
             UIView::animateWithDuration(
                 phases.second, kSecondPhaseDelay, phases.secondCurve << 16,
                 [=] {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace lumora;
@@ -139,7 +141,17 @@ TEST_F(GiftTest, SingleImageGift)
     auto gift = uitest::findAllOfClass<UIImageView>(*container).at(1);
     EXPECT_EQ(gift->frame(), CGRectMake(140, 185, 40, 30));
 
-    EXPECT_NEAR(runToCompletion(), 3.0, 0.015);
+    // Three turns over the first 1.5 s: a quarter of the way in, one and a half turns are shown
+    // (0.75 turn left over), and the label itself is never rotated.
+    RunLoop::main().advance(seconds(0.375));
+    EXPECT_NEAR(std::atan2(count->layer().presentationLayer().transform.m12,
+                           count->layer().presentationLayer().transform.m11),
+                std::atan2(-1.0, 0.0), 1e-6);
+    EXPECT_EQ(count->transform(), CGAffineTransformIdentity);
+    RunLoop::main().advance(seconds(1.2));
+    EXPECT_TRUE(count->layer().animationKeys().empty());
+
+    EXPECT_NEAR(runToCompletion() + 1.575, 3.0, 0.015);
     EXPECT_EQ(handedBack, container);
     EXPECT_EQ(name->transform(), CGAffineTransformMakeScale(1.2, 1.2));
 }
