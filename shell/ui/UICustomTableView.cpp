@@ -4,6 +4,35 @@
 
 using namespace lumora;
 
+namespace {
+
+std::shared_ptr<CAMediaTimingFunction> foldPace()
+{
+    return CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionEaseInEaseOut);
+}
+
+constexpr const char* kAnimationTypeKey = "animationType";
+constexpr const char* kCloseMark = "close";
+
+std::shared_ptr<CABasicAnimation> foldAnimation(CGPoint from, CGPoint to)
+{
+    auto animation = CABasicAnimation::animationWithKeyPath("position");
+    animation->fromValue = from;
+    animation->toValue = to;
+    animation->duration = UICustomTableView::kFoldDuration;
+    animation->timingFunction = foldPace();
+    return animation;
+}
+
+// Runs the slide on the picture's layer and leaves the layer where the slide ends.
+void slide(CustomCoverView& picture, const std::shared_ptr<CABasicAnimation>& animation, const std::string& key)
+{
+    picture.layer().addAnimation(animation, key);
+    picture.layer().setPosition(std::get<CGPoint>(*animation->toValue));
+}
+
+} // namespace
+
 void UICustomTableView::openFolderAtIndexPath(const NSIndexPath& indexPath, std::shared_ptr<UIView> contentView,
                                               MoveBlock openBlock, MoveBlock closeBlock,
                                               std::function<void()> completionBlock)
@@ -48,21 +77,21 @@ void UICustomTableView::openFolderAtIndexPath(const NSIndexPath& indexPath, std:
     addSubview(top);
     addSubview(bottom);
 
-    oldTopPoint = top->center();
+    oldTopPoint = top->layer().position();
     const CGFloat topBottomEdge = top->frame().maxY();
     const CGFloat topY = topBottomEdge > contentFrame.origin.y ? oldTopPoint.y + contentFrame.origin.y - topBottomEdge
                                                                 : oldTopPoint.y;
-    oldBottomPoint = bottom->center();
+    oldBottomPoint = bottom->layer().position();
     const CGFloat bottomY = contentFrame.origin.y + A > H + m ? oldBottomPoint.y + contentFrame.origin.y + A - m - H
                                                               : oldBottomPoint.y + A;
-    UIView::animateWithDuration(kFoldDuration, 0, UIViewAnimationOptionCurveEaseInOut, [&] {
-        top->setCenter(CGPointMake(oldTopPoint.x, topY));
-        bottom->setCenter(CGPointMake(oldBottomPoint.x, bottomY));
+    slide(*top, foldAnimation(oldTopPoint, CGPointMake(oldTopPoint.x, topY)), "t1");
+    slide(*bottom, foldAnimation(oldBottomPoint, CGPointMake(oldBottomPoint.x, bottomY)), "t2");
+    UIView::animateWithDuration(kFoldDuration, [&] {
         top->cover->setAlpha(0.6);
         bottom->cover->setAlpha(0.6);
     });
     if (this->openBlock)
-        this->openBlock(subClassContentView, kFoldDuration, UIViewAnimationCurveEaseInOut);
+        this->openBlock(subClassContentView, kFoldDuration, foldPace());
 }
 
 void UICustomTableView::tapGestureAction(UITapGestureRecognizer* recognizer)
@@ -80,18 +109,26 @@ void UICustomTableView::performClose(UIControl*)
         return;
     closing = true;
     auto self = std::static_pointer_cast<UICustomTableView>(shared_from_this());
-    UIView::animateWithDuration(
-        kFoldDuration, 0, UIViewAnimationOptionCurveEaseInOut,
-        [&] {
-            top->setCenter(oldTopPoint);
-            bottom->setCenter(oldBottomPoint);
-            setContentOffset(oldContentOffset);
-            top->cover->setAlpha(0);
-            bottom->cover->setAlpha(0);
-        },
-        [self](bool) { self->folderDidClose(); });
+    for (auto [picture, home, key] : {std::tuple{top, oldTopPoint, "b1"}, std::tuple{bottom, oldBottomPoint, "b2"}}) {
+        auto animation = foldAnimation(picture->layer().presentationLayer().position, home);
+        animation->setValue(kAnimationTypeKey, kCloseMark);
+        animation->delegate = self;
+        slide(*picture, animation, key);
+    }
+    UIView::animateWithDuration(kFoldDuration, [&] {
+        setContentOffset(oldContentOffset);
+        top->cover->setAlpha(0);
+        bottom->cover->setAlpha(0);
+    });
     if (closeBlock)
-        closeBlock(subClassContentView, kFoldDuration, UIViewAnimationCurveEaseInOut);
+        closeBlock(subClassContentView, kFoldDuration, foldPace());
+}
+
+void UICustomTableView::animationDidStop(CAAnimation* animation, bool)
+{
+    // Both pictures' close animations stop here; the first one takes the folder away.
+    if (animation && animation->valueForKey(kAnimationTypeKey) == kCloseMark)
+        folderDidClose();
 }
 
 void UICustomTableView::folderDidClose()

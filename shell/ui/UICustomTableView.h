@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/CAAnimation.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/ui/CustomCoverView.h"
@@ -22,12 +23,12 @@ public:
 // A table that opens a folder under a row: the visible table is cut into two pictures at the
 // row's bottom edge, they slide apart over 0.4 s and the caller's content shows in the gap; a tap
 // on either picture slides them back and removes the content.
-class UICustomTableView : public lumora::UITableView {
+class UICustomTableView : public lumora::UITableView, public lumora::CAAnimationDelegate {
 public:
     static constexpr double kFoldDuration = 0.4;
-    // Told the content view, the duration and the curve when the folder starts moving.
+    // Told the content view, the duration and the pace when the folder starts moving.
     using MoveBlock = std::function<void(std::shared_ptr<lumora::UIView> content, double duration,
-                                         lumora::UIViewAnimationCurve curve)>;
+                                         std::shared_ptr<lumora::CAMediaTimingFunction> timing)>;
 
     using UITableView::UITableView;
 
@@ -51,6 +52,8 @@ public:
     void tapGestureAction(lumora::UITapGestureRecognizer* recognizer);
     void closeFolder() { performClose(nullptr); }
     void performClose(lumora::UIControl* sender);
+    // The end of a close animation takes the folder away.
+    void animationDidStop(lumora::CAAnimation* animation, bool finished) override;
 
 private:
     std::shared_ptr<CustomCoverView> buttonForRect(const lumora::CGRect& rect,
