@@ -155,6 +155,19 @@ void HVTableView::tableViewDidSelectRowAtIndexPath(UITableView* tableView, const
         d->hvTableViewDidSelectRowAtIndexPath(tableView, indexPath);
 }
 
+bool HVTableView::tableViewCanEditRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
+{
+    auto d = delegate();
+    return d && d->hvTableViewCanEditRowAtIndexPath(tableView, indexPath);
+}
+
+void HVTableView::tableViewCommitEditingStyle(UITableView* tableView, UITableViewCellEditingStyle editingStyle,
+                                              const NSIndexPath& indexPath)
+{
+    if (auto d = delegate())
+        d->hvTableViewCommitEditingStyle(tableView, editingStyle, indexPath);
+}
+
 void HVTableView::scrollViewDidScroll(UIScrollView*)
 {
     loadMoreIfAtFooter();

@@ -69,6 +69,9 @@ public:
     std::optional<lumora::CGFloat> tableViewHeightForRowAtIndexPath(lumora::UITableView* tableView,
                                                                     const lumora::NSIndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(lumora::UITableView* tableView, const lumora::NSIndexPath& indexPath) override;
+    bool tableViewCanEditRowAtIndexPath(lumora::UITableView* tableView, const lumora::NSIndexPath& indexPath) override;
+    void tableViewCommitEditingStyle(lumora::UITableView* tableView, lumora::UITableViewCellEditingStyle editingStyle,
+                                     const lumora::NSIndexPath& indexPath) override;
     void scrollViewDidScroll(lumora::UIScrollView* scrollView) override;
     void scrollViewDidEndDragging(lumora::UIScrollView* scrollView, bool willDecelerate) override;
 

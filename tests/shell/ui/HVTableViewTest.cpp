@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,51 @@ TEST_F(HVTableViewTest, TableQuestionsAnsweredByDefault)
     EXPECT_EQ(list->m_tableView->contentSize().height, 134);
     EXPECT_TRUE(list->hvCellForRowAtIndexPath({0, 1}));
     EXPECT_FALSE(list->hvCellForRowAtIndexPath({0, 2}));
+}
+
+TEST_F(HVTableViewTest, DeleteButtonCommitsThroughTheDelegate)
+{
+    // Every row but the first may be deleted; a commit drops the row and tells the table.
+    struct Deletable : HVTableViewDelegate, HVTableViewDataSource {
+        std::vector<std::string> names{"甲", "乙", "丙"};
+        std::vector<std::pair<UITableView*, int>> commits;
+        int hvTableViewNumberOfRowsInSection(UITableView*, int) override { return static_cast<int>(names.size()); }
+        std::shared_ptr<UITableViewCell> hvTableViewCellForRowAtIndexPath(UITableView*, const NSIndexPath&) override
+        {
+            return std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "row");
+        }
+        bool hvTableViewCanEditRowAtIndexPath(UITableView*, const NSIndexPath& indexPath) override
+        {
+            return indexPath.row > 0;
+        }
+        void hvTableViewCommitEditingStyle(UITableView* table, int style, const NSIndexPath& indexPath) override
+        {
+            commits.push_back({table, style});
+            names.erase(names.begin() + indexPath.row);
+            table->deleteRowsAtIndexPaths({indexPath}, UITableViewRowAnimationFade);
+        }
+    };
+    auto table = list->m_tableView;
+    list->reloadData();
+    EXPECT_FALSE(table->canEditRowAtIndexPath({0, 1})); // the owner does not answer: not editable
+
+    auto rows = std::make_shared<Deletable>();
+    list->setDelegate(rows);
+    list->setDataSource(rows);
+    list->reloadData();
+    table->showDeleteConfirmationForRowAtIndexPath({0, 0});
+    EXPECT_FALSE(table->indexPathShowingDeleteConfirmation());
+
+    table->showDeleteConfirmationForRowAtIndexPath({0, 1});
+    auto button = uitest::findByText(*table, UITableView::kDeleteButtonTitle);
+    ASSERT_TRUE(button);
+    uitest::tap(*button);
+    ASSERT_EQ(rows->commits.size(), 1u);
+    EXPECT_EQ(rows->commits[0], (std::pair<UITableView*, int>{table.get(), UITableViewCellEditingStyleDelete}));
+    EXPECT_EQ(rows->names, (std::vector<std::string>{"甲", "丙"}));
+    RunLoop::main().advance(seconds(UITableView::kRowAnimationDuration));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table->contentSize().height, 88);
 }
 
 } // namespace
