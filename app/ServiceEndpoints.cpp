@@ -14,6 +14,7 @@ std::optional<Error> moveServiceEndpoints(const std::string& newWebRoot)
         {"imageHost", ClientConfig::imageHost()},           {"paymentHost", ClientConfig::paymentHost()},
         {"statisticsHost", ClientConfig::statisticsHost()}, {"updateCheckHost", ClientConfig::updateCheckHost()},
         {"surveyWebRoot", ClientConfig::surveyWebRoot()},   {"songSearchHost", ClientConfig::songSearchHost()},
+        {"versionLookupUrl", ClientConfig::versionLookupUrl()},
     };
     std::string lines = "webRoot = " + newBase + "/\n";
     for (const auto& [key, value] : endpoints)

@@ -25,6 +25,7 @@ constexpr Key kKeys[] = {
     {"paymentHost", 0, Form::Root},
     {"statisticsHost", 0, Form::Any},
     {"updateCheckHost", 0, Form::Any},
+    {"versionLookupUrl", 0, Form::Any},
     {"surveyWebRoot", 0, Form::Root},
     {"surveyId", 48, Form::Any},
     {"songSearchHost", 0, Form::Any},
@@ -142,6 +143,7 @@ std::string ClientConfig::imageHost() { return value("imageHost"); }
 std::string ClientConfig::paymentHost() { return value("paymentHost"); }
 std::string ClientConfig::statisticsHost() { return value("statisticsHost"); }
 std::string ClientConfig::updateCheckHost() { return value("updateCheckHost"); }
+std::string ClientConfig::versionLookupUrl() { return value("versionLookupUrl"); }
 std::string ClientConfig::surveyWebRoot() { return value("surveyWebRoot"); }
 std::string ClientConfig::surveyId() { return value("surveyId"); }
 std::string ClientConfig::songSearchHost() { return value("songSearchHost"); }

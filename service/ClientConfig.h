@@ -15,6 +15,7 @@ public:
     static std::string paymentHost();      // root of order.php and confirm.php, ends in "/"
     static std::string statisticsHost();   // the statistics agent's service
     static std::string updateCheckHost();  // the statistics agent's update check
+    static std::string versionLookupUrl(); // the application store's lookup of our published version
     static std::string surveyWebRoot();    // the satisfaction survey's web root
     static std::string surveyId();         // the survey's identifier: 48 upper-case hex digits
     static std::string songSearchHost();   // the song search endpoint

@@ -1,6 +1,7 @@
 #pragma once
 #include "account/LoginRefresh.h"
 #include "platform/sdk/WeChatMessages.h"
+#include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIViewController.h"
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@ class LoginViewController;
 // other applications, the registry of the main screens and the login screen.
 class LumoraAppDelegate : public lumora::UIApplicationDelegate,
                           public lumora::WeChatApiDelegate,
+                          public lumora::UIAlertViewDelegate,
                           public std::enable_shared_from_this<LumoraAppDelegate> {
 public:
     // The running application's delegate (null when it is another kind or none).
@@ -79,6 +82,18 @@ public:
     // The answer to a share shows "分享成功" or "分享失败" on the window.
     void onResp(const lumora::WeChatBaseResp& resp) override;
 
+    // Asks the application store for the published version. The answer shows the new-version
+    // alert when it is newer; otherwise, unless at launch, that the client is current. The
+    // block, when given, runs first on the main loop, then a failed request is reported.
+    void checkVersionUpdateAppLanuch(bool atLaunch, std::function<void()> completeBlock = {});
+    // Whether the marketing version `version` is newer than the bundle's; missing components
+    // count as 0.
+    bool compareVersion(const std::string& version) const;
+    // `update` true shows the new-version alert with the link `path`.
+    void checkFinished(const nlohmann::json& result);
+    // "立即更新" of the new-version alert opens its link.
+    void alertViewClickedButtonAtIndex(lumora::UIAlertView* alertView, int buttonIndex) override;
+
     // How long the splash waits for the opening image, and how long it then fades.
     static constexpr double kSplashSeconds = 3;
     static constexpr double kSplashFadeSeconds = 1.5;
@@ -86,6 +101,7 @@ public:
 private:
     // Shows the drawer under the splash, then fades the splash away.
     void continueLaunchAfterSplash(const std::shared_ptr<lumora::UIView>& splash);
+    void showNewVersionAlert(const std::string& link);
 
     ScreenRegistry m_screens;
     lumora::UIBackgroundTaskIdentifier m_backgroundTask = lumora::UIBackgroundTaskInvalid;

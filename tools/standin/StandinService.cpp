@@ -65,6 +65,7 @@ struct StandinService::Impl {
     void handle(const httplib::Request& req, httplib::Response& res);
     void answer(const ReceivedRequest& received, httplib::Response& res);
     void replyPicture(httplib::Response& res, const char* name);
+    nlohmann::json versionLookup(const FormFields& query) const;
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
 
     FixtureReplies fixtures;
@@ -133,6 +134,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         replyJson(res, payments.confirm(request.body));
     else if (path == "/survey/default/save" && request.method == "POST")
         replyJson(res, surveyAnswer(request.fields));
+    else if (path == "/lookup")
+        replyJson(res, versionLookup(request.fields));
     else if (path == "/new/app/i/search.php") {
         auto catalogue = nlohmann::json::parse(fixtures.readFile("songs.json").value_or(""), nullptr, false);
         replyJson(res, searchSongs(catalogue, request.fields));
@@ -151,6 +154,16 @@ void StandinService::Impl::replyPicture(httplib::Response& res, const char* name
         return;
     }
     res.set_content(*png, "image/png");
+}
+
+// The application store's lookup: the published version of the id asked for, in the store's
+// own shape; an unknown id finds nothing.
+nlohmann::json StandinService::Impl::versionLookup(const FormFields& query) const
+{
+    auto published = nlohmann::json::parse(fixtures.readFile("lookup.json").value_or(""), nullptr, false);
+    if (!published.is_object() || fieldValue(query, "id") != published.value("trackId", ""))
+        return {{"resultCount", 0}, {"results", nlohmann::json::array()}};
+    return {{"resultCount", 1}, {"results", {published}}};
 }
 
 StandinService::StandinService(std::filesystem::path fixtures, const std::filesystem::path& clientConfig)
