@@ -7,6 +7,7 @@
 #include "platform/sdk/QQOAuth.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/UIApplication.h"
+#include "recharge/PayByAlipayView.h"
 #include "shell/app/ConnectProgress.h"
 #include "shell/app/LaunchKeys.h"
 #include "shell/ui/LMProgressHUD.h"
@@ -76,9 +77,10 @@ bool LumoraAppDelegate::applicationHandleOpenURL(UIApplication*, const std::stri
     return QQOAuth::HandleOpenURL(url) || WeChatApi::handleOpenURL(url, this);
 }
 
-bool LumoraAppDelegate::applicationOpenURL(UIApplication*, const std::string& url, const std::string&)
+bool LumoraAppDelegate::applicationOpenURL(UIApplication* application, const std::string& url, const std::string&)
 {
-    return QQOAuth::HandleOpenURL(url) || WeChatApi::handleOpenURL(url, this) || ConnectProgress::openAppWithUrl(url);
+    return PayByAlipayView::parseURL(url, application) || QQOAuth::HandleOpenURL(url)
+           || WeChatApi::handleOpenURL(url, this) || ConnectProgress::openAppWithUrl(url);
 }
 
 void LumoraAppDelegate::onReq(const WeChatBaseReq& req)

@@ -6,6 +6,7 @@
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LaunchKeys.h"
 #include "stats/RADOzozu.h"
+#include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -13,10 +14,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/AlipayApi.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/QQOAuth.h"
 #include "platform/sdk/UsageAnalytics.h"
 #include "platform/sdk/WeChatApi.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
@@ -263,4 +266,39 @@ TEST_F(LaunchTest, TheBackgroundTaskEndsOnExpiryOrOnReturn)
     RunLoop::main().advance(allowance);
     EXPECT_TRUE(log.contains("程序关闭"));
     EXPECT_EQ(application.runningBackgroundTaskCount(), 0u);
+}
+
+// The Alipay return is asked first: a result is told to the user (and a payment refreshes the
+// user's record) and ends the routing; a link of ours without a result goes on to the router.
+TEST_F(LaunchTest, AnAlipayReturnIsReadBeforeEveryOtherTaker)
+{
+    app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    app->window->makeKeyAndVisible();
+    auto& application = UIApplication::sharedApplication();
+    UserInfo::sharedInstance().userId = "77";
+    auto shownMessage = [] {
+        auto alerts = UIAlertView::visibleAlerts();
+        std::string message = alerts.empty() ? "" : alerts.back()->message();
+        for (auto& alert : alerts)
+            alert->removeFromSuperview();
+        return message;
+    };
+
+    EXPECT_TRUE(application.handleOpenURL(AlipayApi::returnURL("lumora", 6001), "alipay"));
+    EXPECT_EQ(shownMessage(), "未成功充值！");
+    settle();
+    EXPECT_FALSE(requested("MobileService.UserService.getUserInfo"));
+
+    EXPECT_TRUE(application.handleOpenURL(AlipayApi::returnURL("lumora", 9000), "alipay"));
+    EXPECT_EQ(shownMessage(), "充值成功！");
+    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_TRUE(requested("MobileService.UserService.getUserInfo"));
+    EXPECT_FALSE(defaults().objectForKey("openInfo"));
+
+    const std::string host = service.webRoot().substr(std::string("http://").size());
+    EXPECT_TRUE(application.handleOpenURL("lumora://" + host.substr(0, host.find('/')) + "/?action=openInfo&userId=77",
+                                          "safari"));
+    EXPECT_EQ(shownMessage(), "");
+    EXPECT_EQ(defaults().objectForKey("openInfo"), (json{{"action", "openInfo"}, {"userId", "77"}}));
+    UserInfo::sharedInstance().userId.clear();
 }
