@@ -4,6 +4,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -28,13 +29,23 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     lumora::RunLoop::main(); // binds the main loop to this thread
     // Binaries run in parallel under ctest: each gets a fresh home, never the user's.
+    // Temporary files go there too, so two runs on one machine never share a file name.
     char pattern[] = "/tmp/lumora-test-home-XXXXXX";
-    if (const char* home = mkdtemp(pattern))
+    if (const char* home = mkdtemp(pattern)) {
         lumora::AppFolders::setHome(home);
+        const auto tmp = std::filesystem::path(home) / "tmp";
+        std::filesystem::create_directories(tmp);
+        setenv("TMPDIR", tmp.c_str(), 1);
+    }
     lumora::AppFolders::setBundle(std::filesystem::path(LUMORA_SOURCE_DIR) / "resources");
     testing::UnitTest::GetInstance()->listeners().Append(new FreshLoopPerTest);
     const int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    std::filesystem::remove_all(lumora::AppFolders::home(), ignored);
+    // LUMORA_KEEP_TEST_FILES keeps the home, with the pictures tests render, for a look.
+    if (std::getenv("LUMORA_KEEP_TEST_FILES")) {
+        std::printf("test files kept in %s\n", lumora::AppFolders::home().c_str());
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove_all(lumora::AppFolders::home(), ignored);
+    }
     return result;
 }
