@@ -116,9 +116,8 @@ bool AppRunner::frame(TimePoint now)
         m_display->present();
         return m_display->handleEvents();
     }
-    if (window = UIWindow::keyWindow(); window)
-        if (auto written = m_recorder.observe(*window, now))
-            Log::write("screen written: " + written->filename().string());
+    if (auto written = m_recorder.observe(now))
+        Log::write("screen written: " + written->filename().string());
     return true;
 }
 

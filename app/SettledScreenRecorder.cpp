@@ -1,6 +1,7 @@
 #include "app/SettledScreenRecorder.h"
 
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
 
 #include <cairo.h>
@@ -13,9 +14,11 @@ namespace {
 constexpr double kCompareScale = 1;  // enough to see a change, cheap to draw every frame
 constexpr double kWriteScale = 2;
 
-std::vector<uint8_t> pixelsOf(UIView& view)
+std::vector<uint8_t> screenPixels()
 {
-    auto image = ViewRenderer::render(view, kCompareScale);
+    if (UIWindow::visibleWindows().empty())
+        return {}; // nothing on the screen yet
+    auto image = ViewRenderer::renderScreen(kCompareScale);
     if (!image || !image->surface())
         return {};
     cairo_surface_t* surface = image->surface();
@@ -32,9 +35,9 @@ SettledScreenRecorder::SettledScreenRecorder(std::filesystem::path folder, std::
 {
 }
 
-std::optional<std::filesystem::path> SettledScreenRecorder::observe(UIView& view, TimePoint now)
+std::optional<std::filesystem::path> SettledScreenRecorder::observe(TimePoint now)
 {
-    auto pixels = pixelsOf(view);
+    auto pixels = screenPixels();
     if (pixels != m_current) {
         m_current = std::move(pixels);
         m_changedAt = now;
@@ -45,7 +48,7 @@ std::optional<std::filesystem::path> SettledScreenRecorder::observe(UIView& view
     char name[32];
     std::snprintf(name, sizeof name, "screen-%03d.png", m_written + 1);
     auto path = m_folder / name;
-    if (!ViewRenderer::renderToPNG(view, path.string(), kWriteScale))
+    if (!ViewRenderer::renderScreenToPNG(path.string(), kWriteScale))
         return std::nullopt;
     m_lastWritten = m_current;
     ++m_written;

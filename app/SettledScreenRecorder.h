@@ -7,8 +7,6 @@
 
 namespace lumora {
 
-class UIView;
-
 // Writes the screen to a numbered PNG ("screen-001.png", ...) each time it has settled on a new
 // picture: the drawing has not changed for a quiet time (so no animation or redraw is under
 // way) and differs from the last picture written. Times are given by the caller (real time in
@@ -19,8 +17,8 @@ public:
 
     SettledScreenRecorder(std::filesystem::path folder, std::chrono::milliseconds quietTime);
 
-    // Looks at the view as it draws now; answers the file written, if any.
-    std::optional<std::filesystem::path> observe(UIView& view, TimePoint now);
+    // Looks at the screen (every visible window) as it draws now; answers the file written, if any.
+    std::optional<std::filesystem::path> observe(TimePoint now);
     int written() const { return m_written; }
 
 private:

@@ -12,7 +12,18 @@ namespace lumora {
 
 namespace {
 std::weak_ptr<UIWindow> g_keyWindow;
+// Windows once made visible, bottom to top; one made visible again goes to the top.
+std::vector<std::weak_ptr<UIWindow>> g_windowOrder;
+
+void moveToTop(const std::shared_ptr<UIWindow>& window)
+{
+    std::erase_if(g_windowOrder, [&](const std::weak_ptr<UIWindow>& w) {
+        auto held = w.lock();
+        return !held || held == window;
+    });
+    g_windowOrder.push_back(window);
 }
+} // namespace
 
 UIWindow::UIWindow(const CGRect& frame) : UIView(frame)
 {
@@ -64,6 +75,7 @@ void UIWindow::makeKeyAndVisible()
     makeKeyWindow();
     if (!isHidden())
         return;
+    moveToTop(std::static_pointer_cast<UIWindow>(shared_from_this()));
     setHidden(false);
     if (m_rootViewController) {
         m_rootViewController->beginAppearanceTransition(true, false);
@@ -84,6 +96,26 @@ bool UIWindow::isKeyWindow() const
 std::shared_ptr<UIWindow> UIWindow::keyWindow()
 {
     return g_keyWindow.lock();
+}
+
+std::vector<std::shared_ptr<UIWindow>> UIWindow::visibleWindows()
+{
+    std::vector<std::shared_ptr<UIWindow>> visible;
+    for (auto& weak : g_windowOrder)
+        if (auto window = weak.lock(); window && !window->isHidden())
+            visible.push_back(window);
+    return visible;
+}
+
+std::shared_ptr<UIWindow> UIWindow::windowAt(CGPoint screenPoint)
+{
+    auto windows = visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        CGPoint origin = (*it)->frame().origin;
+        if ((*it)->hitTest(CGPointMake(screenPoint.x - origin.x, screenPoint.y - origin.y), nullptr))
+            return *it;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<UITouch> UIWindow::touchDown(CGPoint location, int tapCount)

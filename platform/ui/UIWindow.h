@@ -3,6 +3,7 @@
 #include "platform/ui/UIView.h"
 
 #include <memory>
+#include <vector>
 
 namespace lumora {
 
@@ -24,6 +25,10 @@ public:
     void makeKeyWindow();
     bool isKeyWindow() const;
     static std::shared_ptr<UIWindow> keyWindow();
+    // The application's visible windows, bottom to top in the order they were made visible.
+    static std::vector<std::shared_ptr<UIWindow>> visibleWindows();
+    // The topmost visible window that takes a touch at the screen point.
+    static std::shared_ptr<UIWindow> windowAt(CGPoint screenPoint);
 
     // Touches, as the display or a test gives them. A touch that hits nothing is not delivered.
     std::shared_ptr<UITouch> touchDown(CGPoint location, int tapCount = 1);

@@ -3,6 +3,8 @@
 #include "platform/ui/RoundedRect.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/UIView.h"
 
 #include <cairo.h>
@@ -74,24 +76,46 @@ constexpr int kMostShadowPasses = 12;  // about one a half point, and no more ho
 
 } // namespace
 
-std::shared_ptr<UIImage> ViewRenderer::render(UIView& view, double scale)
+std::shared_ptr<UIImage> ViewRenderer::paintImage(CGSize size, double scale, const std::function<void(cairo_t*)>& drawing)
 {
-    CGRect b = view.bounds();
-    int w = std::max(1, static_cast<int>(std::ceil(b.width() * scale)));
-    int h = std::max(1, static_cast<int>(std::ceil(b.height() * scale)));
+    int w = std::max(1, static_cast<int>(std::ceil(size.width * scale)));
+    int h = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
-    draw(cr, view);
+    drawing(cr);
     cairo_destroy(cr);
     auto image = UIImage::imageWithSurface(surface, scale);
     cairo_surface_destroy(surface);
     return image;
 }
 
+std::shared_ptr<UIImage> ViewRenderer::render(UIView& view, double scale)
+{
+    return paintImage(view.bounds().size, scale, [&](cairo_t* cr) { draw(cr, view); });
+}
+
 bool ViewRenderer::renderToPNG(UIView& view, const std::string& path, double scale)
 {
     auto image = render(view, scale);
+    return image && image->writePNG(path);
+}
+
+std::shared_ptr<UIImage> ViewRenderer::renderScreen(double scale)
+{
+    return paintImage(UIScreen::mainScreen().bounds().size, scale, [](cairo_t* cr) {
+        for (auto& window : UIWindow::visibleWindows()) {
+            cairo_save(cr);
+            cairo_translate(cr, window->frame().origin.x, window->frame().origin.y);
+            draw(cr, *window);
+            cairo_restore(cr);
+        }
+    });
+}
+
+bool ViewRenderer::renderScreenToPNG(const std::string& path, double scale)
+{
+    auto image = renderScreen(scale);
     return image && image->writePNG(path);
 }
 

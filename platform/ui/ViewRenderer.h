@@ -2,6 +2,7 @@
 #include "platform/ui/CALayer.h"
 #include "platform/ui/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,12 +22,16 @@ public:
     // A new image of the view's bounds at `scale` pixels per point.
     static std::shared_ptr<UIImage> render(UIView& view, double scale = 2);
     static bool renderToPNG(UIView& view, const std::string& path, double scale = 2);
+    // The screen as the user sees it: every visible window, bottom to top, each at its frame.
+    static std::shared_ptr<UIImage> renderScreen(double scale = 2);
+    static bool renderScreenToPNG(const std::string& path, double scale = 2);
     // Draws into `cr`, whose user space is in points.
     static void draw(cairo_t* cr, UIView& view);
     // True while a drawing is under way (a view's drawRect may be running).
     static bool isDrawing() { return s_depth > 0; }
 
 private:
+    static std::shared_ptr<UIImage> paintImage(CGSize size, double scale, const std::function<void(cairo_t*)>& drawing);
     static void drawTree(cairo_t* cr, UIView& view);
     static void paint(cairo_t* cr, UIView& view, const CALayerState& shown);
     static CGRect extent(const UIView& view, const CALayerState& shown);

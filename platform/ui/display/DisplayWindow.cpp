@@ -24,11 +24,10 @@ std::unique_ptr<DisplayWindow> DisplayWindow::open(std::shared_ptr<UIWindow> win
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<DisplayWindow>(new DisplayWindow(sdl, std::move(window), scale));
+    return std::unique_ptr<DisplayWindow>(new DisplayWindow(sdl, scale));
 }
 
-DisplayWindow::DisplayWindow(SDL_Window* window, std::shared_ptr<UIWindow> ui, double scale)
-    : m_window(window), m_ui(std::move(ui)), m_scale(scale)
+DisplayWindow::DisplayWindow(SDL_Window* window, double scale) : m_window(window), m_scale(scale)
 {
 }
 
@@ -41,7 +40,7 @@ DisplayWindow::~DisplayWindow()
 void DisplayWindow::present()
 {
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
-    auto image = ViewRenderer::render(*m_ui, m_scale);
+    auto image = ViewRenderer::renderScreen(m_scale);
     if (!target || !image)
         return;
     cairo_surface_t* s = image->surface();
@@ -67,7 +66,6 @@ bool DisplayWindow::handleEvents()
 
 void DisplayWindow::handle(const SDL_Event& event)
 {
-    auto point = [this](int x, int y) { return CGPoint{x / m_scale, y / m_scale}; };
     switch (event.type) {
     case SDL_QUIT:
         m_closed = true;
@@ -77,17 +75,22 @@ void DisplayWindow::handle(const SDL_Event& event)
             m_closed = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT)
-            m_touch = m_ui->touchDown(point(event.button.x, event.button.y), event.button.clicks);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            m_touchedWindow = UIWindow::windowAt(CGPointMake(event.button.x / m_scale, event.button.y / m_scale));
+            m_touch = m_touchedWindow ? m_touchedWindow->touchDown(inTouchedWindow(event.button.x, event.button.y),
+                                                                   event.button.clicks)
+                                      : nullptr;
+        }
         break;
     case SDL_MOUSEMOTION:
         if (m_touch)
-            m_ui->touchMove(m_touch, point(event.motion.x, event.motion.y));
+            m_touchedWindow->touchMove(m_touch, inTouchedWindow(event.motion.x, event.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_touch) {
-            m_ui->touchUp(m_touch, point(event.button.x, event.button.y));
+            m_touchedWindow->touchUp(m_touch, inTouchedWindow(event.button.x, event.button.y));
             m_touch.reset();
+            m_touchedWindow.reset();
         }
         break;
     case SDL_TEXTINPUT:
@@ -97,6 +100,12 @@ void DisplayWindow::handle(const SDL_Event& event)
     default:
         break;
     }
+}
+
+CGPoint DisplayWindow::inTouchedWindow(int x, int y) const
+{
+    CGPoint origin = m_touchedWindow->frame().origin;
+    return CGPointMake(x / m_scale - origin.x, y / m_scale - origin.y);
 }
 
 } // namespace lumora

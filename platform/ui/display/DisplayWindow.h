@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/Geometry.h"
+
 #include <memory>
 
 struct SDL_Window;
@@ -12,9 +14,10 @@ class UIWindow;
 // The interface on a real display: an SDL window that shows a UIWindow at a scale, turns the
 // left mouse button into a finger and types the keyboard into the text input being edited. Without a display there is no DisplayWindow and the interface
 // runs headless as ever.
+// It shows every visible window of the application, and a click goes to the topmost one it hits.
 class DisplayWindow {
 public:
-    // Null when SDL finds no display to open a window on.
+    // A display as large as `window`; null when SDL finds no display to open a window on.
     static std::unique_ptr<DisplayWindow> open(std::shared_ptr<UIWindow> window, double scale = 2);
     ~DisplayWindow();
     DisplayWindow(const DisplayWindow&) = delete;
@@ -26,12 +29,14 @@ public:
     bool handleEvents();
 
 private:
-    DisplayWindow(SDL_Window* window, std::shared_ptr<UIWindow> ui, double scale);
+    DisplayWindow(SDL_Window* window, double scale);
     void handle(const SDL_Event& event);
+    // The point in the touched window's coordinates.
+    CGPoint inTouchedWindow(int x, int y) const;
 
     SDL_Window* m_window;
-    std::shared_ptr<UIWindow> m_ui;
     double m_scale;
+    std::shared_ptr<UIWindow> m_touchedWindow; // the window the finger went down in
     std::shared_ptr<UITouch> m_touch;
     bool m_closed = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 
@@ -91,6 +92,32 @@ TEST_F(SurveyTest, OnlyTheThirdLaunchShowsTheSurveyOnce)
         EXPECT_EQ(alert, first);
         first->dismiss(false);
     }
+}
+
+// The screen shows the card over the darkened home screen, and a touch goes to the pop-up.
+TEST_F(SurveyTest, TheScreenShowsTheCardOverTheDarkenedHome)
+{
+    UserDefaults::standardUserDefaults().setInteger(3, "launchCount");
+    auto home = std::make_shared<LumoraViewController>();
+    mainWindow->setRootViewController(home);
+    alert = OTSBaseAlertVC::attachedTo(mainWindow.get());
+    ASSERT_TRUE(alert);
+    RunLoop::main().advance(seconds(OTSBaseAlertVC::kShowDuration));
+
+    EXPECT_EQ(UIWindow::visibleWindows().back(), alert->alertWindow());
+    EXPECT_EQ(UIWindow::windowAt(CGPointMake(20, 300)), alert->alertWindow());
+    keepScreenRender("SurveyOverHome.png");
+    auto screen = ViewRenderer::renderScreen();
+    auto alone = ViewRenderer::render(*mainWindow);
+    // Outside the card the home screen shows, darkened; the card itself is white.
+    const int titleBar[] = {2 * 160, 2 * 22}, card[] = {2 * 60, 2 * 360};
+    EXPECT_NE(screen->pixelAt(titleBar[0], titleBar[1]), alone->pixelAt(titleBar[0], titleBar[1]));
+    EXPECT_NE(screen->pixelAt(titleBar[0], titleBar[1]) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(screen->pixelAt(card[0], card[1]), 0xFFFFFFFFu);
+
+    alert->dismiss(false);
+    EXPECT_EQ(UIWindow::windowAt(CGPointMake(20, 300)), mainWindow);
+    EXPECT_EQ(ViewRenderer::renderScreen()->pixelAt(titleBar[0], titleBar[1]), alone->pixelAt(titleBar[0], titleBar[1]));
 }
 
 TEST_F(SurveyTest, CardIsCentredInItsOwnDarkenedWindow)
