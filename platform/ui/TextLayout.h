@@ -17,7 +17,7 @@ class TextLayout {
 public:
     struct Style {
         UIFont font;
-        CGSize constraint;  // a width or height of 0 leaves that direction unbounded
+        CGSize constraint{}; // a width or height of 0 leaves that direction unbounded
         int numberOfLines = 0;  // 0: as many as the constraint allows
         NSLineBreakMode lineBreakMode = NSLineBreakByWordWrapping;
         NSTextAlignment alignment = NSTextAlignmentLeft;

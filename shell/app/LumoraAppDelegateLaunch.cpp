@@ -22,6 +22,7 @@
 #include "shell/app/LeftMenuViewController.h"
 #include "shell/ui/ChannelIdManager.h"
 #include "shell/ui/HomeScreen.h"
+#include "shell/ui/JavaScriptAlert.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -62,6 +63,8 @@ std::optional<std::string> openingImagePath(const std::optional<std::string>& te
 bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* application,
                                                                  const nlohmann::json& launchOptions)
 {
+    // Every web view of the client, the rooms' chat pages included, talks through these dialogs.
+    JavaScriptAlert::install();
     auto& defaults = UserDefaults::standardUserDefaults();
     if (launchOptions.is_object() && launchOptions.contains(kLaunchOptionsRemoteNotificationKey)) {
         defaults.setObject(launchOptions[kLaunchOptionsRemoteNotificationKey], LaunchKeys::IOSLatestMessage);

@@ -105,8 +105,9 @@ TEST_F(AppHttpRequestTest, RepliesThatAreNoEnvelopeAndNetworkErrorsReachTheCalle
             ASSERT_TRUE(outcome.error) << c.name;
             EXPECT_EQ(outcome.error->domain, c.domain) << c.name;
             EXPECT_EQ(outcome.error->code, c.code) << c.name;
-            if (c.code == 0)
+            if (c.code == 0) {
                 EXPECT_EQ(outcome.error->description(), "service response fail!") << c.name;
+            }
             // The GET twin hands an empty text with its failures, the POST none.
             EXPECT_EQ(outcome.text, get ? std::optional<std::string>("") : std::nullopt) << c.name;
         }

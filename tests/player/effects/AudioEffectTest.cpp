@@ -245,8 +245,9 @@ TEST(AudioEffect, HostileBlocksAndOddSizesNeverReachOutsideTheirBuffers)
             int32_t bytes = 0;
             audio_effect_process(effect.get(), samples.data(), int32_t(samples.size() * 2 - round % 2), &fresh, &bytes);
             EXPECT_GE(bytes, 0);
-            if (!fresh)
+            if (!fresh) {
                 EXPECT_LE(size_t(bytes), samples.size() * 2);
+            }
             std::free(fresh);
         }
     }

@@ -94,8 +94,9 @@ TEST_F(ConnectProgressTest, LinksOverTheRootOpenAtOnceAndAreForgotten)
             EXPECT_EQ(room->curItem().userId, c.userId);
             EXPECT_EQ(room->curItem().roomId, c.roomId);
         }
-        if (profile)
+        if (profile) {
             EXPECT_EQ(profile->userId(), c.userId);
+        }
         if (auto shown = root->presentedViewController()) {
             shown->dismissViewControllerAnimated(false);
             RunLoop::main().advance(seconds(0.01));
