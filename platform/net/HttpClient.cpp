@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/foundation/PercentEscapes.h"
+
 #include "platform/net/AsciiCase.h"
 #include "platform/net/JsonReply.h"
 #include "platform/net/NetworkThread.h"
@@ -13,20 +15,6 @@ namespace lumora {
 namespace {
 
 using net::equalsIgnoringCase;
-
-void percentEscape(std::string& out, std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-}
 
 // A quoted multipart header value cannot hold a quote or a line break.
 std::string quotedPartValue(std::string_view text)
@@ -128,9 +116,9 @@ std::string HttpClient::formEncode(const Parameters& parameters)
     for (const auto& [name, value] : parameters) {
         if (!out.empty())
             out += '&';
-        percentEscape(out, name);
+        out += percentEscape(name);
         out += '=';
-        percentEscape(out, value);
+        out += percentEscape(value);
     }
     return out;
 }

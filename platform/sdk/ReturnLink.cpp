@@ -1,6 +1,6 @@
 #include "platform/sdk/ReturnLink.h"
 
-#include "platform/sdk/PercentEscapes.h"
+#include "platform/foundation/PercentEscapes.h"
 
 namespace lumora {
 

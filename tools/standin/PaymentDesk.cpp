@@ -1,6 +1,6 @@
 #include "tools/standin/PaymentDesk.h"
 
-#include "platform/sdk/PercentEscapes.h"
+#include "platform/foundation/PercentEscapes.h"
 #include "tools/standin/EnvelopeSignature.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "tools/standin/ServiceMethods.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/sdk/PercentEscapes.h"
+#include "platform/foundation/PercentEscapes.h"
 #include "tools/standin/EnvelopeSignature.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "platform/sdk/PercentEscapes.h"
+#include "platform/foundation/PercentEscapes.h"
 
 #include <cctype>
 
@@ -19,8 +19,10 @@ std::string percentEscape(std::string_view text)
 {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
+    out.reserve(text.size());
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (letterOrDigit || c == '-' || c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
