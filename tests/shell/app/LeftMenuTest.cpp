@@ -19,6 +19,8 @@
 #include "tests/shell/app/KeepRender.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 
@@ -261,11 +263,14 @@ TEST_F(LeftMenuTest, StartUpLogsInAgainWithTheStoredAccount)
     ASSERT_TRUE(waitFor([&] { return serviceCalls().size() >= 3; }));
     settle();
 
-    EXPECT_EQ(methodsReceived(), (std::vector<std::string>{"MobileService.UserService.loginWithUserInfo",
-                                                           "Subscribe.PushSubscribeService.updatePlatform",
-                                                           "MobileService.UserService.getRecordStatus"}));
+    // The login comes first; the two calls its reply starts travel side by side, in either order.
+    auto methods = methodsReceived();
+    ASSERT_EQ(methods.size(), 3u);
+    EXPECT_EQ(methods[0], "MobileService.UserService.loginWithUserInfo");
+    std::sort(methods.begin() + 1, methods.end());
+    EXPECT_EQ(methods[1], "MobileService.UserService.getRecordStatus");
+    EXPECT_EQ(methods[2], "Subscribe.PushSubscribeService.updatePlatform");
     const auto requests = serviceCalls();
-    ASSERT_EQ(requests.size(), 3u);
     auto login = argsOf(requests[0]);
     EXPECT_EQ(login["userName"], "lumora_demo");
     EXPECT_EQ(login["password"], "demo1234");
@@ -285,7 +290,11 @@ TEST_F(LeftMenuTest, StartUpLogsInAgainWithTheStoredAccount)
 
     const std::string alias = "10001_" + PushService::openUDID();
     EXPECT_EQ(PushService::alias(), alias);
-    auto platform = argsOf(requests[1]);
+    const auto update = std::find_if(requests.begin(), requests.end(), [](const ReceivedRequest& r) {
+        return fieldValue(r.fields, "mtd") == "Subscribe.PushSubscribeService.updatePlatform";
+    });
+    ASSERT_NE(update, requests.end());
+    auto platform = argsOf(*update);
     EXPECT_EQ(platform["uuid"], alias);
     EXPECT_EQ(platform["platform"], "2");
 }
