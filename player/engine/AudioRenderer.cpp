@@ -244,10 +244,21 @@ int64_t audio_renderer_clock(AudioRenderer* r)
     return position + r->silence * 1000 / r->rate;
 }
 
+// A two-track input is balanced in its decoder, where the tracks are mixed.
 void audio_renderer_set_gain(AudioRenderer* r, float gain)
 {
-    if (r)
+    if (!r)
+        return;
+    if (stream_decoder_has_second(r->decoder))
+        stream_decoder_set_main_volume(r->decoder, gain);
+    else
         r->gain = gain;
+}
+
+void audio_renderer_set_second_volume(AudioRenderer* r, float volume)
+{
+    if (r)
+        stream_decoder_set_second_volume(r->decoder, volume);
 }
 
 void audio_renderer_mute(AudioRenderer* r, int mute)
@@ -278,12 +289,19 @@ AudioEffect* audio_renderer_add_effect(AudioRenderer* r, int kind)
 {
     if (!r)
         return nullptr;
+    if (stream_decoder_has_second(r->decoder))
+        return stream_decoder_add_main_effect(r->decoder, kind);
     std::lock_guard guard(r->effects_lock);
     for (AudioEffect*& slot : r->effects) {
         if (!slot)
             return slot = audio_effect_create(kind, r->rate, r->channels);
     }
     return nullptr;
+}
+
+AudioEffect* audio_renderer_add_second_effect(AudioRenderer* r, int kind)
+{
+    return r ? stream_decoder_add_second_effect(r->decoder, kind) : nullptr;
 }
 
 void audio_renderer_destroy(AudioRenderer* r)

@@ -26,12 +26,17 @@ void audio_renderer_resync(AudioRenderer* renderer);
 // ms of the frame being played; the clock adds the silence played after the end.
 int64_t audio_renderer_position(AudioRenderer* renderer);
 int64_t audio_renderer_clock(AudioRenderer* renderer);
+// With a two-track input the gain is the main track's volume in the mix, and the second
+// volume that of the other track; otherwise the second volume does nothing.
 void audio_renderer_set_gain(AudioRenderer* renderer, float gain);
+void audio_renderer_set_second_volume(AudioRenderer* renderer, float volume);
 void audio_renderer_mute(AudioRenderer* renderer, int mute);
 // None removes the tap; returns once a frame being tapped is done.
 void audio_renderer_set_tap(AudioRenderer* renderer, AudioRendererTap tap, void* user_data);
 // An effect of `kind` at the renderer's rate and channels in the first free of its 5 slots,
 // run on every frame before the gain; none when no slot is free or the effect cannot be made.
-// The renderer owns it.
+// The renderer owns it. A two-track input takes it on its main track, before the mix, and
+// takes second effects on the other track; without one a second effect is none.
 AudioEffect* audio_renderer_add_effect(AudioRenderer* renderer, int kind);
+AudioEffect* audio_renderer_add_second_effect(AudioRenderer* renderer, int kind);
 void audio_renderer_destroy(AudioRenderer* renderer);

@@ -95,5 +95,6 @@ int stream_decoder_decode_video(StreamDecoder* decoder, const AVPacket* packet)
             return 0;
         decoder->waiting_for_key_frame = 0;
     }
-    return stream_decoder_send(decoder, packet, [&](const AVFrame* in) { return queue_picture(decoder, in); });
+    return codec_send(decoder->codec, decoder->picture, packet,
+                      [&](const AVFrame* in) { return queue_picture(decoder, in); });
 }

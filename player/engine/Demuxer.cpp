@@ -25,6 +25,7 @@ struct Demuxer {
     StreamDecoder* video = nullptr;
     AudioFormat format{};
     int audio_stream = -1;
+    int second_audio_stream = -1;
     int video_stream = -1;
 
     std::mutex lock; // the seek request, the ready flag and the state checks
@@ -110,6 +111,8 @@ void dispatch(Demuxer* d, const AVPacket* packet)
 {
     if (packet->stream_index == d->audio_stream)
         stream_decoder_decode_audio(d->audio, packet);
+    else if (packet->stream_index == d->second_audio_stream)
+        stream_decoder_decode_second(d->audio, packet);
     else if (packet->stream_index == d->video_stream && !d->video_off)
         stream_decoder_decode_video(d->video, packet);
 }
@@ -160,6 +163,23 @@ void* demuxer_read_thread(void* argument)
     return nullptr;
 }
 
+bool is_audio(const AVFormatContext* input, int index)
+{
+    return unsigned(index) < input->nb_streams && input->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+}
+
+// A song with its voice track is stored as the first two streams, both audio: the lower one
+// plays, the other is mixed in.
+void pick_second_audio_stream(Demuxer* d)
+{
+    if (d->audio_stream == 1 && is_audio(d->input, 0)) {
+        d->audio_stream = 0;
+        d->second_audio_stream = 1;
+    } else if (d->audio_stream == 0 && is_audio(d->input, 1)) {
+        d->second_audio_stream = 1;
+    }
+}
+
 int open_decoders(Demuxer* d, MediaSource* source)
 {
     AVFormatContext* input = d->input;
@@ -171,6 +191,7 @@ int open_decoders(Demuxer* d, MediaSource* source)
         d->audio_stream = -1;
     if (d->audio_stream < 0 && d->video_stream < 0)
         return 2;
+    pick_second_audio_stream(d);
     const int network = media_source_is_network(source);
     if (d->video_stream >= 0)
         d->video = stream_decoder_open(input, d->video_stream, nullptr, network, 0);
@@ -179,7 +200,9 @@ int open_decoders(Demuxer* d, MediaSource* source)
         d->audio = stream_decoder_open(input, d->audio_stream, &d->format, network, hls_audio_only);
     }
     if (!d->audio)
-        d->audio_stream = -1;
+        d->audio_stream = d->second_audio_stream = -1;
+    else if (d->second_audio_stream >= 0 && stream_decoder_open_second(d->audio, input, d->second_audio_stream) < 0)
+        d->second_audio_stream = -1;
     if (!d->video)
         d->video_stream = -1;
     return d->audio || d->video ? 0 : 2;

@@ -51,6 +51,22 @@ void update_state_after_pop(StreamDecoder* decoder)
 
 } // namespace
 
+AVCodecContext* stream_codec_open(const AVStream* stream)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!context)
+        return nullptr;
+    if (avcodec_parameters_to_context(context, stream->codecpar) < 0) {
+        avcodec_free_context(&context);
+        return nullptr;
+    }
+    context->pkt_timebase = stream->time_base;
+    if (avcodec_open2(context, codec, nullptr) != 0)
+        avcodec_free_context(&context);
+    return context;
+}
+
 int64_t stream_decoder_ms(const StreamDecoder* decoder, int64_t timestamp)
 {
     return av_rescale_q(timestamp, decoder->time_base, AVRational{1, 1000});
@@ -68,20 +84,15 @@ StreamDecoder* stream_decoder_open(AVFormatContext* input, int index, AudioForma
         return nullptr;
     if (audio && !format)
         return nullptr;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    AVCodecContext* codec = stream_codec_open(stream);
     if (!codec)
         return nullptr;
 
     auto* decoder = new StreamDecoder;
     decoder->time_base = stream->time_base;
-    decoder->codec = avcodec_alloc_context3(codec);
+    decoder->codec = codec;
     decoder->picture = av_frame_alloc();
-    bool ok = decoder->codec && decoder->picture &&
-              avcodec_parameters_to_context(decoder->codec, parameters) >= 0;
-    if (ok) {
-        decoder->codec->pkt_timebase = stream->time_base;
-        ok = avcodec_open2(decoder->codec, codec, nullptr) == 0;
-    }
+    bool ok = decoder->picture != nullptr;
     const Marks marks = marks_for(parameters->codec_type, network, audio && hls_audio_only);
     decoder->enough = marks.enough;
     decoder->capacity = marks.capacity;
@@ -165,6 +176,7 @@ void stream_decoder_flush(StreamDecoder* decoder)
     slot_queue_clear(decoder->frames);
     avcodec_flush_buffers(decoder->codec);
     stream_decoder_release_converters(decoder);
+    second_track_flush(decoder);
     decoder->buffer_state = BUFFER_EMPTY;
 }
 
@@ -196,10 +208,11 @@ int stream_decoder_drain(StreamDecoder* decoder)
         return 0;
     int ret = decoder->codec->codec_type == AVMEDIA_TYPE_AUDIO ? stream_decoder_decode_audio(decoder, nullptr)
                                                                 : stream_decoder_decode_video(decoder, nullptr);
-    if (ret == 0 && decoder->resampler)
+    if (ret == 0 && decoder->pcm.resampler)
         ret = stream_decoder_drain_resampler(decoder);
+    const int second = second_track_drain(decoder);
     stream_decoder_set_eof(decoder, 1);
-    return ret;
+    return ret < 0 ? ret : second;
 }
 
 void stream_decoder_free_frame(void* pointer)
@@ -223,8 +236,17 @@ void stream_decoder_close(StreamDecoder* decoder)
         slot_queue_destroy(decoder->frames);
         decoder->frames = nullptr;
     }
+    second_track_close(decoder);
     stream_decoder_release_converters(decoder);
     av_frame_free(&decoder->picture);
     avcodec_free_context(&decoder->codec);
     delete decoder;
+}
+
+void stream_decoder_release_converters(StreamDecoder* decoder)
+{
+    pcm_converter_reset(&decoder->pcm);
+    sws_freeContext(decoder->scaler);
+    decoder->scaler = nullptr;
+    av_frame_free(&decoder->converted);
 }

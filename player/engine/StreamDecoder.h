@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+struct AudioEffect;
 struct AVFormatContext;
 struct AVPacket;
 struct StreamDecoder;
@@ -27,6 +28,21 @@ StreamDecoder* stream_decoder_open(AVFormatContext* input, int index, AudioForma
 // -3 allocation failure.
 int stream_decoder_decode_audio(StreamDecoder* decoder, const AVPacket* packet);
 int stream_decoder_decode_video(StreamDecoder* decoder, const AVPacket* packet);
+// A second audio track of the same input (a voice track over a song), decoded into the same
+// 16-bit output and mixed into the main track's frames before they are queued: 0, or -1 when
+// it cannot be opened (the decoder then plays the main track alone).
+int stream_decoder_open_second(StreamDecoder* decoder, AVFormatContext* input, int index);
+int stream_decoder_has_second(StreamDecoder* decoder);
+// 0, or -1 without a second track or on a decode error, -2 resampler failure, -3 allocation
+// failure.
+int stream_decoder_decode_second(StreamDecoder* decoder, const AVPacket* packet);
+// With a second track: each sample = main volume x main + second volume x second, saturated.
+void stream_decoder_set_main_volume(StreamDecoder* decoder, float volume);
+void stream_decoder_set_second_volume(StreamDecoder* decoder, float volume);
+// With a second track: an effect of `kind` in the first free slot of that track's chain, run
+// before the mix; none without a second track or when it cannot be made. The chain owns it.
+AudioEffect* stream_decoder_add_main_effect(StreamDecoder* decoder, int kind);
+AudioEffect* stream_decoder_add_second_effect(StreamDecoder* decoder, int kind);
 // At the end of input: takes the frames the codec (and the resampler) still hold, then marks
 // the decoder ended.
 int stream_decoder_drain(StreamDecoder* decoder);

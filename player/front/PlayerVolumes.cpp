@@ -66,8 +66,8 @@ float player_suggested_play_rate(const RecordLevels& levels)
     return in_range(factor) ? factor : 1.0f;
 }
 
-// An input mixing two audio tracks would take the voice kinds on its second track; this
-// engine decodes one track, so they go to the converter or the microphone.
+// Equaliser and pitch shape the song; the other kinds shape a voice: the voice track of an
+// input that has one (played or converted), else the microphone.
 AudioEffect* player_controller_add_effect(PlayerController* c, int kind)
 {
     if (!c || kind < AUDIO_EFFECT_REVERB || kind > AUDIO_EFFECT_NOISE_SUPPRESSION)
@@ -77,7 +77,8 @@ AudioEffect* player_controller_add_effect(PlayerController* c, int kind)
     std::lock_guard guard(c->parts_lock);
     if (kind == AUDIO_EFFECT_EQUALIZER || kind == AUDIO_EFFECT_PITCH_TEMPO)
         return audio_effect_retain(audio_renderer_add_effect(c->renderer, kind));
-    AudioEffect* effect = c->renderer ? nullptr : file_converter_add_effect(c->converter, kind);
+    AudioEffect* effect = c->renderer ? audio_renderer_add_second_effect(c->renderer, kind)
+                                      : file_converter_add_effect(c->converter, kind);
     return audio_effect_retain(effect ? effect : voice_input_add_effect(c->voice, kind));
 }
 
@@ -93,8 +94,7 @@ void player_controller_set_play_volume(PlayerController* c, int32_t db)
         file_converter_set_main_volume(c->converter, gain);
 }
 
-// Without a microphone the record volume is the second track's, which only a conversion
-// of a two-track input has.
+// Without a microphone the record volume is that of the input's voice track, when it has one.
 void player_controller_set_record_volume(PlayerController* c, int32_t db)
 {
     if (!c)
@@ -103,7 +103,9 @@ void player_controller_set_record_volume(PlayerController* c, int32_t db)
     std::lock_guard guard(c->parts_lock);
     if (c->voice)
         voice_input_set_gain(c->voice, gain);
-    else if (!c->renderer)
+    else if (c->renderer)
+        audio_renderer_set_second_volume(c->renderer, gain * c->record_volume_rate);
+    else
         file_converter_set_second_volume(c->converter, gain * c->record_volume_rate);
 }
 

@@ -83,14 +83,22 @@ void file_converter_start(FileConverter* converter)
         converter->running = 1;
 }
 
-AudioEffect* file_converter_add_effect(FileConverter*, int)
+AudioEffect* file_converter_add_effect(FileConverter* converter, int kind)
 {
-    return nullptr;
+    return converter ? stream_decoder_add_second_effect(converter->decoder, kind) : nullptr;
 }
 
-void file_converter_set_main_volume(FileConverter*, float) {}
+void file_converter_set_main_volume(FileConverter* converter, float volume)
+{
+    if (converter)
+        stream_decoder_set_main_volume(converter->decoder, volume);
+}
 
-void file_converter_set_second_volume(FileConverter*, float) {}
+void file_converter_set_second_volume(FileConverter* converter, float volume)
+{
+    if (converter)
+        stream_decoder_set_second_volume(converter->decoder, volume);
+}
 
 void file_converter_destroy(FileConverter* converter)
 {

@@ -16,7 +16,8 @@ FileConverter* file_converter_create(const char* destination, const char* muxer_
                                      int32_t channels, StreamDecoder* decoder);
 void file_converter_set_end_callback(FileConverter* converter, FileConverterEndCallback callback, void* user_data);
 void file_converter_start(FileConverter* converter);
-// Effects and volumes reach only a two-track decoder; this one decodes a single track.
+// Effects (on the second track) and volumes reach only a two-track decoder: otherwise none and
+// nothing.
 AudioEffect* file_converter_add_effect(FileConverter* converter, int kind);
 void file_converter_set_main_volume(FileConverter* converter, float volume);
 void file_converter_set_second_volume(FileConverter* converter, float volume);

@@ -127,5 +127,7 @@ TEST_F(HandFed, EffectsTakeTheFiveSlotsAndNoMore)
         EXPECT_NE(audio_renderer_add_effect(renderer, AUDIO_EFFECT_EQUALIZER), nullptr) << i;
     EXPECT_EQ(audio_renderer_add_effect(renderer, AUDIO_EFFECT_EQUALIZER), nullptr);
     EXPECT_EQ(audio_renderer_add_effect(nullptr, AUDIO_EFFECT_EQUALIZER), nullptr);
+    // A single track has no second chain.
+    EXPECT_EQ(audio_renderer_add_second_effect(renderer, AUDIO_EFFECT_REVERB), nullptr);
     // The slots are the renderer's: they go with it (TearDown).
 }

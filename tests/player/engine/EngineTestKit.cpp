@@ -4,6 +4,7 @@
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/AudioStreamBasicDescription.h"
 #include "platform/media/WavFileSink.h"
+#include "tests/testkit/ToneAmplitude.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,17 @@ Tone measureTone(const Pcm& pcm)
     result.seconds = double(tone.size()) / pcm.rate;
     result.hertz = to > from ? rising * double(pcm.rate) / double(to - from) : 0;
     return result;
+}
+
+double toneAmplitude(const Pcm& pcm, double hertz, double fromSeconds, double toSeconds)
+{
+    if (pcm.channels <= 0)
+        return 0;
+    const size_t frames = pcm.samples.size() / size_t(pcm.channels);
+    const size_t from = std::min(frames, size_t(fromSeconds * pcm.rate));
+    const size_t to = std::clamp(size_t(toSeconds * pcm.rate), from, frames);
+    return toneAmplitude(pcm.samples.data() + from * size_t(pcm.channels), to - from, size_t(pcm.channels), pcm.rate,
+                         hertz);
 }
 
 std::vector<DecodedFrame*> popAll(StreamDecoder* decoder, std::chrono::milliseconds timeout)

@@ -82,6 +82,9 @@ struct Tone {
 };
 Tone measureTone(const Pcm& pcm);
 
+// The amplitude of the `hertz` component of the first channel between two times (Goertzel).
+double toneAmplitude(const Pcm& pcm, double hertz, double fromSeconds, double toSeconds);
+
 // Pops every frame of `decoder` until it reports its end (bounded by `timeout`).
 std::vector<DecodedFrame*> popAll(StreamDecoder* decoder, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

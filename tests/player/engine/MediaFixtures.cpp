@@ -16,6 +16,8 @@ namespace {
 
 const std::string kTone = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=";
 const std::string kPicture = "-f lavfi -i testsrc2=size=320x240:rate=25:duration=3 ";
+const std::string kDuet = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 "
+                          "-f lavfi -i sine=frequency=880:sample_rate=22050:duration=2 ";
 const std::string kH264 = " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 25 ";
 
 const std::map<std::string, std::string>& recipes()
@@ -35,6 +37,15 @@ const std::map<std::string, std::string>& recipes()
         // The same in one file, each segment a byte range of it.
         {"hls-ranges", kTone + "3 -ac 2 -c:a aac -f hls -hls_time 1 -hls_playlist_type vod -hls_flags single_file "
                                "-hls_segment_filename {out}/tone.ts {out}/tone.m3u8"},
+        // Two audio tracks, a song and its voice: 440 Hz stereo at 44100 and 880 Hz mono at 22050,
+        // so the voice's frames differ in rate and size from the song's.
+        {"duet.m4a", kDuet + "-map 0 -map 1 -ac:a:0 2 -ac:a:1 1 -c:a aac -f mp4"},
+        // The same tracks the other way round, the second one marked as the default.
+        {"duet-voice-first.m4a",
+         kDuet + "-map 1 -map 0 -ac:a:0 1 -ac:a:1 2 -c:a aac -disposition:a:0 0 -disposition:a:1 default -f mp4"},
+        // The voice stops after 1 s of the 2 s song.
+        {"duet-short-voice.m4a", kTone + "2 -f lavfi -i sine=frequency=880:sample_rate=22050:duration=1 "
+                                          "-map 0 -map 1 -ac:a:0 2 -ac:a:1 1 -c:a aac -f mp4"},
         {"surround.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 -ac 6 -c:a pcm_s16le -f wav"},
     };
     return table;

@@ -146,7 +146,8 @@ TEST(PlayerRecording, ConversionKeepsTheDurationAndIsRefusedWhilePlaying)
     EXPECT_EQ(player_controller_status(player.controller), PLAYER_STATUS_PLAYING);
 }
 
-// Playback kinds (equaliser 1, pitch 3) go to the renderer; voice kinds to the microphone.
+// Playback kinds (equaliser 1, pitch 3) go to the renderer; voice kinds to the voice track of
+// a two-track input, else to the microphone.
 TEST(PlayerRecording, EffectsGoToTheChainOfTheirKind)
 {
     struct Case {
@@ -155,15 +156,21 @@ TEST(PlayerRecording, EffectsGoToTheChainOfTheirKind)
     };
     const Case cases[] = {
         {"idle", {false, false, false, false, false, false, false}},
-        {"playing", {false, true, false, true, false, false, false}},
+        {"tone.m4a", {false, true, false, true, false, false, false}},
+        {"duet.m4a", {true, true, true, true, true, true, false}},
         {"recording", {true, false, true, false, true, true, false}},
     };
     Recorder player;
     auto mic = microphone(30.0);
     for (const auto& c : cases) {
         const std::string state = c.state;
-        if (state == "playing") {
-            player_controller_open_url(player.controller, mediaFixture("tone.m4a").c_str());
+        if (state.ends_with(".m4a")) {
+            player_controller_stop(player.controller);
+            {
+                std::lock_guard lock(player.mutex);
+                player.events.clear();
+            }
+            player_controller_open_url(player.controller, mediaFixture(state).c_str());
             ASSERT_EQ(player.waitFor(PLAYER_EVENT_OPENED), 0);
         } else if (state == "recording") {
             player_controller_stop(player.controller);

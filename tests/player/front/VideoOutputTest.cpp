@@ -48,6 +48,11 @@ struct FitCase {
     double blackX, blackY; // a point that stays black (-1: the picture covers the view)
 };
 
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << c.width << "x" << c.height;
+}
+
 class VideoOutputFit : public testing::TestWithParam<FitCase> {};
 
 // The view is 320x240 points; the picture keeps its aspect ratio, centred.

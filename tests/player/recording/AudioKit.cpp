@@ -1,5 +1,8 @@
 #include "tests/player/recording/AudioKit.h"
 
+#include "tests/testkit/ToneAmplitude.h"
+
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -92,6 +95,14 @@ std::vector<DecodedStream> decodeFile(const std::string& path)
     av_packet_free(&packet);
     avformat_close_input(&input);
     return result;
+}
+
+double toneAmplitude(const DecodedStream& stream, double hz, double fromSeconds, double toSeconds)
+{
+    const size_t frames = stream.left.size();
+    const size_t from = std::min(frames, size_t(fromSeconds * stream.rate));
+    const size_t to = std::clamp(size_t(toSeconds * stream.rate), from, frames);
+    return toneAmplitude(stream.left.data() + from, to - from, 1, stream.rate, hz);
 }
 
 double dominantHz(const DecodedStream& stream)

@@ -18,6 +18,8 @@ struct DecodedStream {
 };
 // Every audio stream of a file, decoded; empty when it cannot be read.
 std::vector<DecodedStream> decodeFile(const std::string& path);
+// The amplitude (full scale 1) of the `hz` component of channel 0 between two times.
+double toneAmplitude(const DecodedStream& stream, double hz, double fromSeconds, double toSeconds);
 // The tone's frequency by counting zero crossings, skipping the encoder's lead-in.
 double dominantHz(const DecodedStream& stream);
 
