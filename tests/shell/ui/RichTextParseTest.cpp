@@ -14,6 +14,12 @@ struct SplitCase {
     std::vector<RichTextInfo> pieces;
 };
 
+// Names each case by its text, so test names stay the same from run to run.
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << c.input;
+}
+
 class RichTextSplit : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(RichTextSplit, GivesTheTextRunsAndKnownCodesInOrder)
