@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
-EffectChain::EffectChain(int32_t sampleRate, int32_t channels) : m_sampleRate(sampleRate), m_channels(channels) {}
+EffectChain::EffectChain(int32_t sampleRate, int32_t channels, WhenFull whenFull)
+    : m_sampleRate(sampleRate), m_channels(channels), m_whenFull(whenFull)
+{
+}
 
 EffectChain::~EffectChain()
 {
@@ -16,17 +19,23 @@ EffectChain::~EffectChain()
 
 AudioEffect* EffectChain::add(int kind)
 {
+    std::lock_guard lock(m_addLock);
+    std::atomic<AudioEffect*>* free = nullptr;
+    for (auto& slot : m_slots) {
+        if (!slot.load()) {
+            free = &slot;
+            break;
+        }
+    }
+    if (!free && m_whenFull == WhenFull::Refuse)
+        return nullptr;
     AudioEffect* effect = audio_effect_create(kind, m_sampleRate, m_channels);
     if (!effect)
         return nullptr;
-    std::lock_guard lock(m_addLock);
-    for (auto& slot : m_slots) {
-        if (!slot.load()) {
-            slot.store(effect);
-            return effect;
-        }
-    }
-    m_unplaced.push_back(effect);
+    if (free)
+        free->store(effect);
+    else
+        m_unplaced.push_back(effect);
     return effect;
 }
 

@@ -12,14 +12,19 @@ struct AudioEffect;
 class EffectChain {
 public:
     static constexpr int kSlots = 5;
+    // What `add` does once all five positions are taken.
+    enum class WhenFull {
+        KeepUnplaced, // makes and returns the slot, which is never run
+        Refuse,       // makes nothing and returns none
+    };
 
-    EffectChain(int32_t sampleRate, int32_t channels);
+    EffectChain(int32_t sampleRate, int32_t channels, WhenFull whenFull = WhenFull::KeepUnplaced);
     ~EffectChain();
     EffectChain(const EffectChain&) = delete;
     EffectChain& operator=(const EffectChain&) = delete;
 
-    // A slot of `kind` at the chain's rate and channels in the first empty position. With all
-    // five taken the slot is still made and returned, but never run. None when it cannot be made.
+    // A slot of `kind` at the chain's rate and channels in the first empty position; with all
+    // five taken, as the chain's WhenFull says. None when it cannot be made.
     AudioEffect* add(int kind);
     // Runs the slots over `samples`; *bytes follows the block's length. A slot that hands back a
     // new buffer continues the block in it: the last such buffer is returned (the caller frees
@@ -29,6 +34,7 @@ public:
 private:
     const int32_t m_sampleRate;
     const int32_t m_channels;
+    const WhenFull m_whenFull;
     std::atomic<AudioEffect*> m_slots[kSlots] = {};
     std::mutex m_addLock;
     std::vector<AudioEffect*> m_unplaced; // under m_addLock

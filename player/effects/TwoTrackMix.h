@@ -27,7 +27,7 @@ public:
 
 private:
     struct Track {
-        Track(int32_t sampleRate, int32_t channels) : chain(sampleRate, channels) {}
+        Track(int32_t sampleRate, int32_t channels) : chain(sampleRate, channels, EffectChain::WhenFull::Refuse) {}
         EffectChain chain;
         std::vector<int16_t> pending; // processed samples not yet handed out
     };

@@ -2,16 +2,14 @@
 
 #include "player/engine/AudioQueueOutput.h"
 #include "player/engine/StreamDecoder.h"
-#include "player/effects/AudioEffect.h"
+#include "player/effects/EffectChain.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
-#include <utility>
-
-constexpr int kEffectSlots = 5;
 
 struct AudioRenderer {
     StreamDecoder* decoder = nullptr;
@@ -44,8 +42,7 @@ struct AudioRenderer {
     std::mutex tap_lock;
     AudioRendererTap tap = nullptr;
     void* tap_user_data = nullptr;
-    std::mutex effects_lock;
-    AudioEffect* effects[kEffectSlots] = {};
+    std::unique_ptr<EffectChain> effects;
     int32_t channels = 0;
     AudioQueueOutput* output = nullptr;
 };
@@ -92,20 +89,14 @@ void hand_out_silence(AudioRenderer* r, uint8_t* rest, int32_t bytes, int32_t st
 // replaces (and releases) the one held so far.
 void run_effects(AudioRenderer* r)
 {
-    std::lock_guard guard(r->effects_lock);
-    for (AudioEffect* effect : r->effects) {
-        if (!effect)
-            continue;
-        int16_t* replaced = nullptr;
-        int32_t bytes = r->partial_bytes;
-        audio_effect_process(effect, reinterpret_cast<int16_t*>(r->partial_data), r->partial_bytes, &replaced, &bytes);
-        if (replaced) {
-            std::free(r->partial);
-            r->partial = replaced;
-            r->partial_data = reinterpret_cast<uint8_t*>(replaced);
-        }
-        r->partial_bytes = bytes;
+    int32_t bytes = r->partial_bytes;
+    int16_t* fresh = r->effects->process(reinterpret_cast<int16_t*>(r->partial_data), &bytes);
+    if (fresh) {
+        std::free(r->partial);
+        r->partial = fresh;
+        r->partial_data = reinterpret_cast<uint8_t*>(fresh);
     }
+    r->partial_bytes = bytes;
 }
 
 void take_frame(AudioRenderer* r, DecodedFrame* frame)
@@ -158,6 +149,7 @@ AudioRenderer* audio_renderer_create(StreamDecoder* decoder, AudioEndCallback on
     r->rate = format.sample_rate;
     r->channels = format.channels;
     r->frame_bytes = format.channels * 2;
+    r->effects = std::make_unique<EffectChain>(r->rate, r->channels, EffectChain::WhenFull::Refuse);
     r->output = audio_queue_output_create(r, format.sample_rate, format.channels);
     if (!r->output) {
         delete r;
@@ -291,12 +283,7 @@ AudioEffect* audio_renderer_add_effect(AudioRenderer* r, int kind)
         return nullptr;
     if (stream_decoder_has_second(r->decoder))
         return stream_decoder_add_main_effect(r->decoder, kind);
-    std::lock_guard guard(r->effects_lock);
-    for (AudioEffect*& slot : r->effects) {
-        if (!slot)
-            return slot = audio_effect_create(kind, r->rate, r->channels);
-    }
-    return nullptr;
+    return r->effects->add(kind);
 }
 
 AudioEffect* audio_renderer_add_second_effect(AudioRenderer* r, int kind)
@@ -309,11 +296,6 @@ void audio_renderer_destroy(AudioRenderer* r)
     if (!r)
         return;
     audio_queue_output_destroy(r->output);
-    {
-        std::lock_guard guard(r->effects_lock);
-        for (AudioEffect*& effect : r->effects)
-            audio_effect_destroy(std::exchange(effect, nullptr));
-    }
     std::free(r->partial);
     delete r;
 }

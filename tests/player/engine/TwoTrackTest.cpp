@@ -146,6 +146,13 @@ TEST(TwoTrackDecoder, AnEffectChangesOnlyItsOwnTrack)
     AudioEffect* octaveUp = stream_decoder_add_second_effect(duet.decoder, AUDIO_EFFECT_VOICE_PITCH_TEMPO);
     ASSERT_NE(octaveUp, nullptr);
     ASSERT_EQ(audio_effect_set(octaveUp, EffectParams{{4, 4, 0, 12}}), 0);
+    // Four more idle slots fill the chain; a sixth has no place.
+    for (int i = 1; i < 5; ++i) {
+        AudioEffect* idle = stream_decoder_add_second_effect(duet.decoder, AUDIO_EFFECT_REVERB);
+        ASSERT_NE(idle, nullptr);
+        audio_effect_enable(idle, 0);
+    }
+    EXPECT_EQ(stream_decoder_add_second_effect(duet.decoder, AUDIO_EFFECT_REVERB), nullptr);
     const Pcm pcm = duet.decode();
     EXPECT_GT(amplitude(pcm, kSong), 2000);
     EXPECT_GT(amplitude(pcm, 2 * kVoice), 1000);
