@@ -223,3 +223,14 @@ TEST(TwoTrackRenderer, TheGainIsTheSongsVolumeAndTheSecondVolumeTheVoices)
         audio_renderer_destroy(renderer);
     }
 }
+
+// The whole way: read thread, mix, audio queue thread, into the sound file.
+TEST(TwoTrackPlayer, PlaysTheSongWithTheVoiceMixedIn)
+{
+    TestPlayer player;
+    ASSERT_TRUE(player.playToEnd(mediaFixture("duet.m4a")));
+    const Pcm pcm = readWav(player.wav);
+    EXPECT_NEAR(measureTone(pcm).seconds, 2.0, 0.05);
+    EXPECT_GT(amplitude(pcm, kSong), 2000);
+    EXPECT_GT(amplitude(pcm, kVoice), 2000);
+}
