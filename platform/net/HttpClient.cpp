@@ -6,6 +6,7 @@
 #include "platform/net/JsonReply.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/Transfer.h"
+#include "platform/net/URLCache.h"
 
 #include <atomic>
 #include <cctype>
@@ -170,8 +171,9 @@ HttpRequest HttpClient::multipartRequest(std::string_view path, std::string_view
 
 void HttpClient::enqueue(RequestOwner owner, HttpRequest request, Completion completion)
 {
-    net::NetworkThread::shared().start({m_id, owner}, std::make_unique<net::Transfer>(std::move(request)),
-                                       std::move(completion));
+    auto transfer = std::make_unique<net::Transfer>(std::move(request));
+    transfer->useCache(URLCache::shared());
+    net::NetworkThread::shared().start({m_id, owner}, std::move(transfer), std::move(completion));
 }
 
 void HttpClient::enqueueJSON(RequestOwner owner, HttpRequest request, JSONCompletion completion)

@@ -101,7 +101,9 @@ public:
     HttpRequest multipartRequest(std::string_view path, std::string_view boundary,
                                  const Parameters& fields, const MultipartFile& file) const;
 
-    // Sends `request` on the network thread. The completion may be empty.
+    // Sends `request` on the network thread. The completion may be empty. A GET goes through the
+    // shared URL cache: a fresh kept response answers it without the network, a stale one with
+    // a validator is revalidated, and a response that may be kept is kept.
     void enqueue(RequestOwner owner, HttpRequest request, Completion completion);
     // The same, parsing the body as JSON (content types application/json, text/json,
     // text/javascript, text/html and text/plain are accepted).

@@ -80,6 +80,11 @@ void NetworkThread::deliver(uint64_t id, HttpResult result)
         completion(result);
 }
 
+void NetworkThread::deliverLater(uint64_t id, HttpResult result)
+{
+    RunLoop::main().post([this, id, r = std::move(result)]() mutable { deliver(id, std::move(r)); });
+}
+
 void NetworkThread::loop()
 {
     auto* multi = static_cast<CURLM*>(m_multi);
@@ -102,11 +107,12 @@ void NetworkThread::loop()
         for (auto& [key, transfer] : incoming) {
             uint64_t id = key; // a plain variable, so that lambdas may capture it
             CURL* handle = transfer->handle();
-            if (handle && curl_multi_add_handle(multi, handle) == CURLM_OK) {
+            if (auto cached = transfer->answerFromCache()) {
+                deliverLater(id, std::move(*cached));
+            } else if (handle && curl_multi_add_handle(multi, handle) == CURLM_OK) {
                 running.emplace(handle, std::make_pair(id, std::move(transfer)));
             } else {
-                HttpResult failed = transfer->finish(CURLE_FAILED_INIT);
-                RunLoop::main().post([this, id, r = std::move(failed)]() mutable { deliver(id, std::move(r)); });
+                deliverLater(id, transfer->finish(CURLE_FAILED_INIT));
             }
         }
         for (uint64_t id : cancelled) {
@@ -127,7 +133,7 @@ void NetworkThread::loop()
             uint64_t id = it->second.first;
             HttpResult result = it->second.second->finish(message->data.result);
             drop(message->easy_handle);
-            RunLoop::main().post([this, id, r = std::move(result)]() mutable { deliver(id, std::move(r)); });
+            deliverLater(id, std::move(result));
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }

@@ -38,6 +38,8 @@ private:
     NetworkThread();
     void loop();
     void deliver(uint64_t id, HttpResult result);
+    void deliverLater(uint64_t id, HttpResult result); // on the main loop
+
 
     std::mutex m_mutex;
     std::map<uint64_t, Entry> m_entries; // started and not yet delivered or cancelled

@@ -110,6 +110,24 @@ Transfer::~Transfer()
     curl_slist_free_all(m_headerList);
 }
 
+void Transfer::useCache(std::shared_ptr<URLCache> cache)
+{
+    if (cache && m_targetPath.empty())
+        m_cacheExchange.emplace(std::move(cache), m_request);
+}
+
+std::optional<HttpResult> Transfer::answerFromCache()
+{
+    if (!m_cacheExchange || !m_easy)
+        return std::nullopt;
+    if (auto answer = m_cacheExchange->answerFromCache())
+        return answer;
+    for (const auto& [name, value] : m_cacheExchange->revalidationHeaders())
+        m_headerList = curl_slist_append(m_headerList, (name + ": " + value).c_str());
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
+    return std::nullopt;
+}
+
 void Transfer::configure()
 {
     ensureCurlReady();
@@ -267,6 +285,8 @@ HttpResult Transfer::finish(CURLcode code)
         m_file = nullptr;
     }
     result.response = std::move(m_response);
+    if (m_cacheExchange)
+        return m_cacheExchange->complete(std::move(result));
     return result;
 }
 

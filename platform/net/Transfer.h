@@ -1,9 +1,11 @@
 #pragma once
+#include "platform/net/CachedExchange.h"
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace lumora::net {
@@ -19,6 +21,12 @@ public:
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
+
+    // Lets `cache` answer the request or keep its response. Before the transfer starts.
+    void useCache(std::shared_ptr<URLCache> cache);
+    // A fresh answer from the cache, so that nothing need be sent; otherwise nothing, and the
+    // request revalidates what the cache holds, if it can. Called once, before the handle runs.
+    std::optional<HttpResult> answerFromCache();
 
     // The easy handle, configured; nullptr when the transfer cannot start.
     CURL* handle() const { return m_easy; }
@@ -43,6 +51,8 @@ private:
     std::FILE* m_file = nullptr;
     bool m_fileFailed = false;
     bool m_bodyTooLarge = false;
+
+    std::optional<CachedExchange> m_cacheExchange;
 };
 
 // Initialises curl once for the process; safe from any thread.
