@@ -1,20 +1,25 @@
 #include "player/recording/HVRecordSound.h"
 
+#include "platform/media/AVAudioSession.h"
+
 #include <fstream>
 
 using namespace lumora;
 
 void HVRecordSoundBaseSetting::AQInputCallback(HVRecordSound* recorder, AudioInputQueueRef, AudioQueueBufferRef buffer)
 {
-    const auto* bytes = static_cast<const uint8_t*>(buffer->data);
-    buffData.insert(buffData.end(), bytes, bytes + buffer->byteSize);
     callInputDataDelegate(buffer, recorder);
-    saveBuffer(recorder);
+    saveBuffer(recorder, buffer);
 }
 
-void HVRecordSoundBaseSetting::saveBuffer(HVRecordSound* recorder)
+void HVRecordSoundBaseSetting::saveBuffer(HVRecordSound* recorder, AudioQueueBufferRef buffer)
 {
-    if (_savePatch.empty() || (buffData.size() <= 10240 && recorder->recordState() == 1))
+    // Without a file nothing reads the bytes back, so they are not kept.
+    if (_savePatch.empty())
+        return;
+    const auto* bytes = static_cast<const uint8_t*>(buffer->data);
+    buffData.insert(buffData.end(), bytes, bytes + buffer->byteSize);
+    if (buffData.size() <= 10240 && recorder->recordState() == 1)
         return;
     std::ofstream file(_savePatch, std::ios::binary | std::ios::app);
     file.write(reinterpret_cast<const char*>(buffData.data()), std::streamsize(buffData.size()));
@@ -71,6 +76,7 @@ OSStatus HVRecordSound::startWith(const AudioStreamBasicDescription* format, uin
 
 void HVRecordSound::audioQueueInit(const AudioStreamBasicDescription* format, uint32_t frameSize)
 {
+    AVAudioSession::sharedInstance().setCategory(AVAudioSessionCategoryPlayAndRecord);
     AudioStreamBasicDescription& f = m_aqc.mDataFormat;
     f = {};
     f.mSampleRate = 8000.0;

@@ -48,8 +48,9 @@ public:
     void setEnableLevelMetering(bool on) { _enableLevelMetering = on; }
 
 protected:
-    // Appends to the file past 10240 collected bytes, or whenever the recorder is not recording.
-    void saveBuffer(HVRecordSound* recorder);
+    // With a save path: collects the buffer's bytes and appends them to the file past 10240
+    // collected bytes, or whenever the recorder is not recording.
+    void saveBuffer(HVRecordSound* recorder, lumora::AudioQueueBufferRef buffer);
 
     std::vector<uint8_t> buffData;
     std::string _savePatch;

@@ -13,6 +13,15 @@ extern "C" {
 
 namespace lumora::test {
 
+int32_t TapLog::tap(void* user, const void* samples, int32_t bytes)
+{
+    auto* self = static_cast<TapLog*>(user);
+    std::lock_guard lock(self->mutex);
+    const auto* s = static_cast<const int16_t*>(samples);
+    self->samples.insert(self->samples.end(), s, s + bytes / 2);
+    return bytes;
+}
+
 std::vector<int16_t> stereoTone(double hz, double seconds, int rate, int16_t amplitude)
 {
     const size_t frames = size_t(seconds * rate);

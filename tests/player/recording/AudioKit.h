@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,13 @@ namespace lumora::test {
 // Interleaved 16-bit stereo of a sine at `hz`.
 std::vector<int16_t> stereoTone(double hz, double seconds, int rate, int16_t amplitude = 12000);
 void writeWav(const std::string& path, const std::vector<int16_t>& samples, int rate, int channels);
+
+// A voice input's tap that keeps every sample it is given.
+struct TapLog {
+    std::mutex mutex;
+    std::vector<int16_t> samples;
+    static int32_t tap(void* user, const void* samples, int32_t bytes);
+};
 
 struct DecodedStream {
     int rate = 0;

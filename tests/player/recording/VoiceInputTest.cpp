@@ -39,19 +39,6 @@ private:
     std::vector<int16_t> m_samples;
 };
 
-struct TapLog {
-    std::mutex mutex;
-    std::vector<int16_t> samples;
-    static int32_t tap(void* user, const void* samples, int32_t bytes)
-    {
-        auto* self = static_cast<TapLog*>(user);
-        std::lock_guard lock(self->mutex);
-        const auto* s = static_cast<const int16_t*>(samples);
-        self->samples.insert(self->samples.end(), s, s + bytes / 2);
-        return bytes;
-    }
-};
-
 struct Captured {
     std::vector<int16_t> speaker;
     std::vector<int16_t> tap;
