@@ -9,6 +9,8 @@ namespace lumora {
 
 namespace {
 
+constexpr double kHardwareSampleRate = 44100.0;
+
 AVAudioSessionRouteDescription builtInRoute()
 {
     return {{{AVAudioSessionPortBuiltInMic, "iPhone Microphone"}}, {{AVAudioSessionPortBuiltInSpeaker, "Speaker"}}};
@@ -33,6 +35,7 @@ void AVAudioSession::reset()
     m_category = AVAudioSessionCategoryPlayback;
     m_options = 0;
     m_active = false;
+    m_preferredIOBufferDuration = 0;
     m_route = builtInRoute();
     m_override = AVAudioSessionPortOverride::None;
 }
@@ -68,6 +71,26 @@ bool AVAudioSession::isActive() const
 {
     std::lock_guard guard(m_mutex);
     return m_active;
+}
+
+double AVAudioSession::sampleRate() const
+{
+    return kHardwareSampleRate;
+}
+
+bool AVAudioSession::setPreferredIOBufferDuration(double seconds)
+{
+    if (!(seconds >= 0))
+        return false;
+    std::lock_guard guard(m_mutex);
+    m_preferredIOBufferDuration = seconds;
+    return true;
+}
+
+double AVAudioSession::preferredIOBufferDuration() const
+{
+    std::lock_guard guard(m_mutex);
+    return m_preferredIOBufferDuration;
 }
 
 AVAudioSessionRouteDescription AVAudioSession::effectiveRoute() const

@@ -57,6 +57,11 @@ public:
     unsigned categoryOptions() const;
     bool setActive(bool active);
     bool isActive() const;
+    // The hardware's rate, Hz.
+    double sampleRate() const;
+    // What the hardware is asked for; 0 (as after reset) leaves its own. Refused when negative.
+    bool setPreferredIOBufferDuration(double seconds);
+    double preferredIOBufferDuration() const;
 
     // The route the hardware gives, with a speaker override replacing the receiver.
     AVAudioSessionRouteDescription currentRoute() const;
@@ -69,7 +74,8 @@ public:
     void changeRoute(AVAudioSessionRouteDescription route, AVAudioSessionRouteChangeReason reason);
     void beginInterruption();
     void endInterruption();
-    // Back to the built-in speaker and microphone, Playback, inactive, no override.
+    // Back to the built-in speaker and microphone, Playback, inactive, no override, no
+    // preferred buffer duration.
     void reset();
 
 private:
@@ -82,6 +88,7 @@ private:
     std::string m_category;
     unsigned m_options = 0;
     bool m_active = false;
+    double m_preferredIOBufferDuration = 0;
     AVAudioSessionRouteDescription m_route;
     AVAudioSessionPortOverride m_override = AVAudioSessionPortOverride::None;
 };

@@ -3,6 +3,8 @@
 #include "player/engine/AudioQueueOutput.h"
 #include "player/recording/SpeakerFlag.h"
 #include "player/recording/VoiceInput.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/TextFormat.h"
 #include "platform/media/AVAudioSession.h"
 
 #include <atomic>
@@ -23,6 +25,10 @@ struct RemoteIoUnit {
 namespace {
 // The largest buffer the unit renders: keeps the render step free of allocation.
 constexpr size_t kMaxRenderBytes = 8192;
+// Short hardware buffers keep the singer's monitoring latency low.
+constexpr double kIOBufferDuration = 0.005;
+// The status a refused session request is reported with.
+constexpr OSStatus kSessionParameterError = -50;
 } // namespace
 
 namespace {
@@ -38,6 +44,12 @@ void set_session_category(const std::string& category)
 RemoteIoUnit* remote_io_create(VoiceInput* owner, int32_t sample_rate, int32_t channels)
 {
     set_session_category(AVAudioSessionCategoryPlayAndRecord);
+    AVAudioSession& session = AVAudioSession::sharedInstance();
+    const double hardware_rate = session.sampleRate();
+    os_status_check(hardware_rate > 0 ? 0 : kSessionParameterError, "Couldn't get hardwareSampleRate");
+    Log::write(stringWithFormat("hardwareSampleRate = %f", hardware_rate));
+    os_status_check(session.setPreferredIOBufferDuration(kIOBufferDuration) ? 0 : kSessionParameterError,
+                    "couldn't set the buffer duration on the audio session");
     auto* unit = new RemoteIoUnit;
     unit->channels = channels;
     unit->scratch.resize(kMaxRenderBytes);

@@ -1,6 +1,7 @@
 #include "player/recording/SpeakerFlag.h"
 #include "player/recording/VoiceInput.h"
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Log.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AudioInputRoute.h"
 #include "platform/media/AudioSink.h"
@@ -55,7 +56,10 @@ Captured capture(int through_speaker, size_t frames)
     speaker_flag_set(through_speaker);
 
     TapLog log;
+    LogCapture lines;
     VoiceInput* input = voice_input_create(44100, 2);
+    EXPECT_TRUE(lines.contains("hardwareSampleRate = 44100.000000"));
+    EXPECT_DOUBLE_EQ(AVAudioSession::sharedInstance().preferredIOBufferDuration(), 0.005);
     voice_input_set_tap(input, TapLog::tap, &log);
     voice_input_set_gain(input, 2.0f);
     voice_input_start(input);
