@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/URLCache.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/QQOAuth.h"
 #include "platform/sdk/WeChatApi.h"
@@ -70,6 +71,11 @@ void LumoraAppDelegate::applicationWillTerminate(UIApplication*)
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.removeObjectForKey(LaunchKeys::IOSLatestMessage);
     defaults.synchronize();
+}
+
+void LumoraAppDelegate::applicationDidReceiveMemoryWarning(UIApplication*)
+{
+    URLCache::shared()->removeAllCachedResponses();
 }
 
 bool LumoraAppDelegate::applicationHandleOpenURL(UIApplication*, const std::string& url)

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ public:
     void applicationWillEnterForeground(lumora::UIApplication* application) override;
     void applicationDidBecomeActive(lumora::UIApplication* application) override;
     void applicationWillTerminate(lumora::UIApplication* application) override;
+    // Empties the shared URL cache, memory and disk alike.
+    void applicationDidReceiveMemoryWarning(lumora::UIApplication* application) override;
     bool applicationHandleOpenURL(lumora::UIApplication* application, const std::string& url) override;
     bool applicationOpenURL(lumora::UIApplication* application, const std::string& url,
                             const std::string& sourceApplication) override;
@@ -97,6 +100,10 @@ public:
     // How long the splash waits for the opening image, and how long it then fades.
     static constexpr double kSplashSeconds = 3;
     static constexpr double kSplashFadeSeconds = 1.5;
+    // The shared URL cache the launch installs: 4 MB in memory, 32 MB in the Caches folder.
+    static constexpr uint64_t kURLCacheMemoryCapacity = 4194304;
+    static constexpr uint64_t kURLCacheDiskCapacity = 33554432;
+    static constexpr const char* kURLCacheDiskPath = "nsurlcache";
 
 private:
     // Shows the drawer under the splash, then fades the splash away.

@@ -1,11 +1,12 @@
 // The launch: push payload, launch counter, push service, left menu, window, the guide or the
-// splash with its opening image, analytics and WeChat.
+// splash with its opening image, analytics, WeChat and the shared URL cache.
 #include "shell/app/LumoraAppDelegate.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/URLCache.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/UsageAnalytics.h"
 #include "platform/sdk/WeChatApi.h"
@@ -95,6 +96,7 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
 
     UsageAnalytics::startWithAppkey(ClientConfig::analyticsAppKey(), 0, channel());
     WeChatApi::registerApp(ClientConfig::weChatAppId());
+    URLCache::setShared(std::make_shared<URLCache>(kURLCacheMemoryCapacity, kURLCacheDiskCapacity, kURLCacheDiskPath));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/URLCache.h"
 #include "platform/sdk/AlipayApi.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/QQOAuth.h"
@@ -58,6 +59,7 @@ protected:
     {
         UIApplication::sharedApplication().reset();
         ConnectProgress::share().setIsInit(false);
+        URLCache::setShared(nullptr);
         ServiceLoopbackTest::TearDown();
     }
 
@@ -130,6 +132,29 @@ TEST_F(LaunchTest, FirstLaunchShowsTheGuideAndStartsTheAgentAtOnce)
     EXPECT_EQ(WeChatApi::registeredAppId(), ClientConfig::weChatAppId());
     EXPECT_TRUE(ConnectProgress::share().isInit());
     EXPECT_TRUE(app->valueForKey("leftMenuViewController"));
+}
+
+TEST_F(LaunchTest, TheLaunchInstallsTheSharedURLCacheThatAMemoryWarningEmpties)
+{
+    UIApplication::sharedApplication().finishLaunching();
+    settle();
+
+    auto cache = URLCache::shared();
+    EXPECT_EQ(cache->memoryCapacity(), 4194304u);
+    EXPECT_EQ(cache->diskCapacity(), 33554432u);
+    EXPECT_EQ(cache->diskPath(), AppFolders::caches() / "nsurlcache");
+
+    HttpRequest request;
+    request.url = "http://127.0.0.1/picture.png";
+    cache->storeCachedResponse({HttpResponse{200, {{"Cache-Control", "max-age=600"}}, {'p', 'n', 'g'}}, {}}, request);
+    ASSERT_TRUE(cache->cachedResponse(request));
+    ASSERT_GT(cache->currentDiskUsage(), 0u);
+
+    app->applicationDidReceiveMemoryWarning(&UIApplication::sharedApplication());
+
+    EXPECT_FALSE(cache->cachedResponse(request));
+    EXPECT_EQ(cache->currentMemoryUsage(), 0u);
+    EXPECT_EQ(cache->currentDiskUsage(), 0u);
 }
 
 TEST_F(LaunchTest, APushPayloadInTheOptionsIsKeptUntilTermination)
