@@ -117,6 +117,41 @@ TEST(PlayerRecording, RecordsTheMicrophoneOverAPlayingBackingTrack)
     EXPECT_NEAR(dominantHz(streams[1]), 880, 20);
 }
 
+// Without a backing URL, what plays is the backing track; with nothing playing stream 0 is
+// silence under the voice.
+TEST(PlayerRecording, WithoutABackingUrlTheBackingTrackIsWhatPlays)
+{
+    struct Case {
+        const char* playing; // nullptr: nothing
+        double backingHz;
+    };
+    const Case cases[] = {{nullptr, 0}, {"tone.m4a", 440}};
+    for (const auto& c : cases) {
+        const std::string what = c.playing ? c.playing : "nothing playing";
+        Recorder player;
+        if (c.playing) {
+            player_controller_open_url(player.controller, mediaFixture(c.playing).c_str());
+            ASSERT_EQ(player.waitFor(PLAYER_EVENT_OPENED), 0) << what;
+            player_controller_play(player.controller);
+        }
+        auto mic = microphone(1.0);
+        const std::string path = cachePath("over-what-plays.m4a");
+        player_controller_start_record(player.controller, nullptr, path.c_str(), 1);
+        ASSERT_EQ(player.waitFor(PLAYER_EVENT_RECORD_STARTED), 0) << what;
+        ASSERT_TRUE(mic->waitUntilDrained(10s)) << what;
+        record_files_finish();
+        player_controller_stop_record(player.controller);
+
+        const auto streams = decodeFile(path);
+        ASSERT_EQ(streams.size(), 2u) << what;
+        EXPECT_NEAR(dominantHz(streams[1]), 880, 20) << what;
+        if (c.backingHz > 0)
+            EXPECT_NEAR(dominantHz(streams[0]), c.backingHz, 20) << what;
+        else
+            EXPECT_LT(toneAmplitude(streams[0], 440, 0.2, 0.8), 0.001) << what;
+    }
+}
+
 TEST(PlayerRecording, ConversionKeepsTheDurationAndIsRefusedWhilePlaying)
 {
     Recorder player;
