@@ -19,10 +19,16 @@ void HVRecordSoundBaseSetting::saveBuffer(HVRecordSound* recorder, AudioQueueBuf
         return;
     const auto* bytes = static_cast<const uint8_t*>(buffer->data);
     buffData.insert(buffData.end(), bytes, bytes + buffer->byteSize);
-    if (buffData.size() <= 10240 && recorder->recordState() == 1)
-        return;
-    std::ofstream file(_savePatch, std::ios::binary | std::ios::app);
-    file.write(reinterpret_cast<const char*>(buffData.data()), std::streamsize(buffData.size()));
+    if (buffData.size() > 10240 || recorder->recordState() != 1)
+        writeCollected();
+}
+
+void HVRecordSoundBaseSetting::writeCollected()
+{
+    if (!_savePatch.empty() && !buffData.empty()) {
+        std::ofstream file(_savePatch, std::ios::binary | std::ios::app);
+        file.write(reinterpret_cast<const char*>(buffData.data()), std::streamsize(buffData.size()));
+    }
     buffData.clear();
 }
 

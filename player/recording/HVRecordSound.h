@@ -33,7 +33,8 @@ public:
                                  lumora::AudioQueueBufferRef buffer);
     void callInputDataDelegate(lumora::AudioQueueBufferRef buffer, HVRecordSound* sender);
     virtual void onAudioQueueInit(HVRecordSound* recorder);
-    virtual void onClearaudioQueue(HVRecordSound*) { buffData.clear(); }
+    // A stop: what was collected and not yet written goes to the file.
+    virtual void onClearaudioQueue(HVRecordSound*) { writeCollected(); }
     virtual void preStartRecord(HVRecordSound*) {}
     virtual void onStartRecord(HVRecordSound*) {}
     virtual void preStopRecord(HVRecordSound*) {}
@@ -51,6 +52,8 @@ protected:
     // With a save path: collects the buffer's bytes and appends them to the file past 10240
     // collected bytes, or whenever the recorder is not recording.
     void saveBuffer(HVRecordSound* recorder, lumora::AudioQueueBufferRef buffer);
+    // Appends the collected bytes to the file at the save path (none: they are dropped).
+    void writeCollected();
 
     std::vector<uint8_t> buffData;
     std::string _savePatch;

@@ -36,7 +36,7 @@ void KTVHVRecordSoundBaseSetting::onAudioQueueInit(HVRecordSound* recorder)
 
 void KTVHVRecordSoundBaseSetting::onClearaudioQueue(HVRecordSound*)
 {
-    buffData.clear();
+    writeCollected();
     disposeOutput();
     _fillIndex = 0;
 }

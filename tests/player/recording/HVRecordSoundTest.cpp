@@ -61,11 +61,11 @@ TEST(HVRecordSound, WritesRawPcmInChunksAndMetersTheLevel)
 
     EXPECT_EQ(listener->buffers.load(), 5);
     EXPECT_EQ(recorder.recordState(), 0);
-    // Written once more than 10240 bytes were collected, after the third buffer; the rest only
-    // when the last buffer's callback already saw the pause.
+    // Written once more than 10240 bytes were collected, after the third buffer; the rest at
+    // the latest when the recording stops.
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(file.size() == 3 * 4096u || file.size() == 5 * 4096u) << file.size();
+    ASSERT_EQ(file.size(), 5 * 4096u);
     EXPECT_EQ(0, std::memcmp(file.data(), samples.data(), file.size()));
 }
 
