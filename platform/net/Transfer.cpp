@@ -285,7 +285,10 @@ HttpResult Transfer::finish(CURLcode code)
         m_file = nullptr;
     }
     result.response = std::move(m_response);
-    if (m_cacheExchange)
+    // What a redirect led to belongs to another URL, and the redirect itself may not last.
+    long redirects = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (m_cacheExchange && redirects == 0)
         return m_cacheExchange->complete(std::move(result));
     return result;
 }

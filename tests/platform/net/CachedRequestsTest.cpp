@@ -60,7 +60,11 @@ TEST_F(CachedRequestsTest, AFreshResponseAnswersAgainWithoutTheNetworkOthersDoNo
         {"/expires", {{"Date", "Sat, 12 Dec 2026 10:00:00 GMT"}, {"Expires", "Sat, 12 Dec 2026 10:01:00 GMT"}}, "GET", true},
         {"/no-store", {{"Cache-Control", "max-age=60, no-store"}}, "GET", false},
         {"/post", {{"Cache-Control", "max-age=60"}}, "POST", false},
+        {"/moved", {}, "GET", false}, // what the redirect leads to is not kept for it
     };
+    // Registered first, so that it takes "/moved" before the table's handler does.
+    peer.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/moved-here"); });
+    serve("/moved-here", {{"Cache-Control", "max-age=60"}});
     for (const auto& c : kCases)
         serve(c.path, c.headers);
     peer.start();
