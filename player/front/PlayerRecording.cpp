@@ -30,7 +30,7 @@ int32_t voice_tap(void* recorder, const void* samples, int32_t bytes)
     return record_mixer_write_voice(static_cast<RecordMixer*>(recorder), samples, bytes);
 }
 
-void on_convert_end(void* user)
+void player_controller_on_convert_end(void* user)
 {
     player_controller_report(static_cast<PlayerController*>(user), PLAYER_EVENT_CONVERT_DONE, 0);
 }
@@ -158,7 +158,7 @@ void do_start_convert(PlayerController* c, int32_t format_type)
     if (!c->denoise_off)
         audio_effect_release(player_controller_add_effect(c, AUDIO_EFFECT_NOISE_SUPPRESSION));
     player_controller_report(c, PLAYER_EVENT_CONVERT_STARTED, 0);
-    file_converter_set_end_callback(converter, on_convert_end, c);
+    file_converter_set_end_callback(converter, player_controller_on_convert_end, c);
     file_converter_start(converter);
 }
 
