@@ -158,6 +158,8 @@ bool mayStore(const HttpRequest& request, const CachedURLResponse& entry)
 
 bool isFresh(const CachedURLResponse& entry, system_clock::time_point now)
 {
+    if (now < entry.receivedAt)
+        return false; // the clock was set back: how long it was kept is unknown
     return currentAge(entry, now) < freshnessLifetime(entry.response, entry.receivedAt);
 }
 

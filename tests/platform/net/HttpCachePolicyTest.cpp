@@ -80,6 +80,7 @@ TEST(HttpCachePolicyTest, FreshnessFollowsMaxAgeThenExpiresCountingTheAge)
     };
     const Case kCases[] = {
         {"within max-age", {{"Cache-Control", "max-age=60"}}, 59s, true},
+        {"a clock set back", {{"Cache-Control", "max-age=60"}}, -10s, false},
         {"at max-age", {{"Cache-Control", "max-age=60"}}, 60s, false},
         {"max-age over Expires", {{"Cache-Control", "max-age=10"}, {"Expires", httpDate(received + 1h)}}, 20s, false},
         // A server clock an hour ahead: Expires counts from its Date, not from ours.

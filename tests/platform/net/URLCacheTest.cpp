@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 using namespace lumora;
 namespace fs = std::filesystem;
@@ -127,6 +128,29 @@ TEST_F(URLCacheTest, DamagedAndForeignFilesAreIgnoredAndRemoved)
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(filesIn(folder), std::vector<fs::path>{entries[2]});
     EXPECT_EQ(second.currentDiskUsage(), whole);
+}
+
+TEST_F(URLCacheTest, ThreadsStoringReadingAndEmptyingAtOnceKeepEveryEntryWhole)
+{
+    URLCache cache(20'000, 20'000, path);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&cache, t] {
+            for (int i = 0; i < 300; ++i) {
+                const int page = (t * 7 + i) % 30;
+                cache.storeCachedResponse(answer(std::string(500, 'a' + page % 26)), get(page));
+                if (auto kept = cache.cachedResponse(get((page + 3) % 30)))
+                    EXPECT_EQ(kept->response.body.front(), 'a' + (page + 3) % 30 % 26);
+                if (i % 100 == 99)
+                    cache.removeAllCachedResponses();
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_LE(cache.currentMemoryUsage(), 20'000u);
+    EXPECT_LE(cache.currentDiskUsage(), 20'000u);
+    EXPECT_EQ(URLCache(0, 20'000, path).currentDiskUsage(), cache.currentDiskUsage()) << "the index matches the files";
 }
 
 } // namespace
