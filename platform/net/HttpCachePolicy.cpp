@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <charconv>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -24,6 +25,18 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// Calls `each` with every non-empty item, trimmed, of a comma-separated header value.
+template <typename Each>
+void forEachListItem(std::string_view list, Each each)
+{
+    while (!list.empty()) {
+        auto comma = list.find(',');
+        if (std::string_view item = trimmed(list.substr(0, comma)); !item.empty())
+            each(item);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+}
+
 // The directives of every header named `name` ("Cache-Control", "Pragma"), lower-cased, with
 // their values unquoted; the first of a repeated directive wins.
 std::map<std::string, std::string> directives(const Parameters& headers, std::string_view name)
@@ -32,34 +45,15 @@ std::map<std::string, std::string> directives(const Parameters& headers, std::st
     for (const auto& [field, value] : headers) {
         if (!equalsIgnoringCase(field, name))
             continue;
-        std::string_view rest = value;
-        while (!rest.empty()) {
-            auto comma = rest.find(',');
-            std::string_view item = trimmed(rest.substr(0, comma));
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-            if (item.empty())
-                continue;
+        forEachListItem(value, [&](std::string_view item) {
             auto equals = item.find('=');
             std::string_view argument = equals == std::string_view::npos ? std::string_view() : trimmed(item.substr(equals + 1));
             if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
                 argument = argument.substr(1, argument.size() - 2);
             out.emplace(lowercased(trimmed(item.substr(0, equals))), std::string(argument));
-        }
+        });
     }
     return out;
-}
-
-bool hasHeader(const Parameters& headers, std::string_view name)
-{
-    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return equalsIgnoringCase(h.first, name); });
-}
-
-std::string headerValue(const Parameters& headers, std::string_view name)
-{
-    for (const auto& [field, value] : headers)
-        if (equalsIgnoringCase(field, name))
-            return value;
-    return {};
 }
 
 // Seconds as a delta-seconds field gives them; nothing when the text is not one.
@@ -92,12 +86,12 @@ system_clock::duration freshnessLifetime(const HttpResponse& response, system_cl
         return {};
     if (auto maxAge = control.find("max-age"); maxAge != control.end())
         return std::chrono::seconds(deltaSeconds(maxAge->second).value_or(0));
-    if (!hasHeader(response.headers, "Expires"))
-        return {}; // no heuristic freshness: without a word from the server, ask again
-    auto expires = httpDate(headerValue(response.headers, "Expires"));
+    // Without a word from the server there is no freshness (no guessing from Last-Modified);
+    // an Expires that is not a date (often "0") means already expired.
+    auto expires = httpDate(response.header("Expires"));
     if (!expires)
-        return {}; // an invalid date (often "0") means already expired
-    return *expires - httpDate(headerValue(response.headers, "Date")).value_or(receivedAt);
+        return {};
+    return *expires - httpDate(response.header("Date")).value_or(receivedAt);
 }
 
 system_clock::duration currentAge(const CachedURLResponse& entry, system_clock::time_point now)
@@ -124,7 +118,7 @@ bool mayAnswerFromCache(const HttpRequest& request)
     if (auto maxAge = control.find("max-age"); maxAge != control.end() && deltaSeconds(maxAge->second).value_or(0) == 0)
         return false;
     for (const char* own : {"Range", "If-Range", "If-None-Match", "If-Modified-Since"})
-        if (hasHeader(request.headers, own))
+        if (findHeader(request.headers, own))
             return false;
     return true;
 }
@@ -132,7 +126,7 @@ bool mayAnswerFromCache(const HttpRequest& request)
 bool mayStore(const HttpRequest& request, const CachedURLResponse& entry)
 {
     const HttpResponse& response = entry.response;
-    if (request.method != "GET" || response.statusCode != 200 || hasHeader(request.headers, "Range"))
+    if (request.method != "GET" || response.statusCode != 200 || findHeader(request.headers, "Range"))
         return false;
     if (directives(request.headers, "Cache-Control").contains("no-store"))
         return false;
@@ -141,17 +135,12 @@ bool mayStore(const HttpRequest& request, const CachedURLResponse& entry)
         return false;
     // The transport picks the content coding itself, the same for every request; any other
     // header the answer varies by would need matching, so such answers are not kept.
-    for (const auto& [field, value] : response.headers) {
-        if (!equalsIgnoringCase(field, "Vary"))
-            continue;
-        std::string_view rest = value;
-        while (!rest.empty()) {
-            auto comma = rest.find(',');
-            if (auto name = trimmed(rest.substr(0, comma)); !name.empty() && !equalsIgnoringCase(name, "Accept-Encoding"))
-                return false;
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-        }
-    }
+    bool variesByOthers = false;
+    for (const auto& [field, value] : response.headers)
+        if (equalsIgnoringCase(field, "Vary"))
+            forEachListItem(value, [&](std::string_view name) { variesByOthers |= !equalsIgnoringCase(name, "Accept-Encoding"); });
+    if (variesByOthers)
+        return false;
     const bool revalidatable = !revalidationHeaders(response).empty();
     return revalidatable || freshnessLifetime(response, entry.receivedAt) > system_clock::duration{};
 }

@@ -36,11 +36,6 @@ std::string quotedPartValue(std::string_view text)
 
 void append(std::vector<uint8_t>& body, std::string_view text) { body.insert(body.end(), text.begin(), text.end()); }
 
-bool hasHeader(const Parameters& headers, std::string_view name)
-{
-    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return equalsIgnoringCase(h.first, name); });
-}
-
 // The path of an absolute URL without its leading "/", query or fragment.
 std::string_view urlPath(std::string_view url)
 {
@@ -68,12 +63,18 @@ uint64_t nextClientId()
 
 } // namespace
 
-std::string HttpResponse::header(std::string_view name) const
+const std::string* findHeader(const Parameters& headers, std::string_view name)
 {
     for (const auto& [key, value] : headers)
         if (equalsIgnoringCase(key, name))
-            return value;
-    return {};
+            return &value;
+    return nullptr;
+}
+
+std::string HttpResponse::header(std::string_view name) const
+{
+    const std::string* value = findHeader(headers, name);
+    return value ? *value : std::string();
 }
 
 HttpClient::HttpClient(std::string baseURL)
@@ -137,7 +138,7 @@ HttpRequest HttpClient::requestWithMethod(std::string_view method, std::string_v
         return request;
     }
     append(request.body, formEncode(parameters));
-    if (!hasHeader(request.headers, "Content-Type"))
+    if (!findHeader(request.headers, "Content-Type"))
         request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
     return request;
 }

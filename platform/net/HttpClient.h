@@ -17,6 +17,9 @@ namespace lumora {
 // Form fields, headers: ordered name -> value pairs, UTF-8.
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
+// The value of the first header named `name` (case-insensitive); nullptr when there is none.
+const std::string* findHeader(const Parameters& headers, std::string_view name);
+
 // One request, ready to send: an absolute URL and the exact bytes of its body.
 struct HttpRequest {
     std::string method = "GET";

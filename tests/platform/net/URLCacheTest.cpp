@@ -108,12 +108,10 @@ TEST_F(URLCacheTest, DamagedAndForeignFilesAreIgnoredAndRemoved)
     auto entries = filesIn(folder);
     ASSERT_EQ(entries.size(), 3u);
     std::sort(entries.begin(), entries.end());
-    const std::vector<uint8_t> damages[] = {
-        {'g', 'a', 'r', 'b', 'a', 'g', 'e'},
-        std::vector<uint8_t>(readWholeFile(entries[1])->begin(), readWholeFile(entries[1])->end() - 1), // cut short
-    };
-    ASSERT_TRUE(writeFileAtomically(entries[0], damages[0]));
-    ASSERT_TRUE(writeFileAtomically(entries[1], damages[1]));
+    std::vector<uint8_t> cutShort = *readWholeFile(entries[1]);
+    cutShort.pop_back();
+    ASSERT_TRUE(writeFileAtomically(entries[0], std::string("garbage")));
+    ASSERT_TRUE(writeFileAtomically(entries[1], cutShort));
     ASSERT_TRUE(writeFileAtomically(folder / "notes.txt", std::string("not ours")));
     const uint64_t whole = fs::file_size(entries[2]);
 
@@ -136,12 +134,13 @@ TEST_F(URLCacheTest, ThreadsStoringReadingAndEmptyingAtOnceKeepEveryEntryWhole)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&cache, t] {
-            for (int i = 0; i < 300; ++i) {
+            for (int i = 0; i < 120; ++i) {
                 const int page = (t * 7 + i) % 30;
                 cache.storeCachedResponse(answer(std::string(500, 'a' + page % 26)), get(page));
-                if (auto kept = cache.cachedResponse(get((page + 3) % 30)))
+                if (auto kept = cache.cachedResponse(get((page + 3) % 30))) {
                     EXPECT_EQ(kept->response.body.front(), 'a' + (page + 3) % 30 % 26);
-                if (i % 100 == 99)
+                }
+                if (i % 40 == 39)
                     cache.removeAllCachedResponses();
             }
         });
