@@ -172,14 +172,24 @@ void RunLoop::stop()
     post([this] { m_stopped = true; });
 }
 
+// Dropping a call can free what it owns, and that may file new calls (a view's layer tells its
+// animations they stopped): the calls are taken out before they are dropped, until none is left.
 void RunLoop::discardAll()
 {
-    for (auto& [key, entry] : m_scheduled)
-        if (entry.timer)
-            entry.timer->m_valid = false;
-    m_scheduled.clear();
-    std::lock_guard lock(m_postedMutex);
-    m_posted.clear();
+    for (;;) {
+        auto scheduled = std::move(m_scheduled);
+        m_scheduled.clear();
+        std::deque<Task> posted;
+        {
+            std::lock_guard lock(m_postedMutex);
+            posted.swap(m_posted);
+        }
+        if (scheduled.empty() && posted.empty())
+            return;
+        for (auto& [key, entry] : scheduled)
+            if (entry.timer)
+                entry.timer->m_valid = false;
+    }
 }
 
 // ---- Timer

@@ -99,22 +99,25 @@ void CALayer::setTransform(const CATransform3D& t)
         m_depthTransform = t;
 }
 
-void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key)
+bool CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key)
 {
     if (!animation || m_redrawing)
-        return;
+        return false;
     auto copy = animation->copy();
     std::shared_ptr<UIImage> before;
     if (dynamic_cast<CATransition*>(copy.get()))
         before = snapshot();
     add(std::move(copy), key, std::move(before));
+    return true;
 }
 
-void CALayer::addTransition(const std::shared_ptr<CATransition>& transition, const std::string& key,
+bool CALayer::addTransition(const std::shared_ptr<CATransition>& transition, const std::string& key,
                             std::shared_ptr<UIImage> before)
 {
-    if (transition && !m_redrawing)
-        add(transition->copy(), key, std::move(before));
+    if (!transition || m_redrawing)
+        return false;
+    add(transition->copy(), key, std::move(before));
+    return true;
 }
 
 void CALayer::add(std::shared_ptr<CAAnimation> animation, const std::string& key, std::shared_ptr<UIImage> before)
@@ -184,9 +187,14 @@ void CALayer::removeAllAnimations()
         stop(running, false);
 }
 
+CALayerState CALayer::modelLayer() const
+{
+    return {position(), bounds(), opacity(), transform()};
+}
+
 CALayerState CALayer::presentationLayer() const
 {
-    CALayerState state{position(), bounds(), opacity(), transform()};
+    CALayerState state = modelLayer();
     for (auto& running : m_running)
         running->animation->apply(state, running->elapsed());
     return state;

@@ -62,10 +62,11 @@ public:
     void viewTransformChanged() { m_depthTransform.reset(); }
 
     // Runs a copy of `animation` from now; one already under `key` stops first (finished =
-    // false). A transition remembers how the layer looks now, to change from it.
-    void addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key = {});
+    // false). A transition remembers how the layer looks now, to change from it. False when the
+    // animation was not taken (none given, or added while the layer is redrawn).
+    bool addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key = {});
     // A transition from `before`, a picture of the layer taken earlier (view transitions).
-    void addTransition(const std::shared_ptr<CATransition>& transition, const std::string& key,
+    bool addTransition(const std::shared_ptr<CATransition>& transition, const std::string& key,
                        std::shared_ptr<UIImage> before);
     std::shared_ptr<CAAnimation> animationForKey(const std::string& key) const;
     std::vector<std::string> animationKeys() const;
@@ -74,7 +75,8 @@ public:
     // Also stops the view animations that changed the layer's view.
     void removeAllAnimations();
 
-    // The values as shown now, animations applied.
+    // The model values, and the values as shown now, animations applied.
+    CALayerState modelLayer() const;
     CALayerState presentationLayer() const;
     // The transition being shown now, if any, with how far it is.
     struct ShownTransition {

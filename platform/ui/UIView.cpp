@@ -33,7 +33,8 @@ CGRect UIView::frame() const
 
 void UIView::setFrame(const CGRect& frame)
 {
-    ViewAnimations::noteChange(*this);
+    ViewAnimations::noteChange(*this, "position");
+    ViewAnimations::noteChange(*this, "bounds");
     m_center = {frame.midX(), frame.midY()};
     if (m_bounds.size != frame.size) {
         CGSize old = m_bounds.size;
@@ -44,7 +45,7 @@ void UIView::setFrame(const CGRect& frame)
 
 void UIView::setBounds(const CGRect& bounds)
 {
-    ViewAnimations::noteChange(*this);
+    ViewAnimations::noteChange(*this, "bounds");
     CGSize old = m_bounds.size;
     m_bounds = bounds;
     if (old != bounds.size)
@@ -53,26 +54,26 @@ void UIView::setBounds(const CGRect& bounds)
 
 void UIView::setCenter(CGPoint center)
 {
-    ViewAnimations::noteChange(*this);
+    ViewAnimations::noteChange(*this, "position");
     m_center = center;
 }
 
 void UIView::setTransform(const CGAffineTransform& t)
 {
-    ViewAnimations::noteChange(*this);
+    ViewAnimations::noteChange(*this, "transform");
     m_transform = t;
     m_layer.viewTransformChanged();
 }
 
 void UIView::setAlpha(double alpha)
 {
-    ViewAnimations::noteChange(*this);
+    ViewAnimations::noteChange(*this, "opacity");
     m_alpha = std::clamp(alpha, 0.0, 1.0);
 }
 
 void UIView::setBackgroundColor(UIColor color)
 {
-    ViewAnimations::noteChange(*this);
+    ViewAnimations::noteChange(*this, "backgroundColor");
     m_backgroundColor = color;
 }
 

@@ -155,9 +155,12 @@ public:
     UIViewController* viewController() const { return m_viewController; }
     void setViewController(UIViewController* controller) { m_viewController = controller; }
 
-    // Block animations on the run loop's clock: the changes made in `animations` take effect at
-    // once; `completion` runs delay + duration later with finished = true, or with false when
-    // the animations are removed first.
+    // Block animations on the run loop's clock. The changes made in `animations` take effect in
+    // the model at once (hit-testing and getters see the end values) while the screen shows
+    // each changed centre, bounds, alpha and transform moving there from where it was shown,
+    // along the options' curve. `completion` runs once when they stop: finished = true at
+    // their natural end, false when one was removed or taken over by a later animation of the
+    // same property.
     using Animations = std::function<void()>;
     using Completion = std::function<void(bool finished)>;
     static void animateWithDuration(double duration, const Animations& animations, Completion completion = {});
@@ -166,7 +169,7 @@ public:
 
     // Begin/commit animation blocks. The delegate is kept alive until the animation stops and
     // the did-stop call reaches it only when both are set, with the block's identifier and
-    // context. The curve changes neither model values nor timing; a view transition follows it.
+    // context. The curve paces the shown changes and a view transition alike.
     using DidStop = std::function<void(const std::string& animationID, bool finished, void* context)>;
     static void beginAnimations(const std::string& animationID, void* context = nullptr);
     static void setAnimationDuration(double seconds);

@@ -85,6 +85,7 @@ TEST_F(HUDFixture, TextOnlyBoxHugsItsTextAtTheOffsetAndDraws)
     EXPECT_NEAR(hud->boxFrame().midY(), 240 + 40, 1);
     EXPECT_TRUE(uitest::findOfClass<UIActivityIndicatorView>(*hud)->isHidden());
 
+    RunLoop::main().advance(seconds(0.5));  // faded in
     auto shot = ViewRenderer::render(*window);
     CGPoint corner{hud->boxFrame().minX() + 3, hud->boxFrame().midY()};
     EXPECT_LT(shot->pixelAt(int(corner.x * 2), int(corner.y * 2)) & 0xFF, 0x40u);  // dark box

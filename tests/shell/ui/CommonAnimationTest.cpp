@@ -65,6 +65,7 @@ TEST(CommonAnimation, TwoViewsFromTopAndBottom)
     CommonAnimation::DisappearFromTopAndBottom(0.3, top, bottom, "bars", stops.delegate, stops.fun());
     EXPECT_EQ(top->frame(), CGRectMake(0, -60, 320, 60));
     EXPECT_EQ(bottom->frame(), CGRectMake(0, 480, 320, 60));
+    RunLoop::main().advance(seconds(0.3));  // out of sight before they come back
     CommonAnimation::AppearFromTopAndBottom(0.3, top, bottom, "bars", stops.delegate, stops.fun());
     EXPECT_EQ(top->frame(), CGRectMake(0, -60, 320, 60));
     RunLoop::main().advance(seconds(0.3));
