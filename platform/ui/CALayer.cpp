@@ -189,7 +189,7 @@ void CALayer::removeAllAnimations()
 
 CALayerState CALayer::modelLayer() const
 {
-    return {position(), bounds(), opacity(), transform()};
+    return {position(), bounds(), opacity(), transform(), m_view.backgroundColor()};
 }
 
 CALayerState CALayer::presentationLayer() const

@@ -16,7 +16,8 @@ class UIView;
 
 // A view's layer: its drawing properties (rounded corners, border, clipping, shadow) and the
 // layer animations that change how it is shown. Every view has one; it lives and dies with its
-// view. Position, bounds and opacity are the view's centre, bounds and alpha.
+// view. Position, bounds, opacity and background colour are the view's centre, bounds, alpha
+// and background colour.
 class CALayer {
 public:
     explicit CALayer(UIView& view) : m_view(view) {}

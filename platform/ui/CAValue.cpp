@@ -31,6 +31,8 @@ Parts split(const CAValue& value)
             put({x.width, x.height});
         else if constexpr (std::is_same_v<T, CGRect>)
             put({x.origin.x, x.origin.y, x.size.width, x.size.height});
+        else if constexpr (std::is_same_v<T, UIColor>)
+            put({x.red(), x.green(), x.blue(), x.alpha()});
         else
             put({x.m11, x.m12, x.m13, x.m14, x.m21, x.m22, x.m23, x.m24, x.m31, x.m32, x.m33, x.m34, x.m41, x.m42,
                  x.m43, x.m44});
@@ -51,6 +53,8 @@ CAValue join(const CAValue& kind, const Parts& p)
             return CGSize{v[0], v[1]};
         else if constexpr (std::is_same_v<T, CGRect>)
             return CGRectMake(v[0], v[1], v[2], v[3]);
+        else if constexpr (std::is_same_v<T, UIColor>)
+            return UIColor(v[0], v[1], v[2], v[3]);
         else
             return CATransform3D{v[0], v[1], v[2],  v[3],  v[4],  v[5],  v[6],  v[7],
                                  v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15]};
@@ -177,6 +181,8 @@ std::optional<CAValue> caValueForKeyPath(const CALayerState& s, const std::strin
         return s.bounds.size;
     if (keyPath == "transform")
         return s.transform;
+    if (keyPath == "backgroundColor")
+        return s.backgroundColor;
     if (keyPath.starts_with(kTransformPrefix)) {
         TransformParts parts(s.transform);
         std::string name = keyPath.substr(kTransformPrefix.size());
@@ -205,6 +211,8 @@ bool caSetValueForKeyPath(CALayerState& s, const std::string& keyPath, const CAV
         s.bounds.size = std::get<CGSize>(value);
     else if (keyPath == "transform" && std::holds_alternative<CATransform3D>(value))
         s.transform = std::get<CATransform3D>(value);
+    else if (keyPath == "backgroundColor" && std::holds_alternative<UIColor>(value))
+        s.backgroundColor = std::get<UIColor>(value);
     else if (keyPath.starts_with(kTransformPrefix) && number) {
         TransformParts parts(s.transform);
         std::string name = keyPath.substr(kTransformPrefix.size());

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/CATransform3D.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/UIColor.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 namespace lumora {
 
 // A value an animation takes a layer property through.
-using CAValue = std::variant<double, CGPoint, CGSize, CGRect, CATransform3D>;
+using CAValue = std::variant<double, CGPoint, CGSize, CGRect, CATransform3D, UIColor>;
 
 // The animatable properties of a layer, as the model holds them or as they are shown.
 struct CALayerState {
@@ -17,6 +18,7 @@ struct CALayerState {
     CGRect bounds;
     double opacity = 1;
     CATransform3D transform;
+    UIColor backgroundColor;
 };
 
 // Arithmetic on values of the same kind; a value of another kind leaves `a` as it is.
@@ -28,7 +30,8 @@ CAValue caCatmullRom(const CAValue& a, const CAValue& b, const CAValue& c, const
 // How far apart two values are, for paced key frames (0 for kinds without a distance).
 double caDistance(const CAValue& a, const CAValue& b);
 
-// The value at a key path such as "position", "opacity" or "transform.rotation.z"; nothing for
+// The value at a key path such as "position", "opacity", "backgroundColor" or
+// "transform.rotation.z"; nothing for
 // a key path that is not animatable.
 std::optional<CAValue> caValueForKeyPath(const CALayerState& state, const std::string& keyPath);
 // Sets it; false when the key path or the kind of value does not fit.

@@ -124,11 +124,12 @@ void startFlip(const std::shared_ptr<Animation>& block)
 }
 
 // Moves the property from the value shown when the block changed it to its model value now;
-// the key is the property's, so this takes over from any animation of it already running.
+// the key is the property's, so this takes over from any animation of it already running. The
+// view that turns over shows its changes on its new side instead.
 void startChange(const std::shared_ptr<Animation>& block, const Animation::Change& change)
 {
     auto view = change.view.lock();
-    if (!view)
+    if (!view || (block->flip && block->flip->view.lock() == view))
         return;
     auto to = caValueForKeyPath(view->layer().modelLayer(), change.keyPath);
     if (!to || *to == change.from)

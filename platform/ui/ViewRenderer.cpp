@@ -148,7 +148,7 @@ void ViewRenderer::paint(cairo_t* cr, UIView& view, const CALayerState& shown)
     if (view.isHidden() || shown.opacity < 0.01)
         return;
     const CGRect box = CGRectMake(0, 0, shown.bounds.width(), shown.bounds.height());
-    drawShadow(cr, view, box, shown.opacity);
+    drawShadow(cr, view, box, shown);
     cairo_save(cr);
     if (shown.opacity < 1) {
         CGRect e = extent(view, shown);
@@ -157,9 +157,9 @@ void ViewRenderer::paint(cairo_t* cr, UIView& view, const CALayerState& shown)
     }
     withAlpha(cr, shown.opacity, [&] {
         if (auto transition = view.layer().shownTransition())
-            drawTransition(cr, view, box, *transition);
+            drawTransition(cr, view, shown, *transition);
         else
-            drawContent(cr, view, shown.bounds);
+            drawContent(cr, view, shown);
     });
     cairo_restore(cr);
 }
@@ -194,14 +194,14 @@ CGRect ViewRenderer::extent(const UIView& view, const CALayerState& shown)
 
 // Cairo has no blur: a shadow with a radius is laid down in passes that reach out less and
 // less far, which gives it a soft edge of about that radius.
-void ViewRenderer::drawShadow(cairo_t* cr, const UIView& view, const CGRect& box, double opacity)
+void ViewRenderer::drawShadow(cairo_t* cr, const UIView& view, const CGRect& box, const CALayerState& shown)
 {
     const CALayer& layer = view.layer();
-    const double alpha = layer.shadowOpacity() * layer.shadowColor().alpha() * opacity;
+    const double alpha = layer.shadowOpacity() * layer.shadowColor().alpha() * shown.opacity;
     if (alpha <= 0 || layer.masksToBounds())
         return;
     const auto path = layer.shadowPath();
-    if (!path && view.backgroundColor().isClear())
+    if (!path && shown.backgroundColor.isClear())
         return;
     cairo_save(cr);
     cairo_translate(cr, layer.shadowOffset().width, layer.shadowOffset().height);
@@ -234,22 +234,23 @@ void ViewRenderer::drawShadow(cairo_t* cr, const UIView& view, const CGRect& box
 }
 
 // The old look is the picture taken when the transition began; the new one is drawn live.
-void ViewRenderer::drawTransition(cairo_t* cr, UIView& view, const CGRect& box, const CALayer::ShownTransition& shown)
+void ViewRenderer::drawTransition(cairo_t* cr, UIView& view, const CALayerState& shown,
+                                  const CALayer::ShownTransition& transition)
 {
-    const CATransition& t = *shown.transition;
-    const double p = shown.progress;
+    const CATransition& t = *transition.transition;
+    const double p = transition.progress;
     const CGPoint d = direction(t.subtype);
-    const double w = box.width(), h = box.height();
+    const double w = shown.bounds.width(), h = shown.bounds.height();
     auto drawOld = [&](double alpha, double at) {
         cairo_save(cr);
         cairo_translate(cr, d.x * w * at, d.y * h * at);
-        drawImage(cr, shown.before, alpha);
+        drawImage(cr, transition.before, alpha);
         cairo_restore(cr);
     };
     auto drawNew = [&](double alpha, double at) {
         cairo_save(cr);
         cairo_translate(cr, d.x * w * at, d.y * h * at);
-        withAlpha(cr, alpha, [&] { drawContent(cr, view, view.bounds()); });
+        withAlpha(cr, alpha, [&] { drawContent(cr, view, shown); });
         cairo_restore(cr);
     };
     if (t.type == kCATransitionPush) {
@@ -285,13 +286,14 @@ void ViewRenderer::drawTransition(cairo_t* cr, UIView& view, const CGRect& box, 
 }
 
 // Draws the view with its top-left at the origin of `cr`.
-void ViewRenderer::drawContent(cairo_t* cr, UIView& view, const CGRect& b)
+void ViewRenderer::drawContent(cairo_t* cr, UIView& view, const CALayerState& shown)
 {
+    const CGRect& b = shown.bounds;
     const CGRect box = CGRectMake(0, 0, b.width(), b.height());
     CALayer& layer = view.layer();
-    if (!view.backgroundColor().isClear()) {
+    if (!shown.backgroundColor.isClear()) {
         addRoundedRect(cr, box, layer.cornerRadius());
-        setColor(cr, view.backgroundColor());
+        setColor(cr, shown.backgroundColor);
         cairo_fill(cr);
     }
     cairo_save(cr);

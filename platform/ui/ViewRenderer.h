@@ -35,9 +35,9 @@ private:
     static void drawTree(cairo_t* cr, UIView& view);
     static void paint(cairo_t* cr, UIView& view, const CALayerState& shown);
     static CGRect extent(const UIView& view, const CALayerState& shown);
-    static void drawShadow(cairo_t* cr, const UIView& view, const CGRect& box, double opacity);
-    static void drawTransition(cairo_t* cr, UIView& view, const CGRect& box, const CALayer::ShownTransition& t);
-    static void drawContent(cairo_t* cr, UIView& view, const CGRect& bounds);
+    static void drawShadow(cairo_t* cr, const UIView& view, const CGRect& box, const CALayerState& shown);
+    static void drawTransition(cairo_t* cr, UIView& view, const CALayerState& shown, const CALayer::ShownTransition& t);
+    static void drawContent(cairo_t* cr, UIView& view, const CALayerState& shown);
 
     static inline int s_depth = 0;
 };

@@ -157,6 +157,7 @@ TEST_P(BlockAnimationShown, ScreenMovesAlongTheCurveWhileTheModelHoldsTheEnd)
     EXPECT_EQ(shown(*view).position, end.position);
     EXPECT_EQ(shown(*view).bounds, end.bounds);
     EXPECT_EQ(shown(*view).opacity, end.opacity);
+    EXPECT_EQ(shown(*view).backgroundColor, end.backgroundColor);
     EXPECT_TRUE(view->layer().animationKeys().empty());
 }
 
@@ -187,6 +188,12 @@ const ShownCase kShownCases[] = {
          EXPECT_NEAR(s.bounds.size.width, 150, 1e-9);
          EXPECT_NEAR(s.bounds.size.height, 75, 1e-9);
          EXPECT_NEAR(s.transform.m11, 2, 1e-9);
+     }},
+    {"BackgroundColourComesUpFromClear", 1.0, UIViewAnimationOptionCurveLinear,
+     [](UIView& v) { v.setBackgroundColor(UIColor::redColor()); }, 0.5,
+     [](const CALayerState& s) {
+         EXPECT_NEAR(s.backgroundColor.red(), 0.5, 1e-6);
+         EXPECT_NEAR(s.backgroundColor.alpha(), 0.5, 1e-6);
      }},
 };
 
