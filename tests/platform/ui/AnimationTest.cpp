@@ -44,6 +44,7 @@ TEST(Animation, RemovingAnimationsCompletesThemUnfinishedOnce)
     UIView::animateWithDuration(1.0, [&] { other->setCenter({5, 5}); }, [&](bool f) { theirs = f; });
 
     view->layer().removeAllAnimations();
+    EXPECT_EQ(view->layer().presentationLayer().position, CGPointMake(5, 5));  // the end shows at once
     EXPECT_FALSE(mine);  // never inline
     RunLoop::main().advance(seconds(2));
     EXPECT_EQ(mine, false);
@@ -265,6 +266,17 @@ TEST(BlockAnimation, NestedBlocksEachTimeTheirOwnChanges)
     EXPECT_EQ(ends, std::vector<std::string>{"inner yes"});
     RunLoop::main().advance(seconds(0.5));
     EXPECT_EQ(ends, (std::vector<std::string>{"inner yes", "outer yes"}));
+}
+
+TEST(BlockAnimation, AViewFreedWhileMovingCompletesUnfinishedOnce)
+{
+    auto view = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+    std::vector<bool> ends;
+    UIView::animateWithDuration(1.0, [&] { view->setFrame(CGRectMake(50, 50, 10, 10)); },
+                                [&](bool f) { ends.push_back(f); });
+    view.reset();
+    RunLoop::main().advance(seconds(2));
+    EXPECT_EQ(ends, std::vector<bool>{false});
 }
 
 TEST(BlockAnimation, TouchesFindTheModelPlaceNotTheShownOne)
