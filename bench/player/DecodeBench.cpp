@@ -1,5 +1,6 @@
 // Decoding cost of a song with its voice track: the song alone, and both tracks decoded and
 // mixed (with a voice effect in the second chain), as a multiple of real time on one core.
+#include "bench/player/BenchMedia.h"
 #include "player/effects/AudioEffect.h"
 #include "player/engine/StreamDecoder.h"
 
@@ -10,29 +11,11 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr double kSeconds = 10;
-
-// 10 s: a 440 Hz stereo song at 44100 and an 880 Hz mono voice at 22050, both AAC.
-std::string duet()
-{
-    const auto folder = std::filesystem::temp_directory_path() / "lumora-decode-bench";
-    const auto path = folder / "duet.m4a";
-    if (!std::filesystem::exists(path)) {
-        std::filesystem::create_directories(folder);
-        const std::string command =
-            "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:sample_rate=44100:duration=10 "
-            "-f lavfi -i sine=frequency=880:sample_rate=22050:duration=10 -map 0 -map 1 -ac:a:0 2 -ac:a:1 1 "
-            "-c:a aac -f mp4 " + path.string();
-        if (std::system(command.c_str()) != 0)
-            return {};
-    }
-    return path.string();
-}
 
 // Reads and decodes the whole file, popping frames as they are queued.
 void decodeOnce(const std::string& path, bool twoTracks, benchmark::State& state)
@@ -70,7 +53,7 @@ void decodeOnce(const std::string& path, bool twoTracks, benchmark::State& state
 
 void BM_DecodeDuet(benchmark::State& state)
 {
-    const std::string path = duet();
+    const std::string path = benchDuet(int(kSeconds));
     if (path.empty()) {
         state.SkipWithError("ffmpeg could not make the duet");
         return;

@@ -24,6 +24,7 @@ struct Demuxer {
     StreamDecoder* audio = nullptr;
     StreamDecoder* video = nullptr;
     AudioFormat format{};
+    DemuxerMode mode = DEMUXER_PLAY;
     int audio_stream = -1;
     int second_audio_stream = -1;
     int video_stream = -1;
@@ -137,7 +138,7 @@ void* demuxer_read_thread(void* argument)
         if (a >= BUFFER_SOME && v >= BUFFER_SOME)
             d->ready = 1;
         if (a >= BUFFER_ENOUGH && v >= BUFFER_ENOUGH) {
-            pause_reading(d, held, 5ms);
+            pause_reading(d, held, d->mode == DEMUXER_CONVERT ? 1ms : 5ms);
             continue;
         }
         held.unlock();
@@ -155,7 +156,7 @@ void* demuxer_read_thread(void* argument)
             av_packet_unref(packet);
         }
         held.lock();
-        if (d->ready)
+        if (d->ready && d->mode == DEMUXER_PLAY)
             pause_reading(d, held, 2ms);
     }
     held.unlock();
@@ -219,13 +220,14 @@ void demuxer_init()
     });
 }
 
-Demuxer* demuxer_open(MediaSource* source, AudioFormat* format, int* error)
+Demuxer* demuxer_open(MediaSource* source, AudioFormat* format, DemuxerMode mode, int* error)
 {
     *error = 0;
     if (!source || !format)
         return (*error = 5), nullptr;
     auto* d = new Demuxer;
     d->format = *format;
+    d->mode = mode;
     d->input = avformat_alloc_context();
     if (!d->input) {
         delete d;

@@ -9,10 +9,17 @@ struct StreamDecoder;
 
 // Once per process before the first open: network set-up and FFmpeg's log silenced.
 void demuxer_init();
+// How the read thread paces itself: playing keeps a little ahead of the consumer; converting
+// reads as fast as the consumer takes the frames.
+enum DemuxerMode {
+    DEMUXER_PLAY = 0,
+    DEMUXER_CONVERT = 1,
+};
+
 // Opens the input over the source's byte stream, the decoders of its best audio and video
 // streams, and starts the read thread. None with *error: 1 no such file, 2 not a usable
 // stream, 3 connection failure, 5 anything else.
-Demuxer* demuxer_open(MediaSource* source, AudioFormat* format, int* error);
+Demuxer* demuxer_open(MediaSource* source, AudioFormat* format, DemuxerMode mode, int* error);
 // 1 once the queues hold enough to start (or the whole input, when it is that short);
 // *error = 2 when reading failed before that.
 int demuxer_poll(Demuxer* demuxer, int* error);

@@ -184,7 +184,7 @@ void player_controller_run_open(PlayerController* c, const std::string& url, Aud
     if (error)
         return fail(c, error);
 
-    Demuxer* demuxer = demuxer_open(source, &format, &error);
+    Demuxer* demuxer = demuxer_open(source, &format, DEMUXER_PLAY, &error);
     AudioRenderer* renderer = nullptr;
     if (demuxer) {
         if (StreamDecoder* audio = demuxer_audio_decoder(demuxer))

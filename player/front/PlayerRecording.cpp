@@ -137,7 +137,7 @@ void do_start_convert(PlayerController* c, int32_t format_type)
     }
     AudioFormat format{rate, kRecordChannels, 1, 0};
     int error = 0;
-    Demuxer* demuxer = demuxer_open(source, &format, &error);
+    Demuxer* demuxer = demuxer_open(source, &format, DEMUXER_CONVERT, &error);
     StreamDecoder* audio = demuxer_audio_decoder(demuxer);
     if (!audio) {
         demuxer_close(demuxer);

@@ -30,7 +30,7 @@ struct OpenInput {
         demuxer_init();
         source = media_source_open(mediaFixture(name).c_str(), nullptr);
         if (source && media_source_get_io(source) == 0)
-            demuxer = demuxer_open(source, &format, &error);
+            demuxer = demuxer_open(source, &format, DEMUXER_PLAY, &error);
     }
     ~OpenInput()
     {

@@ -180,7 +180,7 @@ TEST(TwoTrackDemuxer, TheFirstTwoAudioStreamsPlayAsOne)
         ASSERT_EQ(media_source_get_io(source), 0) << c.fixture;
         AudioFormat format{-1, -1, 1, 0};
         int error = 0;
-        Demuxer* demuxer = demuxer_open(source, &format, &error);
+        Demuxer* demuxer = demuxer_open(source, &format, DEMUXER_PLAY, &error);
         ASSERT_NE(demuxer, nullptr) << c.fixture << " " << error;
         StreamDecoder* audio = demuxer_audio_decoder(demuxer);
         EXPECT_EQ(stream_decoder_has_second(audio), c.twoTracks) << c.fixture;

@@ -45,7 +45,7 @@ struct OpenInput {
         int error = 0;
         source = media_source_open(path.c_str(), nullptr);
         if (source && media_source_get_io(source) == 0)
-            demuxer = demuxer_open(source, &format, &error);
+            demuxer = demuxer_open(source, &format, DEMUXER_CONVERT, &error);
     }
     ~OpenInput()
     {
