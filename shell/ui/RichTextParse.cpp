@@ -4,7 +4,6 @@
 #include "shell/ui/EmojiBoardView.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -23,28 +22,27 @@ void appendText(std::string& buffer, std::vector<RichTextInfo>& items)
 void RichTextParse::analyzeText(std::string_view text, std::vector<RichTextInfo>& storeArray)
 {
     std::string buffer;
-    std::optional<std::string> pending;
+    std::string pending; // a code being read: empty, or "[" and what followed it
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '[') {
-            if (pending)
-                buffer += *pending;
-            pending = "[";
-        } else if (pending) {
-            *pending += c;
+            buffer += pending;
+            pending.assign(1, '[');
+        } else if (!pending.empty()) {
+            pending += c;
         } else {
             buffer += c;
             continue;
         }
         if (c != ']' && i + 1 < text.size())
             continue;
-        if (EmojiBoardView::EmojiImageNameFromCoder(*pending)) {
+        if (EmojiBoardView::EmojiImageNameFromCoder(pending)) {
             appendText(buffer, storeArray);
-            storeArray.push_back({true, std::move(*pending)});
+            storeArray.push_back({true, std::move(pending)});
         } else {
-            buffer += *pending;
+            buffer += pending;
         }
-        pending.reset();
+        pending.clear();
     }
     appendText(buffer, storeArray);
 }
