@@ -59,6 +59,13 @@ void apply_gain(uint8_t* pcm, int32_t bytes, float gain)
     }
 }
 
+void tap(AudioRenderer* r, const void* samples, int32_t bytes)
+{
+    std::lock_guard guard(r->tap_lock);
+    if (r->tap)
+        r->tap(r->tap_user_data, samples, bytes);
+}
+
 // No frame to hand out: report the end once, or the starvation once, and fill with silence.
 // The end is reported only once the output has asked again for every buffer it holds, i.e.
 // once the buffers carrying the last sound have been played, so that a close on the end
@@ -83,6 +90,7 @@ void hand_out_silence(AudioRenderer* r, uint8_t* rest, int32_t bytes, int32_t st
         r->silence += bytes / r->frame_bytes;
     }
     std::memset(rest, 0, size_t(bytes));
+    tap(r, rest, bytes);
 }
 
 // Runs the effect slots over the PCM; an effect may hand back a new buffer, which then
@@ -110,11 +118,7 @@ void take_frame(AudioRenderer* r, DecodedFrame* frame)
     r->partial = frame;
     r->partial_data = frame->data;
     r->partial_bytes = frame->size;
-    {
-        std::lock_guard guard(r->tap_lock);
-        if (r->tap)
-            r->tap(r->tap_user_data, frame->data, frame->size);
-    }
+    tap(r, frame->data, frame->size);
     run_effects(r);
     const float gain = r->gain;
     if (gain != 1.0f)
@@ -296,6 +300,7 @@ void audio_renderer_destroy(AudioRenderer* r)
     if (!r)
         return;
     audio_queue_output_destroy(r->output);
+    tap(r, nullptr, 0);
     std::free(r->partial);
     delete r;
 }

@@ -8,7 +8,9 @@ struct StreamDecoder;
 typedef void (*AudioEndCallback)(void* user_data);
 // flowing: 0 the decoder ran dry, 1 audio flows again.
 typedef void (*AudioBufferingCallback)(void* user_data, int flowing);
-// Gets each frame's PCM as decoded, before the effects (a recorder's backing-track input).
+// Gets each frame's PCM as decoded, before the effects, and the silence handed out while there
+// is none, so that a recorder's backing-track input keeps in step with what plays. Called once
+// with no samples when the renderer goes with the tap still set: nothing more will come.
 typedef int32_t (*AudioRendererTap)(void* user_data, const void* samples, int32_t bytes);
 
 // Plays the audio decoder's frames through an audio queue output and keeps the audio clock

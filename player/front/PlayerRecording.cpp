@@ -22,6 +22,10 @@ constexpr int32_t kRecordChannels = 2;
 
 int32_t music_tap(void* recorder, const void* samples, int32_t bytes)
 {
+    if (!samples) {
+        record_mixer_end_backing(static_cast<RecordMixer*>(recorder));
+        return 0;
+    }
     return record_mixer_write_music(static_cast<RecordMixer*>(recorder), samples, bytes);
 }
 

@@ -25,6 +25,7 @@ struct RecordMixer {
     int32_t backing_kind = 0;
     int32_t channels = 0;
     std::atomic<int32_t> paused{0};
+    std::atomic<int32_t> backing_ended{0};
     std::atomic<int32_t> stop{0};
     int32_t thread_started = 0;
     std::thread thread;
@@ -41,8 +42,10 @@ struct RecordMixer {
     bool drained = false;
 
     void run();
+    void read_backing(int16_t* backing);
     void write_tail(int16_t* backing, int16_t* voice);
     bool has_block(RingBuffer* ring) const { return !ring || ring_buffer_used(ring) >= uint32_t(block_size); }
+    bool has_backing_block() const { return backing_ended.load() || has_block(backing_ring); }
 };
 
 namespace {
@@ -71,7 +74,7 @@ void RecordMixer::run()
     for (;;) {
         {
             std::unique_lock lock(wait_lock);
-            while (!(has_block(backing_ring) && has_block(voice_ring))) {
+            while (!(has_backing_block() && has_block(voice_ring))) {
                 if (drain_asked && !drained) {
                     lock.unlock();
                     write_tail(backing, voice);
@@ -84,8 +87,7 @@ void RecordMixer::run()
                 wake.wait_for(lock, kPoll);
             }
         }
-        if (backing_ring)
-            ring_buffer_read(backing_ring, backing, uint32_t(block_size));
+        read_backing(backing);
         ring_buffer_read(voice_ring, voice, uint32_t(block_size));
         if (backing_kind == RECORD_BACKING_MIXED) {
             for (size_t i = 0; i < samples; ++i)
@@ -101,6 +103,16 @@ void RecordMixer::run()
         m4a_muxer_write_music_pcm(muxer, backing, 1);
         m4a_muxer_write_voice_pcm(muxer, voice);
     }
+}
+
+// A block of the backing track; once it has ended, what is left of it and then silence.
+void RecordMixer::read_backing(int16_t* backing)
+{
+    if (!backing_ring)
+        return;
+    const uint32_t bytes = std::min(ring_buffer_used(backing_ring), uint32_t(block_size)) & ~1u;
+    ring_buffer_read(backing_ring, backing, bytes);
+    std::fill(backing + bytes / 2, backing + block_size / 2, int16_t(0));
 }
 
 // The rings' rest: both parts padded with silence to the longer one. One part may hold more
@@ -179,6 +191,14 @@ RecordLevels record_mixer_levels(RecordMixer* mixer)
         return {};
     std::lock_guard lock(mixer->stats_lock);
     return mixer->levels;
+}
+
+void record_mixer_end_backing(RecordMixer* mixer)
+{
+    if (!mixer)
+        return;
+    mixer->backing_ended = 1;
+    mixer->wake.notify_all();
 }
 
 void record_mixer_set_paused(RecordMixer* mixer, int32_t paused)

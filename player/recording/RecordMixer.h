@@ -27,6 +27,9 @@ RecordMixer* record_mixer_create(const char* path, const char* muxer_name, int32
 int32_t record_mixer_write_music(RecordMixer* mixer, const void* samples, int32_t bytes);
 int32_t record_mixer_write_voice(RecordMixer* mixer, const void* samples, int32_t bytes);
 RecordLevels record_mixer_levels(RecordMixer* mixer);
+// The backing track has stopped for good (its player went): from now on the voice is recorded
+// over silence, as it was sung, instead of waiting for backing that will not come.
+void record_mixer_end_backing(RecordMixer* mixer);
 // While paused the backing track is dropped as it arrives, so that voice and backing stay in
 // step across a pause instead of the backing piling up ahead of the voice.
 void record_mixer_set_paused(RecordMixer* mixer, int32_t paused);

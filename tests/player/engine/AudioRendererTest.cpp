@@ -131,3 +131,25 @@ TEST_F(HandFed, EffectsTakeTheFiveSlotsAndNoMore)
     EXPECT_EQ(audio_renderer_add_second_effect(renderer, AUDIO_EFFECT_REVERB), nullptr);
     // The slots are the renderer's: they go with it (TearDown).
 }
+
+// The backing-track tap follows what plays: frames as decoded, the silence handed out while
+// there are none, and one call without samples when the renderer goes.
+TEST_F(HandFed, TheTapHearsFramesSilenceAndTheEnd)
+{
+    std::vector<std::vector<int16_t>> heard;
+    audio_renderer_set_tap(
+        renderer,
+        [](void* user, const void* samples, int32_t bytes) {
+            auto* calls = static_cast<std::vector<std::vector<int16_t>>*>(user);
+            const auto* first = static_cast<const int16_t*>(samples);
+            calls->emplace_back(first, first + bytes / 2);
+            return bytes;
+        },
+        &heard);
+    feed({7, 8}, 0);
+    pull(4);
+    audio_renderer_destroy(renderer);
+    renderer = nullptr;
+    const std::vector<std::vector<int16_t>> expected{{7, 8}, {0, 0}, {}};
+    EXPECT_EQ(heard, expected);
+}

@@ -92,29 +92,39 @@ std::shared_ptr<WavFileSource> microphone(double seconds)
 
 } // namespace
 
+// A song longer than the singing, and one that ends and closes its player while the singer
+// goes on: either way the voice is kept to its end, over the song and then silence.
 TEST(PlayerRecording, RecordsTheMicrophoneOverAPlayingBackingTrack)
 {
-    Recorder player;
-    auto mic = microphone(2.0);
-    const std::string path = cachePath("karaoke.m4a");
+    struct Case {
+        const char* backing;
+        bool songHeardThroughout;
+    };
+    for (const Case c : {Case{"tone.m4a", true}, Case{"short.m4a", false}}) {
+        Recorder player;
+        auto mic = microphone(2.0);
+        const std::string path = cachePath("karaoke.m4a");
 
-    player_controller_start_record(player.controller, mediaFixture("tone.m4a").c_str(), path.c_str(), 1);
-    ASSERT_EQ(player.waitFor(PLAYER_EVENT_RECORD_STARTED), 0);
-    EXPECT_TRUE(player.has(PLAYER_EVENT_OPENED));
-    EXPECT_EQ(player_controller_record_state(player.controller), PLAYER_RECORD_RUNNING);
-    ASSERT_TRUE(mic->waitUntilDrained(10s));
-    record_files_finish();
-    player_controller_stop_record(player.controller);
-    EXPECT_EQ(player_controller_record_state(player.controller), PLAYER_RECORD_STOPPED);
+        player_controller_start_record(player.controller, mediaFixture(c.backing).c_str(), path.c_str(), 1);
+        ASSERT_EQ(player.waitFor(PLAYER_EVENT_RECORD_STARTED), 0);
+        EXPECT_TRUE(player.has(PLAYER_EVENT_OPENED));
+        EXPECT_EQ(player_controller_record_state(player.controller), PLAYER_RECORD_RUNNING);
+        ASSERT_TRUE(mic->waitUntilDrained(10s));
+        record_files_finish();
+        player_controller_stop_record(player.controller);
+        EXPECT_EQ(player_controller_record_state(player.controller), PLAYER_RECORD_STOPPED);
 
-    const auto streams = decodeFile(path);
-    ASSERT_EQ(streams.size(), 2u);
-    for (const auto& stream : streams) {
-        EXPECT_EQ(stream.rate, kRate);
-        EXPECT_NEAR(stream.seconds(), 2.0, 0.35);
+        const auto streams = decodeFile(path);
+        ASSERT_EQ(streams.size(), 2u);
+        for (const auto& stream : streams) {
+            EXPECT_EQ(stream.rate, kRate);
+            EXPECT_NEAR(stream.seconds(), 2.0, 0.35) << c.backing;
+        }
+        if (c.songHeardThroughout) {
+            EXPECT_NEAR(dominantHz(streams[0]), 440, 20);
+        }
+        EXPECT_NEAR(dominantHz(streams[1]), 880, 20) << c.backing;
     }
-    EXPECT_NEAR(dominantHz(streams[0]), 440, 20);
-    EXPECT_NEAR(dominantHz(streams[1]), 880, 20);
 }
 
 // Without a backing URL, what plays is the backing track; with nothing playing stream 0 is

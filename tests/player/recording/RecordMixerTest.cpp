@@ -102,23 +102,38 @@ TEST(RecordMixer, WithoutBackingStreamZeroIsSilentAndTheTailIsKept)
     EXPECT_GE(streams[1].left.size(), voice.size() / 2);
 }
 
-// A backing track played ahead of the voice leaves more than a block at the end: the tail
-// stops one block past the voice instead of overrunning the mixer's block buffers.
-TEST(RecordMixer, BackingAheadOfTheVoiceEndsWithTheVoice)
+// The voice sets the recording's length. A backing track played ahead of it leaves more than
+// a block at the end: the tail stops one block past the voice instead of overrunning the
+// mixer's block buffers. A backing track that ends first (its player went) leaves the rest of
+// the voice over silence, kept whole instead of waiting for backing that never comes.
+TEST(RecordMixer, TheVoiceSetsTheLengthWhicheverTrackIsLonger)
 {
-    const std::string path = outputPath("ahead.m4a");
-    RecordMixer* mixer = record_mixer_create(path.c_str(), "ipod", RECORD_BACKING_SPLIT, kRate, 2);
-    ASSERT_NE(mixer, nullptr);
-    const auto backing = stereoTone(1000, 1.5, kRate);
-    const auto voice = stereoTone(440, 1.0, kRate);
-    record_mixer_write_music(mixer, backing.data(), int32_t(backing.size() * 2));
-    record_mixer_write_voice(mixer, voice.data(), int32_t(voice.size() * 2));
-    finish(mixer);
+    struct Case {
+        double backingSeconds, voiceSeconds;
+        bool backingEnds;
+    };
+    for (const Case c : {Case{1.5, 1.0, false}, Case{0.5, 2.0, true}}) {
+        const std::string path = outputPath("lengths.m4a");
+        RecordMixer* mixer = record_mixer_create(path.c_str(), "ipod", RECORD_BACKING_SPLIT, kRate, 2);
+        ASSERT_NE(mixer, nullptr);
+        const auto backing = stereoTone(1000, c.backingSeconds, kRate);
+        const auto voice = stereoTone(440, c.voiceSeconds, kRate);
+        record_mixer_write_music(mixer, backing.data(), int32_t(backing.size() * 2));
+        record_mixer_write_voice(mixer, voice.data(), int32_t(voice.size() * 2));
+        if (c.backingEnds)
+            record_mixer_end_backing(mixer);
+        finish(mixer);
 
-    const auto streams = decodeFile(path);
-    ASSERT_EQ(streams.size(), 2u);
-    for (const auto& stream : streams)
-        EXPECT_NEAR(stream.seconds(), 1.0, 0.1);
+        const auto streams = decodeFile(path);
+        ASSERT_EQ(streams.size(), 2u);
+        for (const auto& stream : streams)
+            EXPECT_NEAR(stream.seconds(), c.voiceSeconds, 0.1) << c.voiceSeconds;
+        EXPECT_GT(toneAmplitude(streams[1], 440, 0.1, c.voiceSeconds - 0.1), 0.1);
+        if (c.backingEnds) {
+            EXPECT_GT(toneAmplitude(streams[0], 1000, 0.1, c.backingSeconds - 0.1), 0.1);
+            EXPECT_LT(toneAmplitude(streams[0], 1000, c.backingSeconds + 0.3, c.voiceSeconds - 0.1), 0.001);
+        }
+    }
 }
 
 TEST(RecordMixer, MixedKindHasOneStreamWithBothTones)
@@ -134,20 +149,10 @@ TEST(RecordMixer, MixedKindHasOneStreamWithBothTones)
 
     const auto streams = decodeFile(path);
     ASSERT_EQ(streams.size(), 1u);
-    // Goertzel power of each tone against an absent one.
-    auto power = [&](double hz) {
-        const auto& x = streams[0].left;
-        const double k = 2 * std::cos(2 * M_PI * hz / kRate);
-        double s1 = 0, s2 = 0;
-        for (size_t i = 4096; i < x.size() - 4096; ++i) {
-            const double s = x[i] + k * s1 - s2;
-            s2 = s1;
-            s1 = s;
-        }
-        return s1 * s1 + s2 * s2 - k * s1 * s2;
-    };
-    EXPECT_GT(power(1000), 100 * power(600));
-    EXPECT_GT(power(250), 100 * power(600));
+    // Each tone against an absent one.
+    const double absent = toneAmplitude(streams[0], 600, 0.1, 0.9);
+    EXPECT_GT(toneAmplitude(streams[0], 1000, 0.1, 0.9), 10 * absent);
+    EXPECT_GT(toneAmplitude(streams[0], 250, 0.1, 0.9), 10 * absent);
 }
 
 TEST(RecordMixer, PauseDropsTheBackingTrackAsItArrives)
