@@ -1,10 +1,9 @@
 #include "platform/foundation/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace lumora {
@@ -24,20 +23,9 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-} // namespace
-
-std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
-bool writeFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, mode_t mode)
+// The bytes go to a temporary file beside `path`, which is then renamed over it; `synced`
+// waits for them to reach the disk first.
+bool replaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, mode_t mode, bool synced)
 {
     std::error_code error;
     if (path.has_parent_path())
@@ -46,12 +34,53 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::vector<ui
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) && (!synced || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(temp.c_str());
     return ok;
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    // Sized by what the file says, and grown should it have more (a file being written).
+    struct stat info {};
+    std::vector<uint8_t> bytes(::fstat(fd, &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0);
+    size_t used = 0;
+    bool ok = true;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(std::max<size_t>(bytes.size() * 2, 4096));
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        used += size_t(n);
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    bytes.resize(used);
+    return bytes;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, mode_t mode)
+{
+    return replaceFile(path, bytes, mode, true);
+}
+
+bool writeCacheFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    return replaceFile(path, bytes, 0644, false);
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode)

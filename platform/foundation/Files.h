@@ -17,5 +17,8 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
 bool writeFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                          mode_t mode = 0644);
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode = 0644);
+// As writeFileAtomically, without waiting for the bytes to reach the disk: for caches, which
+// must check what they read anyway, since after a crash a file may be empty or cut short.
+bool writeCacheFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 } // namespace lumora

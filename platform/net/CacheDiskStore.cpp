@@ -124,7 +124,7 @@ void CacheDiskStore::write(const std::string& key, const CachedURLResponse& entr
     const std::vector<uint8_t> bytes = encode(key, entry);
     if (bytes.size() * 20 > m_capacity)
         return;
-    if (!writeFileAtomically(m_folder / name, bytes))
+    if (!writeCacheFileAtomically(m_folder / name, bytes))
         return;
     m_files.put(name, bytes.size(), {});
     for (const auto& evicted : m_files.shrinkTo(m_capacity))

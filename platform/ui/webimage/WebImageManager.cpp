@@ -94,7 +94,7 @@ void WebImageManager::finish(const std::shared_ptr<WebImageOperation>& operation
         image = UIImage::imageWithData(result.response.body);
         if (image) {
             m_memory[url] = image;
-            writeFileAtomically(diskPath(url), result.response.body);
+            writeCacheFileAtomically(diskPath(url), result.response.body);
         } else
             error = Error{kWebImageErrorDomain, WebImageErrorUndecodable,
                           {{"description", "the downloaded bytes are not an image"}}};

@@ -32,8 +32,23 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaries)
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 
     EXPECT_FALSE(readWholeFile(home.path() / "missing"));
+    EXPECT_FALSE(readWholeFile(home.path())); // a folder
     // A path whose parent is a file cannot be written; the failure is reported.
     EXPECT_FALSE(writeFileAtomically(file / "child", std::string("x")));
+}
+
+// Cache files skip the wait for the disk, nothing else: they are whole, of any size.
+TEST(Files, CacheFilesReadBackWhole)
+{
+    TempHome home;
+    for (const size_t size : {size_t(0), size_t(1), size_t(4096), size_t(100000)}) {
+        std::vector<uint8_t> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = uint8_t(i * 7);
+        const auto file = home.path() / "cache" / std::to_string(size);
+        ASSERT_TRUE(writeCacheFileAtomically(file, bytes));
+        EXPECT_EQ(readWholeFile(file), bytes) << size;
+    }
 }
 
 class DeviceIdentifierTest : public testing::Test {

@@ -30,8 +30,9 @@ TEST_P(ChannelFile, AnswersOnlyWhatTheFileHolds)
 {
     const FileCase& c = GetParam();
     const auto path = lumora::AppFolders::caches() / (std::string(c.name) + ".ini");
-    if (c.content)
+    if (c.content) {
         ASSERT_TRUE(lumora::writeFileAtomically(path, std::string(c.content)));
+    }
     const ChannelIdManager manager(path);
     EXPECT_EQ(manager.channelString(), c.channel);
     EXPECT_EQ(manager.serverString(), c.server);
