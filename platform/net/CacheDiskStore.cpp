@@ -131,6 +131,12 @@ void CacheDiskStore::write(const std::string& key, const CachedURLResponse& entr
         removeFile(evicted.key);
 }
 
+void CacheDiskStore::remove(const std::string& key)
+{
+    scanOnce();
+    removeFile(fileNameOf(key));
+}
+
 void CacheDiskStore::removeAll()
 {
     scanOnce();

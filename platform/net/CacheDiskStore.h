@@ -21,6 +21,7 @@ public:
     // Keeps the entry unless it is larger than a twentieth of the capacity; an older entry for
     // the key goes in any case.
     void write(const std::string& key, const CachedURLResponse& entry);
+    void remove(const std::string& key);
     void removeAll();
     uint64_t usage();
 

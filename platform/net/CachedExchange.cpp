@@ -32,6 +32,10 @@ HttpResult CachedExchange::complete(HttpResult fromNetwork)
 {
     if (fromNetwork.error)
         return fromNetwork;
+    if (invalidatesKeptResponse(m_request)) {
+        m_cache->removeCachedResponse(m_request);
+        return fromNetwork;
+    }
     const auto now = Clock::wallNow();
     if (m_stale && fromNetwork.response.statusCode == 304) {
         CachedURLResponse confirmed{refreshedBy(m_stale->response, fromNetwork.response), now};

@@ -16,7 +16,8 @@ public:
     std::optional<HttpResult> answerFromCache();
     const Parameters& revalidationHeaders() const { return m_revalidation; }
     // What the requester gets for what the server sent: a 304 to a revalidation becomes the
-    // stored response; a storable answer is kept.
+    // stored response; a storable answer is kept; a successful change of the resource (a POST,
+    // say) drops what was kept for its URL.
     HttpResult complete(HttpResult fromNetwork);
 
 private:

@@ -123,6 +123,14 @@ bool mayAnswerFromCache(const HttpRequest& request)
     return true;
 }
 
+bool invalidatesKeptResponse(const HttpRequest& request)
+{
+    for (const char* safe : {"GET", "HEAD", "OPTIONS", "TRACE"})
+        if (request.method == safe)
+            return false;
+    return true;
+}
+
 bool mayStore(const HttpRequest& request, const CachedURLResponse& entry)
 {
     const HttpResponse& response = entry.response;

@@ -23,6 +23,10 @@ bool mayAnswerFromCache(const HttpRequest& request);
 // (it is fresh for a while or can be revalidated).
 bool mayStore(const HttpRequest& request, const CachedURLResponse& entry);
 
+// Whether a successful answer to `request` makes what is kept for its URL out of date: any
+// method that may change the resource (all but GET, HEAD, OPTIONS and TRACE).
+bool invalidatesKeptResponse(const HttpRequest& request);
+
 // Whether the entry can be served at `now` without asking the server.
 bool isFresh(const CachedURLResponse& entry, std::chrono::system_clock::time_point now);
 

@@ -1,6 +1,7 @@
 #include "platform/net/Transfer.h"
 
 #include "platform/net/AsciiCase.h"
+#include "platform/net/HttpCachePolicy.h"
 
 #include <filesystem>
 #include <mutex>
@@ -285,10 +286,11 @@ HttpResult Transfer::finish(CURLcode code)
         m_file = nullptr;
     }
     result.response = std::move(m_response);
-    // What a redirect led to belongs to another URL, and the redirect itself may not last.
+    // What a redirect led to belongs to another URL, and the redirect itself may not last; a
+    // change of the resource counts however it was answered.
     long redirects = 0;
     curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_COUNT, &redirects);
-    if (m_cacheExchange && redirects == 0)
+    if (m_cacheExchange && (redirects == 0 || invalidatesKeptResponse(m_request)))
         return m_cacheExchange->complete(std::move(result));
     return result;
 }

@@ -84,6 +84,15 @@ void URLCache::storeCachedResponse(const CachedURLResponse& cachedResponse, cons
         m_disk->write(key, cachedResponse);
 }
 
+void URLCache::removeCachedResponse(const HttpRequest& request)
+{
+    const std::string key = net::cacheKeyOf(request);
+    std::lock_guard lock(m_mutex);
+    m_memory->take(key);
+    if (m_disk)
+        m_disk->remove(key);
+}
+
 void URLCache::removeAllCachedResponses()
 {
     std::lock_guard lock(m_mutex);

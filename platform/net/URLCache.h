@@ -44,6 +44,7 @@ public:
     // What is kept for the request's URL, fresh or not; the caller judges its freshness.
     std::optional<CachedURLResponse> cachedResponse(const HttpRequest& request);
     void storeCachedResponse(const CachedURLResponse& cachedResponse, const HttpRequest& request);
+    void removeCachedResponse(const HttpRequest& request);
     void removeAllCachedResponses();
 
     uint64_t memoryCapacity() const { return m_memoryCapacity; }

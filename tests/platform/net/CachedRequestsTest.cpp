@@ -130,4 +130,24 @@ TEST_F(CachedRequestsTest, ANewBodyAfterRevalidationReplacesTheKeptOne)
     EXPECT_EQ(kept->response.header("ETag"), "\"v2\"");
 }
 
+// A change of the resource (a POST to its URL) makes the kept copy out of date: the next GET
+// asks the server. A failed change leaves the copy.
+TEST_F(CachedRequestsTest, ASuccessfulPostToAUrlDropsItsKeptResponse)
+{
+    serve("/profile", {{"Cache-Control", "max-age=60"}});
+    peer.server.Post("/locked", [](const httplib::Request&, httplib::Response& res) { res.status = 403; });
+    serve("/locked", {{"Cache-Control", "max-age=60"}});
+    peer.start();
+
+    EXPECT_EQ(fetch("GET", "/profile"), "reply 1");
+    EXPECT_EQ(fetch("POST", "/profile"), "reply 2");
+    EXPECT_EQ(fetch("GET", "/profile"), "reply 3");
+
+    EXPECT_EQ(fetch("GET", "/locked"), "reply 4");
+    CompletionRecorder refused;
+    client.enqueue(kOwner, client.requestWithMethod("POST", "/locked"), refused.completion());
+    EXPECT_FALSE(refused.wait().ok());
+    EXPECT_EQ(fetch("GET", "/locked"), "reply 4");
+}
+
 } // namespace
