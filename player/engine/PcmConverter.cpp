@@ -9,6 +9,11 @@ extern "C" {
 
 namespace {
 
+// A resampler's filters grow with the ratio of its rates: a stream claiming a rate outside
+// these would have it take gigabytes and seconds per frame, so such frames are refused.
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 768000;
+
 int output_frame_bytes(const AudioFormat& format)
 {
     return format.channels * av_get_bytes_per_sample(AVSampleFormat(format.sample_format));
@@ -30,6 +35,8 @@ int ensure_resampler(PcmConverter* converter, const AudioFormat& format, const A
 {
     if (resampler_fits(converter, in))
         return 0;
+    if (in->sample_rate < kLowestRate || in->sample_rate > kHighestRate)
+        return -2;
     pcm_converter_reset(converter);
     // The resampler needs a known order; the frame's own layout is what later frames compare to.
     AVChannelLayout in_layout{};

@@ -22,7 +22,8 @@ struct PcmConverter {
 // An audio frame of `bytes` PCM bytes, record and PCM in one allocation (released with free).
 DecodedFrame* audio_frame_new(int64_t pts, int bytes);
 // `in` as a new frame in `format`, copied when it already matches; *out stays none while the
-// resampler keeps every sample. 0, or -1 bad frame, -2 resampler failure, -3 allocation failure.
+// resampler keeps every sample. 0, or -1 bad frame, -2 no resampler for it (a rate beyond what
+// one can take, or a failure), -3 allocation failure.
 int pcm_converter_convert(PcmConverter* converter, const AudioFormat& format, const AVFrame* in, int64_t pts,
                           DecodedFrame** out);
 // The samples the resampler still holds, as a frame (or none).
