@@ -1,6 +1,7 @@
 // Any bytes a stream or a file may hold, read as media and decoded the way the player does:
 // the first audio stream with a second audio track mixed in, and a video stream. Frames may be
 // dropped; nothing may crash, leak or read outside a buffer.
+#include "player/engine/Demuxer.h"
 #include "player/engine/StreamDecoder.h"
 
 extern "C" {
@@ -51,18 +52,11 @@ void popAll(StreamDecoder* decoder)
         stream_decoder_free_frame(frame);
 }
 
-bool isAudio(const AVFormatContext* input, int index)
-{
-    return index >= 0 && unsigned(index) < input->nb_streams &&
-           input->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
-}
-
 void decode(AVFormatContext* input)
 {
-    const int audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    int main = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int second = demuxer_pick_audio_streams(input, &main);
     const int video = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const int main = audio == 1 && isAudio(input, 0) ? 0 : audio;
-    const int second = main == 0 && isAudio(input, 1) ? 1 : -1;
     AudioFormat format{-1, -1, 1, 0};
     StreamDecoder* sound = main >= 0 ? stream_decoder_open(input, main, &format, 0, 0) : nullptr;
     if (sound && second >= 0)

@@ -169,18 +169,6 @@ bool is_audio(const AVFormatContext* input, int index)
     return unsigned(index) < input->nb_streams && input->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
 }
 
-// A song with its voice track is stored as the first two streams, both audio: the lower one
-// plays, the other is mixed in.
-void pick_second_audio_stream(Demuxer* d)
-{
-    if (d->audio_stream == 1 && is_audio(d->input, 0)) {
-        d->audio_stream = 0;
-        d->second_audio_stream = 1;
-    } else if (d->audio_stream == 0 && is_audio(d->input, 1)) {
-        d->second_audio_stream = 1;
-    }
-}
-
 int open_decoders(Demuxer* d, MediaSource* source)
 {
     AVFormatContext* input = d->input;
@@ -192,7 +180,7 @@ int open_decoders(Demuxer* d, MediaSource* source)
         d->audio_stream = -1;
     if (d->audio_stream < 0 && d->video_stream < 0)
         return 2;
-    pick_second_audio_stream(d);
+    d->second_audio_stream = demuxer_pick_audio_streams(input, &d->audio_stream);
     const int network = media_source_is_network(source);
     if (d->video_stream >= 0)
         d->video = stream_decoder_open(input, d->video_stream, nullptr, network, 0);
@@ -210,6 +198,15 @@ int open_decoders(Demuxer* d, MediaSource* source)
 }
 
 } // namespace
+
+int demuxer_pick_audio_streams(const AVFormatContext* input, int* audio)
+{
+    if (*audio == 1 && is_audio(input, 0)) {
+        *audio = 0;
+        return 1;
+    }
+    return *audio == 0 && is_audio(input, 1) ? 1 : -1;
+}
 
 void demuxer_init()
 {

@@ -3,9 +3,15 @@
 
 #include <cstdint>
 
+struct AVFormatContext;
 struct Demuxer;
 struct MediaSource;
 struct StreamDecoder;
+
+// A song with its voice track is stored as the first two streams, both audio: the lower one
+// plays and the other is mixed in. Given the best audio stream in *audio, makes it the one that
+// plays and returns the one mixed in, or -1 when there is none.
+int demuxer_pick_audio_streams(const AVFormatContext* input, int* audio);
 
 // Once per process before the first open: network set-up and FFmpeg's log silenced.
 void demuxer_init();
