@@ -33,7 +33,6 @@ endfunction()
 # lumora_benchmark(<name> SOURCES ... DEPS ...): a Google Benchmark binary in bench/.
 function(lumora_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main lumora_pch)
   lumora_warnings(${name})

@@ -1,0 +1,29 @@
+# Every external package, found once. Folders link the imported targets named here and never
+# look a package up themselves.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+
+function(lumora_pkg name)
+  pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${ARGN})
+endfunction()
+
+lumora_pkg(CURL libcurl)
+lumora_pkg(PLIST libplist-2.0)
+lumora_pkg(SIMPLEINI simpleini)
+lumora_pkg(SDL2 sdl2)
+lumora_pkg(DRAWING cairo pangocairo libjpeg)
+lumora_pkg(EGL egl)
+lumora_pkg(GLES glesv2)
+lumora_pkg(FFMPEG libavformat libavcodec libavutil libswresample libswscale)
+lumora_pkg(RTMP librtmp)
+lumora_pkg(SOUNDTOUCH soundtouch)
+lumora_pkg(CPP_HTTPLIB cpp-httplib)
+lumora_pkg(WEBKIT webkit2gtk-4.1 gtk+-3.0)
+lumora_pkg(MINIZIP minizip)
+
+if(NOT LUMORA_FUZZ)
+  find_package(GTest REQUIRED)
+  find_package(benchmark REQUIRED)
+endif()
