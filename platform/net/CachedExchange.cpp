@@ -11,11 +11,17 @@ CachedExchange::CachedExchange(std::shared_ptr<URLCache> cache, const HttpReques
     m_request.method = request.method;
     m_request.url = request.url;
     m_request.headers = request.headers;
+    m_request.cachePolicy = request.cachePolicy;
+}
+
+bool CachedExchange::networkOnly() const
+{
+    return m_request.cachePolicy == URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
 }
 
 std::optional<HttpResult> CachedExchange::answerFromCache()
 {
-    if (!mayAnswerFromCache(m_request))
+    if (networkOnly() || !mayAnswerFromCache(m_request))
         return std::nullopt;
     auto entry = m_cache->cachedResponse(m_request);
     if (!entry)
@@ -36,6 +42,8 @@ HttpResult CachedExchange::complete(HttpResult fromNetwork)
         m_cache->removeCachedResponse(m_request);
         return fromNetwork;
     }
+    if (networkOnly())
+        return fromNetwork;
     const auto now = Clock::wallNow();
     if (m_stale && fromNetwork.response.statusCode == 304) {
         CachedURLResponse confirmed{refreshedBy(m_stale->response, fromNetwork.response), now};

@@ -7,7 +7,9 @@
 namespace lumora::net {
 
 // The cache's part in one request: answers it from a fresh entry, turns it into a revalidation
-// of a stale one, and keeps what the server sends that may be kept.
+// of a stale one, and keeps what the server sends that may be kept. A request that asks the
+// network only (ReloadIgnoringLocalCacheData) is neither answered nor kept, but its successful
+// change of a resource still drops what was kept for that URL.
 class CachedExchange {
 public:
     CachedExchange(std::shared_ptr<URLCache> cache, const HttpRequest& request);
@@ -21,8 +23,10 @@ public:
     HttpResult complete(HttpResult fromNetwork);
 
 private:
+    bool networkOnly() const;
+
     std::shared_ptr<URLCache> m_cache;
-    HttpRequest m_request; // without its body: only its method, URL and headers matter
+    HttpRequest m_request; // without its body: only its method, URL, headers and policy matter
     std::optional<CachedURLResponse> m_stale;
     Parameters m_revalidation;
 };

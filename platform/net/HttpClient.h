@@ -20,6 +20,13 @@ using Parameters = std::vector<std::pair<std::string, std::string>>;
 // The value of the first header named `name` (case-insensitive); nullptr when there is none.
 const std::string* findHeader(const Parameters& headers, std::string_view name);
 
+// Whether the shared URL cache takes part in a request. ReloadIgnoringLocalCacheData asks the
+// network only and keeps nothing of the answer: for replies that must be current every time.
+enum class URLRequestCachePolicy {
+    UseProtocolCachePolicy,
+    ReloadIgnoringLocalCacheData,
+};
+
 // One request, ready to send: an absolute URL and the exact bytes of its body.
 struct HttpRequest {
     std::string method = "GET";
@@ -28,6 +35,7 @@ struct HttpRequest {
     std::vector<uint8_t> body;
     // The whole exchange (connect, send, receive) must end within this real time.
     std::chrono::milliseconds timeout{60000};
+    URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
 };
 
 struct HttpResponse {

@@ -36,10 +36,13 @@ struct CachedRequestsTest : testing::Test {
         peer.server.Get(path, handler);
         peer.server.Post(path, handler);
     }
-    std::string fetch(const std::string& method, const std::string& path)
+    std::string fetch(const std::string& method, const std::string& path,
+                      URLRequestCachePolicy policy = URLRequestCachePolicy::UseProtocolCachePolicy)
     {
         CompletionRecorder done;
-        client.enqueue(kOwner, client.requestWithMethod(method, path), done.completion());
+        HttpRequest request = client.requestWithMethod(method, path);
+        request.cachePolicy = policy;
+        client.enqueue(kOwner, request, done.completion());
         const HttpResult& result = done.wait();
         EXPECT_TRUE(result.ok()) << path;
         EXPECT_EQ(result.response.statusCode, 200) << path;
@@ -148,6 +151,25 @@ TEST_F(CachedRequestsTest, ASuccessfulPostToAUrlDropsItsKeptResponse)
     client.enqueue(kOwner, client.requestWithMethod("POST", "/locked"), refused.completion());
     EXPECT_FALSE(refused.wait().ok());
     EXPECT_EQ(fetch("GET", "/locked"), "reply 4");
+}
+
+// A request that must be current every time asks the network, and what it gets is not kept.
+TEST_F(CachedRequestsTest, ANetworkOnlyRequestIsNeitherAnsweredNorKept)
+{
+    constexpr auto networkOnly = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
+    serve("/songs", {{"Cache-Control", "max-age=60"}});
+    serve("/order", {{"Cache-Control", "max-age=60"}});
+    peer.start();
+
+    EXPECT_EQ(fetch("GET", "/songs"), "reply 1");
+    EXPECT_EQ(fetch("GET", "/songs", networkOnly), "reply 2");
+    EXPECT_EQ(fetch("GET", "/songs"), "reply 1");
+
+    EXPECT_EQ(fetch("GET", "/order", networkOnly), "reply 3");
+    EXPECT_EQ(fetch("GET", "/order"), "reply 4");
+
+    EXPECT_EQ(fetch("POST", "/songs", networkOnly), "reply 5");
+    EXPECT_EQ(fetch("GET", "/songs"), "reply 6");
 }
 
 } // namespace
