@@ -172,7 +172,7 @@ HttpRequest HttpClient::multipartRequest(std::string_view path, std::string_view
 
 void HttpClient::enqueue(RequestOwner owner, HttpRequest request, Completion completion)
 {
-    auto transfer = std::make_unique<net::Transfer>(std::move(request));
+    auto transfer = std::make_unique<net::Transfer>(std::move(request), m_replyCaps);
     transfer->useCache(URLCache::shared());
     net::NetworkThread::shared().start({m_id, owner}, std::move(transfer), std::move(completion));
 }
@@ -190,7 +190,8 @@ void HttpClient::enqueueJSON(RequestOwner owner, HttpRequest request, JSONComple
 void HttpClient::download(RequestOwner owner, HttpRequest request, std::string targetPath, Completion completion)
 {
     net::NetworkThread::shared().start(
-        {m_id, owner}, std::make_unique<net::Transfer>(std::move(request), std::move(targetPath)), std::move(completion));
+        {m_id, owner}, std::make_unique<net::Transfer>(std::move(request), std::move(targetPath), m_replyCaps),
+        std::move(completion));
 }
 
 void HttpClient::get(RequestOwner owner, std::string_view path, const Parameters& parameters, Completion completion)

@@ -27,6 +27,18 @@ enum class URLRequestCachePolicy {
     ReloadIgnoringLocalCacheData,
 };
 
+// The most a reply may bring: one kept in memory (a service reply, an image), and a download
+// streamed to its file. A reply that passes its cap fails at once with
+// URLErrorDataLengthExceedsMaximum, or before it arrives when its announced length passes it.
+inline constexpr uint64_t kMaxReplyBytes = uint64_t(8) << 20;
+inline constexpr uint64_t kMaxDownloadBytes = uint64_t(512) << 20;
+inline constexpr long URLErrorDataLengthExceedsMaximum = -1103;
+
+struct ReplyCaps {
+    uint64_t inMemory = kMaxReplyBytes;
+    uint64_t download = kMaxDownloadBytes;
+};
+
 // One request, ready to send: an absolute URL and the exact bytes of its body.
 struct HttpRequest {
     std::string method = "GET";
@@ -97,6 +109,8 @@ public:
     void setDefaultHeader(std::string name, std::string value);
     const Parameters& defaultHeaders() const { return m_defaultHeaders; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // The caps on the replies of this client's requests (kMaxReplyBytes, kMaxDownloadBytes).
+    void setReplyCaps(ReplyCaps caps) { m_replyCaps = caps; }
 
     // The absolute URL of `path`: a full URL stays as it is, "/x" replaces the root's path,
     // anything else is appended to the root.
@@ -132,8 +146,10 @@ public:
 
     // Downloads `request` into the file `targetPath`. The bytes gather in `targetPath` + ".part";
     // a download broken off keeps them, and the next download to the same target asks only for
-    // the rest (Range). On success the file is renamed to `targetPath` and the completion's body
-    // is empty. While one download to a target runs, another to the same target fails at once.
+    // the rest (Range); when the server cannot serve that range (416: the part is whole already,
+    // or the file changed), the file is fetched afresh. On success the file is renamed to
+    // `targetPath` and the completion's body is empty. While one download to a target runs,
+    // another to the same target fails at once.
     void download(RequestOwner owner, HttpRequest request, std::string targetPath, Completion completion);
 
     // Cancels this client's queued and running requests of `owner` (and, in the second form,
@@ -142,7 +158,8 @@ public:
     void cancel(RequestOwner owner);
     void cancel(RequestOwner owner, std::string_view method, std::string_view path);
 
-    // Sends `request` on the calling thread and blocks until it ends; no cache is involved.
+    // Sends `request` on the calling thread and blocks until it ends; no cache is involved, and
+    // the reply has the default cap.
     // Meant for background threads: the main loop stands still meanwhile.
     static HttpResult sendSynchronously(const HttpRequest& request);
     // A GET of an absolute URL with `timeout`, sent synchronously.
@@ -156,6 +173,7 @@ private:
     std::string m_baseURL;
     Parameters m_defaultHeaders;
     std::chrono::milliseconds m_timeout{60000};
+    ReplyCaps m_replyCaps;
     uint64_t m_id;
 };
 

@@ -131,7 +131,13 @@ void NetworkThread::loop()
             if (it == running.end())
                 continue;
             uint64_t id = it->second.first;
-            HttpResult result = it->second.second->finish(message->data.result);
+            Transfer& transfer = *it->second.second;
+            if (transfer.restartAfresh(message->data.result)) {
+                curl_multi_remove_handle(multi, message->easy_handle);
+                if (curl_multi_add_handle(multi, message->easy_handle) == CURLM_OK)
+                    continue;
+            }
+            HttpResult result = transfer.finish(message->data.result);
             drop(message->easy_handle);
             deliverLater(id, std::move(result));
         }

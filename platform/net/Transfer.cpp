@@ -13,14 +13,9 @@ namespace lumora::net {
 namespace {
 
 // Codes of the URL-loading system beyond those the client reads.
-constexpr long kDataLengthExceedsMaximum = -1103;
 constexpr long kCannotCreateFile = -3000;
 constexpr long kCannotWriteToFile = -3003;
 constexpr long kCannotMoveFile = -3005;
-
-// A reply kept in memory has a ceiling, so that an endless body ends in an error rather than in
-// running out of memory. Downloads to a file have none.
-constexpr size_t kMaxBodyInMemory = size_t(1) << 30;
 
 // The targets of the downloads running now: two writers would interleave in one part file.
 std::mutex g_targetsMutex;
@@ -85,14 +80,16 @@ Error urlError(long code, std::string description, const std::string& url)
     return Error{kURLErrorDomain, code, {{"description", std::move(description)}, {"url", url}}};
 }
 
-Transfer::Transfer(HttpRequest request)
+Transfer::Transfer(HttpRequest request, ReplyCaps caps)
     : m_request(std::move(request))
+    , m_caps(caps)
 {
     configure();
 }
 
-Transfer::Transfer(HttpRequest request, std::string targetPath)
+Transfer::Transfer(HttpRequest request, std::string targetPath, ReplyCaps caps)
     : m_request(std::move(request))
+    , m_caps(caps)
     , m_targetPath(std::move(targetPath))
 {
     m_targetBusy = !claimTarget(m_targetPath);
@@ -166,8 +163,9 @@ void Transfer::configure()
     } else {
         std::error_code ec;
         auto have = std::filesystem::file_size(partPathOf(m_targetPath), ec);
-        if (!ec && have > 0)
-            curl_easy_setopt(e, CURLOPT_RANGE, (std::to_string(have) + "-").c_str());
+        m_resumeFrom = ec ? 0 : have;
+        if (m_resumeFrom > 0)
+            curl_easy_setopt(e, CURLOPT_RANGE, (std::to_string(m_resumeFrom) + "-").c_str());
     }
 
     // No "Expect: 100-continue" round trip before a body.
@@ -198,13 +196,17 @@ size_t Transfer::onBody(char* data, size_t size, size_t count, void* self)
 {
     auto* t = static_cast<Transfer*>(self);
     size_t length = size * count;
-    if (!t->m_targetPath.empty() && t->writeToFile(data, length))
-        return t->m_fileFailed ? 0 : length;
-    curl_off_t announced = -1;
-    curl_easy_getinfo(t->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (t->m_response.body.size() + length > kMaxBodyInMemory || announced > curl_off_t(kMaxBodyInMemory)) {
-        t->m_bodyTooLarge = true;
+    long status = t->statusSoFar();
+    // A download's file takes the bytes of a success; an error page stays in memory.
+    const bool toFile = !t->m_targetPath.empty() && status >= 200 && status < 300;
+    if (t->passesCap(length, toFile)) {
+        (toFile ? t->m_fileTooLarge : t->m_bodyTooLarge) = true;
         return 0;
+    }
+    t->m_received += length;
+    if (toFile) {
+        t->writeToFile(data, length);
+        return t->m_fileFailed ? 0 : length;
     }
     try {
         t->m_response.body.insert(t->m_response.body.end(), data, data + length);
@@ -215,14 +217,28 @@ size_t Transfer::onBody(char* data, size_t size, size_t count, void* self)
     return length;
 }
 
-// Writes a download's bytes to its part file; false when the bytes belong in memory instead
-// (an error page).
-bool Transfer::writeToFile(const char* data, size_t length)
+long Transfer::statusSoFar() const
 {
     long status = 0;
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status >= 300)
-        return false;
+    return status;
+}
+
+// Whether `length` more bytes, or the length the server announced, pass the reply's cap. A
+// continued download counts the part it continues.
+bool Transfer::passesCap(size_t length, bool toFile) const
+{
+    const uint64_t cap = toFile ? m_caps.download : m_caps.inMemory;
+    const uint64_t before = toFile && statusSoFar() == 206 ? m_resumeFrom : 0;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    return before + m_received + length > cap || (announced > 0 && before + uint64_t(announced) > cap);
+}
+
+// Writes a download's bytes to its part file.
+void Transfer::writeToFile(const char* data, size_t length)
+{
+    const long status = statusSoFar();
     if (!m_file && !m_fileFailed) {
         // 206 continues the part we have; any other success carries the whole file.
         m_file = std::fopen(partPathOf(m_targetPath).c_str(), status == 206 ? "ab" : "wb");
@@ -230,7 +246,6 @@ bool Transfer::writeToFile(const char* data, size_t length)
     }
     if (m_file && std::fwrite(data, 1, length, m_file) != length)
         m_fileFailed = true;
-    return true;
 }
 
 void Transfer::finishDownload(std::optional<Error>& error)
@@ -250,6 +265,20 @@ void Transfer::finishDownload(std::optional<Error>& error)
         error = urlError(kCannotMoveFile, "The downloaded file could not be moved into place.", m_request.url);
 }
 
+bool Transfer::restartAfresh(CURLcode code)
+{
+    if (code != CURLE_OK || m_resumeFrom == 0 || m_restarted || statusSoFar() != 416)
+        return false;
+    m_restarted = true;
+    std::error_code ignored;
+    std::filesystem::remove(partPathOf(m_targetPath), ignored);
+    m_resumeFrom = 0;
+    m_received = 0;
+    m_response = HttpResponse{};
+    curl_easy_setopt(m_easy, CURLOPT_RANGE, nullptr);
+    return true;
+}
+
 HttpResult Transfer::finish(CURLcode code)
 {
     HttpResult result;
@@ -263,8 +292,8 @@ HttpResult Transfer::finish(CURLcode code)
     }
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_response.statusCode);
     if (code != CURLE_OK) {
-        if (m_bodyTooLarge)
-            result.error = urlError(kDataLengthExceedsMaximum, "The response is too large to keep in memory.", m_request.url);
+        if (m_bodyTooLarge || m_fileTooLarge)
+            result.error = urlError(URLErrorDataLengthExceedsMaximum, "The response is larger than allowed.", m_request.url);
         else if (m_fileFailed)
             result.error = urlError(kCannotWriteToFile, "The downloaded file could not be written.", m_request.url);
         else
@@ -273,17 +302,16 @@ HttpResult Transfer::finish(CURLcode code)
         auto status = std::to_string(m_response.statusCode);
         result.error = urlError(URLErrorBadServerResponse, "Request failed with HTTP status " + status, m_request.url);
         result.error->userInfo["statusCode"] = status;
-        // A range the server cannot serve means the part is unusable: start afresh next time.
-        if (!m_targetPath.empty() && m_response.statusCode == 416) {
-            std::error_code ignored;
-            std::filesystem::remove(partPathOf(m_targetPath), ignored);
-        }
     } else if (!m_targetPath.empty()) {
         finishDownload(result.error);
     }
     if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;
+    }
+    if (m_fileTooLarge) { // continuing it could only pass the cap again
+        std::error_code ignored;
+        std::filesystem::remove(partPathOf(m_targetPath), ignored);
     }
     result.response = std::move(m_response);
     // What a redirect led to belongs to another URL, and the redirect itself may not last; a

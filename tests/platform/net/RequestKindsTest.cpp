@@ -136,6 +136,7 @@ struct DownloadTest : RequestKindsTest {
                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string content = std::string(300000, 'g').append("end");
     std::string rangeAsked;
+    std::vector<std::string> rangesAskedOfChanged;
 
     void SetUp() override
     {
@@ -146,6 +147,16 @@ struct DownloadTest : RequestKindsTest {
         });
         peer.server.Get("/held.zip", [this](const httplib::Request&, httplib::Response& res) {
             peer.holdUntilReleased();
+            res.set_content(content, "application/zip");
+        });
+        // Refuses any range, as a server does for a range past the end of its file.
+        peer.server.Get("/changed.zip", [this](const httplib::Request& req, httplib::Response& res) {
+            rangesAskedOfChanged.push_back(req.get_header_value("Range"));
+            if (req.has_header("Range")) {
+                res.status = 416;
+                res.set_header("Content-Range", "bytes */" + std::to_string(content.size()));
+                return;
+            }
             res.set_content(content, "application/zip");
         });
         peer.server.Get("/missing.zip", [](const httplib::Request&, httplib::Response& res) {
@@ -186,6 +197,23 @@ TEST_F(DownloadTest, BrokenOffDownloadContinuesFromItsPart)
     EXPECT_TRUE(download("gift.zip", target).ok());
     EXPECT_EQ(rangeAsked, "bytes=1000-");
     EXPECT_EQ(read(target), content);
+}
+
+// The part may be whole already, or longer than the file now is: either way, it starts afresh.
+TEST_F(DownloadTest, ARangeTheServerCannotServeFetchesTheFileAfresh)
+{
+    for (const std::string& part : {content, content + "stale tail"}) {
+        SCOPED_TRACE(part.size());
+        rangesAskedOfChanged.clear();
+        auto target = (folder / "changed.zip").string();
+        std::filesystem::remove(target);
+        std::ofstream(target + ".part", std::ios::binary) << part;
+
+        EXPECT_TRUE(download("changed.zip", target).ok());
+        EXPECT_EQ(rangesAskedOfChanged, (std::vector<std::string>{"bytes=" + std::to_string(part.size()) + "-", ""}));
+        EXPECT_EQ(read(target), content);
+        EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+    }
 }
 
 TEST_F(DownloadTest, SecondDownloadToARunningTargetFailsWithoutTouchingIt)
