@@ -12,16 +12,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of its own holding only the input, for the whole run.
-const fs::path& sandbox()
-{
-    static const fs::path folder = [] {
+// A folder of its own holding only the input, for the whole run, removed at exit.
+struct Sandbox {
+    fs::path folder;
+
+    Sandbox()
+    {
         std::string pattern = (fs::temp_directory_path() / "lumora-archive-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+        folder = pattern;
+    }
+    ~Sandbox()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
+const fs::path& sandbox()
+{
+    static const Sandbox instance;
+    return instance.folder;
 }
 
 } // namespace
