@@ -1,17 +1,16 @@
 #include "platform/archive/ZipUnpack.h"
 
 #include "platform/archive/EntryPath.h"
+#include "platform/archive/ScratchFolder.h"
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <unzip.h>
-#include <vector>
 
 namespace lumora {
 
@@ -26,34 +25,6 @@ constexpr unsigned long kEncryptedFlag = 1;
 constexpr size_t kMaxNameLength = 0xffff; // the header's name length is 16 bits
 
 UnpackResult failed(UnpackFailure failure, std::string message) { return {failure, std::move(message)}; }
-
-// A folder made beside the destination, removed again unless it was moved into place.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const fs::path& beside, const char* purpose)
-    {
-        std::string pattern = (beside.parent_path() / ("." + beside.filename().string() + purpose + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~ScratchFolder()
-    {
-        if (!m_path.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_path, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    bool made() const { return !m_path.empty(); }
-    const fs::path& path() const { return m_path; }
-    void release() { m_path.clear(); }
-
-private:
-    fs::path m_path;
-};
 
 struct ZipCloser {
     void operator()(void* zip) const { unzClose(zip); }
@@ -238,38 +209,6 @@ private:
     uint64_t m_inflated = 0;
 };
 
-// Moves the unpacked folder to `destination`, setting aside and then removing what was there.
-bool moveIntoPlace(ScratchFolder& unpacked, const fs::path& destination)
-{
-    std::error_code ec;
-    fs::rename(unpacked.path(), destination, ec); // also replaces an empty folder
-    if (!ec) {
-        unpacked.release();
-        return true;
-    }
-    if (!fs::is_directory(destination)) {
-        return false;
-    }
-    ScratchFolder previous(destination, ".previous");
-    if (!previous.made()) {
-        return false;
-    }
-    fs::rename(destination, previous.path(), ec);
-    if (ec) {
-        return false;
-    }
-    fs::rename(unpacked.path(), destination, ec);
-    if (ec) {
-        fs::rename(previous.path(), destination, ec);
-        if (ec) {
-            previous.release(); // keep the old content rather than lose it
-        }
-        return false;
-    }
-    unpacked.release();
-    return true;
-}
-
 } // namespace
 
 UnpackResult unpackZip(const fs::path& archive, const fs::path& destination, const UnpackLimits& limits)
@@ -289,7 +228,7 @@ UnpackResult unpackZip(const fs::path& archive, const fs::path& destination, con
         return failed(UnpackFailure::CannotWrite, "no folder can be made beside " + target.string());
     }
     UnpackResult result = Unpacker(zip.get(), unpacked.path(), limits).unpackAll();
-    if (result.ok() && !moveIntoPlace(unpacked, target)) {
+    if (result.ok() && !unpacked.replace(target)) {
         return failed(UnpackFailure::CannotWrite, "the unpacked folder cannot be moved to " + target.string());
     }
     return result;
