@@ -19,15 +19,18 @@ function(lumora_library name)
   lumora_warnings(${name})
 endfunction()
 
-# lumora_test(<name> SOURCES ... DEPS ...): a GoogleTest binary, its cases listed to CTest at test time.
+# lumora_test(<name> SOURCES ... DEPS ...): a GoogleTest binary, its cases listed to CTest at test
+# time, each labelled with the binary's name (`ctest -L net_tests`).
 function(lumora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_testkit GTest::gtest GTest::gmock lumora_pch)
   target_compile_definitions(${name} PRIVATE LUMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   lumora_warnings(${name})
+  lumora_sanitizer_defaults(${name})
+  lumora_sanitized_test_code(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
 endfunction()
 
 # lumora_benchmark(<name> SOURCES ... DEPS ...): a Google Benchmark binary in bench/.
@@ -38,18 +41,33 @@ function(lumora_benchmark name)
   lumora_warnings(${name})
 endfunction()
 
-# lumora_fuzzer(<name> SOURCES ... DEPS ... [CORPUS dir]): a libFuzzer target (only in the
-# LUMORA_FUZZ build), with a short bounded run registered as a test.
+# lumora_fuzzer(<name> SOURCES ... DEPS ...): a fuzz target, with a test that replays the inputs
+# kept in the calling folder, once each: corpus/ (inputs worth keeping) and regressions/ (inputs
+# that once failed). In the LUMORA_FUZZ build (clang) it is a libFuzzer binary that scripts/fuzz
+# explores with; in the other builds a plain program that runs the files it is given.
+set(LUMORA_FUZZ_LIMITS -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=60)
 function(lumora_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  lumora_warnings(${name})
   add_dependencies(fuzzers ${name})
-  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-  file(MAKE_DIRECTORY ${work})
-  add_test(NAME ${name} COMMAND ${name} -runs=200000 -max_total_time=60 -max_len=4096 ${work} ${ARG_CORPUS})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1")
+  set(inputs "")
+  foreach(kept corpus regressions)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${kept})
+      list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/${kept})
+    endif()
+  endforeach()
+  if(LUMORA_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    add_test(NAME ${name} COMMAND ${name} -runs=0 ${LUMORA_FUZZ_LIMITS} ${inputs})
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    lumora_sanitizer_defaults(${name})
+    add_test(NAME ${name} COMMAND ${name} ${inputs})
+    # The same limits under AddressSanitizer: one huge allocation, or too much held, fails.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=max_allocation_size_mb=512:hard_rss_limit_mb=2048")
+  endif()
 endfunction()
 
 # lumora_folder_library(<name> DEPS ... [PRIVATE_DEPS ...]): a library of every .cpp of the calling

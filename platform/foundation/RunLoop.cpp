@@ -186,9 +186,13 @@ void RunLoop::discardAll()
         }
         if (scheduled.empty() && posted.empty())
             return;
-        for (auto& [key, entry] : scheduled)
-            if (entry.timer)
+        // A timer's callback goes too: it may own what owns the timer.
+        for (auto& [key, entry] : scheduled) {
+            if (entry.timer) {
                 entry.timer->m_valid = false;
+                entry.timer->m_callback = nullptr;
+            }
+        }
     }
 }
 

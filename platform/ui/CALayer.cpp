@@ -28,6 +28,20 @@ struct CALayer::Running {
         if (auto delegate = std::move(animation->delegate))
             delegate->animationDidStop(animation.get(), finished);
     }
+
+    // Stopped before its end: the filed calls are withdrawn and the delegate hears it on the
+    // next turn.
+    static void withdraw(const std::shared_ptr<Running>& running, bool finished)
+    {
+        auto delegate = std::move(running->animation->delegate);
+        RunLoop::main().cancelPerforms(running.get());
+        if (running->ended)
+            return;
+        RunLoop::main().post([running, delegate, finished] {
+            running->animation->delegate = delegate;
+            running->tellStopped(finished);
+        });
+    }
 };
 
 namespace {
@@ -41,15 +55,20 @@ Clock::Duration untilSeconds(double s)
     return std::max(Clock::Duration::zero(), seconds(std::min(s, kLongestFiledWait)));
 }
 
+// Owned by an animation's filed stop. When the run loop drops the call without running it (it
+// is emptied between tests), the delegate goes with it: a delegate that owns the animated view
+// would otherwise keep both alive for ever.
+struct DelegateRelease {
+    std::shared_ptr<CAAnimation> animation;
+    ~DelegateRelease() { animation->delegate = nullptr; }
+};
+
 } // namespace
 
 CALayer::~CALayer()
 {
-    for (auto& running : m_running) {
-        RunLoop::main().cancelPerforms(running.get());
-        if (!running->ended)
-            RunLoop::main().post([running] { running->tellStopped(false); });
-    }
+    for (auto& running : m_running)
+        Running::withdraw(running, false);
 }
 
 void CALayer::setShadowOpacity(double opacity)
@@ -141,7 +160,8 @@ void CALayer::add(std::shared_ptr<CAAnimation> animation, const std::string& key
     const double toStop = toStart + running->animation->activeDuration();
     if (!(toStop < kLongestFiledWait))
         return;
-    RunLoop::main().performAfter(untilSeconds(toStop), running.get(), "animationDidStop", [this, running] {
+    auto release = std::make_shared<DelegateRelease>(running->animation);
+    RunLoop::main().performAfter(untilSeconds(toStop), running.get(), "animationDidStop", [this, running, release] {
         if (running->animation->removedOnCompletion)
             std::erase(m_running, running);
         running->tellStopped(true);
@@ -167,10 +187,8 @@ std::vector<std::string> CALayer::animationKeys() const
 
 void CALayer::stop(const std::shared_ptr<Running>& running, bool finished)
 {
-    RunLoop::main().cancelPerforms(running.get());
     std::erase(m_running, running);
-    if (!running->ended)
-        RunLoop::main().post([running, finished] { running->tellStopped(finished); });
+    Running::withdraw(running, finished);
 }
 
 void CALayer::removeAnimationForKey(const std::string& key)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/media/AudioQueueInput.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -89,5 +90,6 @@ private:
 
     AQCallbackStruct m_aqc;
     std::shared_ptr<HVRecordSoundBaseSetting> _setting;
-    int32_t _recordState = 0;
+    // Set by the main thread, read by the capture thread's buffers.
+    std::atomic<int32_t> _recordState = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/ui/LaunchCount.h"
 
 // The user-defaults keys and the notification of the launch and the push messages.
 namespace LaunchKeys {
@@ -9,7 +10,7 @@ inline constexpr const char* IOSLatestMessage = "IOSLatestMessage";
 inline constexpr const char* everLaunched = "everLaunched";
 // The version of the last launch, and how many launches that version has had.
 inline constexpr const char* currentVersion = "currentVersion";
-inline constexpr const char* launchCount = "launchCount";
+inline constexpr const char* launchCount = LaunchCount::key;
 // Posted (without an object) when a push payload arrives while the client runs.
 inline constexpr const char* ReceiveIOSPushMessage = "ReceiveIOSPushMessage";
 

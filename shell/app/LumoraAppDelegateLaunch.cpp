@@ -24,6 +24,7 @@
 #include "shell/ui/ChannelIdManager.h"
 #include "shell/ui/HomeScreen.h"
 #include "shell/ui/JavaScriptAlert.h"
+#include "shell/ui/LaunchCount.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -105,7 +106,7 @@ void LumoraAppDelegate::satisfactionStore()
     auto& defaults = UserDefaults::standardUserDefaults();
     const std::string version = Bundle::shortVersionString();
     if (defaults.stringForKey(LaunchKeys::currentVersion) == version) {
-        defaults.setInteger(defaults.integerForKey(LaunchKeys::launchCount) + 1, LaunchKeys::launchCount);
+        LaunchCount::increase(defaults);
     } else {
         defaults.setObject(version, LaunchKeys::currentVersion);
         defaults.setInteger(1, LaunchKeys::launchCount);

@@ -3,6 +3,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/ClientConfig.h"
 #include "shell/ui/ImageContext.h"
+#include "shell/ui/LaunchCount.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
@@ -15,7 +16,6 @@ using namespace lumora;
 namespace {
 
 constexpr const char* kAnswers[] = {"满意", "不满意", "不回答"};
-constexpr const char* kLaunchCount = "launchCount";
 
 } // namespace
 
@@ -101,7 +101,7 @@ void GSIAlertVC::observeValueForKeyPath(const std::string& keyPath, KeyValueObse
     if (keyPath != "closed")
         return;
     auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setInteger(defaults.integerForKey(kLaunchCount) + 1, kLaunchCount);
+    LaunchCount::increase(defaults);
     defaults.synchronize();
     if (const bool* closed = change.info<bool>("new"); closed && *closed)
         uploadSatisfaction(NoAnswer);

@@ -52,6 +52,19 @@ TEST(Timer, KeepsItsTargetAliveUntilInvalidated)
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(Timer, EmptyingTheRunLoopFreesWhatItsCallbackOwns)
+{
+    struct Owner {
+        std::shared_ptr<Timer> timer;
+    };
+    auto owner = std::make_shared<Owner>();
+    std::weak_ptr<Owner> watch = owner;
+    owner->timer = Timer::scheduled(seconds(1), true, [owner](Timer&) {});
+    owner.reset();
+    RunLoop::main().discardAll();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(Timer, ModesDecideWhichTimersFireWhileTracking)
 {
     int defaults = 0, commons = 0;

@@ -307,6 +307,39 @@ TEST(LayerAnimation, AViewThatGoesAwayStopsItsAnimationsUnfinished)
     EXPECT_EQ(events.log, (std::vector<std::string>{"removed x"}));
 }
 
+// A delegate or a completion that owns the animated view holds it until the animation stops;
+// a run loop emptied before then (between tests) ends the animation, and both go.
+TEST(LayerAnimation, EmptyingTheRunLoopFreesAViewItsAnimationsOwnerHolds)
+{
+    struct ViewOwner : CAAnimationDelegate {
+        std::shared_ptr<UIView> view;
+    };
+    const std::function<std::weak_ptr<UIView>()> animations[] = {
+        [] {
+            auto owner = std::make_shared<ViewOwner>();
+            owner->view = square();
+            auto fade = CABasicAnimation::animationWithKeyPath("opacity");
+            fade->toValue = 0.0;
+            fade->duration = 1;
+            fade->delegate = owner;
+            owner->view->layer().addAnimation(fade, "fade");
+            return std::weak_ptr<UIView>(owner->view);
+        },
+        [] {
+            auto view = square();
+            UIView::animateWithDuration(1, [&] { view->setAlpha(0.5); }, [view](bool) {});
+            return std::weak_ptr<UIView>(view);
+        },
+    };
+    for (const auto& animate : animations) {
+        const auto view = animate();
+        advance(0.5);
+        ASSERT_FALSE(view.expired());
+        RunLoop::main().discardAll();
+        EXPECT_TRUE(view.expired());
+    }
+}
+
 TEST(LayerAnimation, ModelValuesAreTheViews)
 {
     auto view = square();

@@ -40,6 +40,7 @@ TEST(HVRecordSound, WritesRawPcmInChunksAndMetersTheLevel)
     setAudioInputRoute({source, nullptr, 0});
 
     const std::string path = (AppFolders::caches() / "raw.pcm").string();
+    std::filesystem::remove(path); // the recorder appends: a run before this one left its file
     auto listener = std::make_shared<Listener>();
     HVRecordSound recorder;
     recorder.setting()->setSavePatch(path);

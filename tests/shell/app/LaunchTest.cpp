@@ -28,6 +28,7 @@
 #include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -110,6 +111,19 @@ TEST_F(LaunchTest, LaunchesAreCountedPerVersion)
         EXPECT_EQ(defaults().integerForKey(LaunchKeys::launchCount), c.count) << c.lastCount;
         EXPECT_EQ(defaults().stringForKey(LaunchKeys::currentVersion), version);
     }
+}
+
+// A damaged store: a count at the largest integer, or a real far beyond it, is not wrapped round.
+TEST_F(LaunchTest, ACountAtTheLargestIntegerStaysThere)
+{
+    constexpr long long largest = std::numeric_limits<long long>::max();
+    defaults().setObject(Bundle::shortVersionString(), LaunchKeys::currentVersion);
+    defaults().setInteger(largest, LaunchKeys::launchCount);
+    app->satisfactionStore();
+    EXPECT_EQ(defaults().integerForKey(LaunchKeys::launchCount), largest);
+    defaults().setDouble(1e300, LaunchKeys::launchCount);
+    app->satisfactionStore();
+    EXPECT_EQ(defaults().integerForKey(LaunchKeys::launchCount), largest);
 }
 
 TEST_F(LaunchTest, FirstLaunchShowsTheGuideAndStartsTheAgentAtOnce)

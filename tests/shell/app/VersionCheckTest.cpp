@@ -84,7 +84,7 @@ TEST_F(VersionCheckTest, ANewerPublishedVersionOffersTheStoresPageAtLaunchToo)
     check(true);
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"发现新版本"});
     ASSERT_FALSE(service.requests().empty());
-    const auto& lookup = service.requests().back();
+    const auto lookup = service.requests().back();
     EXPECT_EQ(lookup.path, "/lookup");
     EXPECT_EQ(lookup.fields.at("id"), ClientConfig::appStoreId());
     EXPECT_EQ(lookup.fields.at("country"), "cn");
