@@ -2,6 +2,7 @@
 // handed to the audio device, first picture drawn by the render tick, and the process's CPU
 // time while a 720p stream plays in real time. The media are made by the ffmpeg command and
 // served over HTTP on loopback.
+#include "bench/player/BenchMedia.h"
 #include "player/front/LMPlayerView.h"
 #include "player/front/LivePlayer.h"
 #include "platform/foundation/RunLoop.h"
@@ -14,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -25,29 +25,11 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-const std::filesystem::path kMediaDir = std::filesystem::temp_directory_path() / "lumora-player-bench";
-
-// 10 s of 1280x720 at 30 pictures per second, H.264 and AAC, in FLV.
-std::string media720p()
-{
-    const auto path = kMediaDir / "720p.flv";
-    if (!std::filesystem::exists(path)) {
-        std::filesystem::create_directories(kMediaDir);
-        const std::string command =
-            "ffmpeg -loglevel error -y -f lavfi -i testsrc2=size=1280x720:rate=30:duration=10 "
-            "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=10 -c:v libx264 -preset veryfast "
-            "-g 30 -pix_fmt yuv420p -c:a aac -ac 2 -f flv " + path.string();
-        if (std::system(command.c_str()) != 0)
-            return {};
-    }
-    return path.string();
-}
-
 class MediaServer {
 public:
     MediaServer()
     {
-        m_server.set_mount_point("/media", kMediaDir.string());
+        m_server.set_mount_point("/media", benchMediaFolder());
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
@@ -118,8 +100,8 @@ struct Session {
 // Argument 0: the local file; 1: the same file over HTTP on loopback.
 std::string urlOf(const MediaServer& server, int64_t http)
 {
-    const std::string file = media720p();
-    return http ? server.url("720p.flv") : file;
+    const std::string file = bench720p(10);
+    return http ? server.url(std::filesystem::path(file).filename().string()) : file;
 }
 
 void BM_OpenToFirstSound(benchmark::State& state)

@@ -59,6 +59,35 @@ const AVFrame* as_420(StreamDecoder* decoder, const AVFrame* in)
     return out;
 }
 
+bool is_packed(const AVFrame* picture)
+{
+    const int w = picture->width;
+    return picture->linesize[0] == w && picture->linesize[1] == w / 2 && picture->linesize[2] == w / 2;
+}
+
+// Points the frame at the planes of a packed picture of the decoder's own, which it keeps:
+// no copy is needed. The converter's picture is reused for the next one, so it is copied.
+bool share_planes(DecodedFrame* frame, const AVFrame* picture)
+{
+    AVFrame* kept = av_frame_clone(picture);
+    if (!kept)
+        return false;
+    frame->picture = kept;
+    frame->y = kept->data[0];
+    frame->u = kept->data[1];
+    frame->v = kept->data[2];
+    return true;
+}
+
+bool copy_planes(DecodedFrame* frame, const AVFrame* picture)
+{
+    const int w = picture->width, h = picture->height;
+    frame->y = copy_plane(picture->data[0], picture->linesize[0], w, h);
+    frame->u = copy_plane(picture->data[1], picture->linesize[1], w / 2, h / 2);
+    frame->v = copy_plane(picture->data[2], picture->linesize[2], w / 2, h / 2);
+    return frame->y && frame->u && frame->v;
+}
+
 int queue_picture(StreamDecoder* decoder, const AVFrame* in)
 {
     const AVFrame* picture = as_420(decoder, in);
@@ -68,10 +97,8 @@ int queue_picture(StreamDecoder* decoder, const AVFrame* in)
     if (!frame)
         return -3;
     const int w = picture->width, h = picture->height;
-    frame->y = copy_plane(picture->data[0], picture->linesize[0], w, h);
-    frame->u = copy_plane(picture->data[1], picture->linesize[1], w / 2, h / 2);
-    frame->v = copy_plane(picture->data[2], picture->linesize[2], w / 2, h / 2);
-    if (!frame->y || !frame->u || !frame->v) {
+    const bool planes = picture == in && is_packed(in) ? share_planes(frame, in) : copy_planes(frame, picture);
+    if (!planes) {
         stream_decoder_free_frame(frame);
         return -3;
     }

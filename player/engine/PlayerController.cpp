@@ -217,7 +217,7 @@ void player_controller_run_open(PlayerController* c, const std::string& url, Aud
         return fail(c, error);
     c->status = PLAYER_STATUS_READY;
     if (!c->denoise_off)
-        audio_renderer_add_effect(renderer, AUDIO_EFFECT_NOISE_SUPPRESSION);
+        audio_effect_release(player_controller_add_effect(c, AUDIO_EFFECT_NOISE_SUPPRESSION));
     player_controller_report(c, PLAYER_EVENT_OPENED, 0);
 }
 

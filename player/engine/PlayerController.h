@@ -6,6 +6,7 @@
 // One player: a command thread that runs the numbered commands one at a time in posting order,
 // the open input (source, demuxer, decoders) and the audio renderer. Events reach the owner
 // through one status callback.
+struct AudioEffect;
 struct PlayerController;
 
 enum PlayerStatusCode {
@@ -60,7 +61,8 @@ typedef void (*PlayerStatusCallback)(PlayerController* controller, int code, int
 PlayerController* player_controller_create(PlayerStatusCallback callback);
 void player_controller_set_user_data(PlayerController* controller, void* user_data);
 void* player_controller_user_data(PlayerController* controller);
-// 1 (the default) runs noise suppression on the sound of every input opened after this; 0 not.
+// 1 (the default) adds noise suppression to the voice side after every open and conversion
+// start (as player_controller_add_effect places it); 0 not.
 void player_controller_set_denoise(PlayerController* controller, int flag);
 // Recordings and conversions at 22050 Hz instead of 44100 (old, slow devices).
 void player_controller_set_low_rate(PlayerController* controller);
@@ -97,4 +99,9 @@ void player_controller_build_video(PlayerController* controller);
 void player_controller_set_video_output(PlayerController* controller, VideoDrawFunction draw, void* output);
 // One render tick while playing.
 void player_controller_render(PlayerController* controller);
+// Kinds 1 and 3 go to the playback chain; 0, 2, 4 and 5 to the voice track of a two-track
+// input, else to the converter when nothing plays, else to the microphone's chain. None when no
+// chain takes it. The chain owns the slot; the caller gets a hold on it (audio_effect_release
+// when done), so it may keep sending parameters after the chain has gone.
+AudioEffect* player_controller_add_effect(PlayerController* controller, int kind);
 void player_controller_destroy(PlayerController* controller);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+struct AudioEffect;
 struct AudioRenderer;
 struct Demuxer;
 struct FileConverter;
@@ -27,10 +28,13 @@ struct PlayerCommandData {
 
 // The recording side links against the engine, so it plugs its commands in here instead of
 // the engine depending on it: `run` gets every command the engine does not know, `finish`
-// runs at destroy before the thread ends.
+// runs at destroy before the thread ends, `add_voice_effect` places a voice effect on the
+// chains it owns (the converter's when nothing plays, else the microphone's; none without
+// them), called with parts_lock held.
 struct PlayerControllerExtension {
     void (*run)(PlayerController* controller, const PlayerCommandData& command, uint64_t generation);
     void (*finish)(PlayerController* controller);
+    AudioEffect* (*add_voice_effect)(PlayerController* controller, int kind);
 };
 
 struct PlayerController {
@@ -96,7 +100,7 @@ struct PlayerController {
     uint64_t records_stopped = 0;
     uint64_t converts_stopped = 0;
     bool quit = false; // command thread only
-    PlayerControllerExtension extension{}; // set before the first command that needs it
+    PlayerControllerExtension extension{}; // under lock; set before the first command that needs it
     void* user_data = nullptr;
 };
 

@@ -220,9 +220,14 @@ void stream_decoder_free_frame(void* pointer)
     auto* frame = static_cast<DecodedFrame*>(pointer);
     if (!frame)
         return;
-    std::free(frame->y);
-    std::free(frame->u);
-    std::free(frame->v);
+    if (frame->picture) {
+        auto* picture = static_cast<AVFrame*>(frame->picture);
+        av_frame_free(&picture);
+    } else {
+        std::free(frame->y);
+        std::free(frame->u);
+        std::free(frame->v);
+    }
     std::free(frame);
 }
 

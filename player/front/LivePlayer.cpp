@@ -8,6 +8,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioSession.h"
+#include "platform/ui/UIApplication.h"
 
 #include <atomic>
 
@@ -169,7 +170,6 @@ void LivePlayer::pause()
 
 void LivePlayer::stop()
 {
-    m_resumeLive = false;
     forgetEffects();
     closeInput();
 }
@@ -350,15 +350,28 @@ void LivePlayer::appWillResignActive()
 {
     Log::write("[ 切换至后台 ]");
     _isBackground = true;
-    const int now = status();
-    m_resumeLive = _sourceType == SourceLive &&
-                   (now == PLAYER_STATUS_OPENING || now == PLAYER_STATUS_READY || now == PLAYER_STATUS_PLAYING);
     // Drawing runs on this thread, so no draw is in progress here. Sound goes on.
     unDetachReanderLoop();
-    if (playerView)
+    if (playerView) {
         setEnableVideo(false);
+        beginBackgroundTask();
+    }
 }
 
+// The task ends itself when the system's allowance runs out.
+void LivePlayer::beginBackgroundTask()
+{
+    auto task = std::make_shared<UIBackgroundTaskIdentifier>(UIBackgroundTaskInvalid);
+    *task = UIApplication::sharedApplication().beginBackgroundTaskWithExpirationHandler([task] {
+        RunLoop::main().post([task] {
+            if (*task != UIBackgroundTaskInvalid)
+                UIApplication::sharedApplication().endBackgroundTask(std::exchange(*task, UIBackgroundTaskInvalid));
+        });
+    });
+}
+
+// An input that is still open plays on; one that was closed meanwhile (by an interruption, an
+// error or the screen) is opened again when it was a live stream.
 void LivePlayer::appDidBecomeActive()
 {
     Log::write("[ 切换到前台 ]");
@@ -366,9 +379,9 @@ void LivePlayer::appDidBecomeActive()
     if (!playerView)
         return;
     const int now = status();
-    if (now == PLAYER_STATUS_READY || now == PLAYER_STATUS_PLAYING || now == PLAYER_STATUS_PAUSED) {
+    if (now >= PLAYER_STATUS_OPENING && now <= PLAYER_STATUS_PAUSED) {
         player_controller_play(controller);
-    } else if (m_resumeLive && now != PLAYER_STATUS_OPENING) {
+    } else if (_sourceType == SourceLive && !m_livePath.empty()) {
         std::lock_guard guard(playLock);
         player_controller_open_url(controller, m_livePath.c_str());
     }

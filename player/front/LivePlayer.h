@@ -127,6 +127,7 @@ private:
     void setUpAudioSession();
     void closeInput();
     void forgetEffects();
+    static void beginBackgroundTask();
     void setupNotification();
     void unRegisterNotification();
 
@@ -143,9 +144,6 @@ private:
     StatusHandle messageHandleBlock;
     std::function<void()> completionHandle;
     bool _isBackground = false;
-    // A live stream that was opening or playing when the application left the foreground: only
-    // that is reopened on return (a stream the screen stopped, or a radio path, is not).
-    bool m_resumeLive = false;
     std::shared_ptr<LMPlayerView> playerView;
     std::shared_ptr<lumora::Timer> m_renderTimer;
     bool m_renderLoop = false;

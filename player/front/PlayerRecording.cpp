@@ -215,11 +215,18 @@ void finish(PlayerController* c)
     player_controller_post_command(c, {PLAYER_COMMAND_STOP_CONVERT, 0, {}});
 }
 
+// The parts are read under parts_lock, which the caller holds.
+AudioEffect* add_voice_effect(PlayerController* c, int kind)
+{
+    AudioEffect* effect = c->renderer ? nullptr : file_converter_add_effect(c->converter, kind);
+    return effect ? effect : voice_input_add_effect(c->voice, kind);
+}
+
 void attach(PlayerController* c)
 {
     std::lock_guard guard(c->lock);
     if (!c->extension.run)
-        c->extension = {run_command, finish};
+        c->extension = {run_command, finish, add_voice_effect};
 }
 
 void post(PlayerController* c, PlayerCommandData command)

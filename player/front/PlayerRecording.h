@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-struct AudioEffect;
-
 // The controller's karaoke side: recording the microphone over an optional backing track,
 // converting a file into M4A, placing effects and setting volumes. Recording and converting
 // run as commands on the controller's thread; effects and volumes act from the caller's.
@@ -39,11 +37,6 @@ void player_controller_start_convert(PlayerController* controller, const char* s
 // Returns once the converter is gone and its file complete.
 void player_controller_stop_convert(PlayerController* controller);
 
-// Kinds 1 and 3 go to the playback chain; 0, 2, 4 and 5 to the converter when nothing plays,
-// else to the microphone's chain. None when no chain takes it. The chain owns the slot; the
-// caller gets a hold on it (audio_effect_release when done), so it may keep sending parameters
-// after the chain has gone.
-AudioEffect* player_controller_add_effect(PlayerController* controller, int kind);
 void player_controller_set_play_volume(PlayerController* controller, int32_t db);
 void player_controller_set_record_volume(PlayerController* controller, int32_t db);
 void player_controller_set_volume_rates(PlayerController* controller, float record_rate, float play_rate);

@@ -1,7 +1,6 @@
-// Effect placement and volumes of the controller's karaoke side.
+// Volumes of the controller's karaoke side.
 #include "player/front/PlayerRecording.h"
 
-#include "player/effects/AudioEffect.h"
 #include "player/engine/AudioRenderer.h"
 #include "player/engine/PlayerControllerPrivate.h"
 #include "player/recording/FileConverter.h"
@@ -64,22 +63,6 @@ float player_suggested_play_rate(const RecordLevels& levels)
         return levels.backing_peak > 0 ? float(32768.0 / (levels.backing_peak * kQuarterDecade)) : 1.0f;
     const float factor = ratio * loudness_rate(levels, ratio);
     return in_range(factor) ? factor : 1.0f;
-}
-
-// Equaliser and pitch shape the song; the other kinds shape a voice: the voice track of an
-// input that has one (played or converted), else the microphone.
-AudioEffect* player_controller_add_effect(PlayerController* c, int kind)
-{
-    if (!c || kind < AUDIO_EFFECT_REVERB || kind > AUDIO_EFFECT_NOISE_SUPPRESSION)
-        return nullptr;
-    // The hold is taken before the parts can change, so a close on the command thread that
-    // destroys the chain right after leaves the caller a closed slot, never a freed one.
-    std::lock_guard guard(c->parts_lock);
-    if (kind == AUDIO_EFFECT_EQUALIZER || kind == AUDIO_EFFECT_PITCH_TEMPO)
-        return audio_effect_retain(audio_renderer_add_effect(c->renderer, kind));
-    AudioEffect* effect = c->renderer ? audio_renderer_add_second_effect(c->renderer, kind)
-                                      : file_converter_add_effect(c->converter, kind);
-    return audio_effect_retain(effect ? effect : voice_input_add_effect(c->voice, kind));
 }
 
 void player_controller_set_play_volume(PlayerController* c, int32_t db)

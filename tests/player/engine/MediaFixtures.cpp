@@ -28,6 +28,8 @@ const std::map<std::string, std::string>& recipes()
         {"av.flv", kPicture + kTone + "3" + kH264 + "-c:a aac -ac 2 -f flv"},
         {"av.mp4", kPicture + kTone + "3" + kH264 + "-c:a aac -ac 2 -f mp4"},
         {"bars.mp4", "-f lavfi -i smptebars=size=320x240:rate=25:duration=2" + kH264 + "-f mp4"},
+        // A width whose rows need no padding in the decoder's pictures.
+        {"bars256.mp4", "-f lavfi -i smptebars=size=256x192:rate=25:duration=2" + kH264 + "-f mp4"},
         {"tone96k.wav", "-f lavfi -i sine=frequency=440:sample_rate=96000:duration=1 -c:a pcm_s16le -f wav"},
         {"tone8k.wav", "-f lavfi -i sine=frequency=440:sample_rate=8000:duration=1 -c:a pcm_s16le -f wav"},
         {"tone22k.wav", "-f lavfi -i sine=frequency=440:sample_rate=22050:duration=1 -c:a pcm_s16le -f wav"},

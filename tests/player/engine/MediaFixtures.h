@@ -6,6 +6,7 @@ namespace lumora::test {
 // Path of a small media file made by the ffmpeg command on first use and kept in the build
 // tree: "tone.m4a" (3 s of 440 Hz, AAC stereo 44100), "short.m4a" (0.1 s of it), "av.flv" and
 // "av.mp4" (3 s of H.264 320x240 + AAC), "bars.mp4" (2 s of colour bars, no audio),
+// "bars256.mp4" (the same at 256x192),
 // "tone96k.wav", "tone8k.wav", "tone22k.wav" (1 s mono PCM), "surround.wav" (1 s, 6 channels),
 // "duet.m4a" (2 s, two audio tracks: 440 Hz stereo 44100 and 880 Hz mono 22050),
 // "duet-voice-first.m4a" (the same tracks in the other order, the second marked default),

@@ -8,9 +8,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -51,6 +53,42 @@ TEST(PlayerController, AudioAndVideoInputStopsWhenTheAudioEndsWithoutAView)
         ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_STOPPED));
         EXPECT_NEAR(measureTone(readWav(player.wav)).seconds, 3.0, 0.05);
     }
+}
+
+// What the output is handed first, before any starvation can break it up: its three buffers
+// of 2048 stereo frames, all from the frames buffered before the open reported itself.
+std::vector<int16_t> firstBuffers(const Pcm& pcm)
+{
+    const size_t samples = std::min(pcm.samples.size(), size_t(3 * 2048 * 2));
+    return {pcm.samples.begin(), pcm.samples.begin() + ptrdiff_t(samples)};
+}
+
+Pcm playedWithDenoise(const char* fixture, int denoise)
+{
+    TestPlayer player;
+    player_controller_set_denoise(player.controller, denoise);
+    EXPECT_TRUE(player.playToEnd(mediaFixture(fixture)));
+    return readWav(player.wav);
+}
+
+// Noise suppression is for voices: a song plays sample for sample as it would without it, with
+// no frame held back and its steady tone kept, while the voice track of a two-track input goes
+// through it, which soon takes the voice's steady tone for noise.
+TEST(PlayerController, NoiseSuppressionTakesTheVoiceTrackAndLeavesPlaybackAlone)
+{
+    const Pcm tone = playedWithDenoise("tone.m4a", 0);
+    const Pcm toneDenoised = playedWithDenoise("tone.m4a", 1);
+    ASSERT_EQ(firstBuffers(tone).size(), size_t(3 * 2048 * 2));
+    EXPECT_EQ(firstBuffers(toneDenoised), firstBuffers(tone));
+    EXPECT_NEAR(measureTone(toneDenoised).seconds, 3.0, 0.03);
+    EXPECT_NEAR(toneAmplitude(toneDenoised, 440, 2.5, 2.9), toneAmplitude(tone, 440, 2.5, 2.9), 30);
+
+    constexpr double kSong = 440, kVoice = 880;
+    const Pcm duet = playedWithDenoise("duet.m4a", 0);
+    const Pcm duetDenoised = playedWithDenoise("duet.m4a", 1);
+    EXPECT_GT(toneAmplitude(duet, kVoice, 1.0, 1.9), 2000);
+    EXPECT_LT(toneAmplitude(duetDenoised, kVoice, 1.0, 1.9), 200);
+    EXPECT_NEAR(toneAmplitude(duetDenoised, kSong, 1.0, 1.9), toneAmplitude(duet, kSong, 1.0, 1.9), 30);
 }
 
 TEST(PlayerController, OpenFailuresReportTheirErrorCodeOnce)

@@ -89,29 +89,44 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"surround.wav", {-1, -1, 1, 0}, 48000, 2, 48000},
                     FormatCase{"tone22k.wav", {44100, 2, 1, 0}, 44100, 2, 44100}));
 
+// Whether the decoder's rows carry padding (320 wide) or not (256 wide), pictures come out as
+// packed planes that outlive the decoder.
 TEST(StreamDecoder, PicturesComeOutAsPacked420PlanesOfTheStreamSize)
 {
-    OpenInput input("bars.mp4", {-1, -1, 1, 0});
-    ASSERT_NE(input.demuxer, nullptr) << input.error;
-    EXPECT_EQ(demuxer_audio_decoder(input.demuxer), nullptr);
-    EXPECT_EQ(demuxer_video_width(input.demuxer), 320);
-    EXPECT_EQ(demuxer_video_height(input.demuxer), 240);
-    EXPECT_NEAR(double(demuxer_duration_ms(input.demuxer)), 2000, 10);
-
-    auto frames = popAll(demuxer_video_decoder(input.demuxer));
-    ASSERT_EQ(frames.size(), 50u);
-    EXPECT_EQ(frames[0]->key, 1);
-    EXPECT_EQ(frames[0]->pts, 0);
-    EXPECT_EQ(frames[49]->pts, 1960);
-    // The first bar of the test pattern is 75% grey: Y near 180, no colour.
-    const DecodedFrame* first = frames[0];
-    EXPECT_EQ(first->size, 320);
-    EXPECT_EQ(first->height, 240);
-    EXPECT_NEAR(first->y[120 * 320 + 10], 180, 12);
-    EXPECT_NEAR(first->u[60 * 160 + 5], 128, 6);
-    EXPECT_NEAR(first->v[60 * 160 + 5], 128, 6);
-    for (DecodedFrame* frame : frames)
-        stream_decoder_free_frame(frame);
+    struct Case {
+        const char* fixture;
+        int width, height;
+    };
+    for (const Case c : {Case{"bars.mp4", 320, 240}, Case{"bars256.mp4", 256, 192}}) {
+        SCOPED_TRACE(c.fixture);
+        std::vector<DecodedFrame*> frames;
+        {
+            OpenInput input(c.fixture, {-1, -1, 1, 0});
+            ASSERT_NE(input.demuxer, nullptr) << input.error;
+            EXPECT_EQ(demuxer_audio_decoder(input.demuxer), nullptr);
+            EXPECT_EQ(demuxer_video_width(input.demuxer), c.width);
+            EXPECT_EQ(demuxer_video_height(input.demuxer), c.height);
+            EXPECT_NEAR(double(demuxer_duration_ms(input.demuxer)), 2000, 10);
+            frames = popAll(demuxer_video_decoder(input.demuxer));
+        }
+        ASSERT_EQ(frames.size(), 50u);
+        EXPECT_EQ(frames[0]->key, 1);
+        EXPECT_EQ(frames[0]->pts, 0);
+        EXPECT_EQ(frames[49]->pts, 1960);
+        // The first bar of the test pattern is 75% grey: Y near 180, no colour; the last of the
+        // top band is blue: U high, V low. Read at mid-height, so a row stride would show.
+        const DecodedFrame* first = frames[0];
+        const int w = c.width, h = c.height;
+        EXPECT_EQ(first->size, w);
+        EXPECT_EQ(first->height, h);
+        EXPECT_NEAR(first->y[h / 2 * w + 5], 180, 12);
+        EXPECT_NEAR(first->u[h / 4 * (w / 2) + 2], 128, 6);
+        EXPECT_NEAR(first->v[h / 4 * (w / 2) + 2], 128, 6);
+        EXPECT_GT(first->u[h / 4 * (w / 2) + w / 2 - 3], 180);
+        EXPECT_LT(first->v[h / 4 * (w / 2) + w / 2 - 3], 140);
+        for (DecodedFrame* frame : frames)
+            stream_decoder_free_frame(frame);
+    }
 }
 
 TEST(StreamDecoder, AfterVideoIsSwitchedOnPicturesResumeAtTheNextKeyPacket)

@@ -15,6 +15,7 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/media/AudioInputRoute.h"
 #include "platform/media/WavFileSource.h"
+#include "platform/ui/UIApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ protected:
     void SetUp() override
     {
         AVAudioSession::sharedInstance().reset();
+        UIApplication::sharedApplication().reset();
         setAudioOutputRoute({std::make_shared<NullSink>(), 1});
         player = LivePlayer::init();
         player->addPlayerStatusHandle([this](int code, int a, int b) { statuses.push_back({code, a, b}); });
@@ -156,42 +158,83 @@ TEST_F(LivePlayerTest, StopAnswersStoppedAndAnEmptyPathDoesNothing)
     EXPECT_TRUE(statuses.empty());
 }
 
-// Returning to the foreground reopens a live stream only when it was playing as the
-// application left, even after an interruption closed it in the background.
-TEST_F(LivePlayerTest, ForegroundReopensOnlyTheLiveStreamThatWasPlaying)
+// Returning to the foreground plays on an input that is still open, and opens the live stream
+// again when it was closed meanwhile: by an interruption in the background or before leaving,
+// or by the screen. A player without a view is left alone.
+TEST_F(LivePlayerTest, ForegroundReopensTheLiveStreamOnceItWasClosed)
 {
+    enum Closing { StillOpen, InterruptedInBackground, InterruptedFirst, StoppedByScreen };
+    struct Case {
+        const char* name;
+        Closing closing;
+        bool view; // a view once built stays, so the case without one comes first
+        bool reopens;
+    };
+    const Case cases[] = {
+        {"no view", InterruptedInBackground, false, false},
+        {"still open", StillOpen, true, false},
+        {"interrupted in the background", InterruptedInBackground, true, true},
+        {"interrupted before leaving", InterruptedFirst, true, true},
+        {"stopped by the screen", StoppedByScreen, true, true},
+    };
     MediaHttpServer server;
-    for (const bool screenStopped : {false, true}) {
-        SCOPED_TRACE(screenStopped ? "stopped by the screen" : "stopped by an interruption");
+    auto& session = AVAudioSession::sharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         statuses.clear();
-        announced.clear();
         player->playLiveWithPath(server.url("/live/av.flv"));
-        auto view = player->buildPlayerViewWithFrame(CGRectMake(0, 0, 160, 120));
-        ASSERT_TRUE(view);
+        if (c.view) {
+            ASSERT_TRUE(player->buildPlayerViewWithFrame(CGRectMake(0, 0, 160, 120)));
+        }
         ASSERT_TRUE(waitForStatus(PLAYER_STATUS_PLAYING));
 
+        if (c.closing == InterruptedFirst)
+            session.beginInterruption();
         post("UIApplicationWillResignActiveNotification");
         EXPECT_FALSE(player->renderLoop());
         EXPECT_FALSE(player->buildPlayerViewWithFrame(CGRectMake(0, 0, 160, 120)));
-        AVAudioSession::sharedInstance().beginInterruption();
-        if (screenStopped)
+        if (c.closing == InterruptedInBackground)
+            session.beginInterruption();
+        if (c.closing == StoppedByScreen)
             player->stop();
-        EXPECT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
-        AVAudioSession::sharedInstance().endInterruption();
-        EXPECT_EQ(announced, (std::vector<std::string>{liveplayer_beginInteruption, liveplayer_endInteruption}));
+        if (c.closing != StillOpen) {
+            EXPECT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
+        }
+        if (c.closing == InterruptedFirst || c.closing == InterruptedInBackground)
+            session.endInterruption();
 
         post("UIApplicationDidBecomeActiveNotification");
-        EXPECT_TRUE(player->renderLoop());
-        if (screenStopped) {
-            RunLoop::main().advance(std::chrono::milliseconds(200));
-            EXPECT_EQ(player->status(), PLAYER_STATUS_STOPPED);
-            EXPECT_EQ(countOf(PLAYER_EVENT_OPENED), 1);
-        } else {
-            EXPECT_TRUE(waitForStatus(PLAYER_STATUS_PLAYING));
+        EXPECT_EQ(player->renderLoop(), c.view);
+        if (c.reopens) {
             EXPECT_TRUE(tickUntil([&] { return countOf(PLAYER_EVENT_OPENED) == 2; }));
+            EXPECT_TRUE(waitForStatus(PLAYER_STATUS_PLAYING));
+        } else {
+            RunLoop::main().advance(std::chrono::milliseconds(200));
+            EXPECT_EQ(countOf(PLAYER_EVENT_OPENED), 1);
+            EXPECT_EQ(player->status(), c.closing == StillOpen ? PLAYER_STATUS_PLAYING : PLAYER_STATUS_STOPPED);
         }
         player->stop();
         ASSERT_TRUE(waitForStatus(PLAYER_STATUS_STOPPED));
+    }
+}
+
+// Leaving with a view asks for time in the background, which ends itself once the system's
+// allowance has run out; without a view it asks for none.
+TEST_F(LivePlayerTest, LeavingWithAViewBeginsABackgroundTaskThatEndsWhenItExpires)
+{
+    auto& application = UIApplication::sharedApplication();
+    application.finishLaunching();
+    for (const bool view : {false, true}) {
+        SCOPED_TRACE(view ? "with a view" : "without a view");
+        if (view) {
+            ASSERT_TRUE(player->buildPlayerViewWithFrame(CGRectMake(0, 0, 32, 24)));
+        }
+        application.enterBackground();
+        EXPECT_EQ(application.runningBackgroundTaskCount(), view ? 1u : 0u);
+        RunLoop::main().advance(std::chrono::seconds(int(UIApplication::kBackgroundAllowanceSeconds)));
+        RunLoop::main().runPending();
+        EXPECT_EQ(application.runningBackgroundTaskCount(), 0u);
+        application.enterForeground();
     }
 }
 
