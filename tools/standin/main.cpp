@@ -1,5 +1,6 @@
 // lumora-standin: serves the stand-in service on 127.0.0.1 until SIGINT or SIGTERM.
-// Prints its web root on the first line of stdout, then one line per request on stderr.
+// Prints its web root on the first line of stdout and the rooms' chat port on the second, then
+// one line per request on stderr.
 #include "tools/standin/StandinService.h"
 
 #include <csignal>
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
         std::cerr << request.method << " " << request.path << (mtd.empty() ? "" : " " + mtd) << " " << status
                   << std::endl;
     });
-    std::cout << service.webRoot() << std::endl;
+    std::cout << service.webRoot() << "\n" << service.chatPort() << std::endl;
     int received = 0;
     sigwait(&stopSignals, &received);
     service.stop();
