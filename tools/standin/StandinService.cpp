@@ -1,6 +1,7 @@
 #include "tools/standin/StandinService.h"
 
 #include "tools/standin/ChatLines.h"
+#include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RoomEvents.h"
 #include "tools/standin/ServiceMethods.h"
@@ -80,6 +81,8 @@ struct StandinService::Impl {
     RoomDirectory rooms{methods};
     RoomEvents events{methods, rooms};
     ChatServer chat;
+    std::atomic<bool> ending{false}; // stop() has begun: endless streams end
+    MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -145,6 +148,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         replyJson(res, surveyAnswer(request.fields));
     else if (path == "/lookup")
         replyJson(res, versionLookup(request.fields));
+    else if (media.answer(path, res))
+        return;
     else if (path == "/new/app/i/search.php") {
         auto catalogue = nlohmann::json::parse(fixtures.readFile("songs.json").value_or(""), nullptr, false);
         replyJson(res, searchSongs(catalogue, request.fields));
@@ -255,10 +260,12 @@ void StandinService::stop()
         impl.stopping = true;
     }
     impl.changed.notify_all();
+    impl.ending = true;
     impl.server->stop();
     impl.thread.join();
     impl.server.reset();
     impl.port = 0;
+    impl.ending = false;
     std::lock_guard lock(impl.mutex);
     impl.stopping = false;
 }
