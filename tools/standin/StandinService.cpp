@@ -1,6 +1,7 @@
 #include "tools/standin/StandinService.h"
 
 #include "tools/standin/ChatLines.h"
+#include "tools/standin/GiftArchives.h"
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RoomEvents.h"
@@ -69,6 +70,7 @@ struct StandinService::Impl {
     void handle(const httplib::Request& req, httplib::Response& res);
     void answer(const ReceivedRequest& received, httplib::Response& res);
     void replyPicture(httplib::Response& res, const char* name);
+    void replyArchive(const std::string& path, httplib::Response& res);
     nlohmann::json versionLookup(const FormFields& query) const;
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
     FixtureMarks marks() const { return {{"${WEB_ROOT}", webRoot()}, {"${CHAT_PORT}", std::to_string(chat.port())}}; }
@@ -83,6 +85,7 @@ struct StandinService::Impl {
     ChatServer chat;
     std::atomic<bool> ending{false}; // stop() has begun: endless streams end
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
+    GiftArchives gifts;
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -150,6 +153,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         replyJson(res, versionLookup(request.fields));
     else if (media.answer(path, res))
         return;
+    else if (path.rfind("/gifts/", 0) == 0)
+        replyArchive(path, res);
     else if (path == "/new/app/i/search.php") {
         auto catalogue = nlohmann::json::parse(fixtures.readFile("songs.json").value_or(""), nullptr, false);
         replyJson(res, searchSongs(catalogue, request.fields));
@@ -157,6 +162,22 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         res.status = 404;
         res.set_content("not found", "text/plain");
     }
+}
+
+// "/gifts/<name>.zip"
+void StandinService::Impl::replyArchive(const std::string& path, httplib::Response& res)
+{
+    constexpr std::string_view kPrefix = "/gifts/", kSuffix = ".zip";
+    bool named = path.size() > kPrefix.size() + kSuffix.size() &&
+                 path.compare(path.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+    auto bytes = named ? gifts.archive(path.substr(kPrefix.size(), path.size() - kPrefix.size() - kSuffix.size()))
+                       : std::nullopt;
+    if (!bytes) {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+        return;
+    }
+    res.set_content(*bytes, "application/zip");
 }
 
 // A room without a key of its own is entered with the key a visitor is given.
