@@ -2,6 +2,7 @@
 
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/GiftArchives.h"
+#include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RoomEvents.h"
@@ -86,6 +87,7 @@ struct StandinService::Impl {
     std::atomic<bool> ending{false}; // stop() has begun: endless streams end
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
+    std::unique_ptr<LivelyRooms> lively;
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -273,6 +275,7 @@ bool StandinService::start(int port, int chatPort)
 void StandinService::stop()
 {
     Impl& impl = *m_impl;
+    impl.lively.reset();
     impl.chat.stop();
     if (!impl.server)
         return;
@@ -294,6 +297,15 @@ void StandinService::stop()
 int StandinService::port() const { return m_impl->port; }
 
 ChatServer& StandinService::chat() { return m_impl->chat; }
+
+void StandinService::setLively(std::chrono::milliseconds period)
+{
+    Impl& impl = *m_impl;
+    impl.lively.reset();
+    if (period.count() > 0)
+        impl.lively = std::make_unique<LivelyRooms>(impl.chat, impl.rooms, impl.events,
+                                                    [&impl] { return impl.marks(); }, period);
+}
 
 int StandinService::chatPort() const { return m_impl->chat.port(); }
 

@@ -47,6 +47,9 @@ public:
     // The rooms' chat server; fixtures name its port "${CHAT_PORT}".
     ChatServer& chat();
     int chatPort() const;
+    // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
+    // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
+    void setLively(std::chrono::milliseconds period);
 
     // "http://127.0.0.1:<port>/": MServices.php, image.php and index.php are below it.
     std::string webRoot() const;

@@ -16,6 +16,7 @@ struct Options {
     int port = 0;
     std::filesystem::path fixtures = lumora::StandinService::defaultFixtures();
     std::filesystem::path clientConfig = lumora::StandinService::defaultClientConfig();
+    bool lively = false;
 };
 
 std::optional<Options> parse(int argc, char** argv)
@@ -23,6 +24,10 @@ std::optional<Options> parse(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
+        if (name == "--lively") {
+            options.lively = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return std::nullopt;
         std::string value = argv[++i];
@@ -49,7 +54,7 @@ int main(int argc, char** argv)
 {
     auto options = parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE]\n";
+        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE] [--lively]\n";
         return 2;
     }
     // Blocked before the server's threads start, so that only sigwait below receives them.
@@ -64,6 +69,8 @@ int main(int argc, char** argv)
         std::cerr << "lumora-standin: cannot listen on 127.0.0.1:" << options->port << "\n";
         return 1;
     }
+    if (options->lively)
+        service.setLively(std::chrono::seconds(3));
     std::mutex logMutex;
     service.setRequestObserver([&logMutex](const lumora::ReceivedRequest& request, int status) {
         std::string mtd = lumora::fieldValue(request.fields, "mtd");

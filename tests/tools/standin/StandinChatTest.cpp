@@ -5,6 +5,8 @@
 
 #include "service/SocketRequestMethod.h"
 
+#include <set>
+
 namespace lumora::standin_test {
 namespace {
 
@@ -244,6 +246,22 @@ TEST_F(StandinChatTest, ServiceCallsPushTheirRoomEvents)
     }
     EXPECT_EQ(client->delegate.received[0].message["content"]["giftname"], "玫瑰");
     EXPECT_EQ(client->delegate.received[0].message["content"]["num"], 3);
+}
+
+TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
+{
+    auto client = connect();
+    ASSERT_NE(enter(*client, "60002", "enter-60002", "10001"), 0);
+    service.setLively(20ms);
+    ASSERT_TRUE(client->receive(8));
+    service.setLively(0ms);
+    std::set<std::string> handlers;
+    for (const auto& got : client->delegate.received) {
+        handlers.insert(got.handler);
+        EXPECT_EQ(got.message["roomid"], "60002");
+    }
+    EXPECT_EQ(handlers, (std::set<std::string>{"chat", "gift", "star", "flyScreen", "broadcast"}));
+    EXPECT_EQ(client->delegate.received[0].message["content"]["sendername"], "青柠");
 }
 
 } // namespace
