@@ -439,7 +439,19 @@ int ChatServer::port() const { return m_impl->port; }
 
 size_t ChatServer::pushLine(const std::string& roomId, const std::string& line)
 {
-    return pushRoomBytes(roomId, line.empty() || line.back() != '\n' ? line + "\n" : line, {}, {});
+    return pushLineToUser(roomId, {}, line);
+}
+
+size_t ChatServer::pushLineToUser(const std::string& roomId, const std::string& userId, const std::string& line)
+{
+    std::vector<int> ids;
+    {
+        std::lock_guard lock(m_impl->mutex);
+        ids = m_impl->roomConnections(roomId, userId);
+    }
+    for (int id : ids)
+        pushBytes(id, line.empty() || line.back() != '\n' ? line + "\n" : line, {}, {});
+    return ids.size();
 }
 
 bool ChatServer::pushBytes(int connection, const std::string& bytes, const std::vector<size_t>& pieces,

@@ -41,6 +41,8 @@ public:
     // Sends a line ("\n" added when missing) to every entered connection of the room; the
     // number of connections it went to.
     size_t pushLine(const std::string& roomId, const std::string& line);
+    // The same for the connections of one user in the room.
+    size_t pushLineToUser(const std::string& roomId, const std::string& userId, const std::string& line);
     // Sends bytes as they stand to one connection (or to a room's connections), written in
     // pieces of the given sizes with `gap` between them (the rest goes last), so that the
     // client reads them apart. False (0) when there is no such open connection.

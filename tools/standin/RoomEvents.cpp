@@ -94,6 +94,15 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
                   {"userlogo", text(sender, "userLogo")},
                   {"nickname", senderName},
                   {"cost", integerOf(args.value("cost", json()))}}}};
+    } else if (call.mtd == "MobileService.ChatService.privateChat") {
+        nlohmann::json sent = {{"receiverid", text(args, "toUserId")},
+                               {"receivername", text(args, "toNickName")},
+                               {"chatmsg", text(args, "content")},
+                               {"issecrect", "1"}};
+        auto received = chatlines::receivedChat(
+            sent, {call.uid, senderName, textOf(sender.value("richLevel", json())), {}}, roomId);
+        insertMarks(received, marks);
+        return RoomEvent{roomId, std::move(received), text(args, "toUserId")};
     } else if (call.mtd == "MobileService.RoomManageService.kickOut") {
         line = {{"cmd", 801},
                 {"content", {{"userid", text(args, "toId")}, {"nickname", text(args, "toNickName")}, {"starid", text(args, "starId")}}}};
@@ -134,7 +143,7 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
         return std::nullopt;
     line["roomid"] = roomId;
     insertMarks(line, marks);
-    return RoomEvent{roomId, std::move(line)};
+    return RoomEvent{roomId, std::move(line), {}};
 }
 
 } // namespace lumora

@@ -10,15 +10,17 @@
 
 namespace lumora {
 
-// A line for every connection of a room.
+// A line for every connection of a room, or only for one user's when `userId` is set.
 struct RoomEvent {
     std::string roomId;
     nlohmann::json line;
+    std::string userId;
 };
 
 // What a room hears of the service calls made in it: a gift sent gives 601 (the free star, gift
 // 100000000, gives 401), an item used from the storage 601, a seat bought 606, a kick 801, a
-// paid broadcast 100, a fly screen 603, a free vote 613. Thread-safe.
+// paid broadcast 100, a fly screen 603, a free vote 613, and a private line reaches its receiver
+// as a received private chat line (501). Thread-safe.
 class RoomEvents {
 public:
     RoomEvents(const ServiceMethods& methods, const RoomDirectory& rooms)

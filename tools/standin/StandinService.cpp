@@ -200,7 +200,7 @@ nlohmann::json StandinService::Impl::callService(const FormFields& fields)
         chat.banUser(chatlines::textOf(call.args.value("roomId", nlohmann::json())),
                      chatlines::textOf(call.args.value("toId", nlohmann::json())));
     else if (auto event = events.eventOf(call, marks()))
-        chat.pushLine(event->roomId, chatlines::encode(event->line));
+        chat.pushLineToUser(event->roomId, event->userId, chatlines::encode(event->line));
     return reply;
 }
 

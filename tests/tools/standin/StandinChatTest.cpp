@@ -136,12 +136,12 @@ TEST_F(StandinChatTest, WhatAPeerSendsNeverStopsTheServer)
 TEST_F(StandinChatTest, PushedBytesArriveAsSentAndInTheirPieces)
 {
     auto client = connect();
-    int id = enter(*client, "60001", "enter-60001", "10001");
+    ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
     const std::string chat = R"({"cmd":501,"content":{"chatmsg":"分开到达","issecrect":0}})" "\n";
     const std::string bytes = chat + "\xff\xfe\n" + std::string(100, 'y') + "\n" + R"({"cmd":804})" "\n";
     // The cut falls inside the first character of "分开".
     size_t firstCut = chat.find("分") + 1;
-    ASSERT_TRUE(service.chat().pushBytes(id, bytes, {firstCut, 40}, 100ms));
+    ASSERT_EQ(service.chat().pushRoomBytes("60001", bytes, {firstCut, 40}, 100ms), 1u);
     ASSERT_TRUE(client->receive(2));
     EXPECT_EQ(client->bytes.substr(0, bytes.size()), bytes);
     EXPECT_GE(client->reads.size(), 3u);
@@ -246,6 +246,25 @@ TEST_F(StandinChatTest, ServiceCallsPushTheirRoomEvents)
     }
     EXPECT_EQ(client->delegate.received[0].message["content"]["giftname"], "玫瑰");
     EXPECT_EQ(client->delegate.received[0].message["content"]["num"], 3);
+}
+
+TEST_F(StandinChatTest, APrivateLineReachesOnlyItsReceiver)
+{
+    auto receiver = connect(), bystander = connect();
+    ASSERT_NE(enter(*receiver, "60001", "enter-60001", "10001"), 0);
+    ASSERT_NE(enter(*bystander, "60001", "enter-60001", "900001"), 0);
+    auto reply = call("MobileService.ChatService.privateChat",
+                      {{"toUserId", "10001"}, {"content", "悄悄话"}, {"roomId", "60001"}, {"toNickName", "晚风听歌"}},
+                      {"", "20001", ""});
+    ASSERT_EQ(reply["status"], 1);
+    ASSERT_TRUE(receiver->receive(1));
+    const auto& content = receiver->delegate.received[0].message["content"];
+    EXPECT_EQ(content["issecrect"], 1);
+    EXPECT_EQ(content["chatmsg"], "悄悄话");
+    EXPECT_EQ(content["sendername"], "小鹿唱歌");
+    EXPECT_EQ(service.chat().pushLine("60001", R"({"cmd":611})"), 2u);
+    ASSERT_TRUE(bystander->receive(1));
+    EXPECT_EQ(bystander->delegate.received[0].handler, "winning") << "the private line passed it by";
 }
 
 TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
