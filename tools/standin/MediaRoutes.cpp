@@ -39,6 +39,8 @@ const char* contentType(const std::string& name)
         return "text/html; charset=utf-8";
     if (endsWith(".js"))
         return "application/javascript; charset=utf-8";
+    if (endsWith(".css"))
+        return "text/css; charset=utf-8";
     if (endsWith(".mp4"))
         return "video/mp4";
     if (endsWith(".flv"))
