@@ -120,6 +120,14 @@ TEST_F(StandinChatTest, AnEnterWithoutTheRoomsKeyIsRefusedAndClosed)
     }
 }
 
+TEST_F(StandinChatTest, AShowRoomWithoutAKeyIsEnteredWithTheVisitorsKey)
+{
+    auto visitor = connect();
+    EXPECT_NE(enter(*visitor, "70001", "visitor-enter-900001", "900001"), 0);
+    auto keyless = connect();
+    EXPECT_EQ(enter(*keyless, "70001", "", "900002"), 0);
+}
+
 TEST_F(StandinChatTest, WhatAPeerSendsNeverStopsTheServer)
 {
     auto client = connect();
