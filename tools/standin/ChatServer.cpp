@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -24,6 +25,8 @@ constexpr const char* kHeartbeat = "HEARTBEAT_REQUEST";
 // A longer line is dropped whole, so that a peer cannot make the server hold unbounded bytes.
 constexpr size_t kMostLineBytes = 64 * 1024;
 constexpr size_t kMostRecordedLines = 1000;
+// A peer that stops reading is closed once this much waits to be written to it.
+constexpr size_t kMostQueuedBytes = 8 * 1024 * 1024;
 
 struct Connection {
     explicit Connection(tcp::socket s, int connectionId)
@@ -38,6 +41,7 @@ struct Connection {
     bool skippingLongLine = false;
     bool reading = false;
     std::deque<std::string> writes;
+    size_t queuedBytes = 0;
     bool writing = false;
     std::deque<Clock::time_point> chatTimes; // of recent chat lines, for the flood limit
 };
@@ -298,6 +302,11 @@ void ChatServer::Impl::chat(const ConnectionPtr& connection, const nlohmann::jso
 
 void ChatServer::Impl::write(const ConnectionPtr& connection, std::string bytes)
 {
+    if (!connection->socket.is_open())
+        return;
+    connection->queuedBytes += bytes.size();
+    if (connection->queuedBytes > kMostQueuedBytes)
+        return close(connection);
     connection->writes.push_back(std::move(bytes));
     if (!connection->writing)
         writeNext(connection);
@@ -312,6 +321,10 @@ void ChatServer::Impl::writeNext(const ConnectionPtr& connection)
     connection->writing = true;
     asio::async_write(connection->socket, asio::buffer(connection->writes.front()),
                       [this, connection](asio::error_code error, size_t) {
+                          // close() has emptied the queue of a connection closed meanwhile.
+                          if (connection->writes.empty())
+                              return;
+                          connection->queuedBytes -= connection->writes.front().size();
                           connection->writes.pop_front();
                           if (error) {
                               close(connection);
@@ -342,6 +355,8 @@ void ChatServer::Impl::close(const ConnectionPtr& connection)
     connection->socket.shutdown(tcp::socket::shutdown_both, ignored);
     connection->socket.close(ignored);
     connection->writes.clear();
+    connection->queuedBytes = 0;
+    connection->writing = false;
     connections.erase(connection->id);
     update(connection->id, [](ChatSessionRecord& session) {
         session.open = false;

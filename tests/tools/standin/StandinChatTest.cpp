@@ -159,6 +159,15 @@ TEST_F(StandinChatTest, PushedBytesArriveAsSentAndInTheirPieces)
     EXPECT_FALSE(service.chat().pushBytes(99, "x"));
 }
 
+TEST_F(StandinChatTest, APeerThatLetsMegabytesPileUpIsClosed)
+{
+    auto client = connect();
+    int id = enter(*client, "60001", "enter-60001", "10001");
+    ASSERT_TRUE(service.chat().pushBytes(id, std::string(9 << 20, 'x')));
+    EXPECT_TRUE(service.chat().waitForLines(
+        [&](const auto& sessions) { return !sessions[static_cast<size_t>(id - 1)].open; }, 5s));
+}
+
 TEST_F(StandinChatTest, FloodsAndBannedUsersAreAnsweredWithErrors)
 {
     service.chat().setFloodLimit(2, 60s);
