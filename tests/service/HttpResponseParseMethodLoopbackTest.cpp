@@ -93,7 +93,8 @@ TEST_F(HttpResponseParseMethodLoopbackTest, EachCallReportsItsStatusTextAndPaylo
     const Case cases[] = {
         {"room", nullptr, nullptr, [](auto d) { HttpResponseParseMethod::GetLiveInfo(room, d); }, "Live", 0, "",
          [](const RecordingDelegate& d) {
-             EXPECT_EQ(d.dic["port"], 9527);
+             // The stand-in's chat server listens on a free port.
+             EXPECT_TRUE(d.dic["port"].is_number_integer() && d.dic["port"] > 0 && d.dic["port"] < 65536);
              EXPECT_EQ(d.dic["key"], "enter-60001");
              EXPECT_TRUE(d.dic["playerUrl"].get<std::string>().ends_with("live/60001.flv"));
          }},

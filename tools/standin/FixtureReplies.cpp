@@ -9,8 +9,6 @@
 namespace lumora {
 namespace {
 
-constexpr std::string_view kWebRootMark = "${WEB_ROOT}";
-
 bool argsMatch(const nlohmann::json& wanted, const nlohmann::json& args)
 {
     if (!wanted.is_object())
@@ -88,16 +86,16 @@ std::optional<nlohmann::json> replyForArgs(const nlohmann::json& fixture, const 
     return std::nullopt;
 }
 
-void insertWebRoot(nlohmann::json& value, const std::string& webRoot)
+void insertMarks(nlohmann::json& value, const FixtureMarks& marks)
 {
     if (value.is_string()) {
         auto& text = value.get_ref<std::string&>();
-        for (size_t at = text.find(kWebRootMark); at != std::string::npos;
-             at = text.find(kWebRootMark, at + webRoot.size()))
-            text.replace(at, kWebRootMark.size(), webRoot);
+        for (const auto& [mark, replacement] : marks)
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + replacement.size()))
+                text.replace(at, mark.size(), replacement);
     } else if (value.is_structured()) {
         for (auto& child : value)
-            insertWebRoot(child, webRoot);
+            insertMarks(child, marks);
     }
 }
 

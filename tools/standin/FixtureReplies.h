@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lumora {
 
 // The canned replies of the service methods: one file "<mtd>.json" per method in a folder.
 // A file is either the whole reply envelope or {"cases": [{"args": {...}, "reply": {...}}, ...]},
 // where the first case whose "args" all equal the request's arguments answers (a case without
-// "args" answers any request). Texts may hold "${WEB_ROOT}", replaced by the service's web root.
+// "args" answers any request). Texts may hold marks such as "${WEB_ROOT}" and "${CHAT_PORT}",
+// replaced by the running service's values.
 class FixtureReplies {
 public:
     explicit FixtureReplies(std::filesystem::path folder);
@@ -32,6 +35,10 @@ private:
 // The reply a fixture gives for the arguments, or nothing when no case matches.
 std::optional<nlohmann::json> replyForArgs(const nlohmann::json& fixture, const nlohmann::json& args);
 
-void insertWebRoot(nlohmann::json& value, const std::string& webRoot);
+// Marks and what replaces them, e.g. {"${WEB_ROOT}", "http://127.0.0.1:8080/"}.
+using FixtureMarks = std::vector<std::pair<std::string, std::string>>;
+
+// Replaces every mark in the texts of `value`, at any depth.
+void insertMarks(nlohmann::json& value, const FixtureMarks& marks);
 
 } // namespace lumora

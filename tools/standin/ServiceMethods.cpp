@@ -52,7 +52,7 @@ ServiceMethods::ServiceMethods(std::filesystem::path fixtures, std::string platf
 {
 }
 
-json ServiceMethods::answer(const FormFields& fields, const std::string& webRoot)
+json ServiceMethods::answer(const FormFields& fields, const FixtureMarks& marks, AnsweredCall* answered)
 {
     if (!envelope::keyMatches(fields))
         return failure(StandinBadKey, "签名错误");
@@ -72,9 +72,12 @@ json ServiceMethods::answer(const FormFields& fields, const std::string& webRoot
     auto reply = replyForArgs(*fixture, args);
     if (!reply || !reply->is_object())
         return failure(StandinBadArgs, "参数错误");
-    insertWebRoot(*reply, webRoot);
-    if (isSuccess(*reply))
+    insertMarks(*reply, marks);
+    if (isSuccess(*reply)) {
         stamp(*reply, mtd, fieldValue(fields, "sid"));
+        if (answered)
+            *answered = {mtd, std::move(args), fieldValue(fields, "uid")};
+    }
     return *reply;
 }
 

@@ -3,7 +3,7 @@
 #include "tools/standin/ReceivedRequest.h"
 #include "tools/standin/SessionBook.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
@@ -21,6 +21,13 @@ enum StandinFailure : int {
     StandinBadSign = 1004,       // "登录校验失败": a platform login whose `Sign` is not the client's
 };
 
+// A call answered with success: what the room's chat hears of it.
+struct AnsweredCall {
+    std::string mtd;
+    nlohmann::json args;
+    std::string uid; // the caller's user id, as the envelope gives it
+};
+
 // Answers the calls of MServices.php: checks the signature, picks the method's reply (a test's
 // reply, else the fixture) and stamps a successful reply with `servertime` and `sid`.
 // Thread-safe.
@@ -28,14 +35,17 @@ class ServiceMethods {
 public:
     ServiceMethods(std::filesystem::path fixtures, std::string platformLoginConstant);
 
-    nlohmann::json answer(const FormFields& fields, const std::string& webRoot);
+    // The reply envelope; a successful call is also described in `answered` when given.
+    nlohmann::json answer(const FormFields& fields, const FixtureMarks& marks, AnsweredCall* answered = nullptr);
+
+    // What a method answers now (a test's reply, else the fixture), cases and marks untouched.
+    std::optional<nlohmann::json> replyOf(const std::string& mtd) const;
 
     // Replaces the fixture of a method until clearReplies(); the reply may hold "cases".
     void setReply(const std::string& mtd, const nlohmann::json& reply);
     void clearReplies();
 
 private:
-    std::optional<nlohmann::json> replyOf(const std::string& mtd) const;
     void stamp(nlohmann::json& reply, const std::string& mtd, const std::string& sid);
 
     FixtureReplies m_fixtures;

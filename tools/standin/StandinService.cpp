@@ -1,6 +1,11 @@
 #include "tools/standin/StandinService.h"
 
+#include "tools/standin/ChatLines.h"
+#include "tools/standin/GiftArchives.h"
+#include "tools/standin/LivelyRooms.h"
+#include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaymentDesk.h"
+#include "tools/standin/RoomEvents.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/SharedConstants.h"
 #include "tools/standin/SongSearch.h"
@@ -59,18 +64,30 @@ struct StandinService::Impl {
         : fixtures(folder)
         , methods(std::move(folder), constants.platformLoginConstant)
         , payments(constants)
+        , chat([this](const std::string& roomId) { return roomKey(roomId); })
     {
     }
 
     void handle(const httplib::Request& req, httplib::Response& res);
     void answer(const ReceivedRequest& received, httplib::Response& res);
     void replyPicture(httplib::Response& res, const char* name);
+    void replyArchive(const std::string& path, httplib::Response& res);
     nlohmann::json versionLookup(const FormFields& query) const;
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
+    FixtureMarks marks() const { return {{"${WEB_ROOT}", webRoot()}, {"${CHAT_PORT}", std::to_string(chat.port())}}; }
+    std::optional<std::string> roomKey(const std::string& roomId) const;
+    nlohmann::json callService(const FormFields& fields);
 
     FixtureReplies fixtures;
     ServiceMethods methods;
     PaymentDesk payments;
+    RoomDirectory rooms{methods};
+    RoomEvents events{methods, rooms};
+    ChatServer chat;
+    std::atomic<bool> ending{false}; // stop() has begun: endless streams end
+    MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
+    GiftArchives gifts;
+    std::unique_ptr<LivelyRooms> lively;
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -121,7 +138,7 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
 {
     const std::string& path = request.path;
     if (path == "/MServices.php")
-        replyJson(res, methods.answer(request.fields, webRoot()));
+        replyJson(res, callService(request.fields));
     else if (path == "/image.php")
         replyPicture(res, "image.png");
     else if (path.rfind("/img/", 0) == 0)
@@ -136,6 +153,10 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         replyJson(res, surveyAnswer(request.fields));
     else if (path == "/lookup")
         replyJson(res, versionLookup(request.fields));
+    else if (media.answer(path, res))
+        return;
+    else if (path.rfind("/gifts/", 0) == 0)
+        replyArchive(path, res);
     else if (path == "/new/app/i/search.php") {
         auto catalogue = nlohmann::json::parse(fixtures.readFile("songs.json").value_or(""), nullptr, false);
         replyJson(res, searchSongs(catalogue, request.fields));
@@ -143,6 +164,44 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         res.status = 404;
         res.set_content("not found", "text/plain");
     }
+}
+
+// "/gifts/<name>.zip"
+void StandinService::Impl::replyArchive(const std::string& path, httplib::Response& res)
+{
+    constexpr std::string_view kPrefix = "/gifts/", kSuffix = ".zip";
+    bool named = path.size() > kPrefix.size() + kSuffix.size() &&
+                 path.compare(path.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+    auto bytes = named ? gifts.archive(path.substr(kPrefix.size(), path.size() - kPrefix.size() - kSuffix.size()))
+                       : std::nullopt;
+    if (!bytes) {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+        return;
+    }
+    res.set_content(*bytes, "application/zip");
+}
+
+// A room without a key of its own is entered with the key a visitor is given.
+std::optional<std::string> StandinService::Impl::roomKey(const std::string& roomId) const
+{
+    auto room = rooms.byId(roomId);
+    if (!room)
+        return std::nullopt;
+    return room->chatKey.empty() ? rooms.visitorKey() : room->chatKey;
+}
+
+// The call's reply; a call that the room hears of is told to the room's chat.
+nlohmann::json StandinService::Impl::callService(const FormFields& fields)
+{
+    AnsweredCall call;
+    auto reply = methods.answer(fields, marks(), &call);
+    if (call.mtd == "MobileService.RoomManageService.banChat")
+        chat.banUser(chatlines::textOf(call.args.value("roomId", nlohmann::json())),
+                     chatlines::textOf(call.args.value("toId", nlohmann::json())));
+    else if (auto event = events.eventOf(call, marks()))
+        chat.pushLineToUser(event->roomId, event->userId, chatlines::encode(event->line));
+    return reply;
 }
 
 void StandinService::Impl::replyPicture(httplib::Response& res, const char* name)
@@ -177,10 +236,10 @@ std::filesystem::path StandinService::defaultFixtures() { return LUMORA_STANDIN_
 
 std::filesystem::path StandinService::defaultClientConfig() { return LUMORA_STANDIN_CLIENT_CONFIG; }
 
-bool StandinService::start(int port)
+bool StandinService::start(int port, int chatPort)
 {
     Impl& impl = *m_impl;
-    if (impl.server)
+    if (impl.server || !impl.chat.start(chatPort))
         return false;
     auto server = std::make_unique<httplib::Server>();
     // One request per connection, so that stop() never waits for an idle keep-alive.
@@ -196,8 +255,10 @@ bool StandinService::start(int port)
     server->Get(".*", handler);
     server->Post(".*", handler);
     int bound = port == 0 ? server->bind_to_any_port(kHost) : (server->bind_to_port(kHost, port) ? port : -1);
-    if (bound <= 0)
+    if (bound <= 0) {
+        impl.chat.stop();
         return false;
+    }
     impl.port = bound;
     impl.server = std::move(server);
     impl.thread = std::thread([listening = impl.server.get()] { listening->listen_after_bind(); });
@@ -214,6 +275,8 @@ bool StandinService::start(int port)
 void StandinService::stop()
 {
     Impl& impl = *m_impl;
+    impl.lively.reset();
+    impl.chat.stop();
     if (!impl.server)
         return;
     {
@@ -221,15 +284,30 @@ void StandinService::stop()
         impl.stopping = true;
     }
     impl.changed.notify_all();
+    impl.ending = true;
     impl.server->stop();
     impl.thread.join();
     impl.server.reset();
     impl.port = 0;
+    impl.ending = false;
     std::lock_guard lock(impl.mutex);
     impl.stopping = false;
 }
 
 int StandinService::port() const { return m_impl->port; }
+
+ChatServer& StandinService::chat() { return m_impl->chat; }
+
+void StandinService::setLively(std::chrono::milliseconds period)
+{
+    Impl& impl = *m_impl;
+    impl.lively.reset();
+    if (period.count() > 0)
+        impl.lively = std::make_unique<LivelyRooms>(impl.chat, impl.rooms, impl.events,
+                                                    [&impl] { return impl.marks(); }, period);
+}
+
+int StandinService::chatPort() const { return m_impl->chat.port(); }
 
 std::string StandinService::webRoot() const { return m_impl->webRoot(); }
 

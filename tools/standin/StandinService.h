@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/standin/ChatServer.h"
 #include "tools/standin/ReceivedRequest.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -38,10 +39,17 @@ public:
     static std::filesystem::path defaultFixtures();
     static std::filesystem::path defaultClientConfig();
 
-    // Listens on the port (0: a free one) and serves until stop(). False when it cannot bind.
-    bool start(int port = 0);
+    // Listens on the port (0: a free one), with the rooms' chat server on `chatPort` (0: a free
+    // one), and serves until stop(). False when either cannot bind.
+    bool start(int port = 0, int chatPort = 0);
     void stop();
     int port() const;
+    // The rooms' chat server; fixtures name its port "${CHAT_PORT}".
+    ChatServer& chat();
+    int chatPort() const;
+    // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
+    // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
+    void setLively(std::chrono::milliseconds period);
 
     // "http://127.0.0.1:<port>/": MServices.php, image.php and index.php are below it.
     std::string webRoot() const;

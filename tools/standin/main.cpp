@@ -1,5 +1,6 @@
 // lumora-standin: serves the stand-in service on 127.0.0.1 until SIGINT or SIGTERM.
-// Prints its web root on the first line of stdout, then one line per request on stderr.
+// Prints its web root on the first line of stdout and the rooms' chat port on the second, then
+// one line per request on stderr.
 #include "tools/standin/StandinService.h"
 
 #include <csignal>
@@ -15,6 +16,7 @@ struct Options {
     int port = 0;
     std::filesystem::path fixtures = lumora::StandinService::defaultFixtures();
     std::filesystem::path clientConfig = lumora::StandinService::defaultClientConfig();
+    bool lively = false;
 };
 
 std::optional<Options> parse(int argc, char** argv)
@@ -22,6 +24,10 @@ std::optional<Options> parse(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
+        if (name == "--lively") {
+            options.lively = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return std::nullopt;
         std::string value = argv[++i];
@@ -48,7 +54,7 @@ int main(int argc, char** argv)
 {
     auto options = parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE]\n";
+        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE] [--lively]\n";
         return 2;
     }
     // Blocked before the server's threads start, so that only sigwait below receives them.
@@ -63,6 +69,8 @@ int main(int argc, char** argv)
         std::cerr << "lumora-standin: cannot listen on 127.0.0.1:" << options->port << "\n";
         return 1;
     }
+    if (options->lively)
+        service.setLively(std::chrono::seconds(3));
     std::mutex logMutex;
     service.setRequestObserver([&logMutex](const lumora::ReceivedRequest& request, int status) {
         std::string mtd = lumora::fieldValue(request.fields, "mtd");
@@ -70,7 +78,7 @@ int main(int argc, char** argv)
         std::cerr << request.method << " " << request.path << (mtd.empty() ? "" : " " + mtd) << " " << status
                   << std::endl;
     });
-    std::cout << service.webRoot() << std::endl;
+    std::cout << service.webRoot() << "\n" << service.chatPort() << std::endl;
     int received = 0;
     sigwait(&stopSignals, &received);
     service.stop();

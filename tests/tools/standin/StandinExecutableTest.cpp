@@ -1,4 +1,5 @@
-// lumora-standin as a process: prints its web root first, serves it, and ends on SIGTERM.
+// lumora-standin as a process: prints its web root and chat port first, serves them, and ends
+// on SIGTERM.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -9,18 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 extern char** environ;
 
 namespace {
 
-// Reads the child's output into `out` until a line is complete (or, with `toEnd`, until the
-// child closes it). False when 5 s pass without that.
+// Reads the child's output into `out` until two lines are complete (or, with `toEnd`, until
+// the child closes it). False when 5 s pass without that.
 bool readOutput(int fd, std::string& out, bool toEnd)
 {
     char buffer[256];
-    while (toEnd || out.find('\n') == std::string::npos) {
+    while (toEnd || std::count(out.begin(), out.end(), '\n') < 2) {
         pollfd waiting{fd, POLLIN, 0};
         if (poll(&waiting, 1, 5000) <= 0)
             return false;
@@ -41,7 +43,8 @@ TEST(StandinExecutable, PrintsItsWebRootServesAndStopsOnSigterm)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::string fixtures = LUMORA_SOURCE_DIR "/tests/fixtures/standin";
-    char* argv[] = {const_cast<char*>(LUMORA_STANDIN_EXECUTABLE), const_cast<char*>("--fixtures"), fixtures.data(), nullptr};
+    char* argv[] = {const_cast<char*>(LUMORA_STANDIN_EXECUTABLE), const_cast<char*>("--fixtures"), fixtures.data(),
+                    const_cast<char*>("--lively"), nullptr};
     pid_t child = 0;
     ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -50,6 +53,7 @@ TEST(StandinExecutable, PrintsItsWebRootServesAndStopsOnSigterm)
     std::string out;
     bool printed = readOutput(pipeFds[0], out, false);
     std::string root = out.substr(0, out.find('\n'));
+    std::string chatPort = printed ? out.substr(root.size() + 1, out.find('\n', root.size() + 1) - root.size() - 1) : "";
     EXPECT_TRUE(printed);
     EXPECT_EQ(root.rfind("http://127.0.0.1:", 0), 0u) << root;
     EXPECT_EQ(root.back(), '/');
@@ -59,6 +63,8 @@ TEST(StandinExecutable, PrintsItsWebRootServesAndStopsOnSigterm)
         auto res = httplib::Client("127.0.0.1", port).Get("/image.php");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
+        EXPECT_GT(std::stoi(chatPort), 0);
+        EXPECT_NE(std::stoi(chatPort), port);
     }
 
     kill(child, SIGTERM);

@@ -1,0 +1,304 @@
+// The rooms' chat server: entering with the room's key, public chat to the room, the
+// heartbeat and leaving recorded, floods and bans answered, and the test controls.
+#include "tests/tools/standin/ChatTestClient.h"
+#include "tests/tools/standin/StandinTestClient.h"
+
+#include "service/SocketRequestMethod.h"
+
+#include <set>
+
+namespace lumora::standin_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class StandinChatTest : public StandinTest {
+protected:
+    std::unique_ptr<ChatTestClient> connect() { return std::make_unique<ChatTestClient>(service.chatPort()); }
+
+    // Connects and enters the room as the user; the server's session id, or 0 when it refused.
+    int enter(ChatTestClient& client, const std::string& room, const std::string& key, const std::string& userId,
+              const std::string& nickName = "听众")
+    {
+        client.send(SocketRequestMethod::packageEnterRoom(room, "20001", userId, nickName, 3, "ext-" + room, key));
+        int id = 0;
+        service.chat().waitForLines(
+            [&](const std::vector<ChatSessionRecord>& sessions) {
+                for (const auto& session : sessions)
+                    if (session.userId == userId && session.entered)
+                        id = session.id;
+                return id != 0 || (!sessions.empty() && sessions.back().enterRefused);
+            },
+            5s);
+        return id;
+    }
+
+    std::vector<std::uint8_t> publicLine(const std::string& text)
+    {
+        return SocketRequestMethod::packageSendChatMessage("晚风听歌", 3, "0", "", 0, text, true);
+    }
+};
+
+TEST_F(StandinChatTest, RoomInformationNamesTheChatServer)
+{
+    auto room = call("MobileService.RoomService.Live", {{"roomId", "60001"}});
+    auto socket = room["data"]["socketConfig"];
+    auto servers = nlohmann::json::parse(socket["sokt"].get<std::string>());
+    EXPECT_EQ(servers[0]["ip"], "127.0.0.1");
+    EXPECT_EQ(servers[0]["connet"], std::to_string(service.chatPort()));
+    EXPECT_EQ(socket["enter"], "enter-60001");
+}
+
+TEST_F(StandinChatTest, PublicChatReachesEveryConnectionOfTheRoomAsAReceivedChatLine)
+{
+    auto first = connect(), second = connect(), elsewhere = connect();
+    ASSERT_TRUE(first->connected());
+    ASSERT_NE(enter(*first, "60001", "enter-60001", "10001", "晚风听歌"), 0);
+    ASSERT_NE(enter(*second, "60001", "enter-60001", "900001"), 0);
+    ASSERT_NE(enter(*elsewhere, "60002", "enter-60002", "900002"), 0);
+
+    first->send(publicLine("大家好\n第二行"));
+    ASSERT_TRUE(first->receive(1));
+    ASSERT_TRUE(second->receive(1));
+    for (auto* client : {first.get(), second.get()}) {
+        const auto& got = client->delegate.received.at(0);
+        EXPECT_EQ(got.handler, "chat");
+        EXPECT_EQ(got.message["roomid"], "60001");
+        const auto& content = got.message["content"];
+        EXPECT_EQ(content["chatmsg"], "大家好\n第二行");
+        EXPECT_EQ(content["sendername"], "晚风听歌");
+        EXPECT_EQ(content["senderid"], "10001");
+        EXPECT_EQ(content["senderrichlevel"], "3");
+        EXPECT_EQ(content["receiverid"], "0");
+        EXPECT_EQ(content["issecrect"], 0);
+    }
+    // Another room hears nothing of it: the first line it gets is its own room's.
+    EXPECT_EQ(service.chat().pushLine("60002", R"({"cmd":611})"), 1u);
+    ASSERT_TRUE(elsewhere->receive(1));
+    EXPECT_EQ(elsewhere->delegate.received[0].message, nlohmann::json({{"cmd", 611}}));
+}
+
+TEST_F(StandinChatTest, HeartbeatAndLeaveAreRecordedAndALeftConnectionHearsNoMore)
+{
+    auto viewer = connect(), other = connect();
+    int id = enter(*viewer, "60001", "enter-60001", "10001");
+    ASSERT_NE(enter(*other, "60001", "enter-60001", "900001"), 0);
+    viewer->send(SocketRequestMethod::packageSendHeart());
+    viewer->send(SocketRequestMethod::packageLeaveRoom());
+    ASSERT_TRUE(service.chat().waitForLines(
+        [&](const auto& sessions) { return sessions[static_cast<size_t>(id - 1)].left; }, 5s));
+    auto session = service.chat().sessions()[static_cast<size_t>(id - 1)];
+    EXPECT_EQ(session.heartbeats, 1);
+    EXPECT_FALSE(session.entered);
+    ASSERT_EQ(session.lines.size(), 3u);
+    EXPECT_EQ(session.lines[1], "HEARTBEAT_REQUEST");
+    EXPECT_EQ(session.lines[2], R"({"cmd":202})");
+
+    EXPECT_EQ(service.chat().pushLine("60001", R"({"cmd":611})"), 1u) << "only the connection still in the room";
+    viewer->send(publicLine("已离开"));
+    other->send(publicLine("还在"));
+    ASSERT_TRUE(other->receive(2));
+    EXPECT_EQ(other->delegate.received[1].message["content"]["chatmsg"], "还在");
+}
+
+TEST_F(StandinChatTest, AnEnterWithoutTheRoomsKeyIsRefusedAndClosed)
+{
+    struct Case {
+        const char* what;
+        std::string room, key;
+    };
+    const Case cases[] = {
+        {"another room's key", "60001", "enter-60002"},
+        {"no key", "60001", ""},
+        {"a room that does not exist", "69999", "enter-69999"},
+    };
+    for (const auto& c : cases) {
+        auto client = connect();
+        EXPECT_EQ(enter(*client, c.room, c.key, "10001"), 0) << c.what;
+        EXPECT_TRUE(client->waitForClose()) << c.what;
+        EXPECT_TRUE(service.chat().sessions().back().enterRefused) << c.what;
+    }
+}
+
+TEST_F(StandinChatTest, AShowRoomWithoutAKeyIsEnteredWithTheVisitorsKey)
+{
+    auto visitor = connect();
+    EXPECT_NE(enter(*visitor, "70001", "visitor-enter-900001", "900001"), 0);
+    auto keyless = connect();
+    EXPECT_EQ(enter(*keyless, "70001", "", "900002"), 0);
+}
+
+TEST_F(StandinChatTest, WhatAPeerSendsNeverStopsTheServer)
+{
+    auto client = connect();
+    client->send(publicLine("进房之前")); // not entered: dropped
+    ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
+    client->send(std::string("\xff\xfe{\"cmd\":501}\n") + "[1,2]\n" + "not json\n" + std::string(70000, 'x') +
+                 "\n" + R"({"cmd":"501","chatmsg":"cmd as text","receiverid":"0","issecrect":"0"})" + "\n");
+    ASSERT_TRUE(client->receive(1));
+    EXPECT_EQ(client->delegate.received[0].message["content"]["chatmsg"], "cmd as text");
+    auto lines = service.chat().sessions()[0].lines;
+    EXPECT_EQ(lines.size(), 6u) << "the over-long line is dropped whole";
+}
+
+TEST_F(StandinChatTest, PushedBytesArriveAsSentAndInTheirPieces)
+{
+    auto client = connect();
+    ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
+    const std::string chat = R"({"cmd":501,"content":{"chatmsg":"分开到达","issecrect":0}})" "\n";
+    const std::string bytes = chat + "\xff\xfe\n" + std::string(100, 'y') + "\n" + R"({"cmd":804})" "\n";
+    // The cut falls inside the first character of "分开".
+    size_t firstCut = chat.find("分") + 1;
+    ASSERT_EQ(service.chat().pushRoomBytes("60001", bytes, {firstCut, 40}, 100ms), 1u);
+    ASSERT_TRUE(client->receive(2));
+    EXPECT_EQ(client->bytes.substr(0, bytes.size()), bytes);
+    EXPECT_GE(client->reads.size(), 3u);
+    EXPECT_EQ(client->reads[0], bytes.substr(0, firstCut));
+    EXPECT_EQ(client->delegate.received[0].message["content"]["chatmsg"], "分开到达");
+    EXPECT_EQ(client->delegate.received[1].message["cmd"], 804);
+    EXPECT_FALSE(service.chat().pushBytes(99, "x"));
+}
+
+TEST_F(StandinChatTest, APeerThatLetsMegabytesPileUpIsClosed)
+{
+    auto client = connect();
+    int id = enter(*client, "60001", "enter-60001", "10001");
+    ASSERT_TRUE(service.chat().pushBytes(id, std::string(9 << 20, 'x')));
+    EXPECT_TRUE(service.chat().waitForLines(
+        [&](const auto& sessions) { return !sessions[static_cast<size_t>(id - 1)].open; }, 5s));
+}
+
+TEST_F(StandinChatTest, FloodsAndBannedUsersAreAnsweredWithErrors)
+{
+    service.chat().setFloodLimit(2, 60s);
+    auto client = connect();
+    ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
+    auto lines = publicLine("1");
+    for (const char* text : {"2", "3"}) {
+        auto more = publicLine(text);
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    client->send(lines);
+    ASSERT_TRUE(client->receive(3));
+    EXPECT_EQ(client->delegate.received[0].message["content"]["chatmsg"], "1");
+    EXPECT_EQ(client->delegate.received[1].message["content"]["chatmsg"], "2");
+    EXPECT_EQ(client->delegate.received[2].handler, "error");
+    EXPECT_EQ(client->delegate.received[2].message["errorno"], 605);
+
+    call("MobileService.RoomManageService.banChat",
+         {{"starId", "20001"}, {"toId", "10001"}, {"roomId", "60001"}, {"time", "300"}, {"toNickName", "晚风听歌"}});
+    service.chat().setFloodLimit(100, 60s);
+    client->send(publicLine("4"));
+    ASSERT_TRUE(client->receive(4));
+    EXPECT_EQ(client->delegate.received[3].message, nlohmann::json({{"cmd", 901}, {"errorno", 611}}));
+}
+
+TEST_F(StandinChatTest, ModesRefuseCloseAtOnceAndStopReading)
+{
+    service.chat().setMode(ChatMode::Refuse);
+    EXPECT_FALSE(connect()->connected());
+
+    service.chat().setMode(ChatMode::AcceptThenClose);
+    auto closed = connect();
+    ASSERT_TRUE(closed->connected());
+    EXPECT_TRUE(closed->waitForClose());
+
+    service.chat().setMode(ChatMode::Serve);
+    auto client = connect();
+    int id = enter(*client, "60001", "enter-60001", "10001");
+    ASSERT_NE(id, 0);
+    service.chat().setMode(ChatMode::StopReading);
+    client->send(SocketRequestMethod::packageSendHeart());
+    EXPECT_FALSE(service.chat().waitForLines(
+        [&](const auto& sessions) { return sessions[static_cast<size_t>(id - 1)].heartbeats > 0; }, 200ms));
+    service.chat().setMode(ChatMode::Serve);
+    EXPECT_TRUE(service.chat().waitForLines(
+        [&](const auto& sessions) { return sessions[static_cast<size_t>(id - 1)].heartbeats == 1; }, 5s));
+
+    EXPECT_TRUE(service.chat().dropConnection(id));
+    EXPECT_TRUE(client->waitForClose());
+    EXPECT_FALSE(service.chat().sessions()[static_cast<size_t>(id - 1)].open);
+    EXPECT_FALSE(service.chat().dropConnection(id));
+}
+
+TEST_F(StandinChatTest, ServiceCallsPushTheirRoomEvents)
+{
+    auto client = connect();
+    ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
+    const Session viewer{"", "10001", ""};
+    struct Case {
+        const char* mtd;
+        nlohmann::json args;
+        const char* handler;
+        const char* field; // a field of `content` and its value
+        nlohmann::json value;
+    };
+    const Case cases[] = {
+        {"MobileService.GiftService.sendGift",
+         {{"toUserId", "20001"}, {"giftId", "101"}, {"giftNum", "3"}, {"roomId", "60001"}, {"isCustom", "0"}},
+         "gift", "giftid", 101},
+        {"MobileService.GiftService.sendGift",
+         {{"toUserId", "20001"}, {"giftId", "100000000"}, {"giftNum", "1"}, {"roomId", "60001"}, {"isCustom", "0"}},
+         "star", "receivername", "小鹿唱歌"},
+        {"MobileService.RoomService.robSeat", {{"roomId", "60001"}, {"seatId", "2"}, {"cost", "300"}}, "rushSeat",
+         "seatid", 2},
+        {"MobileService.RoomManageService.kickOut",
+         {{"starId", "20001"}, {"toId", "900001"}, {"roomId", "60001"}, {"time", "3600"}, {"toNickName", "游客"}},
+         "kicking", "userid", "900001"},
+        {"MobileService.RoomService.addRoomBroadcast", {{"starUserId", "20001"}, {"content", "欢迎"}}, "broadcast",
+         "actionId", 2},
+        {"MobileService.ChatService.flyScreen", {{"toUserId", "20001"}, {"roomId", "60001"}, {"content", "飞"}},
+         "flyScreen", "sendername", "晚风听歌"},
+        {"MobileService.StarDream2014Service.sendFreeVotes", {{"starUserId", "20001"}}, "vote", "actionId",
+         "starDreamFreeVote"},
+    };
+    size_t count = 0;
+    for (const auto& c : cases) {
+        ASSERT_EQ(call(c.mtd, c.args, viewer)["status"], 1) << c.mtd;
+        ASSERT_TRUE(client->receive(++count)) << c.mtd;
+        const auto& got = client->delegate.received.back();
+        EXPECT_EQ(got.handler, c.handler) << c.mtd;
+        EXPECT_EQ(got.message["roomid"], "60001") << c.mtd;
+        EXPECT_EQ(got.message["content"][c.field], c.value) << c.mtd;
+    }
+    EXPECT_EQ(client->delegate.received[0].message["content"]["giftname"], "玫瑰");
+    EXPECT_EQ(client->delegate.received[0].message["content"]["num"], 3);
+}
+
+TEST_F(StandinChatTest, APrivateLineReachesOnlyItsReceiver)
+{
+    auto receiver = connect(), bystander = connect();
+    ASSERT_NE(enter(*receiver, "60001", "enter-60001", "10001"), 0);
+    ASSERT_NE(enter(*bystander, "60001", "enter-60001", "900001"), 0);
+    auto reply = call("MobileService.ChatService.privateChat",
+                      {{"toUserId", "10001"}, {"content", "悄悄话"}, {"roomId", "60001"}, {"toNickName", "晚风听歌"}},
+                      {"", "20001", ""});
+    ASSERT_EQ(reply["status"], 1);
+    ASSERT_TRUE(receiver->receive(1));
+    const auto& content = receiver->delegate.received[0].message["content"];
+    EXPECT_EQ(content["issecrect"], 1);
+    EXPECT_EQ(content["chatmsg"], "悄悄话");
+    EXPECT_EQ(content["sendername"], "小鹿唱歌");
+    EXPECT_EQ(service.chat().pushLine("60001", R"({"cmd":611})"), 2u);
+    ASSERT_TRUE(bystander->receive(1));
+    EXPECT_EQ(bystander->delegate.received[0].handler, "winning") << "the private line passed it by";
+}
+
+TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
+{
+    auto client = connect();
+    ASSERT_NE(enter(*client, "60002", "enter-60002", "10001"), 0);
+    service.setLively(20ms);
+    ASSERT_TRUE(client->receive(8));
+    service.setLively(0ms);
+    std::set<std::string> handlers;
+    for (const auto& got : client->delegate.received) {
+        handlers.insert(got.handler);
+        EXPECT_EQ(got.message["roomid"], "60002");
+    }
+    EXPECT_EQ(handlers, (std::set<std::string>{"chat", "gift", "star", "flyScreen", "broadcast"}));
+    EXPECT_EQ(client->delegate.received[0].message["content"]["sendername"], "青柠");
+}
+
+} // namespace
+} // namespace lumora::standin_test

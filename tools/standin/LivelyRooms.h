@@ -1,0 +1,39 @@
+#pragma once
+#include "tools/standin/ChatServer.h"
+#include "tools/standin/RoomEvents.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace lumora {
+
+// Keeps the demo's rooms lively: every period, each room with a viewer in it hears the next
+// scene of a fixed round of chat lines, gifts, a free star, a fly screen and a broadcast, sent
+// by the demo viewers of the fixtures. Runs on a thread of its own until destroyed.
+class LivelyRooms {
+public:
+    LivelyRooms(ChatServer& chat, const RoomDirectory& rooms, RoomEvents& events,
+                std::function<FixtureMarks()> marks, std::chrono::milliseconds period);
+    ~LivelyRooms();
+    LivelyRooms(const LivelyRooms&) = delete;
+    LivelyRooms& operator=(const LivelyRooms&) = delete;
+
+private:
+    void run();
+    void play(size_t scene, const RoomEntry& room);
+
+    ChatServer& m_chat;
+    const RoomDirectory& m_rooms;
+    RoomEvents& m_events;
+    std::function<FixtureMarks()> m_marks;
+    const std::chrono::milliseconds m_period;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace lumora

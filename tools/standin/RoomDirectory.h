@@ -1,0 +1,33 @@
+#pragma once
+#include "tools/standin/ServiceMethods.h"
+
+#include <optional>
+#include <string>
+
+namespace lumora {
+
+// A room as its room-information reply describes it.
+struct RoomEntry {
+    std::string roomId, starUserId, starNickName, chatKey, chatExt;
+};
+
+// The rooms of the room-information method ("MobileService.RoomService.Live": its fixture, or
+// a test's reply, with one case per `roomId`), read afresh on every question.
+class RoomDirectory {
+public:
+    explicit RoomDirectory(const ServiceMethods& methods)
+        : m_methods(methods)
+    {
+    }
+
+    std::optional<RoomEntry> byId(const std::string& roomId) const;
+    // The room whose star is this user.
+    std::optional<RoomEntry> byStar(const std::string& starUserId) const;
+    // The key a visitor is given with its identity, which enters a room that has none of its own.
+    std::string visitorKey() const;
+
+private:
+    const ServiceMethods& m_methods;
+};
+
+} // namespace lumora

@@ -1,0 +1,149 @@
+#include "tools/standin/RoomEvents.h"
+
+#include "tools/standin/ChatLines.h"
+
+namespace lumora {
+namespace {
+
+using nlohmann::json;
+using chatlines::integerOf;
+using chatlines::textOf;
+
+constexpr long long kFreeStarGift = 100000000;
+
+std::string text(const json& object, const char* name)
+{
+    return object.is_object() ? textOf(object.value(name, json())) : std::string();
+}
+
+json dataOf(const std::optional<json>& reply)
+{
+    if (!reply || !reply->is_object() || integerOf(reply->value("status", json())) != 1)
+        return json::object();
+    auto data = reply->value("data", json::object());
+    return data.is_object() ? data : json::object();
+}
+
+} // namespace
+
+// The user's record of the user-information method, empty when it knows nobody by that id.
+json RoomEvents::userOf(const std::string& userId) const
+{
+    auto fixture = m_methods.replyOf("MobileService.UserService.getUserInfo");
+    return fixture ? dataOf(replyForArgs(*fixture, {{"userId", userId}})) : json::object();
+}
+
+// The gift's entry in the room's gift catalogue, empty when it is not there.
+json RoomEvents::giftOf(const std::string& roomId, long long giftId) const
+{
+    auto fixture = m_methods.replyOf("MobileService.GiftService.getGiftList");
+    json list = fixture ? dataOf(replyForArgs(*fixture, {{"roomId", roomId}})).value("list", json::array()) : json();
+    if (list.is_array())
+        for (const auto& gift : list)
+            if (gift.is_object() && integerOf(gift.value("id", json())) == giftId)
+                return gift;
+    return json::object();
+}
+
+std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const FixtureMarks& marks)
+{
+    const json& args = call.args;
+    json sender = userOf(call.uid);
+    const std::string senderName = sender.empty() ? "游客" + call.uid : text(sender, "nickName");
+    std::string roomId = text(args, "roomId");
+    json line;
+
+    auto receiverName = [&](const std::string& userId) {
+        auto room = m_rooms.byId(roomId);
+        return room && room->starUserId == userId ? room->starNickName : text(userOf(userId), "nickName");
+    };
+    auto giftLine = [&](long long giftId, long long count) {
+        json gift = giftOf(roomId, giftId);
+        return json{{"cmd", 601},
+                    {"content",
+                     {{"giftid", giftId},
+                      {"num", count},
+                      {"giftname", text(gift, "name")},
+                      {"giftimg", text(gift, "imageTrans")},
+                      {"specialType", integerOf(gift.value("specialType", json()))},
+                      {"senderid", call.uid},
+                      {"sendername", senderName},
+                      {"receiverid", text(args, "toUserId")},
+                      {"receivername", receiverName(text(args, "toUserId"))}}}};
+    };
+
+    if (call.mtd == "MobileService.GiftService.sendGift") {
+        long long giftId = integerOf(args.value("giftId", json()));
+        if (giftId == kFreeStarGift)
+            line = {{"cmd", 401},
+                    {"content",
+                     {{"senderid", call.uid},
+                      {"sendername", senderName},
+                      {"receiverid", text(args, "toUserId")},
+                      {"receivername", receiverName(text(args, "toUserId"))},
+                      {"num", 1}}}};
+        else
+            line = giftLine(giftId, integerOf(args.value("giftNum", json())));
+    } else if (call.mtd == "MobileService.RoomService.useItemFromStorage") {
+        line = giftLine(integerOf(args.value("itemId", json())), integerOf(args.value("num", json())));
+    } else if (call.mtd == "MobileService.RoomService.robSeat") {
+        line = {{"cmd", 606},
+                {"content",
+                 {{"seatid", integerOf(args.value("seatId", json()))},
+                  {"robuserid", call.uid},
+                  {"userlogo", text(sender, "userLogo")},
+                  {"nickname", senderName},
+                  {"cost", integerOf(args.value("cost", json()))}}}};
+    } else if (call.mtd == "MobileService.ChatService.privateChat") {
+        nlohmann::json sent = {{"receiverid", text(args, "toUserId")},
+                               {"receivername", text(args, "toNickName")},
+                               {"chatmsg", text(args, "content")},
+                               {"issecrect", "1"}};
+        auto received = chatlines::receivedChat(
+            sent, {call.uid, senderName, textOf(sender.value("richLevel", json())), {}}, roomId);
+        insertMarks(received, marks);
+        return RoomEvent{roomId, std::move(received), text(args, "toUserId")};
+    } else if (call.mtd == "MobileService.RoomManageService.kickOut") {
+        line = {{"cmd", 801},
+                {"content", {{"userid", text(args, "toId")}, {"nickname", text(args, "toNickName")}, {"starid", text(args, "starId")}}}};
+    } else if (call.mtd == "MobileService.ChatService.flyScreen") {
+        line = {{"cmd", 603},
+                {"ext", ""},
+                {"content",
+                 {{"userid", call.uid},
+                  {"sendername", senderName},
+                  {"userlogo", text(sender, "userLogo")},
+                  {"receiverid", text(args, "toUserId")},
+                  {"content", text(args, "content")}}}};
+    } else if (call.mtd == "MobileService.RoomService.addRoomBroadcast" ||
+               call.mtd == "MobileService.StarDream2014Service.sendFreeVotes") {
+        auto room = m_rooms.byStar(text(args, "starUserId"));
+        if (!room)
+            return std::nullopt;
+        roomId = room->roomId;
+        if (call.mtd == "MobileService.RoomService.addRoomBroadcast") {
+            line = {{"cmd", 100},
+                    {"content",
+                     {{"actionId", 2},
+                      {"data",
+                       {{"nickName", senderName},
+                        {"starNickName", room->starNickName},
+                        {"userId", call.uid},
+                        {"content", text(args, "content")}}}}}};
+        } else {
+            std::lock_guard lock(m_mutex);
+            long long votes = ++m_votes[room->starUserId];
+            line = {{"cmd", 613},
+                    {"content", {{"actionId", "starDreamFreeVote"}, {"totalVotes", votes}, {"matchZoneRank", "1"}, {"userid", call.uid}, {"nickname", senderName}}}};
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (roomId.empty())
+        return std::nullopt;
+    line["roomid"] = roomId;
+    insertMarks(line, marks);
+    return RoomEvent{roomId, std::move(line), {}};
+}
+
+} // namespace lumora
