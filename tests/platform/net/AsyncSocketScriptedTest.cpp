@@ -111,13 +111,14 @@ TEST_F(AsyncSocketScripted, DisconnectGivesUpOnWritesThatDoNotLeaveWithinItsBoun
     socket->disconnect();
     EXPECT_TRUE(connection.askedToCloseAfterWriting());
     loop.advance(AsyncSocket::kDisconnectFlushTimeout - seconds(0.1));
-    EXPECT_TRUE(recorder->events.empty()); // the write's own 30 s no longer count
+    EXPECT_TRUE(recorder->events.empty());
     EXPECT_FALSE(connection.closed());
     loop.advance(seconds(0.1));
     EXPECT_TRUE(connection.closed());
     EXPECT_EQ(recorder->events, Events{"disconnected"});
-    loop.advance(seconds(60));
+    loop.advance(seconds(60)); // the write's own 30 s no longer count
     EXPECT_EQ(recorder->events, Events{"disconnected"});
+    EXPECT_TRUE(recorder->timeouts.empty());
 }
 
 TEST_F(AsyncSocketScripted, ConnectFailsAtOnceWhenBusyOrGivenABadAddressOrRefused)
