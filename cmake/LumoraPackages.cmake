@@ -23,6 +23,13 @@ lumora_pkg(CPP_HTTPLIB cpp-httplib)
 lumora_pkg(WEBKIT webkit2gtk-4.1 gtk+-3.0)
 lumora_pkg(MINIZIP minizip)
 
+# Standalone Asio is header-only and ships no pkg-config file.
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+add_library(Asio::Asio INTERFACE IMPORTED GLOBAL)
+target_include_directories(Asio::Asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
+target_compile_definitions(Asio::Asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+target_link_libraries(Asio::Asio INTERFACE Threads::Threads)
+
 if(NOT LUMORA_FUZZ)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)

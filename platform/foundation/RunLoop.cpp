@@ -1,6 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <future>
+#include <iterator>
 
 namespace lumora {
 
@@ -15,11 +16,11 @@ RunLoop& RunLoop::main()
 
 bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().m_thread; }
 
-void RunLoop::post(Task task)
+void RunLoop::post(Task task, RunLoopMode mode)
 {
     {
         std::lock_guard lock(m_postedMutex);
-        m_posted.push_back(std::move(task));
+        m_posted.push_back({std::move(task), mode});
     }
     m_postedSignal.notify_all();
 }
@@ -76,14 +77,28 @@ bool RunLoop::servesMode(RunLoopMode mode) const { return mode == RunLoopMode::C
 
 bool RunLoop::runPostedTasks()
 {
-    std::deque<Task> tasks;
+    std::deque<Posted> tasks = std::move(m_keptForMode);
+    m_keptForMode.clear();
     {
         std::lock_guard lock(m_postedMutex);
-        tasks.swap(m_posted);
+        std::move(m_posted.begin(), m_posted.end(), std::back_inserter(tasks));
+        m_posted.clear();
     }
-    for (auto& task : tasks)
-        task();
-    return !tasks.empty();
+    // Once a task of a mode is kept back, later ones of that mode wait behind it, even when a
+    // task on the way switches the loop into that mode.
+    bool kept[3] = {};
+    bool ran = false;
+    for (auto& posted : tasks) {
+        auto& modeKept = kept[static_cast<int>(posted.mode)];
+        if (!modeKept && servesMode(posted.mode)) {
+            posted.task();
+            ran = true;
+        } else {
+            modeKept = true;
+            m_keptForMode.push_back(std::move(posted));
+        }
+    }
+    return ran;
 }
 
 bool RunLoop::fireNextDue(Clock::TimePoint limit)
@@ -179,10 +194,12 @@ void RunLoop::discardAll()
     for (;;) {
         auto scheduled = std::move(m_scheduled);
         m_scheduled.clear();
-        std::deque<Task> posted;
+        std::deque<Posted> posted = std::move(m_keptForMode);
+        m_keptForMode.clear();
         {
             std::lock_guard lock(m_postedMutex);
-            posted.swap(m_posted);
+            std::move(m_posted.begin(), m_posted.end(), std::back_inserter(posted));
+            m_posted.clear();
         }
         if (scheduled.empty() && posted.empty())
             return;

@@ -31,7 +31,10 @@ public:
     static bool isMainThread();
 
     // Runs the task on a later turn of the main loop, never inline. Safe from any thread.
-    void post(Task task);
+    void post(Task task) { post(std::move(task), RunLoopMode::Common); }
+    // The same, on the first turn that serves `mode`; tasks kept back for their mode keep their
+    // order among themselves.
+    void post(Task task, RunLoopMode mode);
     // Runs the task on the main loop and waits for it; inline when already on the main thread.
     void postSync(const Task& task);
 
@@ -102,9 +105,14 @@ private:
     uint64_t m_sequence = 0;
     bool m_stopped = false;
 
+    struct Posted {
+        Task task;
+        RunLoopMode mode;
+    };
     std::mutex m_postedMutex;
     std::condition_variable m_postedSignal;
-    std::deque<Task> m_posted;
+    std::deque<Posted> m_posted;
+    std::deque<Posted> m_keptForMode; // main thread only: posted in a mode not served then
 };
 
 // A timer on the main run loop. The loop holds it until it is invalidated; its callback keeps

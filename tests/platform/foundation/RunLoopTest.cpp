@@ -134,6 +134,34 @@ TEST(Post, OtherThreadsHandWorkToTheMainLoopAsyncAndSync)
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+TEST(Post, WaitsForALoopModeThatServesItAndKeepsItsOrder)
+{
+    std::vector<std::string> ran;
+    auto& loop = RunLoop::main();
+    loop.setCurrentMode(RunLoopMode::Tracking);
+    loop.post([&] { ran.push_back("default 1"); }, RunLoopMode::Default);
+    loop.post([&] { ran.push_back("common"); }, RunLoopMode::Common);
+    loop.post([&] {
+        ran.push_back("back to default");
+        loop.setCurrentMode(RunLoopMode::Default);
+    }, RunLoopMode::Tracking);
+    loop.post([&] { ran.push_back("default 2"); }, RunLoopMode::Default);
+    loop.runPending();
+    // The second default task waits behind the first, though the loop changed mode before it.
+    EXPECT_EQ(ran, (std::vector<std::string>{"common", "back to default"}));
+    loop.runPending();
+    EXPECT_EQ(ran, (std::vector<std::string>{"common", "back to default", "default 1", "default 2"}));
+
+    loop.setCurrentMode(RunLoopMode::Tracking);
+    bool dropped = false;
+    loop.post([&] { dropped = true; }, RunLoopMode::Default);
+    loop.runPending();
+    loop.discardAll();
+    loop.setCurrentMode(RunLoopMode::Default);
+    loop.runPending();
+    EXPECT_FALSE(dropped);
+}
+
 TEST(RunUntil, IsReentrantFromAHandler)
 {
     bool inner = false, outer = false;
