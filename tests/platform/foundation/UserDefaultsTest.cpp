@@ -15,6 +15,8 @@ using nlohmann::json;
 
 namespace {
 
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
 class UserDefaultsTest : public testing::Test {
 protected:
     TempHome home;
@@ -99,16 +101,22 @@ TEST_F(UserDefaultsTest, ChangesAreSavedOnALaterTurnWithoutSynchronize)
     EXPECT_EQ(PropertyList::read(defaults.path()), json({{"launchCount", 3}}));
 }
 
-TEST_F(UserDefaultsTest, ADamagedFileIsSetAsideNotOverwritten)
+TEST_F(UserDefaultsTest, EachDamagedFileIsSetAsideUnderItsOwnName)
 {
     auto file = home.path() / "Library/Preferences/lumora.plist";
     std::filesystem::create_directories(file.parent_path());
-    ASSERT_TRUE(writeFileAtomically(file, std::string("<plist><dict><key>a")));
-    LogCapture log;
-    restart();
-    EXPECT_FALSE(defaults.objectForKey("a"));
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
-    EXPECT_TRUE(log.contains("damaged"));
+    const std::string damages[] = {"<plist><dict><key>a", "<plist><dict><key>b", "<plist><dict><key>c"};
+    for (const std::string& damaged : damages) {
+        ASSERT_TRUE(writeFileAtomically(file, damaged));
+        LogCapture log;
+        restart();
+        EXPECT_FALSE(defaults.objectForKey("a"));
+        EXPECT_TRUE(log.contains("damaged"));
+    }
+    const std::string aside = file.string() + ".damaged";
+    EXPECT_EQ(readWholeFile(aside), bytesOf(damages[0]));
+    EXPECT_EQ(readWholeFile(aside + ".2"), bytesOf(damages[1]));
+    EXPECT_EQ(readWholeFile(aside + ".3"), bytesOf(damages[2]));
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndKeptPending)
