@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/JsonNesting.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
@@ -163,6 +164,12 @@ void UserDefaults::setObject(const nlohmann::json& value, const std::string& key
 {
     if (value.is_null()) {
         removeObjectForKey(key);
+        return;
+    }
+    // Under the file's root dictionary the value is one level deeper than it is.
+    if (!jsonNestingWithin(value, kMostNesting - 1)) {
+        Log::write("user defaults: the value for " + key + " is nested deeper than " +
+                   std::to_string(kMostNesting - 1) + " levels; not stored");
         return;
     }
     std::lock_guard lock(m_mutex);
