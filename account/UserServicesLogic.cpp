@@ -30,7 +30,7 @@ void UserServicesLogic::requestDailySigninWithSuccess(Handler success, Handler f
                     fail();
                 return;
             }
-            const auto reply = nlohmann::json::parse(text.value_or(""), nullptr, false);
+            const auto reply = lumora::jsonParse(text.value_or("")).value_or(nullptr);
             const auto* data = reply.is_object() ? lumora::jsonObject(reply, "data") : nullptr;
             UserInfo::sharedInstance().setIsSignin(data && lumora::jsonBool(*data, "isRecord"));
             if (success)

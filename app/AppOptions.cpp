@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "platform/foundation/JsonNesting.h"
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -50,8 +52,10 @@ const std::map<std::string, Setter>& valueOptions()
          }},
         {"--push",
          [](AppOptions& o, const std::string& v) -> std::string {
-             o.pushPayload = nlohmann::json::parse(v, nullptr, false);
-             return o.pushPayload.is_object() ? "" : "--push wants a JSON object";
+             o.pushPayload = jsonParse(v).value_or(nullptr);
+             return o.pushPayload.is_object()
+                        ? ""
+                        : "--push wants a JSON object nested at most " + std::to_string(kMostNesting) + " levels deep";
          }},
         {"--seconds",
          [](AppOptions& o, const std::string& v) -> std::string {

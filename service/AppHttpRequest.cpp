@@ -1,7 +1,6 @@
 #include "service/AppHttpRequest.h"
 
 #include "platform/foundation/Log.h"
-#include "service/JsonNesting.h"
 #include "service/JsonRead.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/ServiceReply.h"
@@ -15,7 +14,6 @@ namespace {
 
 constexpr const char* kServicePath = "MServices.php";
 constexpr std::chrono::seconds kSyncTimeout{30};
-const nlohmann::json kNull;
 
 // The reply rules shared by the POST and its GET twin; `failureText` is what a failure passes.
 lumora::HttpClient::Completion envelopeReply(std::string tag, AppHttpRequest::Completion completion,
@@ -84,16 +82,14 @@ void AppHttpRequest::httpCheckVersionUpdate(Owner owner, const std::string& url,
     client.enqueueJSON(owner, client.requestWithMethod("GET", url),
                        [completion = std::move(completion)](const nlohmann::json& json, const HttpResult& result) {
                            std::string text = result.response.text();
-                           const nlohmann::json& usable =
-                               lumora::jsonNestingWithin(text, lumora::kMostJsonNesting) ? json : kNull;
                            if (!result.error) {
                                lumora::Log::write("Success :" + text);
                                if (completion)
-                                   completion(usable, std::nullopt);
+                                   completion(json, std::nullopt);
                                return;
                            }
                            if (completion)
-                               completion(usable, result.error);
+                               completion(json, result.error);
                            lumora::Log::write("Failure: " + describe(*result.error));
                        });
 }
@@ -115,8 +111,7 @@ void AppHttpRequest::getRequestBaseUrl(Owner owner, const std::string& webRoot, 
                             failed(text, *result.error);
                             return;
                         }
-                        if (json.is_object() && succeed && lumora::jsonBool(json, "status") &&
-                            lumora::jsonNestingWithin(result.response.text(), lumora::kMostJsonNesting))
+                        if (json.is_object() && succeed && lumora::jsonBool(json, "status"))
                             succeed(json);
                     });
 }

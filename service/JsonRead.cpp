@@ -167,12 +167,4 @@ std::vector<std::string> jsonTexts(const json& object, std::string_view key)
     return texts;
 }
 
-std::optional<json> jsonParse(std::string_view text)
-{
-    json value = json::parse(text, nullptr, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
-}
-
 } // namespace lumora

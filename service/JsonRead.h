@@ -2,6 +2,8 @@
 // Tolerant readers of values that arrive from the service: a value of an unexpected JSON type
 // never throws. A number becomes its decimal text, null and absent read as absent, and texts
 // read as numbers the way the platform reads them ("007" -> 7, "abc" -> 0).
+#include "platform/foundation/JsonNesting.h" // jsonParse: the reader of reply texts
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -37,8 +39,5 @@ const nlohmann::json* jsonArray(const nlohmann::json& object, std::string_view k
 std::vector<const nlohmann::json*> jsonObjects(const nlohmann::json& object, std::string_view key);
 // The entries of a list member that have a text (texts and numbers), in order.
 std::vector<std::string> jsonTexts(const nlohmann::json& object, std::string_view key);
-
-// Parses a reply text; nothing for text that is not JSON.
-std::optional<nlohmann::json> jsonParse(std::string_view text);
 
 } // namespace lumora

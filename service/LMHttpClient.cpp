@@ -1,7 +1,6 @@
 #include "service/LMHttpClient.h"
 
 #include "platform/net/Reachability.h"
-#include "service/JsonNesting.h"
 #include "service/JsonRead.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/ServiceReply.h"
@@ -16,8 +15,6 @@ namespace {
 constexpr const char* kServicePath = "MServices.php";
 constexpr long kNetworkErrorCode = 9001;
 constexpr std::chrono::seconds kSyncTimeout{30};
-const nlohmann::json kNull;
-
 Error networkError(const char* text)
 {
     return ServiceReply::serviceError(kNetworkErrorCode, std::string(text));
@@ -41,7 +38,7 @@ lumora::HttpClient::JSONCompletion jsonReply(LMHttpClient::Success success, LMHt
         if (result.error)
             LMHttpClient::handleServerResponseError(*result.error, failure);
         else if (success)
-            success(lumora::jsonNestingWithin(result.response.text(), lumora::kMostJsonNesting) ? json : kNull);
+            success(json);
     };
 }
 
@@ -53,9 +50,7 @@ void deliverSync(const HttpResult& result, const LMHttpClient::Success& success,
     }
     if (!success)
         return;
-    std::string text = result.response.text();
-    bool usable = lumora::jsonNestingWithin(text, lumora::kMostJsonNesting);
-    success(usable ? lumora::jsonParse(text).value_or(nullptr) : nullptr);
+    success(lumora::jsonParse(result.response.text()).value_or(nullptr));
 }
 
 lumora::HttpRequest postOfText(const std::string& url, const std::string& body)
@@ -130,7 +125,7 @@ void LMHttpClient::handleServerResponseSuccess(std::string_view tag, std::string
     }
     reply.renewServerSession();
     if (success)
-        success(nlohmann::json::parse(body));
+        success(lumora::jsonParse(body).value_or(nullptr));
 }
 
 void LMHttpClient::handleServerResponseError(const Error& error, const Failure& failure)

@@ -1,6 +1,5 @@
 #include "service/ServiceReply.h"
 
-#include "service/JsonNesting.h"
 #include "service/JsonRead.h"
 #include "service/ServerInfo.h"
 
@@ -11,7 +10,7 @@ using lumora::Error;
 ServiceReply ServiceReply::interpret(std::string_view body, std::string_view tag)
 {
     ServiceReply reply;
-    auto parsed = lumora::jsonNestingWithin(body, lumora::kMostJsonNesting) ? lumora::jsonParse(body) : std::nullopt;
+    auto parsed = lumora::jsonParse(body);
     if (!parsed || !parsed->is_object()) {
         reply.error = responseFailError();
         return reply;

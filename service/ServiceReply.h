@@ -22,7 +22,7 @@ struct ServiceReply {
     std::optional<std::string> connectedUserId;
 
     // `tag` is the transport tag; only "loginWithUserInfo" and "registerForUserInfo" matter.
-    // A reply nested deeper than kMostJsonNesting levels is refused as no envelope: copying or
+    // A reply nested deeper than lumora::kMostNesting levels is refused as no envelope: copying or
     // printing it would exhaust the stack.
     static ServiceReply interpret(std::string_view body, std::string_view tag);
 

@@ -1,7 +1,6 @@
 #include "service/SocketResponseParseMethod.h"
 
 #include "platform/foundation/Log.h"
-#include "service/JsonNesting.h"
 #include "service/JsonRead.h"
 #include "service/SocketReceiveBuffer.h"
 #include "service/SocketResponseParseDelegate.h"

@@ -90,6 +90,7 @@ void decode(AVFormatContext* input)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    demuxer_init(); // the player's bound on what FFmpeg may allocate
     av_log_set_level(AV_LOG_QUIET);
     return 0;
 }

@@ -33,7 +33,8 @@ std::optional<nlohmann::json> load()
 
 bool store(const nlohmann::json& items)
 {
-    return writeFileAtomically(keychainFile(), PropertyList::xml(items), 0600);
+    auto bytes = PropertyList::xml(items);
+    return bytes && writeFileAtomically(keychainFile(), *bytes, 0600);
 }
 
 bool put(const std::string& password, const std::string& service, const std::string& account, bool replace)

@@ -1,30 +1,33 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/JsonNesting.h"
+#include "platform/foundation/Log.h"
 
 #include <nlohmann/json.hpp>
 #include <plist/plist.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace lumora {
 namespace {
 
 // Seconds between the plist epoch (2001) and 1970.
 constexpr double kPlistEpoch = 978307200.0;
-// Nesting deeper than this is not a file we wrote; refuse it rather than exhaust the stack.
-constexpr int kMaxDepth = 200;
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-bool toJson(plist_t node, nlohmann::json& out, int depth)
+// `above`: the arrays and dictionaries that hold the node.
+bool toJson(plist_t node, nlohmann::json& out, int above)
 {
-    if (depth > kMaxDepth)
-        return false;
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -70,17 +73,21 @@ bool toJson(plist_t node, nlohmann::json& out, int depth)
         return true;
     }
     case PLIST_ARRAY: {
+        if (above + 1 > kMostNesting)
+            return false;
         out = nlohmann::json::array();
         uint32_t size = plist_array_get_size(node);
         for (uint32_t i = 0; i < size; ++i) {
             nlohmann::json item;
-            if (!toJson(plist_array_get_item(node, i), item, depth + 1))
+            if (!toJson(plist_array_get_item(node, i), item, above + 1))
                 return false;
             out.push_back(std::move(item));
         }
         return true;
     }
     case PLIST_DICT: {
+        if (above + 1 > kMostNesting)
+            return false;
         out = nlohmann::json::object();
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
@@ -94,7 +101,7 @@ bool toJson(plist_t node, nlohmann::json& out, int depth)
                 break;
             }
             nlohmann::json item;
-            ok = ok && key && toJson(value, item, depth + 1);
+            ok = ok && key && toJson(value, item, above + 1);
             if (ok)
                 out[key] = std::move(item);
             std::free(key);
@@ -107,6 +114,31 @@ bool toJson(plist_t node, nlohmann::json& out, int depth)
     }
 }
 
+// True when no more than `limit` arrays and dictionaries of an XML property list are open at
+// once: the plist library parses and frees recursively, and a deep file would exhaust the stack.
+bool xmlNestingWithin(std::string_view text, int limit)
+{
+    int depth = 0;
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view tag = text.substr(at + 1);
+        const bool closing = tag.starts_with('/');
+        const std::string_view name = tag.substr(closing);
+        const size_t nameLength = name.starts_with("dict") ? 4 : name.starts_with("array") ? 5 : 0;
+        if (nameLength == 0 || (name.size() > nameLength && std::isalnum(static_cast<unsigned char>(name[nameLength]))))
+            continue;
+        if (closing) {
+            depth = std::max(0, depth - 1); // a stray close must not make room for more
+            continue;
+        }
+        if (depth + 1 > limit)
+            return false;
+        const size_t end = text.find('>', at);
+        if (end == std::string_view::npos || text[end - 1] != '/')
+            ++depth; // else an empty one, closed at once
+    }
+    return true;
+}
+
 // libplist aborts the process on a text or key that holds NUL. Only the XML form is read (it
 // is the form written here), and XML that spells a NUL, raw or as a character reference, is
 // refused before libplist sees it.
@@ -116,6 +148,10 @@ bool safeToParse(const std::vector<uint8_t>& bytes)
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with(kBinaryMagic) || text.find('\0') != std::string_view::npos)
         return false;
+    if (!xmlNestingWithin(text, kMostNesting)) {
+        Log::write("property list nested deeper than " + std::to_string(kMostNesting) + " levels refused");
+        return false;
+    }
     for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
         size_t i = at + 2;
         bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
@@ -181,8 +217,12 @@ std::optional<nlohmann::json> PropertyList::parse(const std::vector<uint8_t>& by
     return value;
 }
 
-std::vector<uint8_t> PropertyList::xml(const nlohmann::json& value)
+std::optional<std::vector<uint8_t>> PropertyList::xml(const nlohmann::json& value)
 {
+    if (!jsonNestingWithin(value)) {
+        Log::write("value nested deeper than " + std::to_string(kMostNesting) + " levels not written");
+        return std::nullopt;
+    }
     PlistPtr root(fromJson(value));
     if (!root)
         root.reset(plist_new_dict());
@@ -202,7 +242,8 @@ std::optional<nlohmann::json> PropertyList::read(const std::filesystem::path& pa
 
 bool PropertyList::write(const std::filesystem::path& path, const nlohmann::json& value)
 {
-    return writeFileAtomically(path, xml(value));
+    auto bytes = xml(value);
+    return bytes && writeFileAtomically(path, *bytes);
 }
 
 } // namespace lumora

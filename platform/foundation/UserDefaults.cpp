@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/JsonNesting.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
@@ -23,7 +24,21 @@ namespace {
 
 std::filesystem::path preferencesFile() { return AppFolders::home() / "Library/Preferences/lumora.plist"; }
 
-// Loads the stored values; a damaged file is moved aside (kept for inspection), not lost.
+// A name no file has yet for a damaged file: "X.damaged", then "X.damaged.2", "X.damaged.3"...
+std::filesystem::path unusedAsideName(const std::filesystem::path& path)
+{
+    auto aside = path;
+    aside += ".damaged";
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+        aside = path;
+        aside += ".damaged." + std::to_string(n);
+    }
+    return aside;
+}
+
+// Loads the stored values; a damaged file is moved aside under a name of its own (kept for
+// inspection), not lost.
 nlohmann::json load(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -32,8 +47,7 @@ nlohmann::json load(const std::filesystem::path& path)
     auto values = PropertyList::read(path);
     if (values && values->is_object())
         return *values;
-    auto aside = path;
-    aside += ".damaged";
+    const auto aside = unusedAsideName(path);
     std::filesystem::rename(path, aside, error);
     Log::write("user defaults file " + path.string() + " is damaged; kept as " + aside.string());
     return nlohmann::json::object();
@@ -150,6 +164,12 @@ void UserDefaults::setObject(const nlohmann::json& value, const std::string& key
 {
     if (value.is_null()) {
         removeObjectForKey(key);
+        return;
+    }
+    // Under the file's root dictionary the value is one level deeper than it is.
+    if (!jsonNestingWithin(value, kMostNesting - 1)) {
+        Log::write("user defaults: the value for " + key + " is nested deeper than " +
+                   std::to_string(kMostNesting - 1) + " levels; not stored");
         return;
     }
     std::lock_guard lock(m_mutex);

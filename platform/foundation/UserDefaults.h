@@ -26,7 +26,8 @@ public:
     float floatForKey(const std::string& key) const;
     bool boolForKey(const std::string& key) const;
 
-    // Storing null removes the key.
+    // Storing null removes the key. A value that nests too deep to be written and read back
+    // (deeper than kMostNesting - 1 levels, under the file's root) is refused with a log line.
     void setObject(const nlohmann::json& value, const std::string& key);
     void setInteger(long long value, const std::string& key);
     void setDouble(double value, const std::string& key);

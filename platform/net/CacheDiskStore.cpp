@@ -1,6 +1,7 @@
 #include "platform/net/CacheDiskStore.h"
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,7 +72,9 @@ std::optional<DecodedEntry> decode(const std::vector<uint8_t>& bytes)
     auto lineEnd = std::find(bytes.begin() + kMagic.size(), bytes.end(), uint8_t('\n'));
     if (lineEnd == bytes.end())
         return std::nullopt;
-    auto head = nlohmann::json::parse(bytes.begin() + kMagic.size(), lineEnd, nullptr, false);
+    const std::string_view headText(reinterpret_cast<const char*>(bytes.data()) + kMagic.size(),
+                                    size_t(lineEnd - bytes.begin()) - kMagic.size());
+    const auto head = jsonParse(headText).value_or(nullptr);
     try {
         DecodedEntry out;
         out.key = head.at("url").get<std::string>();

@@ -1,5 +1,6 @@
 #include "platform/net/JsonReply.h"
 
+#include "platform/foundation/JsonNesting.h"
 #include "platform/net/AsciiCase.h"
 
 #include <array>
@@ -32,9 +33,11 @@ Error serializationError(long code, std::string description)
 
 std::pair<nlohmann::json, HttpResult> readJSONReply(HttpResult result)
 {
-    nlohmann::json json = nlohmann::json::parse(result.response.body.begin(), result.response.body.end(),
-                                                nullptr, /*allow_exceptions=*/false);
-    const bool parsed = !json.is_discarded();
+    const std::string_view text(reinterpret_cast<const char*>(result.response.body.data()), result.response.body.size());
+    // Nested too deep to be handled safely, a reply is JSON all the same but holds nothing usable.
+    const bool tooDeep = !jsonNestingAcceptable(text);
+    nlohmann::json json = tooDeep ? nlohmann::json() : nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const bool parsed = tooDeep || !json.is_discarded();
     if (!parsed)
         json = nullptr;
     if (result.error)

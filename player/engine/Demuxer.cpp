@@ -7,6 +7,7 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/mem.h>
 }
 
 #include <atomic>
@@ -212,6 +213,7 @@ void demuxer_init()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        av_max_alloc(kDemuxerMostAllocation);
         avformat_network_init();
         av_log_set_callback(demuxer_log);
     });
@@ -222,6 +224,7 @@ Demuxer* demuxer_open(MediaSource* source, AudioFormat* format, DemuxerMode mode
     *error = 0;
     if (!source || !format)
         return (*error = 5), nullptr;
+    demuxer_init();
     auto* d = new Demuxer;
     d->format = *format;
     d->mode = mode;

@@ -1,6 +1,7 @@
 #pragma once
 #include "player/engine/AudioFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct AVFormatContext;
@@ -13,7 +14,14 @@ struct StreamDecoder;
 // plays and returns the one mixed in, or -1 when there is none.
 int demuxer_pick_audio_streams(const AVFormatContext* input, int* audio);
 
-// Once per process before the first open: network set-up and FFmpeg's log silenced.
+// The largest single allocation FFmpeg may make in this process, set by demuxer_init. The
+// largest legitimate ones are decoded pictures (a 1080p frame is about 3 MB, a 4K luma plane
+// 8 MB), packets (an FLV tag holds at most 16 MB) and the index of a long file; a length field
+// claiming more is damage, and its input fails to open instead of taking gigabytes.
+inline constexpr size_t kDemuxerMostAllocation = size_t(64) << 20;
+
+// Once per process before the first open (every open makes sure of it): network set-up,
+// FFmpeg's log silenced and its allocations bounded.
 void demuxer_init();
 // How the read thread paces itself: playing keeps a little ahead of the consumer; converting
 // reads as fast as the consumer takes the frames.

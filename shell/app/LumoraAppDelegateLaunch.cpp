@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/JsonNesting.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLCache.h"
@@ -48,7 +49,7 @@ enum SplashState : int { SplashWaiting = 1, SplashRequestFailed = 2, SplashTimer
 // The opening image's address, when the reply names one.
 std::optional<std::string> openingImagePath(const std::optional<std::string>& text)
 {
-    const auto reply = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    const auto reply = jsonParse(text.value_or("")).value_or(nullptr);
     if (!reply.is_object()) {
         Log::write("openImage-数据异常");
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "app/AppOptions.h"
+#include "platform/foundation/JsonNesting.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,10 @@ TEST(AppOptions, RefusesBadInputWithAReason)
         {{"--open-url", "http://x/"}, "lumora://"},
         {{"--push", "[1,2]"}, "JSON object"},
         {{"--push", "{broken"}, "JSON object"},
+        // Nested too deep to be copied safely or stored and read back.
+        {{"--push", "{\"aps\":" + std::string(lumora::kMostNesting, '[') + std::string(lumora::kMostNesting, ']') + "}"},
+         "nested at most"},
+        {{"--push", "{\"aps\":" + std::string(30000, '[') + std::string(30000, ']') + "}"}, "nested at most"},
         {{"--home", ""}, "--home"},
         {{"--remember-login", "nopassword"}, "NAME:PASSWORD"},
         {{"--remember-login", ":pw"}, "NAME:PASSWORD"},

@@ -1,5 +1,6 @@
 #include "service/HttpResponseParseMethod.h"
 
+#include "platform/foundation/JsonNesting.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "service/UserInfo.h"
 
@@ -52,11 +53,16 @@ TEST(FlattenLiveInfoTest, LeavesOutWhatTheReplyLacksOrGivesInTheWrongShape)
         EXPECT_EQ(HttpResponseParseMethod::flattenLiveInfo(json::parse(c.data)), json::parse(c.room)) << c.data;
 }
 
-TEST(FlattenLiveInfoTest, ADeeplyNestedServerListInsideItsTextDoesNoHarm)
+TEST(FlattenLiveInfoTest, AServerListInsideItsTextNestedTooDeepIsRefusedWithoutHarm)
 {
-    std::string deep = R"([{"ip":"h","x":)" + std::string(200000, '[') + std::string(200000, ']') + "}]";
-    json room = HttpResponseParseMethod::flattenLiveInfo({{"socketConfig", {{"sokt", deep}}}});
-    EXPECT_EQ(room["ip"], "h");
+    auto serverList = [](int levels) {
+        return R"([{"ip":"h","x":)" + std::string(levels, '[') + std::string(levels, ']') + "}]";
+    };
+    // The list and its entry are two levels of their own.
+    json room = HttpResponseParseMethod::flattenLiveInfo({{"socketConfig", {{"sokt", serverList(lumora::kMostNesting - 2)}}}});
+    EXPECT_EQ(room.value("ip", ""), "h");
+    room = HttpResponseParseMethod::flattenLiveInfo({{"socketConfig", {{"sokt", serverList(200000)}}}});
+    EXPECT_FALSE(room.contains("ip"));
 }
 
 class FillUserInfoTest : public testing::Test {

@@ -1,6 +1,6 @@
 #include "service/ServiceReply.h"
 
-#include "service/JsonNesting.h"
+#include "platform/foundation/JsonNesting.h"
 #include "service/ServerInfo.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +97,8 @@ TEST(ServiceReplyTest, MegabyteRepliesAreReadOrRefusedWithoutHarm)
     auto nested = [](int levels) {
         return R"({"status":1,"data":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
     };
-    EXPECT_FALSE(ServiceReply::interpret(nested(lumora::kMostJsonNesting - 1), "").error);
-    EXPECT_EQ(ServiceReply::interpret(nested(lumora::kMostJsonNesting), "").error->code, 0);
+    EXPECT_FALSE(ServiceReply::interpret(nested(lumora::kMostNesting - 1), "").error);
+    EXPECT_EQ(ServiceReply::interpret(nested(lumora::kMostNesting), "").error->code, 0);
     EXPECT_EQ(ServiceReply::interpret(nested(100000), "").error->code, 0);
     // Brackets inside texts are no nesting.
     std::string brackets = R"({"status":1,"data":")" + std::string(1000, '[') + R"(\"[{"})";

@@ -1,5 +1,6 @@
 #include "TempHome.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/JsonNesting.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
@@ -14,6 +15,11 @@ using namespace lumora;
 using nlohmann::json;
 
 namespace {
+
+// `levels` lists inside each other, parsed without the client's limit.
+json nestedLists(int levels) { return json::parse(std::string(levels, '[') + std::string(levels, ']')); }
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 class UserDefaultsTest : public testing::Test {
 protected:
@@ -99,16 +105,44 @@ TEST_F(UserDefaultsTest, ChangesAreSavedOnALaterTurnWithoutSynchronize)
     EXPECT_EQ(PropertyList::read(defaults.path()), json({{"launchCount", 3}}));
 }
 
-TEST_F(UserDefaultsTest, ADamagedFileIsSetAsideNotOverwritten)
+TEST_F(UserDefaultsTest, EachDamagedFileIsSetAsideUnderItsOwnName)
 {
     auto file = home.path() / "Library/Preferences/lumora.plist";
     std::filesystem::create_directories(file.parent_path());
-    ASSERT_TRUE(writeFileAtomically(file, std::string("<plist><dict><key>a")));
-    LogCapture log;
-    restart();
-    EXPECT_FALSE(defaults.objectForKey("a"));
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
-    EXPECT_TRUE(log.contains("damaged"));
+    const std::string damages[] = {"<plist><dict><key>a", "<plist><dict><key>b", "<plist><dict><key>c"};
+    for (const std::string& damaged : damages) {
+        ASSERT_TRUE(writeFileAtomically(file, damaged));
+        LogCapture log;
+        restart();
+        EXPECT_FALSE(defaults.objectForKey("a"));
+        EXPECT_TRUE(log.contains("damaged"));
+    }
+    const std::string aside = file.string() + ".damaged";
+    EXPECT_EQ(readWholeFile(aside), bytesOf(damages[0]));
+    EXPECT_EQ(readWholeFile(aside + ".2"), bytesOf(damages[1]));
+    EXPECT_EQ(readWholeFile(aside + ".3"), bytesOf(damages[2]));
+}
+
+TEST_F(UserDefaultsTest, AValueTooDeepToReadBackIsRefusedAndTheOthersSurviveARestart)
+{
+    defaults.setObject("anchor", "lumora_loginName");
+    // Under the file's root dictionary a value may nest one level less than the limit.
+    const json fits = nestedLists(kMostNesting - 1);
+    defaults.setObject(fits, "IOSLatestMessage");
+    {
+        LogCapture log;
+        defaults.setObject(nestedLists(kMostNesting), "tooDeep");
+        defaults.setObject(nestedLists(30000), "farTooDeep");
+        EXPECT_TRUE(log.contains("not stored"));
+    }
+    EXPECT_FALSE(defaults.objectForKey("tooDeep"));
+    EXPECT_FALSE(defaults.objectForKey("farTooDeep"));
+    ASSERT_TRUE(defaults.synchronize());
+
+    restart(); // as after an unclean exit: only the file remains
+    EXPECT_EQ(defaults.stringForKey("lumora_loginName"), "anchor");
+    EXPECT_EQ(defaults.objectForKey("IOSLatestMessage"), fits);
+    EXPECT_FALSE(std::filesystem::exists(defaults.path().string() + ".damaged"));
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndKeptPending)
@@ -132,7 +166,7 @@ TEST(PropertyList, RoundTripsEveryValueKindAndRefusesGarbage)
     ASSERT_TRUE(PropertyList::write(file, value));
     EXPECT_EQ(PropertyList::read(file), value);
     // Null has no plist form: it is left out.
-    EXPECT_EQ(PropertyList::parse(PropertyList::xml({{"a", nullptr}, {"b", 1}})), json({{"b", 1}}));
+    EXPECT_EQ(PropertyList::parse(*PropertyList::xml({{"a", nullptr}, {"b", 1}})), json({{"b", 1}}));
 
     // NUL inside a text or key (raw or as a reference) would abort the plist library.
     const std::string kNulKey = "<plist><dict><key>a&#x00;</key><string>x</string></dict></plist>";
@@ -141,4 +175,29 @@ TEST(PropertyList, RoundTripsEveryValueKindAndRefusesGarbage)
                                 std::string("bplist00\x01\x02"), kNulKey, kNulText})
         EXPECT_FALSE(PropertyList::parse(std::vector<uint8_t>(garbage.begin(), garbage.end()))) << garbage;
     EXPECT_FALSE(PropertyList::read(home.path() / "missing.plist"));
+}
+
+TEST(PropertyList, NestingBeyondTheLimitIsNeitherReadNorWritten)
+{
+    auto xmlOf = [](int levels) {
+        std::string text = "<plist version=\"1.0\">";
+        for (int i = 0; i < levels; ++i)
+            text += i % 2 ? "<dict><key>k</key>" : "<array>";
+        text += "<array/>";
+        for (int i = levels; i-- > 0;)
+            text += i % 2 ? "</dict>" : "</array>";
+        return bytesOf(text + "</plist>");
+    };
+    // The innermost empty list is one more level.
+    EXPECT_TRUE(PropertyList::parse(xmlOf(kMostNesting - 1)));
+    EXPECT_FALSE(PropertyList::parse(xmlOf(kMostNesting)));
+    EXPECT_FALSE(PropertyList::parse(xmlOf(30000)));
+
+    const auto atLimit = PropertyList::xml(nestedLists(kMostNesting));
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(PropertyList::parse(*atLimit), nestedLists(kMostNesting));
+    LogCapture log;
+    EXPECT_FALSE(PropertyList::xml(nestedLists(kMostNesting + 1)));
+    EXPECT_FALSE(PropertyList::xml(nestedLists(30000)));
+    EXPECT_TRUE(log.contains("not written"));
 }

@@ -1,4 +1,5 @@
 #include "player/engine/PlayerController.h"
+#include "player/engine/Demuxer.h"
 #include "platform/media/AudioOutputRoute.h"
 #include "tests/player/engine/EngineTestKit.h"
 #include "tests/player/engine/LoopbackListener.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +115,21 @@ TEST(PlayerController, OpenFailuresReportTheirErrorCodeOnce)
         EXPECT_EQ(player_controller_status(player.controller), PLAYER_STATUS_ERROR);
     }
     std::filesystem::remove(junk);
+}
+
+TEST(PlayerController, ADamagedFileClaimingGigabytesFailsToOpenWithinTheAllocationBound)
+{
+    // A 903-byte WAV whose LIST chunk claims 2.2 GB and holds an entry claiming 1.8 GB.
+    const auto damaged = std::filesystem::path(LUMORA_SOURCE_FIXTURES) / "media/list-entry-claims-1.8gb.wav";
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    TestPlayer player;
+    player_controller_open_url(player.controller, damaged.c_str());
+    ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_ERROR));
+    EXPECT_EQ(player.log.events(), (std::vector<EventLog::Event>{{PLAYER_EVENT_ERROR, PLAYER_ERROR_NO_STREAM}}));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(size_t(after.ru_maxrss - before.ru_maxrss) * 1024, kDemuxerMostAllocation * 2);
 }
 
 TEST(PlayerController, ASecondOpenCutsTheFirstShortSilently)

@@ -12,7 +12,9 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/JsonNesting.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLCache.h"
 #include "platform/sdk/AlipayApi.h"
@@ -180,6 +182,24 @@ TEST_F(LaunchTest, APushPayloadInTheOptionsIsKeptUntilTermination)
 
     UIApplication::sharedApplication().terminate();
     EXPECT_FALSE(defaults().objectForKey(LaunchKeys::IOSLatestMessage));
+}
+
+TEST_F(LaunchTest, APushPayloadTooDeepToReadBackIsRefusedAndTheLaunchGoesOn)
+{
+    defaults().setObject("anchor", "lumora_loginName");
+    const std::string lists = std::string(kMostNesting - 1, '[') + std::string(kMostNesting - 1, ']');
+    const json payload = json::parse(R"({"aps":)" + lists + "}"); // stored, the file would nest one more
+    LogCapture log;
+    UIApplication::sharedApplication().finishLaunching({{"UIApplicationLaunchOptionsRemoteNotificationKey", payload}});
+    EXPECT_FALSE(defaults().objectForKey(LaunchKeys::IOSLatestMessage));
+    EXPECT_TRUE(log.contains("IOSLatestMessage is nested deeper"));
+    EXPECT_TRUE(app->window);
+
+    // What an unclean exit leaves behind reads back whole.
+    ASSERT_TRUE(defaults().synchronize());
+    const auto stored = PropertyList::read(defaults().path());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value("lumora_loginName", ""), "anchor");
 }
 
 TEST_F(LaunchTest, APushWhileRunningIsKeptAnnouncedAndHandedToTheService)
