@@ -30,6 +30,12 @@ target_include_directories(Asio::Asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(Asio::Asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(Asio::Asio INTERFACE Threads::Threads)
 
+# libFuzzer's input splitter is one header of clang's; the replay builds (GCC) include it too.
+file(GLOB LUMORA_CLANG_INCLUDE_DIRS /usr/lib/llvm-*/lib/clang/*/include)
+find_path(FUZZED_DATA_PROVIDER_DIR fuzzer/FuzzedDataProvider.h HINTS ${LUMORA_CLANG_INCLUDE_DIRS} REQUIRED)
+add_library(FuzzedDataProvider INTERFACE IMPORTED GLOBAL)
+target_include_directories(FuzzedDataProvider SYSTEM INTERFACE ${FUZZED_DATA_PROVIDER_DIR}/fuzzer)
+
 if(NOT LUMORA_FUZZ)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)

@@ -5,7 +5,7 @@
 #include "service/SocketResponseParseDelegate.h"
 #include "service/SocketResponseParseMethod.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include <FuzzedDataProvider.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
