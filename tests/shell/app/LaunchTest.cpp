@@ -132,6 +132,11 @@ TEST_F(LaunchTest, FirstLaunchShowsTheGuideAndStartsTheAgentAtOnce)
     EXPECT_EQ(WeChatApi::registeredAppId(), ClientConfig::weChatAppId());
     EXPECT_TRUE(ConnectProgress::share().isInit());
     EXPECT_TRUE(app->valueForKey("leftMenuViewController"));
+    // The subsystems reach the registry through the shell the launch installs.
+    ASSERT_EQ(AppShell::current(), app);
+    auto rankings = AppShell::current()->showViewController("topViewController");
+    EXPECT_TRUE(rankings);
+    EXPECT_EQ(rankings, app->valueForKey("topViewController"));
 }
 
 TEST_F(LaunchTest, TheLaunchInstallsTheSharedURLCacheThatAMemoryWarningEmpties)
