@@ -23,6 +23,28 @@ std::variant<double, std::string> parseSeconds(const std::string& text)
     return seconds;
 }
 
+// "http://" or "https://", a host, and when a port follows the host, a number from 1 to 65535.
+bool isWebAddress(const std::string& text)
+{
+    std::string rest;
+    for (const char* scheme : {"http://", "https://"})
+        if (startsWith(text, scheme))
+            rest = text.substr(std::string(scheme).size());
+    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    // A bracketed IPv6 host holds colons of its own.
+    const size_t hostEnd = startsWith(authority, "[") ? authority.find(']') + 1 : authority.find(':');
+    if (hostEnd == 0 || authority.empty() || authority.find('@') != std::string::npos)
+        return false;
+    if (hostEnd == std::string::npos || hostEnd == authority.size())
+        return true;
+    if (authority[hostEnd] != ':')
+        return false;
+    const std::string port = authority.substr(hostEnd + 1);
+    unsigned number = 0;
+    auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    return error == std::errc() && end == port.data() + port.size() && number >= 1 && number <= 65535;
+}
+
 using Setter = std::function<std::string(AppOptions&, const std::string&)>; // "" when the value is good
 
 // A folder or file option: any non-empty path.
@@ -39,8 +61,9 @@ const std::map<std::string, Setter>& valueOptions()
     static const std::map<std::string, Setter> options = {
         {"--web-root",
          [](AppOptions& o, const std::string& v) -> std::string {
-             if (!startsWith(v, "http://") && !startsWith(v, "https://"))
-                 return "--web-root wants an http:// or https:// address, not \"" + v + "\"";
+             if (!isWebAddress(v))
+                 return "--web-root wants an http:// or https:// address with a host and a port from 1 to 65535, "
+                        "not \"" + v + "\"";
              o.webRoot = v.back() == '/' ? v : v + "/";
              return {};
          }},
@@ -107,8 +130,9 @@ const char* AppOptions::usage()
     return "usage: lumora [--web-root URL] [--home DIR] [--headless | --window] [--open-url lumora://...]\n"
            "              [--push JSON] [--seconds N] [--output DIR] [--steps FILE]\n"
            "              [--remember-login NAME:PASSWORD]\n"
-           "  --web-root  the service's web root (default: the configuration file's)\n"
-           "  --home      the folder for the app's data (kept between runs)\n"
+           "  --web-root  the service's web root, http:// or https:// with a host and an optional port\n"
+           "              (default: the configuration file's)\n"
+           "  --home      the folder for the app's data (kept between runs; it must take files)\n"
            "  --headless  no window: the screens are written as PNGs to the output folder\n"
            "  --window    a window on the display (default when there is one)\n"
            "  --open-url  a link of ours, handed over as if another application opened it\n"

@@ -36,8 +36,25 @@ bool displayPresent()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// Makes the folder when missing and proves that a file can be written in it.
+std::optional<std::string> writableFolder(const std::filesystem::path& folder, const std::string& what)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "cannot make the " + what + " " + folder.string() + ": " + error.message();
+    const auto probe = folder / ".lumora-write-check";
+    const bool writable = static_cast<bool>(std::ofstream(probe));
+    std::filesystem::remove(probe, error);
+    if (!writable)
+        return "cannot write in the " + what + " " + folder.string();
+    return std::nullopt;
+}
+
 std::optional<std::string> readSteps(const std::filesystem::path& file, ScriptedSteps& steps)
 {
+    if (std::filesystem::is_directory(file))
+        return "the steps file " + file.string() + " is a folder";
     std::ifstream in(file);
     if (!in)
         return "cannot read the steps file " + file.string();
@@ -61,8 +78,11 @@ AppRunner::~AppRunner() = default;
 
 std::optional<std::string> AppRunner::prepare()
 {
-    if (!m_options.home.empty())
+    if (!m_options.home.empty()) {
+        if (auto problem = writableFolder(m_options.home, "home folder"))
+            return problem;
         AppFolders::setHome(m_options.home);
+    }
     if (!m_options.webRoot.empty())
         if (auto error = moveServiceEndpoints(m_options.webRoot))
             return "cannot use the web root " + m_options.webRoot + ": " + error->description();
@@ -71,12 +91,9 @@ std::optional<std::string> AppRunner::prepare()
             return problem;
     m_headless = m_options.display == DisplayMode::Headless ||
                  (m_options.display == DisplayMode::Automatic && !displayPresent());
-    if (m_headless) {
-        std::error_code error;
-        std::filesystem::create_directories(m_options.output, error);
-        if (error)
-            return "cannot make the output folder " + m_options.output.string() + ": " + error.message();
-    }
+    if (m_headless)
+        if (auto problem = writableFolder(m_options.output, "output folder"))
+            return problem;
     AudioOutputRoute route;
     if (auto device = SoundDeviceSink::openIfPresent())
         route.sink = device;

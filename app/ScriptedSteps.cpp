@@ -80,6 +80,8 @@ std::variant<ScriptedSteps, std::string> ScriptedSteps::parse(const std::string&
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.ends_with('\r')) // a file written with CRLF line ends
+            line.pop_back();
         line = line.substr(0, line.find('#'));
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;

@@ -1,6 +1,7 @@
 // lumora: the client on this machine, in a window when there is a display, headless otherwise.
 #include "app/AppOptions.h"
 #include "app/AppRunner.h"
+#include "app/ConsoleLog.h"
 #include "app/RememberedLogin.h"
 #include "shell/app/LumoraAppDelegate.h"
 
@@ -38,15 +39,18 @@ int main(int argc, char** argv)
     if (!options.rememberedName.empty())
         rememberLogin(options.rememberedName, options.rememberedPassword);
     // Headless, the log goes beside the pictures: everything the client and its engine print.
-    if (runner.isHeadless() && !std::freopen(runner.logFile().c_str(), "w", stderr)) {
+    std::FILE* console = nullptr;
+    if (runner.isHeadless() && !(console = lumora::redirectConsoleToLog(runner.logFile()))) {
         std::cerr << "lumora: cannot write " << runner.logFile() << "\n";
         return 1;
     }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     int status = runner.run(std::make_shared<LumoraAppDelegate>(), g_stop);
-    if (runner.isHeadless())
-        std::cout << "lumora: " << runner.screensWritten() << " screens in " << options.output.string()
-                  << ", log in " << runner.logFile().string() << std::endl;
+    if (console) {
+        std::fprintf(console, "lumora: %d screens in %s, log in %s\n", runner.screensWritten(),
+                     options.output.c_str(), runner.logFile().c_str());
+        std::fclose(console);
+    }
     return status;
 }

@@ -1,6 +1,7 @@
 #include "service/AppHttpRequest.h"
 
 #include "platform/foundation/Log.h"
+#include "service/FailedRequestLog.h"
 #include "service/JsonRead.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/ServiceReply.h"
@@ -16,23 +17,24 @@ constexpr const char* kServicePath = "MServices.php";
 constexpr std::chrono::seconds kSyncTimeout{30};
 
 // The reply rules shared by the POST and its GET twin; `failureText` is what a failure passes.
-lumora::HttpClient::Completion envelopeReply(std::string tag, AppHttpRequest::Completion completion,
+lumora::HttpClient::Completion envelopeReply(std::string tag, std::string name, AppHttpRequest::Completion completion,
                                              std::optional<std::string> failureText)
 {
-    if (!completion)
-        return {};
-    return [tag = std::move(tag), completion = std::move(completion),
+    return [tag = std::move(tag), name = std::move(name), completion = std::move(completion),
             failureText = std::move(failureText)](const HttpResult& result) {
-        if (result.error) {
-            completion(failureText, result.error);
-            return;
-        }
+        auto fail = [&](const Error& error) {
+            logFailedRequest(name, error);
+            if (completion)
+                completion(failureText, error);
+        };
+        if (result.error)
+            return fail(*result.error);
         std::string body = result.response.text();
         ServiceReply reply = ServiceReply::interpret(body, tag);
-        if (reply.error) {
-            completion(failureText, reply.error);
-            return;
-        }
+        if (reply.error)
+            return fail(*reply.error);
+        if (!completion)
+            return; // nobody waits for it: the reply changes nothing
         reply.renewServerSession();
         completion(std::move(body), std::nullopt);
     };
@@ -49,15 +51,17 @@ std::string describe(const Error& error)
 void AppHttpRequest::httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                               Completion completion)
 {
-    LumoraAppHttpClient::sharedClient().post(owner, kServicePath, para,
-                                             envelopeReply(std::string(tag), std::move(completion), std::nullopt));
+    LumoraAppHttpClient::sharedClient().post(
+        owner, kServicePath, para,
+        envelopeReply(std::string(tag), requestName(kServicePath, para), std::move(completion), std::nullopt));
 }
 
 void AppHttpRequest::httpGetRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                              Completion completion)
 {
-    LumoraAppHttpClient::sharedClient().get(owner, kServicePath, para,
-                                            envelopeReply(std::string(tag), std::move(completion), std::string()));
+    LumoraAppHttpClient::sharedClient().get(
+        owner, kServicePath, para,
+        envelopeReply(std::string(tag), requestName(kServicePath, para), std::move(completion), std::string()));
 }
 
 void AppHttpRequest::cancelAppHttpRequestWithMethod(Owner owner, std::string_view method, std::string_view path)
@@ -100,9 +104,10 @@ void AppHttpRequest::getRequestBaseUrl(Owner owner, const std::string& webRoot, 
     lumora::HttpClient client(webRoot);
     client.setDefaultHeader("Accept", "application/json");
     client.postJSON(owner, method, para,
-                    [succeed = std::move(succeed), failed = std::move(failed)](const nlohmann::json& json,
-                                                                              const HttpResult& result) {
+                    [succeed = std::move(succeed), failed = std::move(failed),
+                     name = webRoot + std::string(method)](const nlohmann::json& json, const HttpResult& result) {
                         if (result.error) {
+                            logFailedRequest(name, *result.error);
                             if (!failed)
                                 return;
                             std::optional<std::string> text;

@@ -1,6 +1,7 @@
 #include "service/LMHttpClient.h"
 
 #include "platform/net/Reachability.h"
+#include "service/FailedRequestLog.h"
 #include "service/JsonRead.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/ServiceReply.h"
@@ -20,31 +21,42 @@ Error networkError(const char* text)
     return ServiceReply::serviceError(kNetworkErrorCode, std::string(text));
 }
 
-lumora::HttpClient::Completion envelopeReply(std::string tag, LMHttpClient::Success success,
+lumora::HttpClient::Completion envelopeReply(std::string tag, std::string name, LMHttpClient::Success success,
                                              LMHttpClient::Failure failure)
 {
-    return [tag = std::move(tag), success = std::move(success), failure = std::move(failure)](const HttpResult& result) {
-        if (result.error)
+    return [tag = std::move(tag), name = std::move(name), success = std::move(success),
+            failure = std::move(failure)](const HttpResult& result) {
+        if (result.error) {
+            logFailedRequest(name, *result.error);
             LMHttpClient::handleServerResponseError(*result.error, failure);
-        else
-            LMHttpClient::handleServerResponseSuccess(tag, result.response.text(), success, failure);
+            return;
+        }
+        LMHttpClient::handleServerResponseSuccess(tag, result.response.text(), success, [&](const Error& error) {
+            logFailedRequest(name, error);
+            if (failure)
+                failure(error);
+        });
     };
 }
 
-lumora::HttpClient::JSONCompletion jsonReply(LMHttpClient::Success success, LMHttpClient::Failure failure)
+lumora::HttpClient::JSONCompletion jsonReply(std::string url, LMHttpClient::Success success,
+                                             LMHttpClient::Failure failure)
 {
-    return [success = std::move(success), failure = std::move(failure)](const nlohmann::json& json,
-                                                                         const HttpResult& result) {
-        if (result.error)
+    return [url = std::move(url), success = std::move(success), failure = std::move(failure)](
+               const nlohmann::json& json, const HttpResult& result) {
+        if (result.error) {
+            logFailedRequest(url, *result.error);
             LMHttpClient::handleServerResponseError(*result.error, failure);
-        else if (success)
+        } else if (success)
             success(json);
     };
 }
 
-void deliverSync(const HttpResult& result, const LMHttpClient::Success& success, const LMHttpClient::Failure& failure)
+void deliverSync(const std::string& url, const HttpResult& result, const LMHttpClient::Success& success,
+                 const LMHttpClient::Failure& failure)
 {
     if (result.error) {
+        logFailedRequest(url, *result.error);
         LMHttpClient::handleServerResponseError(*result.error, failure);
         return;
     }
@@ -66,7 +78,8 @@ void LMHttpClient::httpPostRequestWithBlock(Owner owner, std::string_view tag, c
                                             Success success, Failure failure)
 {
     LumoraAppHttpClient::sharedClient().post(owner, kServicePath, para,
-                                             envelopeReply(std::string(tag), std::move(success), std::move(failure)));
+                                             envelopeReply(std::string(tag), requestName(kServicePath, para),
+                                                           std::move(success), std::move(failure)));
 }
 
 void LMHttpClient::httpPostRequestWithPara(Owner owner, const lumora::Parameters& para, Success success,
@@ -79,7 +92,8 @@ void LMHttpClient::httpGetRequestWithBlock(Owner owner, std::string_view tag, co
                                            Success success, Failure failure)
 {
     LumoraAppHttpClient::sharedClient().get(owner, kServicePath, para,
-                                            envelopeReply(std::string(tag), std::move(success), std::move(failure)));
+                                            envelopeReply(std::string(tag), requestName(kServicePath, para),
+                                                          std::move(success), std::move(failure)));
 }
 
 void LMHttpClient::httpGetRequestWithPara(Owner owner, const lumora::Parameters& para, Success success,
@@ -91,19 +105,19 @@ void LMHttpClient::httpGetRequestWithPara(Owner owner, const lumora::Parameters&
 void LMHttpClient::httpAsynRequestWithUrl(Owner owner, const std::string& url, Success success, Failure failure)
 {
     auto& client = LumoraAppHttpClient::sharedClient();
-    client.enqueueJSON(owner, client.requestWithMethod("GET", url), jsonReply(std::move(success), std::move(failure)));
+    client.enqueueJSON(owner, client.requestWithMethod("GET", url), jsonReply(url, std::move(success), std::move(failure)));
 }
 
 void LMHttpClient::httpAsynPostRequestWithUrl(Owner owner, const std::string& url, const std::string& body,
                                               Success success, Failure failure)
 {
     LumoraAppHttpClient::sharedClient().enqueueJSON(owner, postOfText(url, body),
-                                                    jsonReply(std::move(success), std::move(failure)));
+                                                    jsonReply(url, std::move(success), std::move(failure)));
 }
 
 void LMHttpClient::httpSyncGetRequest(const std::string& url, const Success& success, const Failure& failure)
 {
-    deliverSync(lumora::HttpClient::getSynchronously(url, kSyncTimeout), success, failure);
+    deliverSync(url, lumora::HttpClient::getSynchronously(url, kSyncTimeout), success, failure);
 }
 
 void LMHttpClient::httpSyncPostRequest(const std::string& url, const std::string& body, const Success& success,
@@ -111,7 +125,7 @@ void LMHttpClient::httpSyncPostRequest(const std::string& url, const std::string
 {
     lumora::HttpRequest request = postOfText(url, body);
     request.timeout = kSyncTimeout;
-    deliverSync(lumora::HttpClient::sendSynchronously(request), success, failure);
+    deliverSync(url, lumora::HttpClient::sendSynchronously(request), success, failure);
 }
 
 void LMHttpClient::handleServerResponseSuccess(std::string_view tag, std::string_view body, const Success& success,

@@ -87,28 +87,38 @@ void DrawerController::setCenterViewController(std::shared_ptr<UIViewController>
     if (center == m_center)
         return;
     auto old = m_center;
-    bool shown = isShown();
+    replaceChild(old, center, isShown(), [&] {
+        m_center = center;
+        if (m_center)
+            installCenter();
+    });
+}
+
+void DrawerController::replaceChild(const std::shared_ptr<UIViewController>& old,
+                                    const std::shared_ptr<UIViewController>& replacement, bool shown,
+                                    const std::function<void()>& install)
+{
     if (shown) {
         if (old)
             old->beginAppearanceTransition(false, false);
-        if (center)
-            center->beginAppearanceTransition(true, false);
+        if (replacement)
+            replacement->beginAppearanceTransition(true, false);
     }
     if (old) {
-        if (auto v = old->viewIfLoaded(); v && v->superview() == m_centerContainer.get())
+        // Only from where this drawer put it: a view moved elsewhere since stays there.
+        if (auto v = old->viewIfLoaded();
+            v && v->superview() && (v->superview() == m_centerContainer.get() || v->superview() == viewIfLoaded().get()))
             v->removeFromSuperview();
         old->removeFromParentViewController();
     }
-    m_center = std::move(center);
-    if (m_center) {
-        addChildViewController(m_center);
-        installCenter();
-    }
+    if (replacement)
+        addChildViewController(replacement);
+    install();
     if (shown) {
         if (old)
             old->endAppearanceTransition();
-        if (m_center)
-            m_center->endAppearanceTransition();
+        if (replacement)
+            replacement->endAppearanceTransition();
     }
 }
 
@@ -117,6 +127,39 @@ void DrawerController::setCenterViewController(std::shared_ptr<UIViewController>
 {
     setCenterViewController(std::move(center));
     closeDrawerAnimated(withCloseAnimation, std::move(completion));
+}
+
+void DrawerController::setLeftDrawerViewController(std::shared_ptr<UIViewController> controller)
+{
+    setDrawerViewController(DrawerSide::Left, std::move(controller));
+}
+
+void DrawerController::setRightDrawerViewController(std::shared_ptr<UIViewController> controller)
+{
+    setDrawerViewController(DrawerSide::Right, std::move(controller));
+}
+
+void DrawerController::setDrawerViewController(DrawerSide side, std::shared_ptr<UIViewController> controller)
+{
+    auto& slot = side == DrawerSide::Left ? m_left : m_right;
+    if (slot == controller)
+        return;
+    const bool open = m_side == side;
+    auto old = slot;
+    replaceChild(old, controller, open && isShown(), [&] {
+        slot = controller;
+        if (!open)
+            return;
+        if (slot) {
+            uncover(side);
+            applyFraction(m_fraction);
+            return;
+        }
+        // No drawer to show: the side is closed where it stood, without a movement.
+        finishMovement(false);
+        m_side = DrawerSide::None;
+        applyFraction(0);
+    });
 }
 
 CGFloat DrawerController::maximumWidth(DrawerSide side) const

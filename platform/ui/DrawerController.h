@@ -61,6 +61,10 @@ public:
     std::shared_ptr<UIViewController> leftDrawerViewController() const { return m_left; }
     std::shared_ptr<UIViewController> rightDrawerViewController() const { return m_right; }
     std::shared_ptr<UIViewController> drawerViewController(DrawerSide side) const;
+    // Replaces a side's drawer. On the open side the new drawer takes the old one's place at
+    // once; taking the open side's drawer away closes that side at once.
+    void setLeftDrawerViewController(std::shared_ptr<UIViewController> controller);
+    void setRightDrawerViewController(std::shared_ptr<UIViewController> controller);
     // Swaps the centre at once, keeping any open drawer open.
     void setCenterViewController(std::shared_ptr<UIViewController> center);
     // Swaps the centre, then closes the open drawer (animated if asked).
@@ -109,6 +113,11 @@ private:
     void panned(UIGestureRecognizer* recognizer);
     void panEnded(double velocityTowardsOpen);
     void uncover(DrawerSide side);
+    void setDrawerViewController(DrawerSide side, std::shared_ptr<UIViewController> controller);
+    // Takes `old` out and `replacement` in as a child, `install` placing the new one, between
+    // the appearance calls that a swap on screen needs.
+    void replaceChild(const std::shared_ptr<UIViewController>& old, const std::shared_ptr<UIViewController>& replacement,
+                      bool shown, const std::function<void()>& install);
 
     std::shared_ptr<UIViewController> m_center;
     std::shared_ptr<UIViewController> m_left;

@@ -4,9 +4,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/UIApplication.h"
-#include "platform/ui/UIWindow.h"
 #include "room/LiveViewController.h"
+#include "shell/app/LumoraAppDelegate.h"
 #include "shell/ui/ServiceWebHost.h"
 #include "showroom/QivLivingStarViewController.h"
 
@@ -155,8 +154,10 @@ void ConnectProgress::progressOpenInfo()
         forgetLink();
         return;
     }
-    auto window = UIApplication::sharedApplication().keyWindow();
-    auto root = window ? window->rootViewController() : nullptr;
+    // The application's own window, not the key window: a pop-up in its own window (the
+    // survey) is key while it shows, and its container is no place to open a room from.
+    auto app = LumoraAppDelegate::shared();
+    auto root = app && app->window ? app->window->rootViewController() : nullptr;
     if (!root)
         return; // still starting: the drawer's appearance runs the link
 

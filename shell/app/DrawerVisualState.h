@@ -7,7 +7,14 @@ namespace DrawerVisualState {
 
 using Block = lumora::DrawerController::VisualStateBlock;
 
-// The drawer slides in at half speed from half its width away.
+// The drawer comes in with the centre, its edge against the centre's.
+Block slideVisualStateBlock();
+// The drawer grows from 90 % and slides in from 50 points away while it fades in.
+Block slideAndScaleVisualStateBlock();
+// The drawer swings open like a door hinged on the centre's edge.
+Block swingingDoorVisualStateBlock();
+// The drawer comes in at 1/factor of the centre's speed (half speed from half its width away
+// for the factor 2).
 Block parallaxVisualStateBlock(double parallaxFactor);
 // Parallax, with the centre darkened to half black when the drawer is fully open.
 Block ParallaxAndCenterAlphaChangeVisualStateBlock();

@@ -14,6 +14,12 @@ DrawerController::VisualStateBlock DrawerVisualStateManager::drawerVisualStateBl
 {
     const int type = side == DrawerSide::Left ? leftDrawerAnimationType : rightDrawerAnimationType;
     switch (type) {
+    case 1:
+        return DrawerVisualState::slideVisualStateBlock();
+    case 2:
+        return DrawerVisualState::slideAndScaleVisualStateBlock();
+    case 3:
+        return DrawerVisualState::swingingDoorVisualStateBlock();
     case 4:
         return DrawerVisualState::parallaxVisualStateBlock(2);
     case 5:

@@ -1,8 +1,9 @@
 #pragma once
 #include "platform/ui/DrawerController.h"
 
-// Which visual state each side of the root drawer moves with: 4 parallax, 5 parallax with the
-// centre darkening; any other type the default state.
+// Which visual state each side of the root drawer moves with: 1 slide, 2 slide and scale,
+// 3 swinging door, 4 parallax, 5 parallax with the centre darkening; any other type the
+// default state.
 class DrawerVisualStateManager {
 public:
     static DrawerVisualStateManager& sharedManager();

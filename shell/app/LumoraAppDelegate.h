@@ -6,7 +6,9 @@
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/app/LMDrawerController.h"
 #include "shell/app/ScreenRegistry.h"
+#include "shell/ui/AppShell.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,13 +17,13 @@
 #include <memory>
 #include <string>
 
-class LMDrawerController;
 class LoginViewController;
 
 // The application's delegate: the launch (push payload, launch counter, push service, left
 // menu, window, guide or splash, analytics), the push and lifecycle events, URLs handed over by
 // other applications, the registry of the main screens and the login screen.
 class LumoraAppDelegate : public lumora::UIApplicationDelegate,
+                          public AppShell,
                           public lumora::WeChatApiDelegate,
                           public lumora::UIAlertViewDelegate,
                           public std::enable_shared_from_this<LumoraAppDelegate> {
@@ -61,10 +63,10 @@ public:
     // The root drawer: the left menu beside the home screen in a bar-less navigation controller.
     std::shared_ptr<LMDrawerController> createMMDrawerController();
     // The root drawer when it is the window's root.
-    LMDrawerController* rootDrawer() const;
+    LMDrawerController* rootDrawer() const override;
 
     // The screen kept under the key, made on first request (see ScreenRegistry).
-    std::shared_ptr<lumora::UIViewController> showViewController(const std::string& key);
+    std::shared_ptr<lumora::UIViewController> showViewController(const std::string& key) override;
     template <class Screen>
     std::shared_ptr<Screen> showViewController(const std::string& key)
     {
@@ -72,8 +74,8 @@ public:
     }
     std::shared_ptr<lumora::UIViewController> initViewController(const std::string& key);
     // Reads a kept screen without making one; setting null drops it.
-    std::shared_ptr<lumora::UIViewController> valueForKey(const std::string& key) const;
-    void setValue(std::shared_ptr<lumora::UIViewController> screen, const std::string& key);
+    std::shared_ptr<lumora::UIViewController> valueForKey(const std::string& key) const override;
+    void setValue(std::shared_ptr<lumora::UIViewController> screen, const std::string& key) override;
     void setUserCenterViewController(std::shared_ptr<lumora::UIViewController> screen);
 
     // A new login screen over the window, sliding in from the right, whose delegate is the

@@ -23,7 +23,6 @@
 #include "shell/app/LaunchKeys.h"
 #include "shell/app/LeftMenuViewController.h"
 #include "shell/ui/ChannelIdManager.h"
-#include "shell/ui/HomeScreen.h"
 #include "shell/ui/JavaScriptAlert.h"
 #include "shell/ui/LaunchCount.h"
 #include "stats/RADOzozu.h"
@@ -75,12 +74,8 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
     }
     satisfactionStore();
     initJpush(launchOptions);
-    std::weak_ptr<LumoraAppDelegate> weakSelf = weak_from_this();
-    HomeScreen::setViewProvider([weakSelf]() -> std::shared_ptr<UIView> {
-        auto self = weakSelf.lock();
-        auto home = self ? self->valueForKey("lumoraViewController") : nullptr;
-        return home ? home->view() : nullptr;
-    });
+    // The subsystems' screens reach the registry and the drawer through the shell interface.
+    AppShell::install(weak_from_this());
     if (auto menu = showViewController<LeftMenuViewController>("leftMenuViewController"))
         menu->updateUserInfo();
 

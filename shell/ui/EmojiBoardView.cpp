@@ -57,6 +57,10 @@ void EmojiBoardView::build()
 std::shared_ptr<lumora::UIScrollView> EmojiBoardView::makePages(int itemsCount, int emojiType)
 {
     auto pages = std::make_shared<lumora::UIScrollView>(_containView->bounds());
+    // A drag ends on a whole page; the dots below, not bars, tell which one.
+    pages->setPagingEnabled(true);
+    pages->setShowsHorizontalScrollIndicator(false);
+    pages->setShowsVerticalScrollIndicator(false);
     pages->setAutoresizingMask(lumora::UIViewAutoresizingFlexibleLeftMargin | lumora::UIViewAutoresizingFlexibleBottomMargin);
     pages->setDelegate(std::static_pointer_cast<EmojiBoardView>(shared_from_this()));
     pages->setContentSize({pageCount(itemsCount) * screenWidth(), _containView->bounds().size.height});

@@ -11,6 +11,8 @@
 
 #include <cairo.h>
 
+#include <utility>
+
 using namespace lumora;
 
 namespace {
@@ -79,9 +81,18 @@ std::shared_ptr<UIImage> GSIAlertVC::createImageWithColor(UIColor color)
 
 void GSIAlertVC::actionForButton(UIButton* button)
 {
-    uploadSatisfaction(button->tag() - (kFirstAnswerTag - 1));
+    if (m_answered)
+        return;
+    answerOnce(button->tag() - (kFirstAnswerTag - 1));
     if (closeBlock)
         closeBlock();
+}
+
+void GSIAlertVC::answerOnce(int answer)
+{
+    if (std::exchange(m_answered, true))
+        return;
+    uploadSatisfaction(answer);
 }
 
 void GSIAlertVC::uploadSatisfaction(int answer)
@@ -98,11 +109,11 @@ void GSIAlertVC::uploadSatisfaction(int answer)
 
 void GSIAlertVC::observeValueForKeyPath(const std::string& keyPath, KeyValueObservable*, const Notification& change)
 {
-    if (keyPath != "closed")
+    if (keyPath != "closed" || m_answered)
         return;
     auto& defaults = UserDefaults::standardUserDefaults();
     LaunchCount::increase(defaults);
     defaults.synchronize();
     if (const bool* closed = change.info<bool>("new"); closed && *closed)
-        uploadSatisfaction(NoAnswer);
+        answerOnce(NoAnswer);
 }

@@ -38,4 +38,10 @@ public:
     // The pop-up was closed by a tap outside: one more launch is counted and no answer is sent.
     void observeValueForKeyPath(const std::string& keyPath, lumora::KeyValueObservable* object,
                                 const lumora::Notification& change) override;
+
+private:
+    // Posts the user's one answer: a second tap or a close after an answer sends nothing.
+    void answerOnce(int answer);
+
+    bool m_answered = false;
 };

@@ -1,25 +1,14 @@
 #include "shell/ui/HomeScreen.h"
 
+#include "shell/ui/AppShell.h"
+
 namespace HomeScreen {
-
-namespace {
-
-Provider& provider()
-{
-    static Provider current;
-    return current;
-}
-
-} // namespace
-
-void setViewProvider(Provider p)
-{
-    provider() = std::move(p);
-}
 
 std::shared_ptr<lumora::UIView> view()
 {
-    return provider() ? provider()() : nullptr;
+    auto shell = AppShell::current();
+    auto home = shell ? shell->valueForKey("lumoraViewController") : nullptr;
+    return home ? home->view() : nullptr;
 }
 
 } // namespace HomeScreen

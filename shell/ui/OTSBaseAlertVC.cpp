@@ -3,6 +3,7 @@
 #include "shell/ui/KeyValueObserver.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/CAAnimation.h"
 #include "platform/ui/UIScreen.h"
 
 #include <map>
@@ -91,12 +92,17 @@ void OTSBaseAlertVC::setAlertContentFrame(const CGRect& frame)
 
 void OTSBaseAlertVC::show()
 {
+    m_closing = false;
     showAnimation();
     alertWindow()->makeKeyAndVisible();
 }
 
 void OTSBaseAlertVC::dismiss(bool animated)
 {
+    if (m_closing)
+        return;
+    m_closing = true;
+    contentView()->setUserInteractionEnabled(false);
     if (!animated) {
         dismissAlert();
         return;
@@ -128,6 +134,8 @@ void OTSBaseAlertVC::dismissAlert()
 
 void OTSBaseAlertVC::btnClicked(UITapGestureRecognizer*)
 {
+    if (m_closing)
+        return;
     if (m_contentViewController) {
         // Only a content that observes hears the close; any other content is left alone.
         auto observer = std::dynamic_pointer_cast<KeyValueObserver>(m_contentViewController);
@@ -145,18 +153,29 @@ void OTSBaseAlertVC::btnClicked(UITapGestureRecognizer*)
 
 void OTSBaseAlertVC::showAnimation()
 {
-    // Only model values are shown: the card grows from a speck to its size over the bounce.
-    auto card = contentView();
-    card->setTransform(CGAffineTransformMakeScale(kShrunkScale, kShrunkScale));
-    UIView::animateWithDuration(kShowDuration, 0, UIViewAnimationOptionCurveEaseOut,
-                                [card] { card->setTransform(CGAffineTransformIdentity); });
+    // From a speck past full size and back: the card bounces into place.
+    auto bounce = CAKeyframeAnimation::animationWithKeyPath("transform.scale");
+    bounce->values = {0.01, 1.2, 0.9, 1.0};
+    bounce->keyTimes = {0, 0.4, 0.6, 1};
+    bounce->timingFunctions = {CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionLinear),
+                               CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionLinear),
+                               CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionEaseOut)};
+    bounce->duration = kShowDuration;
+    contentView()->layer().addAnimation(bounce, kShowAnimationKey);
 }
 
 void OTSBaseAlertVC::dismissAnimation()
 {
+    auto shrink = CAKeyframeAnimation::animationWithKeyPath("transform.scale");
+    shrink->values = {1.0, 1.2, kShrunkScale};
+    shrink->keyTimes = {0, 0.4, 1};
+    shrink->timingFunctions = {CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionEaseInEaseOut),
+                               CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionEaseOut)};
+    shrink->duration = kDismissDuration;
     auto card = contentView();
-    UIView::animateWithDuration(kDismissDuration, 0, UIViewAnimationOptionCurveEaseOut,
-                                [card] { card->setTransform(CGAffineTransformMakeScale(kShrunkScale, kShrunkScale)); });
+    card->layer().addAnimation(shrink, kDismissAnimationKey);
+    // The card stays small once the shrink is over, until the window goes.
+    card->setTransform(CGAffineTransformMakeScale(kShrunkScale, kShrunkScale));
 }
 
 std::shared_ptr<OTSBaseAlertVC> OTSBaseAlertVC::attachedTo(const UIWindow* mainWindow)

@@ -16,6 +16,9 @@ public:
     static constexpr double kDismissDuration = 0.1;
     static constexpr double kDismissDelay = 0.1;
     static constexpr double kShrunkScale = 0.01;
+    // The layer keys of the card's entrance and exit.
+    static constexpr const char* kShowAnimationKey = "bouce";
+    static constexpr const char* kDismissAnimationKey = "bounce";
 
     void viewDidLoad() override;
 
@@ -34,7 +37,10 @@ public:
     void setAlertContentFrame(const lumora::CGRect& frame);
 
     void show();
+    // From here on the pop-up takes no more touches: the card's controls and the darkened area
+    // are dead while it shrinks away.
     void dismiss(bool animated);
+    bool isClosing() const { return m_closing; }
     void dismissAlert();
     void btnClicked(lumora::UITapGestureRecognizer* recognizer);
     void showAnimation();
@@ -53,4 +59,5 @@ private:
     std::weak_ptr<lumora::UIWindow> m_mainWindow;
     const lumora::UIWindow* m_mainWindowKey = nullptr; // where the container is held
     bool m_closed = false;
+    bool m_closing = false;
 };

@@ -49,6 +49,14 @@ TEST(AppOptions, RefusesBadInputWithAReason)
         {{"--seconds", "3s"}, "--seconds"},
         {{"--seconds", "nan"}, "--seconds"},
         {{"--web-root", "127.0.0.1:80"}, "--web-root"},
+        {{"--web-root", "ftp://127.0.0.1/"}, "--web-root"},
+        {{"--web-root", "http://"}, "with a host"},
+        {{"--web-root", "http://:8080/"}, "with a host"},
+        {{"--web-root", "http://127.0.0.1:0/"}, "65535"},
+        {{"--web-root", "http://127.0.0.1:65536/"}, "65535"},
+        {{"--web-root", "http://127.0.0.1:80x/"}, "65535"},
+        {{"--web-root", "http://127.0.0.1:/"}, "65535"},
+        {{"--web-root", "http://[::1/"}, "--web-root"},
         {{"--open-url", "http://x/"}, "lumora://"},
         {{"--push", "[1,2]"}, "JSON object"},
         {{"--push", "{broken"}, "JSON object"},
@@ -64,5 +72,13 @@ TEST(AppOptions, RefusesBadInputWithAReason)
         auto parsed = AppOptions::parse(c.arguments);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.arguments[0];
         EXPECT_NE(std::get<std::string>(parsed).find(c.reasonHas), std::string::npos) << std::get<std::string>(parsed);
+    }
+}
+
+TEST(AppOptions, TakesWebRootsWithAHostAndAnOptionalPort)
+{
+    for (const char* root : {"http://127.0.0.1:18080/app/", "https://localhost", "http://[::1]:8080/", "http://h:1?x"}) {
+        auto parsed = AppOptions::parse({"--web-root", root});
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << root << ": " << std::get<std::string>(parsed);
     }
 }

@@ -105,10 +105,33 @@ TEST_F(AppRunnerTest, ReportsStepsAndFoldersItCannotUse)
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find("missing-steps.txt"), std::string::npos);
 
-    AppOptions badOutput;
-    badOutput.display = DisplayMode::Headless;
-    badOutput.output = "/proc/lumora-cannot-be-here";
-    problem = AppRunner(badOutput).prepare();
+    AppOptions folderAsSteps = badSteps;
+    folderAsSteps.steps = AppFolders::home();
+    problem = AppRunner(folderAsSteps).prepare();
     ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("output folder"), std::string::npos);
+    EXPECT_NE(problem->find("is a folder"), std::string::npos);
+
+    // Folders that cannot be made, and one that exists but takes no files (whoever runs this).
+    struct Folder {
+        std::filesystem::path AppOptions::*field;
+        const char* path;
+        const char* problemHas;
+    } folders[] = {
+        {&AppOptions::output, "/proc/lumora-cannot-be-here", "cannot make the output folder"},
+        {&AppOptions::output, "/proc", "cannot write in the output folder /proc"},
+        {&AppOptions::home, "/proc/lumora-cannot-be-here", "cannot make the home folder"},
+        {&AppOptions::home, "/proc", "cannot write in the home folder /proc"},
+    };
+    const auto home = AppFolders::home();
+    for (const Folder& f : folders) {
+        SCOPED_TRACE(f.path);
+        AppOptions options;
+        options.display = DisplayMode::Headless;
+        options.output = output;
+        options.*f.field = f.path;
+        problem = AppRunner(options).prepare();
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(f.problemHas), std::string::npos) << *problem;
+        EXPECT_EQ(AppFolders::home(), home);
+    }
 }

@@ -77,6 +77,46 @@ TEST_F(DrawerFixture, OpensAndClosesOnTheClockWithTheDrawersAppearanceCalls)
     EXPECT_DOUBLE_EQ(centerX(), 0);
 }
 
+// Panels change after the drawer is built: the settings open a sub-screen as the right panel
+// with no left one, a new panel on the open side shows in the old one's place, and taking the
+// open side's panel away closes it.
+TEST_F(DrawerFixture, PanelsSetAfterBuildingTakeTheirPlace)
+{
+    auto settings = make("settings");
+    drawer->setLeftDrawerViewController(nullptr);
+    drawer->setRightDrawerViewController(settings);
+    EXPECT_EQ(settings->parentViewController(), drawer.get());
+    EXPECT_EQ(right->parentViewController(), nullptr);
+    drawer->setMaximumRightDrawerWidth(320);
+    drawer->openDrawerSide(DrawerSide::Right, false);
+    EXPECT_EQ(take(), (Log{"settings.willAppear", "settings.didAppear"}));
+    EXPECT_EQ(settings->view()->superview(), drawer->view().get());
+    EXPECT_DOUBLE_EQ(centerX(), -320);
+    bool leftOpened = true;
+    drawer->openDrawerSide(DrawerSide::Left, false, [&](bool finished) { leftOpened = finished; });
+    EXPECT_FALSE(leftOpened);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Right);
+
+    auto other = make("other");
+    drawer->setRightDrawerViewController(other);
+    EXPECT_EQ(take(), (Log{"settings.willDisappear", "other.willAppear", "settings.didDisappear", "other.didAppear"}));
+    EXPECT_EQ(settings->view()->superview(), nullptr);
+    EXPECT_EQ(other->view()->superview(), drawer->view().get());
+    EXPECT_EQ(other->view()->frame(), CGRectMake(0, 0, 320, 568));
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Right);
+    EXPECT_DOUBLE_EQ(fractions.back(), -1);
+
+    drawer->setLeftDrawerViewController(left);
+    drawer->setRightDrawerViewController(nullptr);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+    EXPECT_DOUBLE_EQ(centerX(), 0);
+    EXPECT_EQ(other->view()->superview(), nullptr);
+    take();
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    EXPECT_EQ(left->view()->superview(), drawer->view().get());
+    EXPECT_EQ(take(), (Log{"left.willAppear", "left.didAppear"}));
+}
+
 TEST_F(DrawerFixture, RightDrawerMovesTheCentreLeftAndOpeningTheOtherSideClosesTheFirst)
 {
     drawer->openDrawerSide(DrawerSide::Left, false);

@@ -3,9 +3,12 @@
 #include "account/UserInfoViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "room/LiveViewController.h"
+#include "shell/app/LumoraAppDelegate.h"
+#include "shell/ui/OTSBaseAlertVC.h"
 #include "service/ClientConfig.h"
 #include "showroom/QivLivingStarViewController.h"
 
@@ -36,10 +39,16 @@ protected:
         ASSERT_FALSE(ClientConfig::reload());
         UserDefaults::standardUserDefaults().removeObjectForKey("openInfo");
         ConnectProgress::share().setIsInit(true);
+        app->window = window;
+        UIApplication::sharedApplication().setDelegate(app);
         window->setRootViewController(root);
         window->makeKeyAndVisible();
     }
-    void TearDown() override { ConnectProgress::share().setIsInit(false); }
+    void TearDown() override
+    {
+        ConnectProgress::share().setIsInit(false);
+        UIApplication::sharedApplication().setDelegate(nullptr);
+    }
 
     template <class Screen>
     std::shared_ptr<Screen> presented() const
@@ -55,6 +64,7 @@ protected:
 
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
     std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
+    std::shared_ptr<LumoraAppDelegate> app = std::make_shared<LumoraAppDelegate>();
 };
 
 struct LinkCase {
@@ -204,6 +214,20 @@ TEST_F(ConnectProgressTest, ARoomPresentedByAScreenInsideTheRootIsClosedToo)
     RunLoop::main().advance(seconds(1));
     ASSERT_TRUE(presented<LiveViewController>());
     EXPECT_EQ(presented<LiveViewController>()->curItem().roomId, "1001");
+}
+
+// While a pop-up's own window is key, a link still opens over the application window's root.
+TEST_F(ConnectProgressTest, ALinkOpensFromTheApplicationWindowWhileAPopUpIsKey)
+{
+    auto popUp = std::make_shared<OTSBaseAlertVC>();
+    popUp->setContentViewController(std::make_shared<UIViewController>());
+    popUp->show();
+    ASSERT_TRUE(popUp->alertWindow()->isKeyWindow());
+
+    ConnectProgress::openAppWithUrl(link("action=openInfo&userId=2002"));
+    ASSERT_TRUE(presented<UserInfoViewController>());
+    EXPECT_EQ(popUp->presentedViewController(), nullptr);
+    popUp->dismiss(false);
 }
 
 } // namespace

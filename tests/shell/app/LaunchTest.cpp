@@ -148,6 +148,11 @@ TEST_F(LaunchTest, FirstLaunchShowsTheGuideAndStartsTheAgentAtOnce)
     EXPECT_EQ(WeChatApi::registeredAppId(), ClientConfig::weChatAppId());
     EXPECT_TRUE(ConnectProgress::share().isInit());
     EXPECT_TRUE(app->valueForKey("leftMenuViewController"));
+    // The subsystems reach the registry through the shell the launch installs.
+    ASSERT_EQ(AppShell::current(), app);
+    auto rankings = AppShell::current()->showViewController("topViewController");
+    EXPECT_TRUE(rankings);
+    EXPECT_EQ(rankings, app->valueForKey("topViewController"));
 }
 
 TEST_F(LaunchTest, TheLaunchInstallsTheSharedURLCacheThatAMemoryWarningEmpties)
@@ -246,10 +251,20 @@ TEST_F(LaunchTest, AFailedOpeningImageShowsTheDrawerAtOnce)
     EXPECT_EQ(RADOzozu::settings().updateChecks, 1);
 }
 
+// The image the reply names, fetched from the image host, takes the launch image's place.
 TEST_F(LaunchTest, AGoodOpeningImageKeepsTheSplashForThreeSeconds)
 {
     launchAgain();
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    auto shownSplash = splash();
+    ASSERT_TRUE(shownSplash);
+    const auto launchImage = shownSplash->image();
+    ASSERT_TRUE(launchImage);
+    ASSERT_TRUE(waitFor([&] { return shownSplash->image() != launchImage; }));
+    EXPECT_TRUE(shownSplash->image());
+    bool fetched = false;
+    for (const auto& r : service.requests())
+        fetched = fetched || r.path.ends_with("/open/splash.png");
+    EXPECT_TRUE(fetched);
     settle();
     EXPECT_EQ(app->rootDrawer(), nullptr);
     EXPECT_FALSE(RADOzozu::settings().started);

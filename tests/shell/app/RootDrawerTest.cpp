@@ -36,6 +36,14 @@ protected:
     std::shared_ptr<LMDrawerController> drawer;
 };
 
+void expectTransform(const CGAffineTransform& shown, const CGAffineTransform& expected)
+{
+    const double fields[][2] = {{shown.a, expected.a}, {shown.b, expected.b},   {shown.c, expected.c},
+                                {shown.d, expected.d}, {shown.tx, expected.tx}, {shown.ty, expected.ty}};
+    for (const auto& field : fields)
+        EXPECT_NEAR(field[0], field[1], 1e-9);
+}
+
 } // namespace
 
 TEST_F(RootDrawer, IsBuiltAroundTheKeptHomeScreenWithoutABar)
@@ -94,21 +102,88 @@ TEST(RootDrawerVisualState, LeftSideDarkensTheCentreAndSlidesTheMenuAtHalfSpeed)
         double alpha;
         CGAffineTransform transform;
     };
+    // The menu is 180 wide: closed it sits 90 to the left and comes in at half the speed.
     const Case cases[] = {
-        {0, 0, CGAffineTransformMakeTranslation(-90, 0)},
-        {0.5, 0.25, CGAffineTransformMakeTranslation(-45, 0)},
-        {1, 0.5, CGAffineTransformIdentity},
-        // Over-opened: stretched by the fraction, then moved by a half of the excess width.
-        {1.2, 0.6, CGAffineTransformTranslate(CGAffineTransformMakeScale(1.2, 1), 18, 0)},
+        {0, 0, {1, 0, 0, 1, -90, 0}},
+        {0.5, 0.25, {1, 0, 0, 1, -45, 0}},
+        {1, 0.5, {1, 0, 0, 1, 0, 0}},
+        // Over-opened by a fifth: 1.2 wide, shifted by 0.2 x 180 / 2 = 18 before the stretch.
+        {1.2, 0.6, {1.2, 0, 0, 1, 21.6, 0}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.fraction);
         block(*menuDrawer, DrawerSide::Left, c.fraction);
         ASSERT_NE(menuDrawer->centerOverView(), nullptr);
-        EXPECT_DOUBLE_EQ(menuDrawer->centerOverView()->alpha(), c.alpha) << c.fraction;
-        const CGAffineTransform t = menu->view()->transform();
-        EXPECT_NEAR(t.a, c.transform.a, 1e-9) << c.fraction;
-        EXPECT_NEAR(t.tx, c.transform.tx, 1e-9) << c.fraction;
-        EXPECT_EQ(t.d, 1) << c.fraction;
+        EXPECT_DOUBLE_EQ(menuDrawer->centerOverView()->alpha(), c.alpha);
+        expectTransform(menu->view()->transform(), c.transform);
     }
     EXPECT_EQ(menuDrawer->centerOverView()->superview(), center->view().get());
+}
+
+namespace {
+
+// A drawer with 180-point panels on both sides, moved by the block of a visual-state type.
+struct TypedDrawer {
+    std::shared_ptr<UIViewController> center = std::make_shared<UIViewController>();
+    std::shared_ptr<UIViewController> left = std::make_shared<UIViewController>();
+    std::shared_ptr<UIViewController> right = std::make_shared<UIViewController>();
+    std::shared_ptr<LMDrawerController> drawer = std::make_shared<LMDrawerController>(center, left, right);
+
+    TypedDrawer(int type, DrawerSide side, double fraction)
+    {
+        drawer->setMaximumLeftDrawerWidth(180);
+        drawer->setMaximumRightDrawerWidth(180);
+        drawer->openDrawerSide(side, false); // lays the panel out at its width
+        auto& manager = DrawerVisualStateManager::sharedManager();
+        const int kept = std::exchange(manager.leftDrawerAnimationType, type);
+        manager.drawerVisualStateBlockForDrawerSide(DrawerSide::Left)(*drawer, side, fraction);
+        manager.leftDrawerAnimationType = kept;
+    }
+    UIView& panel(DrawerSide side) { return *(side == DrawerSide::Left ? left : right)->view(); }
+};
+
+} // namespace
+
+TEST(RootDrawerVisualState, EachTypeMovesThePanelOfItsSide)
+{
+    struct Case {
+        int type;
+        DrawerSide side;
+        double fraction, scale, shift, alpha;
+    } cases[] = {
+        {1, DrawerSide::Left, 0.5, 1, -90, 1},      // slide: the panel's edge on the centre's
+        {2, DrawerSide::Left, 0, 0.9, 50, 0},       // slide and scale: from 90 %, 50 away, unseen
+        {2, DrawerSide::Left, 0.5, 0.95, 25, 0.5},
+        {2, DrawerSide::Right, 0, 0.9, -50, 0},
+        {4, DrawerSide::Right, 0, 1, 90, 1},        // parallax from the right
+        {4, DrawerSide::Right, 0.5, 1, 45, 1},
+        {4, DrawerSide::Right, 1.2, 1.2, -21.6, 1},
+        {9, DrawerSide::Left, 0.5, 1, 0, 1},        // the default: still until over-opened
+        {9, DrawerSide::Left, 1.2, 1.2, 21.6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.fraction);
+        TypedDrawer typed(c.type, c.side, c.fraction);
+        const CATransform3D t = typed.panel(c.side).layer().transform();
+        EXPECT_NEAR(t.m11, c.scale, 1e-9);
+        EXPECT_NEAR(t.m41, c.shift, 1e-9);
+        EXPECT_DOUBLE_EQ(typed.panel(c.side).alpha(), c.alpha);
+    }
+}
+
+// The swinging door keeps its hinge, the edge next to the centre, on the centre's edge.
+TEST(RootDrawerVisualState, TheSwingingDoorTurnsOnTheCentresEdge)
+{
+    for (DrawerSide side : {DrawerSide::Left, DrawerSide::Right}) {
+        const double direction = side == DrawerSide::Left ? 1 : -1;
+        for (double p : {0.0, 0.5, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "side " << int(side) << " at " << p);
+            TypedDrawer typed(3, side, p);
+            const CATransform3D t = typed.panel(side).layer().transform();
+            // The hinge, 90 points from the panel's middle, where the transform takes it.
+            const double hinge = direction * 90;
+            const double shown = (hinge * t.m11 + t.m41) / (hinge * t.m14 + t.m44);
+            EXPECT_NEAR(shown, direction * (180 * p - 90), 1e-6);
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "tests/shell/app/KeepRender.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/CAAnimation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/ViewRenderer.h"
@@ -148,6 +149,29 @@ TEST_F(SurveyTest, CardIsCentredInItsOwnDarkenedWindow)
     keepRender(*window, "Survey.png");
 }
 
+// The card's shown scale through its entrance and its exit, against the key frames' values.
+TEST_F(SurveyTest, TheCardBouncesInAndShrinksOut)
+{
+    showSurvey();
+    auto& layer = alert->contentView()->layer();
+    ASSERT_TRUE(std::dynamic_pointer_cast<CAKeyframeAnimation>(layer.animationForKey("bouce")));
+    auto shownScale = [&] { return layer.presentationLayer().transform.m11; };
+    EXPECT_NEAR(shownScale(), 0.01, 1e-9);
+    const std::pair<double, double> entrance[] = {{0.2, 1.2}, {0.1, 0.9}, {0.2, 1}};
+    for (const auto& [step, scale] : entrance) {
+        RunLoop::main().advance(seconds(step));
+        EXPECT_NEAR(shownScale(), scale, 1e-6);
+    }
+    EXPECT_FALSE(layer.animationForKey("bouce"));
+
+    alert->dismiss(true);
+    ASSERT_TRUE(std::dynamic_pointer_cast<CAKeyframeAnimation>(layer.animationForKey("bounce")));
+    EXPECT_NEAR(shownScale(), 1, 1e-9);
+    RunLoop::main().advance(seconds(0.04));
+    EXPECT_NEAR(shownScale(), 1.2, 1e-6);
+    EXPECT_EQ(alert->contentView()->transform(), CGAffineTransformMakeScale(0.01, 0.01));
+}
+
 TEST_F(SurveyTest, AnAnswerIsPostedThenTheCardShrinksAway)
 {
     struct Case {
@@ -195,6 +219,39 @@ TEST_F(SurveyTest, TappingTheDarkenedAreaCountsAsNoAnswer)
     EXPECT_EQ(alert->contentViewController(), card);
     EXPECT_TRUE(window->subviews().empty());
     EXPECT_FALSE(window->rootViewController());
+}
+
+// Fast taps while the card shrinks away reach nothing: one answer is posted, one launch counted.
+TEST_F(SurveyTest, TapsOnAClosingPopUpAreIgnored)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> taps;  // an answer's title, or "" for the darkened area
+        const char* posted;
+        int launchCount;
+    } cases[] = {
+        {"five taps on the darkened area", {"", "", "", "", ""}, "3", 5},
+        {"an answer tapped twice, then the darkened area", {"不满意", "不满意", ""}, "2", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearRequests();
+        showSurvey();
+        auto window = alert->alertWindow();
+        auto answers = card->view();
+        for (const char* title : c.taps) {
+            if (*title)
+                uitest::tap(*uitest::findByText(*answers, title));
+            else
+                uitest::tapAt(*window, CGPointMake(20, 40));
+        }
+        EXPECT_EQ(fieldValue(postedAnswer(), "data[795]"), c.posted);
+        RunLoop::main().advance(seconds(OTSBaseAlertVC::kDismissDelay));
+        settle();
+        EXPECT_EQ(service.requests().size(), 1u);
+        EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey("launchCount"), c.launchCount);
+        EXPECT_EQ(OTSBaseAlertVC::attachedTo(mainWindow.get()), nullptr);
+    }
 }
 
 // A content that does not listen for the close is closed all the same.

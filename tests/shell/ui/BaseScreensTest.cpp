@@ -68,13 +68,26 @@ TEST(BaseScreens, TitleBarOfEveryBase)
 
 TEST(BaseScreens, BackButtonOutlivingItsScreenCallsNobody)
 {
+    // Counts its back presses in a record that outlives it.
+    struct CountingScreen : RootViewController {
+        std::shared_ptr<int> presses = std::make_shared<int>(0);
+        void leftDrawerButtonPress(UIButton*) override { ++*presses; }
+    };
     std::shared_ptr<UIButton> button;
+    std::shared_ptr<int> presses;
+    std::weak_ptr<CountingScreen> gone;
     {
-        auto screen = std::make_shared<RootViewController>();
+        auto screen = std::make_shared<CountingScreen>();
         screen->view();
         button = screen->backBtn;
+        presses = screen->presses;
+        gone = screen;
+        button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        ASSERT_EQ(*presses, 1);
     }
+    ASSERT_TRUE(gone.expired());
     button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(*presses, 1);
 }
 
 TEST(BaseScreens, PortraitOnly)

@@ -1,12 +1,12 @@
 #include "shell/ui/Addition.h"
 #include "shell/ui/ExtendView.h"
 #include "shell/ui/ScreenShot.h"
-#include "shell/ui/HomeScreen.h"
 #include "shell/ui/UIImageScale.h"
 #include "shell/ui/UIViewControllerLoad.h"
 #include "shell/ui/replace.h"
 
 #include "platform/foundation/Log.h"
+#include "tests/shell/ui/HomeOnlyShell.h"
 #include "tests/shell/ui/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +116,7 @@ TEST(UIViewControllerLoad, LaysTheScreenOverTheHomeScreenThenTellsIt)
     EXPECT_EQ(screen->shown, 1);
 
     auto home = std::make_shared<lumora::UIView>(CGRectMake(0, 0, 320, 568));
-    HomeScreen::setViewProvider([home] { return home; });
+    auto shell = HomeOnlyShell::install(home);
     UIViewControllerLoad::showClassCurrentViewFrom(*screen);
     EXPECT_EQ(screen->view()->superview(), home.get());
     EXPECT_EQ(screen->shown, 2);
@@ -124,7 +124,6 @@ TEST(UIViewControllerLoad, LaysTheScreenOverTheHomeScreenThenTellsIt)
     lumora::UIViewController plain;
     UIViewControllerLoad::showClassCurrentViewFrom(plain);
     EXPECT_EQ(home->subviews().back(), plain.view());
-    HomeScreen::setViewProvider({});
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "shell/ui/CommonCode.h"
-#include "shell/ui/HomeScreen.h"
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/DateFormat.h"
@@ -7,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/shell/ui/HomeOnlyShell.h"
 #include "tests/shell/ui/TestImages.h"
 
 #include <nlohmann/json.hpp>
@@ -103,7 +103,6 @@ struct Swap : testing::Test {
     lumora::UIView::DidStop didStop = [this](const std::string&, bool finished, void*) {
         stops.push_back(finished ? "finished" : "removed");
     };
-    void TearDown() override { HomeScreen::setViewProvider({}); }
 };
 
 TEST_F(Swap, ForwardSlidesTheIncomingViewInFromTheRight)
@@ -122,7 +121,7 @@ TEST_F(Swap, BackwardFallsBackOnTheHomeScreenOrDoesNothing)
     CommonCode::DoMoveOutFromRight(0.3, nullptr, out, delegate, didStop);
     EXPECT_EQ(out->frame(), CGRectMake(0, 20, 320, 460));
 
-    HomeScreen::setViewProvider([this] { return in; });
+    auto shell = HomeOnlyShell::install(in);
     CommonCode::DoMoveOutFromRight(0.3, nullptr, out, delegate, didStop);
     EXPECT_EQ(in->frame(), CGRectMake(0, 20, 320, 460));
     EXPECT_EQ(out->frame(), CGRectMake(320, 20, 320, 460));

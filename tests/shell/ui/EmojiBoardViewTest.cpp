@@ -205,12 +205,22 @@ TEST_F(Board, FingerDragsPagesAndTapsDots)
     board->setFrame(CGRectMake(0, 352, 320, 216));
     window->addSubview(board);
 
-    lumora::uitest::Finger finger(*board->emojiScrollView(), {300, 80});
-    finger.move({200, 80});
-    finger.move({-50, 80});
-    finger.lift();
-    EXPECT_EQ(board->emojiScrollView()->contentOffset().x, 350);
-    EXPECT_EQ(board->emojiPageControl()->currentPage(), 1);
+    // A drag ends on the nearest whole page and moves the dots there; no bars show meanwhile.
+    struct Drag {
+        double from, to, offset;
+        int page;
+    } drags[] = {{300, 100, 320, 1}, {300, 150, 320, 1}, {300, 100, 640, 2}, {100, 300, 320, 1}};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(testing::Message() << d.from << " to " << d.to);
+        lumora::uitest::Finger finger(*board, {d.from, 80});
+        finger.move({(d.from + d.to) / 2, 80});
+        finger.move({d.to, 80});
+        const auto bar = board->emojiScrollView()->scrollIndicators().horizontal();
+        EXPECT_TRUE(!bar || !bar->superview());
+        finger.lift();
+        EXPECT_EQ(board->emojiScrollView()->contentOffset().x, d.offset);
+        EXPECT_EQ(board->emojiPageControl()->currentPage(), d.page);
+    }
 
     lumora::uitest::tap(*board->emojiPageControl()); // the right half: the next page
     EXPECT_EQ(board->emojiPageControl()->currentPage(), 2);

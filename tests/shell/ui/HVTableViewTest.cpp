@@ -48,11 +48,29 @@ TEST_F(HVTableViewTest, FirstPageAskedATenthOfASecondAfterCreation)
     EXPECT_TRUE(owner->withTable[0].second);
 }
 
+// An owner that goes before the first page leaves requests that reach nobody; the record of
+// what was asked outlives the owner so the test can read it.
 TEST_F(HVTableViewTest, OwnerGoneBeforeTheFirstPageIsNotAsked)
 {
-    owner.reset();
+    struct CountingOwner : Requests {
+        std::shared_ptr<int> asked;
+        void startAsyncRequestData(bool) override { ++*asked; }
+        void hvTableViewStartAsyncRequestData(UITableView*, bool) override { ++*asked; }
+    };
+    auto asked = std::make_shared<int>(0);
+    auto counting = std::make_shared<CountingOwner>();
+    counting->asked = asked;
+    list->setDelegate(counting);
+    list->setDataSource(counting);
+    std::weak_ptr<CountingOwner> gone = counting;
+    counting.reset();
+    ASSERT_TRUE(gone.expired());
+
     RunLoop::main().advance(seconds(1));
-    SUCCEED();
+    list->beginToReloadData(RefreshTablePositionTop);
+    RunLoop::main().advance(seconds(1));
+    EXPECT_EQ(*asked, 0);
+    EXPECT_EQ(list->delegate(), nullptr);
 }
 
 TEST_F(HVTableViewTest, LoadingRowCentredAndSpinning)
