@@ -30,8 +30,9 @@ void RunLoop::post(Task task)
 
 void RunLoop::setExternalEvents(ExternalEvents events)
 {
+    // An empty set removes the outside events.
     std::lock_guard lock(m_postedMutex);
-    m_external = std::make_shared<const ExternalEvents>(std::move(events));
+    m_external = events.dispatchReady ? std::make_shared<const ExternalEvents>(std::move(events)) : nullptr;
 }
 
 bool RunLoop::dispatchExternal()

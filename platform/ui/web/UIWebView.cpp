@@ -281,11 +281,7 @@ void UIWebView::loadRequest(const URLRequest& request)
 {
     m_pendingRequest = request;
     if (!m_page) {
-        std::weak_ptr<UIView> weak = weak_from_this();
-        RunLoop::main().performAfter(seconds(0), this, "noEngine", [weak] {
-            if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
-                self->failLoad({kURLErrorDomain, URLErrorCannotConnectToHost, {{"description", "no display for web pages"}}});
-        });
+        failWithoutEngine();
         return;
     }
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
@@ -297,8 +293,20 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
 {
     const std::string base = baseURL.empty() ? "about:blank" : baseURL;
     m_pendingRequest = URLRequest{base};
-    if (m_page)
-        webkit_web_view_load_html(m_page->view, html.c_str(), base.c_str());
+    if (!m_page) {
+        failWithoutEngine();
+        return;
+    }
+    webkit_web_view_load_html(m_page->view, html.c_str(), base.c_str());
+}
+
+void UIWebView::failWithoutEngine()
+{
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().performAfter(seconds(0), this, "noEngine", [weak] {
+        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+            self->failLoad({kURLErrorDomain, URLErrorCannotConnectToHost, {{"description", "no display for web pages"}}});
+    });
 }
 
 void UIWebView::reload()
@@ -398,7 +406,7 @@ void UIWebView::resizePage()
     gtk_window_resize(GTK_WINDOW(m_page->window), width, height);
 }
 
-void UIWebView::drawRect(const CGRect& rect)
+void UIWebView::drawRect(const CGRect&)
 {
     cairo_t* cr = UIGraphicsGetCurrentContext();
     const CGRect b = bounds();
@@ -417,7 +425,6 @@ void UIWebView::drawRect(const CGRect& rect)
         cairo_paint(cr);
     }
     cairo_restore(cr);
-    (void)rect;
 }
 
 CGPoint UIWebView::touchPoint(const UITouchSet& touches) const

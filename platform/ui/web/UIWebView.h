@@ -28,7 +28,7 @@ public:
     // Page pixels per point: pages are laid out in points and drawn at the screen's scale.
     static constexpr double kPixelsPerPoint = 2;
     // The longest wait for a script's result; a page stuck in a loop answers empty after it.
-    static constexpr auto kScriptTimeout = std::chrono::seconds(2);
+    static constexpr auto kScriptTimeout = std::chrono::seconds(3);
 
     UIWebView() : UIWebView(CGRectZero) {}
     explicit UIWebView(const CGRect& frame);
@@ -70,7 +70,7 @@ public:
 
     // Ends the page's process as a crash would: the view shows an empty page until reloaded.
     void terminateWebProcess();
-    // True when the engine could not start (no display): loads then fail at once.
+    // False when the engine could not start (no display): loads then fail on the next turn.
     bool hasEngine() const { return m_page != nullptr; }
 
     void setFrame(const CGRect& frame) override;
@@ -89,6 +89,7 @@ private:
     void resizePage();
     void startLoadTimeout(double seconds);
     void failLoad(const Error& error);
+    void failWithoutEngine();
     CGPoint touchPoint(const UITouchSet& touches) const;
 
     std::unique_ptr<Page> m_page;

@@ -11,7 +11,7 @@ guint32 eventTime()
     return static_cast<guint32>(g_get_monotonic_time() / 1000);
 }
 
-// A new event of `type` on the view's window at `at`, from the display's pointer.
+// A new event of `type` on the view's window, from the display's pointer.
 GdkEvent* newEvent(GtkWidget* view, GdkEventType type)
 {
     GdkWindow* window = gtk_widget_get_window(view);
@@ -24,6 +24,15 @@ GdkEvent* newEvent(GtkWidget* view, GdkEventType type)
     if (seat)
         gdk_event_set_device(event, gdk_seat_get_pointer(seat));
     return event;
+}
+
+// Motion, button and scroll events carry the same time and place fields.
+template <class PointerEvent>
+void place(PointerEvent& event, CGPoint at)
+{
+    event.time = eventTime();
+    event.x = event.x_root = at.x;
+    event.y = event.y_root = at.y;
 }
 
 void deliver(GdkEvent* event)
@@ -40,9 +49,7 @@ void pointer(GtkWidget* view, Phase phase, CGPoint at)
         GdkEvent* event = newEvent(view, GDK_MOTION_NOTIFY);
         if (!event)
             return;
-        event->motion.time = eventTime();
-        event->motion.x = event->motion.x_root = at.x;
-        event->motion.y = event->motion.y_root = at.y;
+        place(event->motion, at);
         event->motion.state = GDK_BUTTON1_MASK;
         deliver(event);
         return;
@@ -50,9 +57,7 @@ void pointer(GtkWidget* view, Phase phase, CGPoint at)
     GdkEvent* event = newEvent(view, phase == Press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
     if (!event)
         return;
-    event->button.time = eventTime();
-    event->button.x = event->button.x_root = at.x;
-    event->button.y = event->button.y_root = at.y;
+    place(event->button, at);
     event->button.button = GDK_BUTTON_PRIMARY;
     event->button.state = phase == Release ? GDK_BUTTON1_MASK : 0;
     deliver(event);
@@ -63,9 +68,7 @@ void wheel(GtkWidget* view, CGPoint at, CGFloat dx, CGFloat dy)
     GdkEvent* event = newEvent(view, GDK_SCROLL);
     if (!event)
         return;
-    event->scroll.time = eventTime();
-    event->scroll.x = event->scroll.x_root = at.x;
-    event->scroll.y = event->scroll.y_root = at.y;
+    place(event->scroll, at);
     event->scroll.direction = GDK_SCROLL_SMOOTH;
     event->scroll.delta_x = dx;
     event->scroll.delta_y = dy;

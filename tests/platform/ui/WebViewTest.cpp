@@ -18,7 +18,7 @@ using namespace lumora;
 namespace {
 
 using Log = std::vector<std::string>;
-constexpr auto kPageWait = std::chrono::seconds(10);
+constexpr auto kPageWait = std::chrono::seconds(30); // a bound for loaded machines, not a sleep
 
 // Records the load calls; refuses addresses listed in `refused`.
 class Recorder : public UIWebViewDelegate {

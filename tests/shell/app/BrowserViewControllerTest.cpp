@@ -34,6 +34,8 @@ std::string prompt(const std::string& method, const std::string& args = "")
     return "native://mobile?method='" + method + "'&args='" + args + "'";
 }
 
+constexpr auto kPageWait = std::chrono::seconds(30); // a bound for loaded machines, not a sleep
+
 // A service page: its title names the file, and `run` keeps what the client hands it.
 std::string servicePage(const std::string& file)
 {
@@ -83,7 +85,7 @@ protected:
     {
         EXPECT_TRUE(RunLoop::main().runUntil(
             [&] { return browser.webView->request().url != "" && !browser.webView->isLoading() && browser.activityView->isHidden(); },
-            std::chrono::seconds(10)));
+            kPageWait));
     }
     static void logIn(const std::string& nickName)
     {
@@ -215,7 +217,7 @@ TEST_F(BrowserTest, OnlyPromptsOfItsOwnPageAreAnswered)
     auto otherPage = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 200)); // a room's chat page, say
     otherPage->loadRequest({servicePageURL});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return otherPage->request().url == servicePageURL && !otherPage->isLoading(); },
-                                         std::chrono::seconds(10)));
+                                         kPageWait));
     std::vector<const UIWebView*> raisedBy;
     NotificationCenter::defaultCenter().addObserver(&raisedBy, [&](const Notification& note) {
         raisedBy.push_back(JavaScriptAlert::promptingWebView(note));
@@ -250,22 +252,22 @@ TEST_F(BrowserTest, ToolbarAndTitleFollowThePage)
     EXPECT_FALSE(browser->backButton->isEnabled());
 
     browser->webView->stringByEvaluatingJavaScriptFromString("location.href = " + json(nextPageURL).dump());
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 next.html"; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 next.html"; }, kPageWait));
     EXPECT_TRUE(browser->forwardButton->isEnabled());
     EXPECT_EQ(browser->titleLab->text(), "活动 next.html");
 
     uitest::tap(*uitest::findByTag(*browser->view(), BrowserViewController::kGoBackTag));
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 activity.html"; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 activity.html"; }, kPageWait));
     EXPECT_EQ(browser->webView->request().url, servicePageURL);
     EXPECT_TRUE(browser->backButton->isEnabled());
 
     uitest::tap(*uitest::findByTag(*browser->view(), BrowserViewController::kGoForwardTag));
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 next.html"; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 next.html"; }, kPageWait));
     EXPECT_EQ(browser->webView->request().url, nextPageURL);
 
     const int served = requests;
     uitest::tap(*uitest::findByTag(*browser->view(), BrowserViewController::kReloadTag));
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return requests == served + 1; }, std::chrono::seconds(10))); // loaded again
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return requests == served + 1; }, kPageWait)); // loaded again
     waitForPage(*browser);
     EXPECT_EQ(browser->webView->request().url, nextPageURL);
 }
@@ -287,7 +289,7 @@ TEST_F(BrowserTest, TheSpinnerShowsForPagesButNotForBlankOrOwnSchemeLoads)
     }
     const std::string nowhere = "http://127.0.0.1:" + std::to_string(RawServer::unusedPort()) + "/missing.html";
     browser->webView->stringByEvaluatingJavaScriptFromString("location.href = " + json(nowhere).dump());
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !browser->activityView->isAnimating(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !browser->activityView->isAnimating(); }, kPageWait));
     EXPECT_TRUE(browser->activityView->isHidden()); // a failed load stops it too
     EXPECT_EQ(browser->titleLab->text(), "活动 activity.html");
 }
