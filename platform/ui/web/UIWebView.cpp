@@ -105,14 +105,15 @@ struct WebPageSignals {
             return FALSE;
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string uri = address ? address : "";
         UIWebView::Page& page = *web->m_page;
         if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && page.approvedNewWindow == uri) {
             page.approvedNewWindow.clear();
             webkit_policy_decision_use(decision);
             return TRUE;
         }
-        const URLRequest request = requestFor(*web, uri);
+        const URLRequest request = requestFor(*web, uri.c_str());
         auto delegate = web->delegate();
         const bool allowed = !delegate || delegate->webViewShouldStartLoadWithRequest(
                                               web.get(), request, navigationType(webkit_navigation_action_get_navigation_type(action)));
@@ -126,7 +127,7 @@ struct WebPageSignals {
             // A link for another window opens in this one, as the phone's web view does.
             webkit_policy_decision_ignore(decision);
             page.approvedNewWindow = uri;
-            webkit_web_view_load_uri(view, uri);
+            webkit_web_view_load_uri(view, uri.c_str());
             return TRUE;
         }
         webkit_policy_decision_use(decision);

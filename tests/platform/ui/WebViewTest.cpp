@@ -145,6 +145,17 @@ TEST_F(WebViewFixture, RefusedAndFailedLoadsLeaveThePageAsItWas)
     EXPECT_EQ(eval("document.title"), "B");
 }
 
+TEST_F(WebViewFixture, ALinkForAnotherWindowOpensInThisOne)
+{
+    web->loadHTMLString("<a id=x target=_blank href='" + url("a") + "'>a</a>", url("b"));
+    settle();
+    recorder->take();
+    eval("document.getElementById('x').click()");
+    settle();
+    EXPECT_EQ(recorder->take(), (Log{"should " + url("a") + " 0", "start", "finish"}));
+    EXPECT_EQ(eval("document.title"), "第一页");
+}
+
 TEST_F(WebViewFixture, HistoryGoesBackAndForwardAndReloads)
 {
     load(url("a"));
