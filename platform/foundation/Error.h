@@ -20,14 +20,17 @@ struct Error {
 // The URL-loading domain and the codes the client reads.
 inline constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
 enum URLErrorCode : long {
+    URLErrorUnknown = -1,
     URLErrorCancelled = -999,
     URLErrorBadURL = -1000,
     URLErrorTimedOut = -1001,
+    URLErrorUnsupportedURL = -1002,
     URLErrorCannotFindHost = -1003,
     URLErrorCannotConnectToHost = -1004,
     URLErrorNetworkConnectionLost = -1005,
     URLErrorNotConnectedToInternet = -1009,
     URLErrorBadServerResponse = -1011,
+    URLErrorFileDoesNotExist = -1100,
 };
 
 } // namespace lumora

@@ -18,11 +18,32 @@ bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().m_thr
 
 void RunLoop::post(Task task, RunLoopMode mode)
 {
+    std::shared_ptr<const ExternalEvents> external;
     {
         std::lock_guard lock(m_postedMutex);
         m_posted.push_back({std::move(task), mode});
+        external = m_external;
     }
     m_postedSignal.notify_all();
+    if (external)
+        external->wakeUp();
+}
+
+void RunLoop::setExternalEvents(ExternalEvents events)
+{
+    // An empty set removes the outside events.
+    std::lock_guard lock(m_postedMutex);
+    m_external = events.dispatchReady ? std::make_shared<const ExternalEvents>(std::move(events)) : nullptr;
+}
+
+bool RunLoop::dispatchExternal()
+{
+    std::shared_ptr<const ExternalEvents> external;
+    {
+        std::lock_guard lock(m_postedMutex);
+        external = m_external;
+    }
+    return external && external->dispatchReady();
 }
 
 void RunLoop::postSync(const Task& task)
@@ -131,6 +152,7 @@ std::optional<Clock::TimePoint> RunLoop::nextDueTime() const
 void RunLoop::runPending()
 {
     runPostedTasks();
+    dispatchExternal();
     while (fireNextDue(Clock::now())) {
     }
 }
@@ -156,6 +178,14 @@ void RunLoop::waitForWork(Clock::TimePoint realDeadline)
     std::unique_lock lock(m_postedMutex);
     auto realWake = std::chrono::steady_clock::time_point(
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(wakeAt.time_since_epoch()));
+    if (auto external = m_external) {
+        // A post wakes the outside wait, so nothing posted after this check is missed.
+        if (!m_posted.empty())
+            return;
+        lock.unlock();
+        external->waitUntil(realWake);
+        return;
+    }
     m_postedSignal.wait_until(lock, realWake, [&] { return !m_posted.empty(); });
 }
 
@@ -166,10 +196,14 @@ bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::milliseco
     while (!done()) {
         const bool ranPosted = runPostedTasks();
         const bool ranDue = fireNextDue(Clock::now());
+        const bool ranExternal = dispatchExternal();
         if (ranPosted || ranDue)
             continue;
+        // Outside events that never stop coming (a page in a loop) do not hold the wait past its time.
         if (std::chrono::steady_clock::now() >= deadline)
             break;
+        if (ranExternal)
+            continue;
         waitForWork(deadline);
     }
     return done();

@@ -21,6 +21,17 @@ enum class RunLoopMode { Default, Tracking, Common };
 
 class Timer;
 
+// Events that come from outside the loop (another library's main context): the loop serves
+// them on every pass and waits for them together with its own work.
+struct ExternalEvents {
+    // Serves what is ready now without waiting; true when something ran.
+    std::function<bool()> dispatchReady;
+    // Waits until something is ready, wakeUp() is called or the real deadline passes.
+    std::function<void(std::chrono::steady_clock::time_point deadline)> waitUntil;
+    // Ends a wait early; called from any thread.
+    std::function<void()> wakeUp;
+};
+
 // The main run loop: the one thread that runs the interface, every timer, every delayed call
 // and every completion. Other threads hand it work with post() or postSync().
 class RunLoop {
@@ -67,6 +78,9 @@ public:
     // falls due on the way, each at its own time, in order.
     void advance(Clock::Duration by);
 
+    // Installs the outside events the loop serves from now on (one set; again replaces it).
+    void setExternalEvents(ExternalEvents events);
+
     RunLoopMode currentMode() const { return m_mode; }
     void setCurrentMode(RunLoopMode mode) { m_mode = mode; }
 
@@ -94,6 +108,7 @@ private:
     void unschedule(const Key& key);
     bool servesMode(RunLoopMode mode) const;
     bool runPostedTasks();
+    bool dispatchExternal();
     // Fires the earliest event due at or before `limit`; false when there is none.
     bool fireNextDue(Clock::TimePoint limit);
     std::optional<Clock::TimePoint> nextDueTime() const;
@@ -113,6 +128,7 @@ private:
     std::condition_variable m_postedSignal;
     std::deque<Posted> m_posted;
     std::deque<Posted> m_keptForMode; // main thread only: posted in a mode not served then
+    std::shared_ptr<const ExternalEvents> m_external; // guarded by m_postedMutex
 };
 
 // A timer on the main run loop. The loop holds it until it is invalidated; its callback keeps

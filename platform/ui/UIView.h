@@ -148,6 +148,8 @@ public:
 
     // Touches. hitTest answers the deepest visible, interactive view under the point.
     virtual std::shared_ptr<UIView> hitTest(CGPoint point, UIEvent* event);
+    // A mouse wheel turned over the view by (dx, dy) steps at `point`; true when the view took it.
+    virtual bool scrollWheel(CGPoint point, CGFloat dx, CGFloat dy) { return false; }
     virtual bool pointInside(CGPoint point, UIEvent* event) const { return m_bounds.contains(point); }
 
     // The controller whose view this is comes next in the chain, then the superview.

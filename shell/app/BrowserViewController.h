@@ -6,7 +6,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewController.h"
-#include "platform/ui/UIWebView.h"
+#include "platform/ui/web/UIWebView.h"
 
 #include <memory>
 #include <string>

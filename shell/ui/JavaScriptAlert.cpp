@@ -3,7 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIAlertView.h"
-#include "platform/ui/UIWebView.h"
+#include "platform/ui/web/UIWebView.h"
 
 #include <chrono>
 #include <memory>

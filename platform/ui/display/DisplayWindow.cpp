@@ -93,6 +93,9 @@ void DisplayWindow::handle(const SDL_Event& event)
             m_touchedWindow.reset();
         }
         break;
+    case SDL_MOUSEWHEEL:
+        turnWheel(event.wheel);
+        break;
     case SDL_TEXTINPUT:
     case SDL_KEYDOWN:
         deliverKeyEvent(event);
@@ -100,6 +103,22 @@ void DisplayWindow::handle(const SDL_Event& event)
     default:
         break;
     }
+}
+
+void DisplayWindow::turnWheel(const SDL_MouseWheelEvent& wheel)
+{
+    const CGPoint onScreen = CGPointMake(wheel.mouseX / m_scale, wheel.mouseY / m_scale);
+    auto window = UIWindow::windowAt(onScreen);
+    if (!window)
+        return;
+    const CGPoint inWindow = CGPointMake(onScreen.x - window->frame().origin.x, onScreen.y - window->frame().origin.y);
+    // SDL counts right and away from the user as positive; views take steps right and down.
+    const CGFloat flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    const CGFloat dx = flip * wheel.preciseX, dy = -flip * wheel.preciseY;
+    // The view under the pointer takes the wheel, or the nearest of its superviews that wants it.
+    for (UIView* view = window->hitTest(inWindow, nullptr).get(); view; view = view->superview())
+        if (view->scrollWheel(view->convertPointFromWindow(inWindow), dx, dy))
+            return;
 }
 
 CGPoint DisplayWindow::inTouchedWindow(int x, int y) const

@@ -4,6 +4,7 @@
 #include <memory>
 
 struct SDL_Window;
+struct SDL_MouseWheelEvent;
 union SDL_Event;
 
 namespace lumora {
@@ -12,7 +13,8 @@ class UITouch;
 class UIWindow;
 
 // The interface on a real display: an SDL window that shows a UIWindow at a scale, turns the
-// left mouse button into a finger and types the keyboard into the text input being edited. Without a display there is no DisplayWindow and the interface
+// left mouse button into a finger, the wheel into the scrollWheel of the view under the pointer
+// and types the keyboard into the text input being edited. Without a display there is no DisplayWindow and the interface
 // runs headless as ever.
 // It shows every visible window of the application, and a click goes to the topmost one it hits.
 class DisplayWindow {
@@ -31,6 +33,8 @@ public:
 private:
     DisplayWindow(SDL_Window* window, double scale);
     void handle(const SDL_Event& event);
+    // Hands a wheel turn to the view under the pointer.
+    void turnWheel(const SDL_MouseWheelEvent& wheel);
     // The point in the touched window's coordinates.
     CGPoint inTouchedWindow(int x, int y) const;
 

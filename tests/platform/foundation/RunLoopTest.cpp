@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace lumora;
@@ -176,6 +178,57 @@ TEST(RunUntil, IsReentrantFromAHandler)
 TEST(RunUntil, GivesUpAfterItsRealTimeout)
 {
     EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 20ms));
+}
+
+// Another library's loop: its events come from other threads, and the main loop waits in it.
+TEST(ExternalEvents, AreServedAndWaitedOnWithTheLoopsOwnWork)
+{
+    std::mutex mutex;
+    std::condition_variable signal;
+    int ready = 0, served = 0;
+    bool woken = false, flooding = false;
+    RunLoop::main().setExternalEvents({
+        .dispatchReady = [&] {
+            std::lock_guard lock(mutex);
+            if (flooding)
+                return true;
+            if (ready == 0)
+                return false;
+            --ready;
+            ++served;
+            return true;
+        },
+        .waitUntil = [&](std::chrono::steady_clock::time_point deadline) {
+            std::unique_lock lock(mutex);
+            signal.wait_until(lock, deadline, [&] { return ready > 0 || woken; });
+            woken = false;
+        },
+        .wakeUp = [&] {
+            std::lock_guard lock(mutex);
+            woken = true;
+            signal.notify_all();
+        },
+    });
+    std::thread source([&] {
+        std::lock_guard lock(mutex);
+        ++ready;
+        signal.notify_all();
+    });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return served == 1; }, std::chrono::seconds(5)));
+    source.join();
+
+    // A post from another thread ends the outside wait.
+    bool ran = false;
+    std::thread poster([&] { RunLoop::main().post([&] { ran = true; }); });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return ran; }, std::chrono::seconds(5)));
+    poster.join();
+
+    // Outside events that never stop do not hold a wait past its time.
+    flooding = true;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    RunLoop::main().setExternalEvents({});
 }
 
 TEST(RealClock, TimersFireOnRealTime)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace lumora;
 
@@ -55,6 +57,50 @@ TEST(DisplayWindow, ShowsTheInterfaceAndTurnsClicksIntoTaps)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(display->handleEvents());
+}
+
+// Takes the wheel, or passes it on to its superview.
+class WheelTaker : public UIView {
+public:
+    using UIView::UIView;
+    bool takes = true;
+    std::vector<std::string> turns;
+    bool scrollWheel(CGPoint point, CGFloat dx, CGFloat dy) override
+    {
+        turns.push_back(std::to_string(int(point.x)) + "," + std::to_string(int(point.y)) + " " + std::to_string(int(dx)) + "," +
+                        std::to_string(int(dy)));
+        return takes;
+    }
+};
+
+TEST(DisplayWindow, TheWheelGoesToTheViewUnderThePointerOrTheFirstSuperviewThatTakesIt)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 200));
+    window->makeKeyAndVisible();
+    auto outer = std::make_shared<WheelTaker>(CGRectMake(100, 50, 200, 100));
+    auto inner = std::make_shared<WheelTaker>(CGRectMake(10, 10, 50, 50));
+    inner->takes = false;
+    outer->addSubview(inner);
+    window->addSubview(outer);
+    auto display = DisplayWindow::open(window, 2);
+    ASSERT_TRUE(display);
+
+    auto turn = [](int x, int y, float up) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        e.wheel.preciseY = up;
+        e.wheel.y = static_cast<Sint32>(up);
+        SDL_PushEvent(&e);
+    };
+    turn(2 * 120, 2 * 70, -3); // over the inner view, toward the user: down
+    turn(2 * 250, 2 * 100, 1); // over the outer view only
+    turn(2 * 10, 2 * 10, 1);   // over neither
+    EXPECT_TRUE(display->handleEvents());
+    EXPECT_EQ(inner->turns, std::vector<std::string>{"10,10 0,3"});
+    EXPECT_EQ(outer->turns, (std::vector<std::string>{"20,20 0,3", "150,50 0,-1"}));
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UIWebView.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/web/UIWebView.h"
+#include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/net/RawServer.h"
+#include "tests/platform/ui/DarkPixels.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,7 @@ using namespace lumora;
 namespace {
 
 using Log = std::vector<std::string>;
+constexpr auto kPageWait = std::chrono::seconds(30); // a bound for loaded machines, not a sleep
 
 // Records the load calls; refuses addresses listed in `refused`.
 class Recorder : public UIWebViewDelegate {
@@ -35,161 +42,268 @@ public:
     {
         log.push_back("fail " + std::to_string(error.code));
     }
+    bool settled() const
+    {
+        return !log.empty() && (log.back() == "finish" || log.back().starts_with("fail"));
+    }
     Log take() { return std::exchange(log, {}); }
 };
 
+const std::string kTextPage = "<html><head><title>第一页</title></head>"
+                              "<body style='margin:0;font-size:40px'>中文页面</body></html>";
+
 struct WebViewFixture : testing::Test {
-    std::shared_ptr<UIWebView> web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 480));
+    LoopbackServer server;
+    std::shared_ptr<UIWebView> web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
-    std::map<std::string, std::string> pages{{"http://a/", "<title>A</title>"}, {"http://b/", "<title>B</title>"},
-                                             {"http://c/", "<title>C</title>"}, {"http://d/", "<title>D</title>"}};
 
     void SetUp() override
     {
+        ASSERT_TRUE(web->hasEngine());
         web->setDelegate(recorder);
-        UIWebView::setContentProvider([this](const URLRequest& r) {
-            auto it = pages.find(r.url);
-            if (it == pages.end())
-                return UIWebView::Page{{}, Error{kURLErrorDomain, URLErrorCannotFindHost, {}}};
-            return UIWebView::Page{it->second, std::nullopt};
+        auto page = [](std::string html) {
+            return [html](const httplib::Request&, httplib::Response& res) { res.set_content(html, "text/html; charset=utf-8"); };
+        };
+        server.server.Get("/a", page(kTextPage));
+        server.server.Get("/b", page("<title>B</title><a id=next href='/a'>a</a>"));
+        server.server.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+            server.holdUntilReleased();
+            res.set_content("late", "text/html");
         });
+        server.start();
     }
-    void TearDown() override
+    void TearDown() override { UIWebView::setPageDialogHooks({}); }
+
+    std::string url(const std::string& path) const { return server.root() + path; }
+    // Loads and waits for the load's end; the delegate's calls on the way.
+    Log load(const std::string& address, double timeout = 60)
     {
-        UIWebView::setContentProvider({});
-        UIWebView::setPageDialogHooks({});
+        recorder->take();
+        web->loadRequest({address, URLRequestCachePolicy::ReloadIgnoringLocalCacheData, timeout});
+        settle();
+        return recorder->take();
     }
-    void load(const std::string& url)
+    void settle()
     {
-        web->loadRequest({url});
-        RunLoop::main().advance(seconds(0));
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait)) << testing::PrintToString(recorder->log);
     }
-    std::string title() { return web->stringByEvaluatingJavaScriptFromString("document.title"); }
+    std::string eval(const std::string& script) { return web->stringByEvaluatingJavaScriptFromString(script); }
 };
 
-TEST_F(WebViewFixture, LoadRunsOnTheRunLoopAndRecordsThePage)
+TEST_F(WebViewFixture, ALoadedPageIsDrawnWithItsChineseText)
 {
-    web->loadRequest({"http://a/", URLRequestCachePolicy::ReloadIgnoringLocalCacheData, 20});
-    EXPECT_TRUE(recorder->log.empty());  // never inline
-    RunLoop::main().advance(seconds(0));
-    EXPECT_EQ(recorder->take(), (Log{"should http://a/ 5", "start", "finish"}));
+    EXPECT_EQ(load(url("a"), 20), (Log{"should " + url("a") + " 5", "start", "finish"}));
     EXPECT_TRUE(recorder->loadingWhenStarted);
     EXPECT_FALSE(web->isLoading());
     EXPECT_EQ(web->request().timeoutInterval, 20);
-    EXPECT_EQ(title(), "A");
-    EXPECT_FALSE(web->canGoBack());
+    EXPECT_EQ(web->request().cachePolicy, URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+    EXPECT_EQ(eval("document.title"), "第一页");
+
+    // The page is laid out in points: 320 wide, as the view.
+    EXPECT_EQ(eval("window.innerWidth"), "320");
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100)); // painted
+    auto image = ViewRenderer::render(*web);
+    ASSERT_TRUE(image);
+    EXPECT_GT(darkPixels(*image, 0, 0, 320, 110), 1000); // four characters of 40 points, at 2x
+    EXPECT_EQ(darkPixels(*image, 0, 200, 640, 480), 0);
+    ViewRenderer::renderToPNG(*web, (std::filesystem::temp_directory_path() / "lumora-webview.png").string());
+}
+
+TEST_F(WebViewFixture, ScriptsAnswerAsText)
+{
+    web->loadHTMLString("<body><p id=p>段落</p></body>");
+    settle();
+    EXPECT_EQ(web->request().url, "about:blank");
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 + 2", "3"},
+        {"'中文' + 'ok'", "中文ok"},
+        {"document.getElementById('p').innerText", "段落"},
+        {"true", "true"},
+        {"undefined", ""},
+        {"null", ""},
+        {"throw new Error('x')", ""},
+        {"(", ""}, // does not parse
+        {"javascript:document.body.dataset.x = 'set'", "set"}, // a label, as pages are sent scripts
+    };
+    for (const auto& [script, answer] : cases)
+        EXPECT_EQ(eval(script), answer) << script;
 }
 
 TEST_F(WebViewFixture, RefusedAndFailedLoadsLeaveThePageAsItWas)
 {
-    load("http://a/");
-    recorder->take();
-    recorder->refused = {"lumora://x"};
-    web->followLink("lumora://x");
-    RunLoop::main().advance(seconds(0));
-    load("http://nowhere/");
-    EXPECT_EQ(recorder->take(), (Log{"should lumora://x 0", "should http://nowhere/ 5", "start", "fail -1003"}));
-    EXPECT_EQ(web->request().url, "http://a/");
-    EXPECT_EQ(title(), "A");
-    EXPECT_FALSE(web->canGoBack());
+    load(url("b"));
+    recorder->refused = {url("a")};
+    eval("document.getElementById('next').click()");
+    RunLoop::main().runUntil([&] { return !recorder->log.empty(); }, kPageWait);
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(recorder->take(), (Log{"should " + url("a") + " 0"})); // a link, refused: nothing else
+    EXPECT_EQ(eval("document.title"), "B");
+
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(RawServer::unusedPort()) + "/";
+    EXPECT_EQ(load(nowhere), (Log{"should " + nowhere + " 5", "start", "fail -1004"}));
+    EXPECT_EQ(web->request().url, url("b"));
+    EXPECT_EQ(eval("document.title"), "B");
 }
 
-TEST_F(WebViewFixture, HistoryGoesBackAndForwardAndANewLoadDropsTheForwardPages)
+TEST_F(WebViewFixture, ALinkForAnotherWindowOpensInThisOne)
 {
-    for (const char* url : {"http://a/", "http://b/", "http://c/"})
-        load(url);
+    web->loadHTMLString("<a id=x target=_blank href='" + url("a") + "'>a</a>", url("b"));
+    settle();
     recorder->take();
-    web->goBack();
-    RunLoop::main().advance(seconds(0));
-    EXPECT_EQ(recorder->take(), (Log{"should http://b/ 2", "start", "finish"}));
-    EXPECT_EQ(title(), "B");
+    eval("document.getElementById('x').click()");
+    settle();
+    EXPECT_EQ(recorder->take(), (Log{"should " + url("a") + " 0", "start", "finish"}));
+    EXPECT_EQ(eval("document.title"), "第一页");
+}
+
+TEST_F(WebViewFixture, HistoryGoesBackAndForwardAndReloads)
+{
+    load(url("a"));
+    load(url("b"));
     EXPECT_TRUE(web->canGoBack());
-    EXPECT_TRUE(web->canGoForward());
-
-    web->reload();
-    RunLoop::main().advance(seconds(0));
-    EXPECT_EQ(recorder->take().front(), "should http://b/ 3");
-
-    load("http://d/");
     EXPECT_FALSE(web->canGoForward());
     web->goBack();
-    web->goBack();  // the first is replaced: only one step back
-    RunLoop::main().advance(seconds(0));
-    EXPECT_EQ(web->request().url, "http://b/");
-    web->goBack();
-    RunLoop::main().advance(seconds(0));
-    EXPECT_EQ(web->request().url, "http://a/");
-    EXPECT_FALSE(web->canGoBack());
-    web->goBack();  // nothing further back
-    RunLoop::main().advance(seconds(0));
-    EXPECT_EQ(web->request().url, "http://a/");
+    settle();
+    EXPECT_EQ(recorder->take(), (Log{"should " + url("a") + " 2", "start", "finish"}));
+    EXPECT_EQ(web->request().url, url("a"));
+    EXPECT_TRUE(web->canGoForward());
+    web->goForward();
+    settle();
+    EXPECT_EQ(recorder->take().front(), "should " + url("b") + " 2");
+    web->reload();
+    settle();
+    EXPECT_EQ(recorder->take().front(), "should " + url("b") + " 3");
+    EXPECT_EQ(eval("document.title"), "B");
 }
 
-TEST_F(WebViewFixture, StopAndDestructionCancelAPendingLoad)
+TEST_F(WebViewFixture, APageThatNeverAnswersLeavesTheLoopServingAndStops)
 {
-    web->loadRequest({"http://a/"});
+    web->loadRequest({url("hang")});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() == 2; }, kPageWait)); // started
+    bool timerRan = false;
+    RunLoop::main().performAfter(seconds(0), this, "t", [&] { timerRan = true; });
+    EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200)));
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(web->isLoading());
     web->stopLoading();
-    auto other = std::make_shared<UIWebView>();
-    other->setDelegate(recorder);
-    other->loadRequest({"http://b/"});
-    other.reset();
-    RunLoop::main().advance(seconds(1));
-    EXPECT_TRUE(recorder->log.empty());
+    settle();
+    EXPECT_EQ(recorder->take(), (Log{"should " + url("hang") + " 5", "start", "fail -999"}));
+    EXPECT_FALSE(web->isLoading());
 }
 
-TEST_F(WebViewFixture, ScriptsAreRecordedAndTheTitleComesFromThePage)
+TEST_F(WebViewFixture, ARequestWithoutAnAnswerInItsTimeOutFails)
 {
-    struct Case {
-        const char* html;
-        const char* script;
-        const char* answer;
-    };
-    const Case cases[] = {
-        {"<html><head><TITLE lang=zh>\n 网页 标题 </TITLE></head></html>", "document.title", "网页 标题"},
-        {"<title>T</title>", " document.title; ", "T"},
-        {"<title>T</title>", "javascript:run('{}')", ""},
-        {"<p>no title</p>", "document.title", ""},
-        {"<title>never closed", "document.title", ""},
-    };
-    for (const auto& c : cases) {
-        web->loadHTMLString(c.html);
-        RunLoop::main().advance(seconds(0));
-        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString(c.script), c.answer) << c.html;
-        EXPECT_EQ(web->evaluatedScripts().back(), c.script);
+    web->loadRequest({url("hang"), URLRequestCachePolicy::UseProtocolCachePolicy, 5});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() == 2; }, kPageWait)); // started
+    RunLoop::main().advance(seconds(4.9));
+    EXPECT_TRUE(web->isLoading());
+    RunLoop::main().advance(seconds(0.1));
+    settle();
+    EXPECT_EQ(recorder->take(), (Log{"should " + url("hang") + " 5", "start", "fail -1001"}));
+}
+
+TEST_F(WebViewFixture, DialogsReachTheHooksWithTheWebViewThatRaisedThem)
+{
+    auto other = std::make_shared<UIWebView>(CGRectMake(0, 0, 100, 100));
+    for (auto& view : {web, other}) {
+        view->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return !view->isLoading() && view->request().url == "http://127.0.0.1/"; }, kPageWait));
     }
-    EXPECT_EQ(web->request().url, "about:blank");
-    EXPECT_EQ(recorder->log.front(), "should about:blank 5");
-}
-
-TEST_F(WebViewFixture, PageDialogsReachTheSharedHooksWithTheWebViewThatRaisedThem)
-{
-    auto other = std::make_shared<UIWebView>();
-    EXPECT_EQ(web->pageRunPrompt("p"), std::nullopt);  // nobody answers
-    EXPECT_FALSE(web->pageRunConfirm("sure?"));
-    web->pageRunAlert("ignored");
+    // Nobody answers: a prompt gives null, a confirm false.
+    EXPECT_EQ(eval("String(prompt('p'))"), "null");
+    EXPECT_EQ(eval("String(confirm('c'))"), "false");
 
     std::vector<std::pair<UIWebView*, std::string>> seen;
     UIWebView::setPageDialogHooks({
         [&](UIWebView& w, const std::string& m) { seen.emplace_back(&w, "alert " + m); },
         [&](UIWebView& w, const std::string& p, const std::string& d) {
             seen.emplace_back(&w, "prompt " + p + " " + d);
-            return &w == web.get() ? std::string("to web") : std::string("to other");
+            return &w == web.get() ? std::string("对 web") : std::string("to other");
         },
         [&](UIWebView& w, const std::string& m) {
             seen.emplace_back(&w, "confirm " + m);
             return true;
         },
     });
-    EXPECT_EQ(web->pageRunPrompt("native://mobile?method='getLMVersion'&args=''", "d"), "to web");
-    EXPECT_EQ(other->pageRunPrompt("q"), "to other");
-    EXPECT_TRUE(other->pageRunConfirm("sure?"));
-    web->pageRunAlert("hi");
+    EXPECT_EQ(eval("prompt(\"native://mobile?method='getLMVersion'&args=''\", 'd')"), "对 web");
+    EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("prompt('q')"), "to other");
+    EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("String(confirm('sure?'))"), "true");
+    eval("alert('hi')");
     EXPECT_EQ(seen, (std::vector<std::pair<UIWebView*, std::string>>{
                         {web.get(), "prompt native://mobile?method='getLMVersion'&args='' d"},
                         {other.get(), "prompt q "},
                         {other.get(), "confirm sure?"},
                         {web.get(), "alert hi"},
                     }));
+}
+
+TEST_F(WebViewFixture, AScriptRunFromInsideAPromptReachesThePageAfterIt)
+{
+    web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+    settle();
+    UIWebView::setPageDialogHooks({.alert = {}, .prompt = [&](UIWebView& w, const std::string&, const std::string&) {
+        EXPECT_EQ(w.stringByEvaluatingJavaScriptFromString("window.answer = 'late'"), ""); // the page waits
+        return std::string("direct");
+    }, .confirm = {}});
+    EXPECT_EQ(eval("prompt('x') + ' ' + window.answer"), "direct undefined");
+    EXPECT_EQ(eval("window.answer"), "late");
+}
+
+TEST_F(WebViewFixture, APageFloodingPromptsLeavesTheLoopResponsive)
+{
+    int prompts = 0;
+    UIWebView::setPageDialogHooks({.alert = {}, .prompt = [&](UIWebView&, const std::string&, const std::string&) {
+        ++prompts;
+        return std::string();
+    }, .confirm = {}});
+    web->loadHTMLString("<script>setTimeout(() => { for (;;) prompt('again'); }, 0)</script>", "http://127.0.0.1/");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return prompts > 10; }, kPageWait));
+    bool posted = false;
+    RunLoop::main().post([&] { posted = true; });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(200)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(posted);
+    web->terminateWebProcess();
+}
+
+TEST_F(WebViewFixture, ACrashedPageShowsEmptyAndReloads)
+{
+    load(url("a"));
+    web->terminateWebProcess();
+    settle();
+    EXPECT_EQ(recorder->take(), (Log{"fail -1005"}));
+    EXPECT_EQ(eval("document.title"), "");
+    auto image = ViewRenderer::render(*web);
+    EXPECT_EQ(darkPixels(*image, 0, 0, 640, 480), 0);
+
+    web->reload();
+    settle();
+    EXPECT_EQ(recorder->take().back(), "finish");
+    EXPECT_EQ(eval("document.title"), "第一页");
+}
+
+TEST_F(WebViewFixture, TapsAndTheWheelReachThePage)
+{
+    web->loadHTMLString("<body style='margin:0;height:3000px'>"
+                        "<button style='width:100px;height:50px' onclick='document.title=\"tapped\"'>b</button></body>",
+                        "http://127.0.0.1/");
+    settle();
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(50));
+    uitest::tapAt(*web, CGPointMake(50, 25));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return eval("document.title") == "tapped"; }, kPageWait));
+
+    EXPECT_TRUE(web->scrollWheel(CGPointMake(100, 100), 0, 3));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return eval("window.scrollY") != "0"; }, kPageWait));
+}
+
+TEST_F(WebViewFixture, ThePageFollowsTheViewsSize)
+{
+    web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+    settle();
+    web->setFrame(CGRectMake(0, 0, 200, 150));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return eval("window.innerWidth + 'x' + window.innerHeight") == "200x150"; },
+                                         kPageWait));
 }
 
 } // namespace

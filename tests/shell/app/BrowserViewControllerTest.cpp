@@ -14,10 +14,14 @@
 #include "service/UserInfo.h"
 #include "shell/ui/JavaScriptAlert.h"
 #include "shell/ui/PageScript.h"
+#include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/ui/DarkPixels.h"
+#include "tests/platform/net/RawServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <filesystem>
 
 namespace {
@@ -25,71 +29,46 @@ namespace {
 using namespace lumora;
 using nlohmann::json;
 
-const std::string kServicePage = "http://127.0.0.1:18080/static/html/activity.html";
-const std::string kNextPage = "http://127.0.0.1:18080/static/html/next.html";
-
 std::string prompt(const std::string& method, const std::string& args = "")
 {
     return "native://mobile?method='" + method + "'&args='" + args + "'";
 }
 
-// What a page's script engine makes of javascript:run('...'): the string handed to run, or
-// nothing when the literal ends early or breaks its line.
-std::optional<std::string> runArgument(std::string_view script)
+constexpr auto kPageWait = std::chrono::seconds(30); // a bound for loaded machines, not a sleep
+
+// A service page: its title names the file, and `run` keeps what the client hands it.
+std::string servicePage(const std::string& file)
 {
-    constexpr std::string_view head = "javascript:run('", tail = "')";
-    if (!script.starts_with(head) || !script.ends_with(tail))
-        return std::nullopt;
-    std::string_view body = script.substr(head.size(), script.size() - head.size() - tail.size());
-    std::string out;
-    for (size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c == '\'' || c == '\n' || c == '\r' || body.substr(i).starts_with("\u2028") || body.substr(i).starts_with("\u2029"))
-            return std::nullopt;
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++i == body.size())
-            return std::nullopt;
-        switch (body[i]) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 'x': out += static_cast<char>(std::stoi(std::string(body.substr(i + 1, 2)), nullptr, 16)); i += 2; break;
-        case 'u': {
-            const int code = std::stoi(std::string(body.substr(i + 1, 4)), nullptr, 16);
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-            i += 4;
-            break;
-        }
-        default: out += body[i];
-        }
-    }
-    return out;
+    return "<html><head><title>活动 " + file + "</title><script>window.answers = []; "
+           "function run(text) { window.answers.push(text); }</script></head>"
+           "<body style='margin:0;font-size:32px'>活动页面</body></html>";
 }
 
-// The browser pushed on the drawer's bar-less centre navigation, its pages served in-process.
+// The browser pushed on the drawer's bar-less centre navigation, its pages served on loopback
+// as the service's web root.
 class BrowserTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(ClientConfig::reload());
-        UIWebView::setContentProvider([](const URLRequest& request) {
-            if (request.url.find("missing") != std::string::npos)
-                return UIWebView::Page{{}, Error{kURLErrorDomain, URLErrorBadServerResponse, {}}};
-            return UIWebView::Page{"<html><head><title>活动 " + request.url.substr(request.url.rfind('/') + 1) +
-                                       "</title></head></html>",
-                                   std::nullopt};
-        });
+        auto page = [this](const std::string& file) {
+            return [this, file](const httplib::Request&, httplib::Response& res) {
+                ++requests;
+                res.set_content(servicePage(file), "text/html; charset=utf-8");
+            };
+        };
+        server.server.Get("/static/html/activity.html", page("activity.html"));
+        server.server.Get("/static/html/next.html", page("next.html"));
+        server.start();
+        ASSERT_FALSE(ClientConfig::apply("webRoot = " + server.root()));
+        servicePageURL = server.root() + "static/html/activity.html";
+        nextPageURL = server.root() + "static/html/next.html";
         navigation->setNavigationBarHidden(true);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
     }
     void TearDown() override
     {
-        UIWebView::setContentProvider({});
+        ASSERT_FALSE(ClientConfig::reload());
         UserInfo::sharedInstance().clear();
         ServerInfo::sharedInstance().clear();
     }
@@ -99,7 +78,14 @@ protected:
         auto browser = std::make_shared<BrowserViewController>(url);
         navigation->pushViewController(browser, false);
         RunLoop::main().advance(seconds(0.01));
+        waitForPage(*browser);
         return browser;
+    }
+    static void waitForPage(BrowserViewController& browser)
+    {
+        EXPECT_TRUE(RunLoop::main().runUntil(
+            [&] { return browser.webView->request().url != "" && !browser.webView->isLoading() && browser.activityView->isHidden(); },
+            kPageWait));
     }
     static void logIn(const std::string& nickName)
     {
@@ -110,24 +96,26 @@ protected:
         user.nickName = nickName;
         ServerInfo::sharedInstance().sessionid = "sess-1";
     }
-    // The answers the browser ran in its page.
-    static std::vector<std::string> scripts(const BrowserViewController& browser)
+    // The page raises a prompt with `text`; what the prompt answered the page.
+    static std::string raisePrompt(UIWebView& page, const std::string& text)
     {
-        std::vector<std::string> runs;
-        for (const auto& s : browser.webView->evaluatedScripts())
-            if (s != "document.title")
-                runs.push_back(s);
-        return runs;
+        return page.stringByEvaluatingJavaScriptFromString("prompt(" + json(text).dump() + ")");
     }
-    static json lastAnswer(const BrowserViewController& browser)
+    // The texts the client handed the page's `run`.
+    static std::vector<std::string> answers(UIWebView& page)
     {
-        auto runs = scripts(browser);
-        if (runs.empty())
-            return nullptr;
-        auto text = runArgument(runs.back());
-        return text ? json::parse(*text, nullptr, false) : json("not a literal: " + runs.back());
+        return json::parse(page.stringByEvaluatingJavaScriptFromString("JSON.stringify(window.answers)"))
+            .get<std::vector<std::string>>();
+    }
+    static json lastAnswer(UIWebView& page)
+    {
+        auto runs = answers(page);
+        return runs.empty() ? json(nullptr) : json::parse(runs.back(), nullptr, false);
     }
 
+    LoopbackServer server;
+    std::atomic<int> requests = 0;
+    std::string servicePageURL, nextPageURL;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
     std::shared_ptr<UINavigationController> navigation =
         std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
@@ -135,25 +123,25 @@ protected:
 
 TEST_F(BrowserTest, PagesLearnTheVersionWhetherThePromptIsEncodedOrNot)
 {
-    auto browser = open(kServicePage);
+    auto browser = open(servicePageURL);
     const json version = {{"cmd", "getLMVersion"}, {"data", {{"version", "1.1.0"}, {"pId", "2"}, {"webVersion", "1"}}}};
     for (const std::string& text : {prompt("getLMVersion"), URLEncoder::encode(prompt("getLMVersion")),
                                     prompt("getLMVersion", "{\"a\":1}")}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(browser->webView->pageRunPrompt(text), std::string()); // the dialog's own answer
-        EXPECT_EQ(lastAnswer(*browser), version);
+        EXPECT_EQ(raisePrompt(*browser->webView, text), ""); // the dialog's own answer
+        EXPECT_EQ(lastAnswer(*browser->webView), version);
         EXPECT_EQ(browser->methodStr, "getLMVersion");
     }
-    EXPECT_EQ(scripts(*browser).size(), 3u);
+    EXPECT_EQ(answers(*browser->webView).size(), 3u);
 }
 
 TEST_F(BrowserTest, TheUsersAnswerStaysOneStringWhateverTheNicknameHolds)
 {
     const std::string nickName = "a'b\\c\nd\u2028e\r'); alert(1); ('";
     logIn(nickName);
-    auto browser = open(kServicePage);
-    browser->webView->pageRunPrompt(prompt("getUserInfo"));
-    EXPECT_EQ(lastAnswer(*browser), (json{{"cmd", "userInfo"},
+    auto browser = open(servicePageURL);
+    raisePrompt(*browser->webView, prompt("getUserInfo"));
+    EXPECT_EQ(lastAnswer(*browser->webView), (json{{"cmd", "userInfo"},
                                           {"data",
                                            {{"userId", "2002"},
                                             {"userName", "star2002"},
@@ -179,7 +167,7 @@ TEST_F(BrowserTest, ScriptLiteralsEscapeWhatWouldEndOrBreakThem)
 
 TEST_F(BrowserTest, LoggedOutTheUserIsAskedToLogInAndTheAnswerFollowsTheLogin)
 {
-    auto browser = open(kServicePage);
+    auto browser = open(servicePageURL);
     const void* asker = nullptr;
     int asked = 0;
     NotificationCenter::defaultCenter().addObserver(&asked, [&](const Notification& note) {
@@ -187,7 +175,7 @@ TEST_F(BrowserTest, LoggedOutTheUserIsAskedToLogInAndTheAnswerFollowsTheLogin)
         asker = note.object.identity();
     }, LUMORANEEDLOGIN);
 
-    browser->webView->pageRunPrompt(prompt("getUserInfo"));
+    raisePrompt(*browser->webView, prompt("getUserInfo"));
     ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
     auto question = UIAlertView::visibleAlerts().front();
     EXPECT_EQ(question->title(), "提示");
@@ -196,102 +184,102 @@ TEST_F(BrowserTest, LoggedOutTheUserIsAskedToLogInAndTheAnswerFollowsTheLogin)
     uitest::tap(*uitest::findByText(*question, "取消"));
     EXPECT_EQ(asked, 0);
 
-    browser->webView->pageRunPrompt(prompt("getUserInfo"));
+    raisePrompt(*browser->webView, prompt("getUserInfo"));
     window->layoutIfNeeded();
     uitest::tap(*uitest::findByText(*UIAlertView::visibleAlerts().front(), "确定"));
     NotificationCenter::defaultCenter().removeObserver(&asked);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(asker, browser.get());
-    EXPECT_TRUE(scripts(*browser).empty());
+    EXPECT_TRUE(answers(*browser->webView).empty());
 
     logIn("小明");
     browser->loginReloadData();
-    EXPECT_EQ(lastAnswer(*browser)["data"]["nickName"], "小明");
+    EXPECT_EQ(lastAnswer(*browser->webView)["data"]["nickName"], "小明");
 }
 
 TEST_F(BrowserTest, MalformedPromptsAreIgnored)
 {
-    auto browser = open(kServicePage);
+    auto browser = open(servicePageURL);
     for (const std::string text : {"", "hello", "native://mobile?method=", "native://mobile?method='getLMVersion'",
                                    "native://mobile?method=getLMVersion&args=''", "native://mobile?method='getLMVersion'&args='",
                                    "native://mobile?method='getLMVersion'&args='x", "'&args='native://mobile?method='getLMVersion'",
                                    "native%3A%2F%2Fmobile%3Fmethod%3D%27getLMVersion%ZZ"}) {
-        EXPECT_EQ(browser->webView->pageRunPrompt(text), std::string()) << text;
+        EXPECT_EQ(raisePrompt(*browser->webView, text), "") << text;
     }
-    EXPECT_TRUE(scripts(*browser).empty());
+    EXPECT_TRUE(answers(*browser->webView).empty());
     EXPECT_TRUE(browser->methodStr.empty());
 }
 
 TEST_F(BrowserTest, OnlyPromptsOfItsOwnPageAreAnswered)
 {
     logIn("小明");
-    auto browser = open(kServicePage);
+    auto browser = open(servicePageURL);
     auto otherPage = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 200)); // a room's chat page, say
-    otherPage->loadRequest({kServicePage});
-    RunLoop::main().advance(seconds(0.01));
+    otherPage->loadRequest({servicePageURL});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return otherPage->request().url == servicePageURL && !otherPage->isLoading(); },
+                                         kPageWait));
     std::vector<const UIWebView*> raisedBy;
     NotificationCenter::defaultCenter().addObserver(&raisedBy, [&](const Notification& note) {
         raisedBy.push_back(JavaScriptAlert::promptingWebView(note));
     }, JavaScriptPromptNotification);
 
-    EXPECT_EQ(otherPage->pageRunPrompt(prompt("getUserInfo")), std::string());
+    EXPECT_EQ(raisePrompt(*otherPage, prompt("getUserInfo")), "");
     NotificationCenter::defaultCenter().removeObserver(&raisedBy);
     EXPECT_EQ(raisedBy, std::vector<const UIWebView*>{otherPage.get()});
-    EXPECT_TRUE(scripts(*browser).empty());
-    EXPECT_TRUE(otherPage->evaluatedScripts().empty());
+    EXPECT_TRUE(answers(*browser->webView).empty());
+    EXPECT_TRUE(answers(*otherPage).empty());
 }
 
 TEST_F(BrowserTest, PagesOfOtherHostsLearnTheVersionButNotTheUser)
 {
     logIn("小明");
-    for (const std::string page : {"http://example.test/page.html", "http://127.0.0.1:18080.example.test/page.html"}) {
-        auto browser = open(page);
-        browser->webView->pageRunPrompt(prompt("getUserInfo"));
-        EXPECT_TRUE(scripts(*browser).empty()) << page;
-        EXPECT_TRUE(UIAlertView::visibleAlerts().empty()) << page;
-        browser->webView->pageRunPrompt(prompt("getLMVersion"));
-        EXPECT_EQ(lastAnswer(*browser)["cmd"], "getLMVersion") << page;
-    }
+    // The same page from another host: loopback by another name.
+    auto browser = open("http://localhost:" + std::to_string(server.port()) + "/static/html/activity.html");
+    raisePrompt(*browser->webView, prompt("getUserInfo"));
+    EXPECT_TRUE(answers(*browser->webView).empty());
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+    raisePrompt(*browser->webView, prompt("getLMVersion"));
+    EXPECT_EQ(lastAnswer(*browser->webView)["cmd"], "getLMVersion");
 }
 
 TEST_F(BrowserTest, ToolbarAndTitleFollowThePage)
 {
-    auto browser = open(kServicePage);
+    auto browser = open(servicePageURL);
     EXPECT_EQ(browser->webView->request().cachePolicy, URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
     EXPECT_EQ(browser->webView->request().timeoutInterval, 20);
     EXPECT_EQ(browser->titleLab->text(), "活动 activity.html");
     EXPECT_FALSE(browser->forwardButton->isEnabled()); // nothing to go back to
     EXPECT_FALSE(browser->backButton->isEnabled());
 
-    browser->webView->followLink(kNextPage);
-    RunLoop::main().advance(seconds(0.01));
+    browser->webView->stringByEvaluatingJavaScriptFromString("location.href = " + json(nextPageURL).dump());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 next.html"; }, kPageWait));
     EXPECT_TRUE(browser->forwardButton->isEnabled());
     EXPECT_EQ(browser->titleLab->text(), "活动 next.html");
 
     uitest::tap(*uitest::findByTag(*browser->view(), BrowserViewController::kGoBackTag));
-    RunLoop::main().advance(seconds(0.01));
-    EXPECT_EQ(browser->webView->request().url, kServicePage);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 activity.html"; }, kPageWait));
+    EXPECT_EQ(browser->webView->request().url, servicePageURL);
     EXPECT_TRUE(browser->backButton->isEnabled());
 
     uitest::tap(*uitest::findByTag(*browser->view(), BrowserViewController::kGoForwardTag));
-    RunLoop::main().advance(seconds(0.01));
-    EXPECT_EQ(browser->webView->request().url, kNextPage);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 next.html"; }, kPageWait));
+    EXPECT_EQ(browser->webView->request().url, nextPageURL);
 
-    const size_t titlesAsked = browser->webView->evaluatedScripts().size();
+    const int served = requests;
     uitest::tap(*uitest::findByTag(*browser->view(), BrowserViewController::kReloadTag));
-    RunLoop::main().advance(seconds(0.01));
-    EXPECT_EQ(browser->webView->evaluatedScripts().size(), titlesAsked + 1); // loaded again
-    EXPECT_EQ(browser->webView->request().url, kNextPage);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return requests == served + 1; }, kPageWait)); // loaded again
+    waitForPage(*browser);
+    EXPECT_EQ(browser->webView->request().url, nextPageURL);
 }
 
 TEST_F(BrowserTest, TheSpinnerShowsForPagesButNotForBlankOrOwnSchemeLoads)
 {
-    auto browser = open(kServicePage);
+    auto browser = open(servicePageURL);
     const std::pair<std::string, bool> cases[] = {
         {"about:blank", false},
         {"lumora://127.0.0.1:18080/?action=openLive", false},
         {"http://x.test/?next=lumora%3A%2F%2Fhome", false},
-        {kNextPage, true},
+        {nextPageURL, true},
     };
     for (const auto& [address, spins] : cases) {
         EXPECT_TRUE(browser->webViewShouldStartLoadWithRequest(browser->webView.get(), {address},
@@ -299,37 +287,49 @@ TEST_F(BrowserTest, TheSpinnerShowsForPagesButNotForBlankOrOwnSchemeLoads)
         EXPECT_EQ(!browser->activityView->isHidden(), spins) << address;
         EXPECT_EQ(browser->activityView->isAnimating(), spins) << address;
     }
-    browser->webView->followLink("http://127.0.0.1:18080/missing.html");
-    RunLoop::main().advance(seconds(0.01));
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(RawServer::unusedPort()) + "/missing.html";
+    browser->webView->stringByEvaluatingJavaScriptFromString("location.href = " + json(nowhere).dump());
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !browser->activityView->isAnimating(); }, kPageWait));
     EXPECT_TRUE(browser->activityView->isHidden()); // a failed load stops it too
     EXPECT_EQ(browser->titleLab->text(), "活动 activity.html");
 }
 
 TEST_F(BrowserTest, PageAlertsShowNothingAndConfirmsWaitForTheAnswer)
 {
-    auto browser = open(kServicePage);
-    browser->webView->pageRunAlert("hello");
+    auto browser = open(servicePageURL);
+    browser->webView->stringByEvaluatingJavaScriptFromString("alert('hello')");
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 
     for (const auto& [button, answer] : {std::pair{"取消", false}, std::pair{"确定", true}}) {
-        RunLoop::main().post([this, button = std::string(button)] {
-            window->layoutIfNeeded();
+        // Taps the button once the page's question shows, while the page waits for it.
+        std::function<void()> answerWhenAsked = [&, button = std::string(button)] {
             auto alerts = UIAlertView::visibleAlerts();
-            ASSERT_EQ(alerts.size(), 1u);
+            if (alerts.empty()) {
+                RunLoop::main().post(answerWhenAsked);
+                return;
+            }
+            window->layoutIfNeeded();
             EXPECT_EQ(alerts.front()->message(), "删除吗？");
             uitest::tap(*uitest::findByText(*alerts.front(), button));
-        });
-        EXPECT_EQ(browser->webView->pageRunConfirm("删除吗？"), answer) << button;
+        };
+        RunLoop::main().post(answerWhenAsked);
+        EXPECT_EQ(browser->webView->stringByEvaluatingJavaScriptFromString("String(confirm('删除吗？'))"),
+                  answer ? "true" : "false") << button;
         EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
     }
 }
 
 TEST_F(BrowserTest, BackLeavesTheNavigationAndTheScreenRenders)
 {
-    auto browser = open(kServicePage);
+    auto browser = open(servicePageURL);
     window->layoutIfNeeded();
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100)); // painted
     const auto png = std::filesystem::temp_directory_path() / "lumora-browser.png";
     EXPECT_TRUE(ViewRenderer::renderToPNG(*window, png.string()));
+    // The page's text under the title bar, in pixels at 2x; the page's lower part is blank.
+    auto shown = ViewRenderer::render(*window);
+    EXPECT_GT(darkPixels(*shown, 0, 88, 400, 88 + 80), 500);
+    EXPECT_EQ(darkPixels(*shown, 0, 300, 640, 700), 0);
 
     uitest::tapAt(*browser->view(), CGPointMake(27, 22));
     RunLoop::main().advance(seconds(0.35));

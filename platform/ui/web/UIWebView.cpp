@@ -1,0 +1,472 @@
+#include "platform/ui/web/UIWebView.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIGraphics.h"
+#include "platform/ui/UITouch.h"
+#include "platform/ui/web/WebEngine.h"
+#include "platform/ui/web/WebLoadError.h"
+#include "platform/ui/web/WebPageInput.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumora {
+
+namespace {
+
+constexpr const char* kLoadTimeout = "loadTimeout";
+
+UIWebView::PageDialogHooks& dialogHooks()
+{
+    static UIWebView::PageDialogHooks hooks;
+    return hooks;
+}
+
+int pagePixels(CGFloat points)
+{
+    return std::max(1, static_cast<int>(std::lround(points * UIWebView::kPixelsPerPoint)));
+}
+
+UIWebViewNavigationType navigationType(WebKitNavigationType type)
+{
+    switch (type) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return UIWebViewNavigationTypeLinkClicked;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED: return UIWebViewNavigationTypeFormSubmitted;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return UIWebViewNavigationTypeBackForward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return UIWebViewNavigationTypeReload;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return UIWebViewNavigationTypeFormResubmitted;
+    default: return UIWebViewNavigationTypeOther;
+    }
+}
+
+// The engine writes "http://host/" for "http://host": both name the same page.
+bool sameAddress(std::string_view a, std::string_view b)
+{
+    auto trimmed = [](std::string_view s) { return s.ends_with('/') ? s.substr(0, s.size() - 1) : s; };
+    return trimmed(a) == trimmed(b);
+}
+
+// A script's result as the phone's web view gives it: text, with nothing for undefined and null.
+std::string scriptResultText(JSCValue* value)
+{
+    if (!value || jsc_value_is_undefined(value) || jsc_value_is_null(value))
+        return {};
+    char* text = jsc_value_to_string(value);
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+}
+
+struct ScriptAnswer {
+    bool done = false;
+    std::string text;
+};
+
+} // namespace
+
+struct UIWebView::Page {
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+    bool crashed = false;
+    bool failed = false;    // the current load has reported its failure
+    bool timedOut = false;  // the current load was stopped by its time-out
+    int dialogDepth = 0;
+    std::string approvedNewWindow; // a new-window link the delegate allowed, loaded here
+
+    ~Page()
+    {
+        if (window)
+            gtk_widget_destroy(window);
+    }
+};
+
+// The engine's signals, each with the web view it belongs to.
+struct WebPageSignals {
+    static std::shared_ptr<UIWebView> owner(gpointer data)
+    {
+        return std::static_pointer_cast<UIWebView>(static_cast<UIWebView*>(data)->weak_from_this().lock());
+    }
+
+    static URLRequest requestFor(UIWebView& web, const char* uri)
+    {
+        if (web.m_pendingRequest && sameAddress(web.m_pendingRequest->url, uri ? uri : ""))
+            return *web.m_pendingRequest;
+        return {uri ? uri : ""};
+    }
+
+    static gboolean decidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data)
+    {
+        auto web = owner(data);
+        if (!web || type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+            return FALSE;
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string uri = address ? address : "";
+        UIWebView::Page& page = *web->m_page;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && page.approvedNewWindow == uri) {
+            page.approvedNewWindow.clear();
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
+        const URLRequest request = requestFor(*web, uri.c_str());
+        auto delegate = web->delegate();
+        const bool allowed = !delegate || delegate->webViewShouldStartLoadWithRequest(
+                                              web.get(), request, navigationType(webkit_navigation_action_get_navigation_type(action)));
+        if (!allowed) {
+            if (web->m_pendingRequest && sameAddress(web->m_pendingRequest->url, request.url))
+                web->m_pendingRequest.reset();
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            // A link for another window opens in this one, as the phone's web view does.
+            webkit_policy_decision_ignore(decision);
+            page.approvedNewWindow = uri;
+            webkit_web_view_load_uri(view, uri.c_str());
+            return TRUE;
+        }
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+
+    static void loadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
+    {
+        auto web = owner(data);
+        if (!web)
+            return;
+        UIWebView::Page& page = *web->m_page;
+        switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            page.failed = false;
+            page.timedOut = false;
+            web->m_request = requestFor(*web, webkit_web_view_get_uri(view));
+            web->m_pendingRequest.reset();
+            web->startLoadTimeout(web->m_request.timeoutInterval);
+            if (auto delegate = web->delegate())
+                delegate->webViewDidStartLoad(web.get());
+            break;
+        case WEBKIT_LOAD_COMMITTED:
+            RunLoop::main().cancelPerforms(web.get(), kLoadTimeout);
+            page.crashed = false;
+            web->m_shownRequest = web->m_request;
+            web->setNeedsDisplay();
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            RunLoop::main().cancelPerforms(web.get(), kLoadTimeout);
+            if (!page.failed)
+                if (auto delegate = web->delegate())
+                    delegate->webViewDidFinishLoad(web.get());
+            break;
+        default:
+            break;
+        }
+    }
+
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
+    {
+        auto web = owner(data);
+        if (!web)
+            return FALSE;
+        UIWebView::Page& page = *web->m_page;
+        web->failLoad(page.timedOut ? Error{kURLErrorDomain, URLErrorTimedOut, {{"description", "timed out"}}}
+                                    : loadError(error));
+        return TRUE; // the page shown stays: no error page
+    }
+
+    static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data)
+    {
+        auto web = owner(data);
+        if (!web)
+            return FALSE;
+        UIWebView::Page& page = *web->m_page;
+        const UIWebView::PageDialogHooks hooks = dialogHooks();
+        const std::string message = webkit_script_dialog_get_message(dialog);
+        ++page.dialogDepth;
+        switch (webkit_script_dialog_get_dialog_type(dialog)) {
+        case WEBKIT_SCRIPT_DIALOG_ALERT:
+            if (hooks.alert)
+                hooks.alert(*web, message);
+            break;
+        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+            webkit_script_dialog_confirm_set_confirmed(dialog, hooks.confirm && hooks.confirm(*web, message));
+            break;
+        case WEBKIT_SCRIPT_DIALOG_PROMPT:
+            if (hooks.prompt) {
+                const char* defaultText = webkit_script_dialog_prompt_get_default_text(dialog);
+                webkit_script_dialog_prompt_set_text(dialog, hooks.prompt(*web, message, defaultText ? defaultText : "").c_str());
+            }
+            break;
+        case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+            webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+            break;
+        }
+        --page.dialogDepth;
+        return TRUE;
+    }
+
+    static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+    {
+        auto web = owner(data);
+        if (!web)
+            return;
+        web->m_page->crashed = true;
+        web->m_page->dialogDepth = 0;
+        web->setNeedsDisplay();
+        web->failLoad({kURLErrorDomain, URLErrorNetworkConnectionLost, {{"description", "the page's process ended"}}});
+    }
+
+    static gboolean damaged(GtkWidget*, GdkEvent*, gpointer data)
+    {
+        if (auto web = owner(data))
+            web->setNeedsDisplay();
+        return FALSE;
+    }
+
+    static void scriptFinished(GObject* view, GAsyncResult* result, gpointer data)
+    {
+        std::unique_ptr<std::shared_ptr<ScriptAnswer>> answer(static_cast<std::shared_ptr<ScriptAnswer>*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        (*answer)->text = scriptResultText(value);
+        (*answer)->done = true;
+        if (value)
+            g_object_unref(value);
+        if (error)
+            g_error_free(error);
+    }
+};
+
+UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
+{
+    if (!WebEngine::start())
+        return;
+    m_page = std::make_unique<Page>();
+    m_page->window = gtk_offscreen_window_new();
+    m_page->view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    // Software drawing into the offscreen window, where the renderer reads it.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_page->view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_web_view_set_zoom_level(m_page->view, kPixelsPerPoint);
+    gtk_container_add(GTK_CONTAINER(m_page->window), GTK_WIDGET(m_page->view));
+    resizePage();
+    gtk_widget_show_all(m_page->window);
+
+    g_signal_connect(m_page->view, "decide-policy", G_CALLBACK(WebPageSignals::decidePolicy), this);
+    g_signal_connect(m_page->view, "load-changed", G_CALLBACK(WebPageSignals::loadChanged), this);
+    g_signal_connect(m_page->view, "load-failed", G_CALLBACK(WebPageSignals::loadFailed), this);
+    g_signal_connect(m_page->view, "script-dialog", G_CALLBACK(WebPageSignals::scriptDialog), this);
+    g_signal_connect(m_page->view, "web-process-terminated", G_CALLBACK(WebPageSignals::processTerminated), this);
+    g_signal_connect(m_page->window, "damage-event", G_CALLBACK(WebPageSignals::damaged), this);
+}
+
+UIWebView::~UIWebView()
+{
+    RunLoop::main().cancelPerforms(this);
+    if (m_page) {
+        g_signal_handlers_disconnect_by_data(m_page->view, this);
+        g_signal_handlers_disconnect_by_data(m_page->window, this);
+    }
+}
+
+void UIWebView::setPageDialogHooks(PageDialogHooks hooks)
+{
+    dialogHooks() = std::move(hooks);
+}
+
+void UIWebView::loadRequest(const URLRequest& request)
+{
+    m_pendingRequest = request;
+    if (!m_page) {
+        failWithoutEngine();
+        return;
+    }
+    WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
+    webkit_web_view_load_request(m_page->view, uriRequest);
+    g_object_unref(uriRequest);
+}
+
+void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
+{
+    const std::string base = baseURL.empty() ? "about:blank" : baseURL;
+    m_pendingRequest = URLRequest{base};
+    if (!m_page) {
+        failWithoutEngine();
+        return;
+    }
+    webkit_web_view_load_html(m_page->view, html.c_str(), base.c_str());
+}
+
+void UIWebView::failWithoutEngine()
+{
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().performAfter(seconds(0), this, "noEngine", [weak] {
+        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+            self->failLoad({kURLErrorDomain, URLErrorCannotConnectToHost, {{"description", "no display for web pages"}}});
+    });
+}
+
+void UIWebView::reload()
+{
+    if (m_page)
+        webkit_web_view_reload(m_page->view);
+}
+
+void UIWebView::stopLoading()
+{
+    if (m_page)
+        webkit_web_view_stop_loading(m_page->view);
+}
+
+bool UIWebView::canGoBack() const { return m_page && webkit_web_view_can_go_back(m_page->view); }
+
+bool UIWebView::canGoForward() const { return m_page && webkit_web_view_can_go_forward(m_page->view); }
+
+void UIWebView::goBack()
+{
+    if (canGoBack())
+        webkit_web_view_go_back(m_page->view);
+}
+
+void UIWebView::goForward()
+{
+    if (canGoForward())
+        webkit_web_view_go_forward(m_page->view);
+}
+
+bool UIWebView::isLoading() const { return m_page && webkit_web_view_is_loading(m_page->view); }
+
+void UIWebView::startLoadTimeout(double timeout)
+{
+    RunLoop::main().cancelPerforms(this, kLoadTimeout);
+    if (timeout <= 0)
+        return;
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().performAfter(seconds(timeout), this, kLoadTimeout, [weak] {
+        auto self = std::static_pointer_cast<UIWebView>(weak.lock());
+        if (!self || !self->isLoading())
+            return;
+        self->m_page->timedOut = true;
+        self->stopLoading();
+    });
+}
+
+void UIWebView::failLoad(const Error& error)
+{
+    RunLoop::main().cancelPerforms(this, kLoadTimeout);
+    if (m_page)
+        m_page->failed = true;
+    m_request = m_shownRequest;
+    if (auto delegate = m_delegate.lock())
+        delegate->webViewDidFailLoadWithError(this, error);
+}
+
+std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script)
+{
+    if (!m_page || m_page->crashed)
+        return {};
+    auto answer = std::make_shared<ScriptAnswer>();
+    webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, WebPageSignals::scriptFinished,
+                                        new std::shared_ptr<ScriptAnswer>(answer));
+    // The page is blocked in its own dialog: the script runs after it, nobody can wait for it.
+    if (m_page->dialogDepth > 0)
+        return {};
+    RunLoop::main().runUntil([&] { return answer->done; }, kScriptTimeout);
+    return answer->text;
+}
+
+void UIWebView::terminateWebProcess()
+{
+    if (m_page)
+        webkit_web_view_terminate_web_process(m_page->view);
+}
+
+void UIWebView::setFrame(const CGRect& frame)
+{
+    UIView::setFrame(frame);
+    resizePage();
+}
+
+void UIWebView::setBounds(const CGRect& bounds)
+{
+    UIView::setBounds(bounds);
+    resizePage();
+}
+
+void UIWebView::resizePage()
+{
+    if (!m_page)
+        return;
+    const int width = pagePixels(bounds().width()), height = pagePixels(bounds().height());
+    gtk_widget_set_size_request(m_page->window, width, height);
+    gtk_window_resize(GTK_WINDOW(m_page->window), width, height);
+}
+
+void UIWebView::drawRect(const CGRect&)
+{
+    cairo_t* cr = UIGraphicsGetCurrentContext();
+    const CGRect b = bounds();
+    cairo_save(cr);
+    cairo_rectangle(cr, b.origin.x, b.origin.y, b.width(), b.height());
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_surface_t* shown = m_page && !m_page->crashed
+                                 ? gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(m_page->window))
+                                 : nullptr;
+    if (shown) {
+        cairo_translate(cr, b.origin.x, b.origin.y);
+        cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+        cairo_set_source_surface(cr, shown, 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+}
+
+CGPoint UIWebView::touchPoint(const UITouchSet& touches) const
+{
+    if (touches.empty())
+        return CGPointMake(0, 0);
+    const CGPoint p = (*touches.begin())->locationInView(this);
+    return CGPointMake((p.x - bounds().origin.x) * kPixelsPerPoint, (p.y - bounds().origin.y) * kPixelsPerPoint);
+}
+
+void UIWebView::touchesBegan(const UITouchSet& touches, UIEvent*)
+{
+    if (m_page)
+        WebPageInput::pointer(GTK_WIDGET(m_page->view), WebPageInput::Press, touchPoint(touches));
+}
+
+void UIWebView::touchesMoved(const UITouchSet& touches, UIEvent*)
+{
+    if (m_page)
+        WebPageInput::pointer(GTK_WIDGET(m_page->view), WebPageInput::Drag, touchPoint(touches));
+}
+
+void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent*)
+{
+    if (m_page)
+        WebPageInput::pointer(GTK_WIDGET(m_page->view), WebPageInput::Release, touchPoint(touches));
+}
+
+void UIWebView::touchesCancelled(const UITouchSet& touches, UIEvent* event)
+{
+    touchesEnded(touches, event);
+}
+
+bool UIWebView::scrollWheel(CGPoint point, CGFloat dx, CGFloat dy)
+{
+    if (!m_page)
+        return false;
+    WebPageInput::wheel(GTK_WIDGET(m_page->view),
+                        CGPointMake((point.x - bounds().origin.x) * kPixelsPerPoint, (point.y - bounds().origin.y) * kPixelsPerPoint),
+                        dx, dy);
+    return true;
+}
+
+} // namespace lumora

@@ -1,0 +1,105 @@
+#pragma once
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIView.h"
+#include "platform/ui/web/UIWebViewDelegate.h"
+
+#include <functional>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumora {
+
+// A web page on the WebKit engine. The page lives in an offscreen GTK window of the view's
+// frame, served by the main run loop; the renderer draws what it shows like any other view,
+// and touches and the wheel reach it as the pointer's clicks, drags and scrolls. Loads tell the
+// delegate should-start, started, then finished or failed; the page's script dialogs go to the
+// hooks shared by all web views, with the web view that raised them.
+class UIWebView : public UIView {
+public:
+    // The script dialogs of every web view's page; a missing hook answers as a dismissed dialog.
+    struct PageDialogHooks {
+        std::function<void(UIWebView&, const std::string& message)> alert;
+        std::function<std::string(UIWebView&, const std::string& prompt, const std::string& defaultText)> prompt;
+        std::function<bool(UIWebView&, const std::string& message)> confirm;
+    };
+
+    // Page pixels per point: pages are laid out in points and drawn at the screen's scale.
+    static constexpr double kPixelsPerPoint = 2;
+    // The longest wait for a script's result; a page stuck in a loop answers empty after it.
+    static constexpr auto kScriptTimeout = std::chrono::seconds(3);
+
+    UIWebView() : UIWebView(CGRectZero) {}
+    explicit UIWebView(const CGRect& frame);
+    ~UIWebView() override;
+
+    static void setPageDialogHooks(PageDialogHooks hooks);
+
+    std::shared_ptr<UIWebViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<UIWebViewDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    // A request that has not had its first answer within its time-out fails with URLErrorTimedOut.
+    void loadRequest(const URLRequest& request);
+    // The request of an HTML string is its base address, or about:blank without one.
+    void loadHTMLString(const std::string& html, const std::string& baseURL = {});
+    // Loads the page shown again; after a crash of the page's process, starts it anew.
+    void reload();
+    void stopLoading();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    void goBack();
+    void goForward();
+
+    bool isLoading() const;
+    // The request shown, or being loaded.
+    const URLRequest& request() const { return m_request; }
+
+    // Runs the script in the page and gives its result as text (empty for undefined, null, an
+    // error or no answer in time). From inside one of this page's dialogs the page is waiting
+    // for the dialog: the script runs once the dialog has returned, and the answer is empty.
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+
+    // The page's scroll settings (bounces, indicators).
+    const std::shared_ptr<UIScrollView>& scrollView() const { return m_scrollView; }
+
+    bool scalesPageToFit() const { return m_scalesPageToFit; }
+    void setScalesPageToFit(bool scales) { m_scalesPageToFit = scales; }
+    bool suppressesIncrementalRendering() const { return m_suppressesIncrementalRendering; }
+    void setSuppressesIncrementalRendering(bool suppresses) { m_suppressesIncrementalRendering = suppresses; }
+
+    // Ends the page's process as a crash would: the view shows an empty page until reloaded.
+    void terminateWebProcess();
+    // False when the engine could not start (no display): loads then fail on the next turn.
+    bool hasEngine() const { return m_page != nullptr; }
+
+    void setFrame(const CGRect& frame) override;
+    void setBounds(const CGRect& bounds) override;
+    void drawRect(const CGRect& rect) override;
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    bool scrollWheel(CGPoint point, CGFloat dx, CGFloat dy) override;
+
+private:
+    friend struct WebPageSignals;
+    struct Page;
+
+    void resizePage();
+    void startLoadTimeout(double seconds);
+    void failLoad(const Error& error);
+    void failWithoutEngine();
+    CGPoint touchPoint(const UITouchSet& touches) const;
+
+    std::unique_ptr<Page> m_page;
+    std::weak_ptr<UIWebViewDelegate> m_delegate;
+    URLRequest m_request;          // the page shown or being loaded
+    URLRequest m_shownRequest;     // the page shown
+    std::optional<URLRequest> m_pendingRequest; // asked for, not started yet
+    std::shared_ptr<UIScrollView> m_scrollView = std::make_shared<UIScrollView>();
+    bool m_scalesPageToFit = false;
+    bool m_suppressesIncrementalRendering = false;
+};
+
+} // namespace lumora

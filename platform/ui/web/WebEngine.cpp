@@ -1,0 +1,76 @@
+#include "platform/ui/web/WebEngine.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/web/PrivateDisplay.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace lumora::WebEngine {
+
+namespace {
+
+// One pass of GLib's loop that blocks until a source is ready or the deadline passes.
+void waitForGLib(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return;
+    GSource* timeout = g_timeout_source_new(static_cast<guint>(std::min<long long>(left.count(), INT_MAX)));
+    g_source_set_callback(timeout, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(timeout, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(timeout);
+    g_source_unref(timeout);
+}
+
+bool openDisplay()
+{
+    if ((std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) && gtk_init_check(nullptr, nullptr))
+        return true;
+    auto display = PrivateDisplay::start();
+    if (!display) {
+        Log::write("web views: no display, and Xvfb could not start");
+        return false;
+    }
+    setenv("GDK_BACKEND", "x11", 1);
+    return gtk_init_check(nullptr, nullptr);
+}
+
+void configureWebKit()
+{
+    WebKitWebContext* context = webkit_web_context_get_default();
+    // The sandbox cannot set up its namespaces as root (containers, CI).
+    if (geteuid() == 0)
+        webkit_web_context_set_sandbox_enabled(context, FALSE);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+}
+
+bool startOnce()
+{
+    if (!openDisplay())
+        return false;
+    configureWebKit();
+    RunLoop::main().setExternalEvents({
+        .dispatchReady = [] { return g_main_context_iteration(nullptr, FALSE) != FALSE; },
+        .waitUntil = waitForGLib,
+        .wakeUp = [] { g_main_context_wakeup(nullptr); },
+    });
+    return true;
+}
+
+} // namespace
+
+bool start()
+{
+    static const bool started = startOnce();
+    return started;
+}
+
+} // namespace lumora::WebEngine
