@@ -17,7 +17,7 @@ function(lumora_sanitizer_defaults target)
   if(LUMORA_SANITIZE AND NOT LUMORA_FUZZ)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
     target_compile_definitions(${target} PRIVATE
-      LUMORA_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp")
+      LUMORA_SANITIZER_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/sanitizers")
   endif()
 endfunction()
 

@@ -63,6 +63,7 @@ function(lumora_fuzzer name)
     add_test(NAME ${name} COMMAND ${name} -runs=0 ${LUMORA_FUZZ_LIMITS} ${inputs})
   else()
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    target_include_directories(${name} SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/fuzz-include)
     lumora_sanitizer_defaults(${name})
     add_test(NAME ${name} COMMAND ${name} ${inputs})
     # The same limits under AddressSanitizer: one huge allocation, or too much held, fails.

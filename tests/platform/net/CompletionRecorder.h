@@ -26,11 +26,12 @@ struct CompletionRecorder {
             record(r);
         };
     }
-    // Serves the main loop until the completion has run (at most 5 s of real time).
+    // Serves the main loop until the completion has run (at most 30 s of real time: a 6 MB echo
+    // under ThreadSanitizer on a busy machine takes more than 5).
     const lumora::HttpResult& wait()
     {
         static const lumora::HttpResult kNothing;
-        EXPECT_TRUE(lumora::RunLoop::main().runUntil([this] { return calls > 0; }, std::chrono::seconds(5)))
+        EXPECT_TRUE(lumora::RunLoop::main().runUntil([this] { return calls > 0; }, std::chrono::seconds(30)))
             << "no completion";
         return result ? *result : kNothing;
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace lumora;
 using namespace std::chrono_literals;
 
@@ -182,10 +184,11 @@ TEST_F(HttpClientTest, LargeBinaryBodiesTravelWholeBothWays)
     std::string big(6 * 1024 * 1024, '\0');
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 31 % 251);
-    bool sameBody = false;
+    // Set last on the server's thread: the test reads it, and frees `big`, once the reply is in.
+    std::atomic<bool> sameBody = false;
     peer.server.Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
-        sameBody = req.body == big;
         res.set_content(big, "application/octet-stream");
+        sameBody = req.body == big;
     });
     peer.start();
 

@@ -104,22 +104,25 @@ TEST_F(RequestKindsTest, SynchronousGetReturnsTheBodyOrTheError)
     peer.server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) { peer.holdUntilReleased(); });
     peer.start();
 
+    // Only the case that must time out has a short time-out: a slow machine (or a sanitizer
+    // build) may take longer than that to answer at all.
     struct Case {
         std::string url;
+        std::chrono::milliseconds timeout;
         long errorCode;
         const char* body;
     };
     const Case kCases[] = {
-        {peer.root() + "order.php?user=7", 0, "order 7"},
-        {peer.root() + "slow", URLErrorTimedOut, ""},
-        {"http://127.0.0.1:" + std::to_string(RawServer::unusedPort()) + "/order.php", URLErrorCannotConnectToHost, ""},
+        {peer.root() + "order.php?user=7", 4s, 0, "order 7"},
+        {peer.root() + "slow", 200ms, URLErrorTimedOut, ""},
+        {"http://127.0.0.1:" + std::to_string(RawServer::unusedPort()) + "/order.php", 4s, URLErrorCannotConnectToHost, ""},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.url);
         std::atomic<bool> finished = false;
         HttpResult result;
         std::thread background([&] {
-            result = HttpClient::getSynchronously(c.url, 200ms);
+            result = HttpClient::getSynchronously(c.url, c.timeout);
             finished = true;
             RunLoop::main().post([] {}); // wakes the waiting loop
         });
