@@ -30,7 +30,8 @@ target_include_directories(Asio::Asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(Asio::Asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(Asio::Asio INTERFACE Threads::Threads)
 
-# libFuzzer's input splitter is one header of clang's; the replay builds (GCC) include it too.
+# libFuzzer's input splitter (FuzzedDataProvider.h) is one header of clang's; the fuzz targets' replay
+# builds (GCC) include it from there too.
 file(GLOB LUMORA_CLANG_INCLUDE_DIRS /usr/lib/llvm-*/lib/clang/*/include)
 find_path(FUZZED_DATA_PROVIDER_DIR fuzzer/FuzzedDataProvider.h HINTS ${LUMORA_CLANG_INCLUDE_DIRS} REQUIRED)
 add_library(FuzzedDataProvider INTERFACE IMPORTED GLOBAL)
