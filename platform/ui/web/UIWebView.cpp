@@ -380,6 +380,13 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     return answer->text;
 }
 
+void UIWebView::evaluateJavaScript(const std::string& script)
+{
+    if (m_page && !m_page->crashed)
+        webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                            nullptr, nullptr, nullptr, nullptr);
+}
+
 void UIWebView::terminateWebProcess()
 {
     if (m_page)

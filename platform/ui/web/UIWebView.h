@@ -59,6 +59,9 @@ public:
     // error or no answer in time). From inside one of this page's dialogs the page is waiting
     // for the dialog: the script runs once the dialog has returned, and the answer is empty.
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    // Hands the script to the page without waiting for it: scripts run in the order given, and
+    // a caller that needs no result (a message for the page) does not wait a round trip each.
+    void evaluateJavaScript(const std::string& script);
 
     // The page's scroll settings (bounces, indicators).
     const std::shared_ptr<UIScrollView>& scrollView() const { return m_scrollView; }
