@@ -11,8 +11,6 @@
 #include "shell/ui/PageScript.h"
 #include "tools/standin/StandinService.h"
 
-#include <functional>
-
 #include <nlohmann/json.hpp>
 
 namespace lumora {
@@ -26,13 +24,11 @@ class ChatPageVisit : public AsyncSocketDelegate,
                       public UIWebViewDelegate,
                       public std::enable_shared_from_this<ChatPageVisit> {
 public:
-    // Told of each message once it is handed to the page (the page runs them in order).
-    std::function<void(const nlohmann::json&)> onShown;
     std::shared_ptr<UIWebView> page = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 400));
     std::shared_ptr<AsyncSocket> socket;
     SocketReceiveBuffer buffer;
     bool pageLoaded = false;
-    int linesShown = 0;
+    int linesShown = 0; // handed to the page, which runs them in order
 
     // Loads the room's public chat page from the service and enters the room over the chat
     // socket; false when either has not happened within `wait`.
@@ -76,8 +72,6 @@ private:
     {
         page->evaluateJavaScript(PageScript::runCall(message.dump()));
         ++linesShown;
-        if (onShown)
-            onShown(message);
     }
 };
 
