@@ -349,8 +349,10 @@ void ChatServer::Impl::writePieces(int id, std::vector<std::string> pieces, size
     });
 }
 
-void ChatServer::Impl::close(const ConnectionPtr& connection)
+void ChatServer::Impl::close(const ConnectionPtr& closing)
 {
+    // `closing` may be the map's own entry, which the erase below frees.
+    const ConnectionPtr connection = closing;
     asio::error_code ignored;
     connection->socket.shutdown(tcp::socket::shutdown_both, ignored);
     connection->socket.close(ignored);
