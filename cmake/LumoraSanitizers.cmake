@@ -9,6 +9,11 @@ if(LUMORA_SANITIZE)
   add_compile_options(-O1 -g1 -fsanitize=${LUMORA_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${LUMORA_SANITIZE})
 endif()
+# Asio's handler calls end in a memory fence, which ThreadSanitizer cannot model and GCC says so
+# in every file that runs a handler; the handlers are ordered by the queue's mutex, which it does.
+if(LUMORA_SANITIZE MATCHES "thread")
+  add_compile_options(-Wno-tsan)
+endif()
 
 # lumora_sanitizer_defaults(<executable>): in a sanitizer build, the program carries the
 # sanitizers' defaults (tests/sanitizers/SanitizerDefaults.cpp), so that it runs the same under
