@@ -123,25 +123,48 @@ Pcm readWav(const std::string& path)
     return pcm;
 }
 
+namespace {
+
+std::vector<int16_t> firstChannel(const Pcm& pcm)
+{
+    std::vector<int16_t> first;
+    for (size_t i = 0; i < pcm.samples.size(); i += size_t(pcm.channels))
+        first.push_back(pcm.samples[i]);
+    return first;
+}
+
+} // namespace
+
+Pcm withoutSilentRuns(const Pcm& pcm)
+{
+    Pcm heard{pcm.rate, pcm.channels, {}};
+    if (pcm.channels <= 0)
+        return heard;
+    const size_t channels = size_t(pcm.channels);
+    const size_t frames = pcm.samples.size() / channels;
+    const auto silent = [&](size_t frame) {
+        const auto first = pcm.samples.begin() + ptrdiff_t(frame * channels);
+        return std::all_of(first, first + ptrdiff_t(channels), [](int16_t s) { return s == 0; });
+    };
+    size_t runStart = 0;
+    for (size_t frame = 0; frame <= frames; ++frame) {
+        if (frame < frames && silent(frame))
+            continue;
+        const size_t keepFrom = frame - runStart < 32 ? runStart : frame;
+        const size_t keepTo = std::min(frames, frame + 1);
+        heard.samples.insert(heard.samples.end(), pcm.samples.begin() + ptrdiff_t(keepFrom * channels),
+                             pcm.samples.begin() + ptrdiff_t(keepTo * channels));
+        runStart = frame + 1;
+    }
+    return heard;
+}
+
 Tone measureTone(const Pcm& pcm)
 {
     if (pcm.channels <= 0 || pcm.rate <= 0)
         return {};
-    std::vector<int16_t> first;
-    for (size_t i = 0; i < pcm.samples.size(); i += size_t(pcm.channels))
-        first.push_back(pcm.samples[i]);
-    std::vector<int16_t> tone;
-    size_t zeros = 0;
-    for (int16_t s : first) {
-        if (s == 0) {
-            ++zeros;
-            continue;
-        }
-        if (zeros < 32)
-            tone.insert(tone.end(), zeros, 0);
-        zeros = 0;
-        tone.push_back(s);
-    }
+    const Pcm heard = withoutSilentRuns(Pcm{pcm.rate, 1, firstChannel(pcm)});
+    const std::vector<int16_t>& tone = heard.samples;
     // Frequency over the middle 80%: a coded tone's first and last milliseconds are not clean.
     const size_t from = tone.size() / 10, to = tone.size() - tone.size() / 10;
     size_t rising = 0;

@@ -74,8 +74,11 @@ private:
 
 Pcm readWav(const std::string& path);
 
-// The first channel's tone and its frequency: silent runs (32 or more zero samples, which is what a starved or
-// ended renderer hands out) are left out.
+// What was heard: runs of 32 or more silent frames, which is what a starved or ended renderer
+// hands out, are left out, so that a loaded machine's gaps do not shift or thin out a tone.
+Pcm withoutSilentRuns(const Pcm& pcm);
+
+// The first channel's tone and its frequency, silent runs left out.
 struct Tone {
     double seconds = 0;
     double hertz = 0;

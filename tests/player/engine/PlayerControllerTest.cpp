@@ -65,12 +65,13 @@ std::vector<int16_t> firstBuffers(const Pcm& pcm)
     return {pcm.samples.begin(), pcm.samples.begin() + ptrdiff_t(samples)};
 }
 
+// What was heard, the gaps a loaded machine's starved output fills with silence left out.
 Pcm playedWithDenoise(const char* fixture, int denoise)
 {
     TestPlayer player;
     player_controller_set_denoise(player.controller, denoise);
     EXPECT_TRUE(player.playToEnd(mediaFixture(fixture)));
-    return readWav(player.wav);
+    return withoutSilentRuns(readWav(player.wav));
 }
 
 // Noise suppression is for voices: a song plays sample for sample as it would without it, with

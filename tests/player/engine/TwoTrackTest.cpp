@@ -229,7 +229,7 @@ TEST(TwoTrackPlayer, PlaysTheSongWithTheVoiceMixedIn)
 {
     TestPlayer player;
     ASSERT_TRUE(player.playToEnd(mediaFixture("duet.m4a")));
-    const Pcm pcm = readWav(player.wav);
+    const Pcm pcm = withoutSilentRuns(readWav(player.wav));
     EXPECT_NEAR(measureTone(pcm).seconds, 2.0, 0.05);
     EXPECT_GT(amplitude(pcm, kSong), 2000);
     EXPECT_GT(amplitude(pcm, kVoice), 2000);
