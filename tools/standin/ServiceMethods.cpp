@@ -57,8 +57,16 @@ json ServiceMethods::answer(const FormFields& fields, const FixtureMarks& marks,
     if (!envelope::keyMatches(fields))
         return failure(StandinBadKey, "签名错误");
     std::string mtd = fieldValue(fields, "mtd");
-    auto fixture = replyOf(mtd);
-    if (!fixture)
+    const MethodHandler* handler = nullptr;
+    auto fixture = testReplyOf(mtd);
+    if (!fixture) {
+        auto it = m_handlers.find(mtd);
+        if (it != m_handlers.end())
+            handler = &it->second;
+        else
+            fixture = m_fixtures.load(mtd);
+    }
+    if (!fixture && !handler)
         return failure(StandinUnknownMethod, "未知的服务方法");
     auto argsText = percentUnescape(fieldValue(fields, "args"));
     json args = argsText ? json::parse(*argsText, nullptr, false) : json();
@@ -69,7 +77,8 @@ json ServiceMethods::answer(const FormFields& fields, const FixtureMarks& marks,
          textArg(args, "Sign") != envelope::md5Hex(textArg(args, "PartnerID") + textArg(args, "openID") +
                                                    m_platformLoginConstant)))
         return failure(StandinBadSign, "登录校验失败");
-    auto reply = replyForArgs(*fixture, args);
+    auto reply = handler ? std::optional<json>((*handler)({args, fieldValue(fields, "uid"), fieldValue(fields, "sid")}))
+                         : replyForArgs(*fixture, args);
     if (!reply || !reply->is_object())
         return failure(StandinBadArgs, "参数错误");
     insertMarks(*reply, marks);
@@ -93,14 +102,24 @@ void ServiceMethods::clearReplies()
     m_replies.clear();
 }
 
+void ServiceMethods::handle(const std::string& mtd, MethodHandler handler)
+{
+    m_handlers[mtd] = std::move(handler);
+}
+
+std::optional<json> ServiceMethods::testReplyOf(const std::string& mtd) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_replies.find(mtd);
+    if (it == m_replies.end())
+        return std::nullopt;
+    return json::parse(it->second);
+}
+
 std::optional<json> ServiceMethods::replyOf(const std::string& mtd) const
 {
-    {
-        std::lock_guard lock(m_mutex);
-        auto it = m_replies.find(mtd);
-        if (it != m_replies.end())
-            return json::parse(it->second);
-    }
+    if (auto reply = testReplyOf(mtd))
+        return reply;
     return m_fixtures.load(mtd);
 }
 

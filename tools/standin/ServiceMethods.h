@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,8 +29,18 @@ struct AnsweredCall {
     std::string uid; // the caller's user id, as the envelope gives it
 };
 
+// A call as a stateful part of the service sees it; `args` is the decoded JSON object.
+struct MethodCall {
+    const nlohmann::json& args;
+    std::string uid; // the caller's user id, as the envelope gives it
+    std::string sid;
+};
+
+// The reply envelope of a method that keeps state (accounts, wallets, follows...).
+using MethodHandler = std::function<nlohmann::json(const MethodCall&)>;
+
 // Answers the calls of MServices.php: checks the signature, picks the method's reply (a test's
-// reply, else the fixture) and stamps a successful reply with `servertime` and `sid`.
+// reply, else a stateful handler's, else the fixture) and stamps a successful reply with `servertime` and `sid`.
 // Thread-safe.
 class ServiceMethods {
 public:
@@ -45,7 +56,13 @@ public:
     void setReply(const std::string& mtd, const nlohmann::json& reply);
     void clearReplies();
 
+    // Answers `mtd` from state instead of its fixture; a test's reply still comes first.
+    // Handlers are set before the service starts and are called on its serving thread.
+    void handle(const std::string& mtd, MethodHandler handler);
+
 private:
+    std::optional<nlohmann::json> testReplyOf(const std::string& mtd) const;
+
     void stamp(nlohmann::json& reply, const std::string& mtd, const std::string& sid);
 
     FixtureReplies m_fixtures;
@@ -53,6 +70,7 @@ private:
     SessionBook m_sessions;
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_replies; // mtd -> JSON text
+    std::map<std::string, MethodHandler> m_handlers;
 };
 
 } // namespace lumora

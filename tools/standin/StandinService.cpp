@@ -87,6 +87,7 @@ struct StandinService::Impl {
     std::atomic<bool> ending{false}; // stop() has begun: endless streams end
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
+    Wallets wallets;
     std::unique_ptr<LivelyRooms> lively;
 
     std::unique_ptr<httplib::Server> server;
@@ -297,6 +298,8 @@ void StandinService::stop()
 int StandinService::port() const { return m_impl->port; }
 
 ChatServer& StandinService::chat() { return m_impl->chat; }
+
+Wallets& StandinService::wallets() { return m_impl->wallets; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

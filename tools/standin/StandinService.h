@@ -1,6 +1,7 @@
 #pragma once
 #include "tools/standin/ChatServer.h"
 #include "tools/standin/ReceivedRequest.h"
+#include "tools/standin/Wallets.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -46,6 +47,8 @@ public:
     int port() const;
     // The rooms' chat server; fixtures name its port "${CHAT_PORT}".
     ChatServer& chat();
+    // The users' coins, which paid calls take and recharges add.
+    Wallets& wallets();
     int chatPort() const;
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
