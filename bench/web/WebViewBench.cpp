@@ -1,5 +1,6 @@
-// Web pages: the time from loadRequest to the first drawn page, with a web process started for
-// the view (cold) and with one already running (warm), and the main loop's time per drawn update.
+// Web pages: the time from loadRequest to the first drawn page of the process's first view
+// (engine and web process started for it: cold), of a new view once the engine has started
+// ahead, and of a view loading again (warm); and the main loop's time per drawn update.
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/web/UIWebView.h"
@@ -57,12 +58,26 @@ bool waitForDrawnText(UIWebView& web)
     return drawn;
 }
 
+// The first view of the process: the display, GTK and the shared web process start with it.
 void BM_LoadToFirstDrawnPageCold(benchmark::State& state)
 {
     for (auto _ : state) {
-        state.PauseTiming();
         auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+        web->loadRequest({pages().url()});
+        if (!waitForDrawnText(*web))
+            state.SkipWithError("no page drawn");
+        state.PauseTiming();
+        web.reset();
         state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadToFirstDrawnPageCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A new view, as a room makes for its chat page, once the engine has been started ahead.
+void BM_LoadToFirstDrawnPageOfANewView(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
         web->loadRequest({pages().url()});
         if (!waitForDrawnText(*web)) {
             state.SkipWithError("no page drawn");
@@ -73,7 +88,7 @@ void BM_LoadToFirstDrawnPageCold(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadToFirstDrawnPageCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LoadToFirstDrawnPageOfANewView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_LoadToFirstDrawnPageWarm(benchmark::State& state)
 {

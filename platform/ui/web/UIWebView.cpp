@@ -243,14 +243,12 @@ struct WebPageSignals {
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
 {
-    if (!WebEngine::start())
+    WebKitWebView* view = WebEngine::newPageView();
+    if (!view)
         return;
     m_page = std::make_unique<Page>();
     m_page->window = gtk_offscreen_window_new();
-    m_page->view = WEBKIT_WEB_VIEW(webkit_web_view_new());
-    // Software drawing into the offscreen window, where the renderer reads it.
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_page->view),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    m_page->view = view;
     webkit_web_view_set_zoom_level(m_page->view, kPixelsPerPoint);
     gtk_container_add(GTK_CONTAINER(m_page->window), GTK_WIDGET(m_page->view));
     resizePage();

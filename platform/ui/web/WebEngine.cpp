@@ -52,11 +52,27 @@ void configureWebKit()
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 }
 
+// A view that never shows anything, kept for the process's life: every page view is made
+// related to it, so all share the web process its empty page starts. When that process dies,
+// each view's reload starts another.
+WebKitWebView* processAnchor = nullptr;
+
+void startSharedWebProcess()
+{
+    processAnchor = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
+    // Software drawing into the offscreen windows, where the renderer reads it; related views
+    // share these settings.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(processAnchor),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_web_view_load_html(processAnchor, "", "about:blank");
+}
+
 bool startOnce()
 {
     if (!openDisplay())
         return false;
     configureWebKit();
+    startSharedWebProcess();
     RunLoop::main().setExternalEvents({
         .dispatchReady = [] { return g_main_context_iteration(nullptr, FALSE) != FALSE; },
         .waitUntil = waitForGLib,
@@ -71,6 +87,13 @@ bool start()
 {
     static const bool started = startOnce();
     return started;
+}
+
+WebKitWebView* newPageView()
+{
+    if (!start())
+        return nullptr;
+    return WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(processAnchor));
 }
 
 } // namespace lumora::WebEngine

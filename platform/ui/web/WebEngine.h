@@ -1,14 +1,20 @@
 #pragma once
 
+typedef struct _WebKitWebView WebKitWebView;
+
 namespace lumora {
 
 // GTK and WebKit for the process's web views, started by the first one.
 namespace WebEngine {
 
-// Starts GTK on the display (a private Xvfb when there is none or it cannot be opened) and has
-// the main run loop serve GLib's main context from then on. False when no display could be had;
-// later calls answer the first one's result.
+// Starts GTK on the display (a private Xvfb when there is none or it cannot be opened), has
+// the main run loop serve GLib's main context from then on, and starts a web process that the
+// views made later share, so that a screen calling this ahead of its first page does not wait
+// for one. False when no display could be had; later calls answer the first one's result.
 bool start();
+
+// A new page view in the shared web process; null when the engine could not start.
+WebKitWebView* newPageView();
 
 } // namespace WebEngine
 } // namespace lumora

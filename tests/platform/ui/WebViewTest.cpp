@@ -281,6 +281,13 @@ TEST_F(WebViewFixture, ACrashedPageShowsEmptyAndReloads)
     settle();
     EXPECT_EQ(recorder->take().back(), "finish");
     EXPECT_EQ(eval("document.title"), "第一页");
+
+    // Views share one web process: a view made after it died gets a working one.
+    UIWebView later(CGRectMake(0, 0, 320, 240));
+    later.loadRequest({url("a")});
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return !later.isLoading() && later.stringByEvaluatingJavaScriptFromString("document.title") == "第一页"; },
+        kPageWait));
 }
 
 TEST_F(WebViewFixture, TapsAndTheWheelReachThePage)
