@@ -1,0 +1,173 @@
+// The viewer's chat lines and their targets: public lines become socket packets, private ones go
+// to the stand-in service over HTTP and come back as the viewer's own copy for his private page.
+#include "room/RoomChat.h"
+
+#include "service/LiveInfo.h"
+#include "service/URLEncoder.h"
+#include "service/UserInfo.h"
+#include "tests/service/ServiceLoopback.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// Records what the chat asks of the room.
+struct RoomRecorder : RoomChatDelegate {
+    std::vector<std::string> calls;
+    std::vector<json> packets;
+    std::vector<std::pair<bool, json>> pageMessages;
+
+    void showMessage(const std::string& text) override { calls.push_back("message " + text); }
+    void showNotLoginView() override { calls.push_back("login overlay"); }
+    void sendPublicChatPacket(const std::vector<uint8_t>& packet) override
+    {
+        ASSERT_EQ(packet.back(), '\n');
+        packets.push_back(json::parse(packet.begin(), packet.end() - 1));
+    }
+    void loadWebChatMessage(bool isPublic, const std::string& message) override
+    {
+        pageMessages.emplace_back(isPublic, json::parse(message));
+    }
+    void clearTextViewData() override { calls.push_back("input cleared"); }
+    void updatePrivaterName(const std::string& name) override { calls.push_back("name " + name); }
+    void selectedPrivateMsgBtn(bool isPrivate) override { calls.push_back(isPrivate ? "bar private" : "bar public"); }
+    void clickPrivateMsgButton(bool showPrivate) override { calls.push_back(showPrivate ? "private page" : "public page"); }
+    void showChatTargets(const ChatTargets& targets) override
+    {
+        calls.push_back("targets " + std::to_string(targets.arrPrivateName().size()));
+    }
+};
+
+class RoomChatTest : public ServiceLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        ServiceLoopbackTest::SetUp();
+        auto& viewer = UserInfo::sharedInstance();
+        viewer.isLogin = true;
+        viewer.userId = "10001";
+        viewer.nickName = "晚风听歌";
+        viewer.richLevel = 5;
+        chat->setStar("60001", "20001", "小星星");
+    }
+    void TearDown() override
+    {
+        UserInfo::sharedInstance().clear();
+        LiveInfo::sharedInstance().clear();
+        ServiceLoopbackTest::TearDown();
+    }
+
+    std::shared_ptr<RoomRecorder> room = std::make_shared<RoomRecorder>();
+    std::shared_ptr<RoomChat> chat = RoomChat::create(room);
+};
+
+TEST_F(RoomChatTest, AViewerNotLoggedInIsOfferedTheLoginOnly)
+{
+    UserInfo::sharedInstance().isLogin = false;
+    chat->clickSendChatMessage("你好", true);
+    EXPECT_EQ(room->calls, std::vector<std::string>{"login overlay"});
+    EXPECT_TRUE(room->packets.empty());
+}
+
+TEST_F(RoomChatTest, PublicLinesGoToTheSelectedTargetAndRefusalsAreShown)
+{
+    chat->clickSendChatMessage("主播好", true);
+    ASSERT_EQ(room->packets.size(), 1u);
+    EXPECT_EQ(room->packets[0]["cmd"], 501);
+    EXPECT_EQ(room->packets[0]["receiverid"], "20001");
+    EXPECT_EQ(room->packets[0]["receivername"], "小星星");
+    EXPECT_EQ(room->packets[0]["chatmsg"], "主播好");
+
+    chat->selectPrivateName("所有人", 0);
+    chat->clickSendChatMessage("大家好", true);
+    ASSERT_EQ(room->packets.size(), 2u);
+    EXPECT_EQ(room->packets[1]["receiverid"], "0");
+    EXPECT_EQ(room->packets[1]["receivername"], ""); // everyone has no name on the wire
+
+    LiveInfo::sharedInstance().starLimitType = 2;
+    LiveInfo::sharedInstance().starLimitValue = 6;
+    chat->clickSendChatMessage("还能说吗", true);
+    EXPECT_EQ(room->packets.size(), 2u);
+    EXPECT_EQ(room->calls.back(), "message 本房间只允许6富及以上用户发言");
+
+    chat->selectPrivateName("?", 9); // a selection past the list sends nothing and says nothing
+    room->calls.clear();
+    chat->clickSendChatMessage("x", true);
+    EXPECT_TRUE(room->calls.empty());
+}
+
+TEST_F(RoomChatTest, PickedViewersAreListedOnceAndSelected)
+{
+    EXPECT_EQ(chat->targets().curSelPrivateNameIndex(), 1); // the star
+    chat->clickSelectedNameButton();
+    EXPECT_EQ(room->calls.back(), "targets 2"); // everyone and the star are always there
+
+    chat->sendChatMsgToAudience({"10002", "夜猫子", 3});
+    EXPECT_EQ(room->calls, (std::vector<std::string>{"targets 2", "name 夜猫子", "public page", "bar public"}));
+    EXPECT_EQ(chat->targets().curSelPrivateNameIndex(), 2);
+
+    chat->sendChatMsgToAudience({"20001", "小星星", 0});
+    EXPECT_EQ(chat->targets().curSelPrivateNameIndex(), 1);
+    chat->sendChatMsgToAudience({"010002", "夜猫子", 3}); // ids compare as integers
+    EXPECT_EQ(chat->targets().curSelPrivateNameIndex(), 2);
+    EXPECT_EQ(chat->targets().arrPrivateName().size(), 3u);
+
+    chat->setStar("60002", "20002", "新主播");
+    ASSERT_EQ(chat->targets().arrPrivateName().size(), 2u);
+    EXPECT_EQ(chat->targets().selected()->nickName, "新主播");
+}
+
+TEST_F(RoomChatTest, APrivateLineIsSentOverHttpAndEchoedToThePrivatePage)
+{
+    chat->sendChatMsgToAudience({"10002", "夜猫子", 3});
+    room->calls.clear();
+    chat->clickSendChatMessage("悄悄话", false);
+    ASSERT_TRUE(waitFor([&] { return !room->pageMessages.empty(); }));
+
+    ASSERT_EQ(room->pageMessages.size(), 1u);
+    const auto& [isPublic, echo] = room->pageMessages[0];
+    EXPECT_FALSE(isPublic);
+    EXPECT_EQ(echo["cmd"], 501);
+    EXPECT_EQ(echo["roomid"], "60001");
+    EXPECT_EQ(echo["content"]["sendername"], "我");
+    EXPECT_EQ(echo["content"]["senderrichlevel"], "5");
+    EXPECT_EQ(echo["content"]["receiverid"], "10002");
+    EXPECT_EQ(echo["content"]["receivername"], "夜猫子");
+    EXPECT_EQ(echo["content"]["receiverrichlevel"], "3");
+    EXPECT_EQ(echo["content"]["chatmsg"], "悄悄话");
+    EXPECT_EQ(echo["content"]["issecrect"], 1);
+    EXPECT_FALSE(echo["time"].get<std::string>().empty());
+    EXPECT_EQ(room->calls, std::vector<std::string>{"input cleared"});
+
+    const auto sent = service.requests().back().fields;
+    EXPECT_EQ(lumora::fieldValue(sent, "mtd"), "MobileService.ChatService.privateChat");
+    const auto args = json::parse(URLEncoder::decode(lumora::fieldValue(sent, "args")).value_or(""));
+    EXPECT_EQ(args["toUserId"], "10002");
+    EXPECT_EQ(args["content"], "悄悄话");
+    EXPECT_EQ(args["roomId"], "60001");
+}
+
+TEST_F(RoomChatTest, ARefusedPrivateLineShowsTheServiceTextAndKeepsTheInput)
+{
+    service.setReply("MobileService.ChatService.privateChat", json::parse(R"({"status":0,"errorcode":"对方不在房间"})"));
+    chat->sendChatMsgToAudience({"10002", "夜猫子", 3});
+    room->calls.clear();
+    chat->clickSendChatMessage("悄悄话", false);
+    ASSERT_TRUE(waitFor([&] { return !room->calls.empty(); }));
+    EXPECT_EQ(room->calls, std::vector<std::string>{"message 对方不在房间"});
+    EXPECT_TRUE(room->pageMessages.empty());
+}
+
+TEST_F(RoomChatTest, APrivateLineAnsweredAfterAStarChangeIsNotEchoedInTheNewRoom)
+{
+    chat->sendChatMsgToAudience({"10002", "夜猫子", 3});
+    chat->clickSendChatMessage("悄悄话", false);
+    chat->setStar("60002", "20002", "新主播");
+    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(10)));
+    settle();
+    EXPECT_TRUE(room->pageMessages.empty());
+}
+
+} // namespace
