@@ -2,7 +2,10 @@
 // to the stand-in service over HTTP and come back as the viewer's own copy for his private page.
 #include "room/RoomChat.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "service/LiveInfo.h"
+#include "shell/ui/JavaScriptAlert.h"
+#include "tests/room/ChatPageVisit.h"
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
@@ -12,6 +15,8 @@
 namespace {
 
 using nlohmann::json;
+using namespace lumora;
+using namespace std::chrono_literals;
 
 // Records what the chat asks of the room.
 struct RoomRecorder : RoomChatDelegate {
@@ -34,6 +39,10 @@ struct RoomRecorder : RoomChatDelegate {
     void updatePrivaterName(const std::string& name) override { calls.push_back("name " + name); }
     void selectedPrivateMsgBtn(bool isPrivate) override { calls.push_back(isPrivate ? "bar private" : "bar public"); }
     void clickPrivateMsgButton(bool showPrivate) override { calls.push_back(showPrivate ? "private page" : "public page"); }
+    void lookAudienceInfo(const AudienceInfo& a) override { calls.push_back("look " + a.userid + " " + a.nickname); }
+    void sendGiftToAudience(const AudienceInfo& a) override { calls.push_back("gift " + a.userid); }
+    void banAudienceSpeak(const AudienceInfo& a) override { calls.push_back("ban " + a.userid); }
+    void kickoutAudience(const AudienceInfo& a) override { calls.push_back("kick " + a.userid); }
     void showChatTargets(const ChatTargets& targets) override
     {
         calls.push_back("targets " + std::to_string(targets.arrPrivateName().size()));
@@ -168,6 +177,58 @@ TEST_F(RoomChatTest, APrivateLineAnsweredAfterAStarChangeIsNotEchoedInTheNewRoom
     ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(10)));
     settle();
     EXPECT_TRUE(room->pageMessages.empty());
+}
+
+// Taps a chat line's user name on a page, then an action of the menu that opens: the page asks
+// the client through a prompt.
+void askAbout(UIWebView& page, int line, const std::string& method)
+{
+    page.evaluateJavaScript("document.querySelectorAll('#lines a.user')[" + std::to_string(line) +
+                            "].click(); document.querySelector('#menu a[data-method=" + method + "]').click();");
+}
+
+TEST_F(RoomChatTest, OnlyTheRoomsOwnChatPagesActThroughTheirPrompts)
+{
+    JavaScriptAlert::install();
+    int prompts = 0;
+    NotificationCenter::defaultCenter().addObserver(&prompts, [&](const Notification&) { ++prompts; },
+                                                    JavaScriptPromptNotification);
+    auto own = LumoraChatView::initWithFrame(CGRectMake(0, 0, 320, 475), true);
+    auto foreign = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 400)); // the same page, not the room's
+    chat->setChatPages({own});
+    own->loadWebRequest();
+    foreign->loadRequest({service.webRoot() + "static/html/android/chat.html"});
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            return own->isLoadFinished() && !foreign->isLoading() &&
+                   foreign->stringByEvaluatingJavaScriptFromString("typeof run") == "function";
+        },
+        30s));
+    json ownLine = json::parse(chatLine("晚风听歌", "我自己"));
+    ownLine["content"]["senderid"] = "10001";
+    for (const auto& line : {chatLine("夜猫子", "你好"), ownLine.dump()}) {
+        own->loadChatMsg(line);
+        foreign->evaluateJavaScript(PageScript::runCall(line));
+    }
+    auto linesOn = [](UIWebView& page) {
+        return page.stringByEvaluatingJavaScriptFromString("document.querySelectorAll('#lines a.user').length");
+    };
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return linesOn(*own->webView()) == "2" && linesOn(*foreign) == "2"; }, 30s));
+
+    askAbout(*foreign, 0, "goInfo");
+    askAbout(*foreign, 0, "chatWith");
+    askAbout(*own->webView(), 1, "goInfo"); // the viewer himself
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return prompts == 3; }, 30s));
+    EXPECT_TRUE(room->calls.empty());
+
+    for (const char* method : {"goInfo", "sendGift", "banChat", "kickOut", "chatWith"})
+        askAbout(*own->webView(), 0, method);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return prompts == 8; }, 30s));
+    EXPECT_EQ(room->calls, (std::vector<std::string>{"look 10002 夜猫子", "gift 10002", "ban 10002", "kick 10002",
+                                                     "name 夜猫子", "public page", "bar public"}));
+    EXPECT_EQ(chat->targets().selected()->userId, "10002");
+    NotificationCenter::defaultCenter().removeObserver(&prompts);
+    UIWebView::setPageDialogHooks({});
 }
 
 } // namespace
