@@ -53,7 +53,12 @@ void LumoraChatView::loadWebRequest() { load(m_isPublicChat ? kPublicPage : kPri
 
 void LumoraChatView::loadQivWebRequest() { load(kShowRoomPage); }
 
-void LumoraChatView::load(const char* page) { m_webView->loadRequest({ClientConfig::webRoot() + page}); }
+void LumoraChatView::load(const char* page)
+{
+    // From now on messages are for the page asked for, not for the one still shown.
+    m_isLoadFinished = false;
+    m_webView->loadRequest({ClientConfig::webRoot() + page});
+}
 
 void LumoraChatView::loadChatMsg(const std::string& message)
 {

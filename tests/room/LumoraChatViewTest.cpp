@@ -44,6 +44,13 @@ TEST_F(LumoraChatViewTest, MessagesSentWhileThePageLoadsAreShownInOrderOnceItHas
     EXPECT_EQ(chatText(2), "第三句");
     EXPECT_EQ(eval("appVersion"), "1.1.0"); // the greeting came first
     EXPECT_EQ(eval("document.title"), "公聊");
+
+    // A reload starts an empty page, which gets what was sent meanwhile.
+    page->loadWebRequest();
+    page->loadChatMsg(chatLine("夜猫子", "第四句"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->isLoadFinished(); }, 30s));
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(chatText(0), "第四句");
 }
 
 TEST_F(LumoraChatViewTest, HostileTextsAreShownAsTheyStandAndRunNothing)
