@@ -255,38 +255,20 @@ void LiveTabView::startMoveAnimation(CGFloat x)
     UIView::commitAnimations();
 }
 
-void LiveTabView::lookAudienceFile(const AudienceInfo& audience)
+void LiveTabView::tellDelegate(void (LiveTabViewDelegate::*action)(const AudienceInfo&), const AudienceInfo& audience)
 {
     if (auto delegate = m_delegate.lock())
-        delegate->lookAudienceInfo(audience);
+        (delegate.get()->*action)(audience);
 }
 
-void LiveTabView::sendChatMsg(const AudienceInfo& audience)
-{
-    if (auto delegate = m_delegate.lock())
-        delegate->sendChatMsgToAudience(audience);
-}
+void LiveTabView::lookAudienceFile(const AudienceInfo& a) { tellDelegate(&LiveTabViewDelegate::lookAudienceInfo, a); }
 
-void LiveTabView::sendGift(const AudienceInfo& audience)
-{
-    if (auto delegate = m_delegate.lock())
-        delegate->sendGiftToAudience(audience);
-}
+void LiveTabView::sendChatMsg(const AudienceInfo& a) { tellDelegate(&LiveTabViewDelegate::sendChatMsgToAudience, a); }
 
-void LiveTabView::sendKickout(const AudienceInfo& audience)
-{
-    if (auto delegate = m_delegate.lock())
-        delegate->kickoutAudience(audience);
-}
+void LiveTabView::sendGift(const AudienceInfo& a) { tellDelegate(&LiveTabViewDelegate::sendGiftToAudience, a); }
 
-void LiveTabView::sendBanspeak(const AudienceInfo& audience)
-{
-    if (auto delegate = m_delegate.lock())
-        delegate->banAudienceSpeak(audience);
-}
+void LiveTabView::sendKickout(const AudienceInfo& a) { tellDelegate(&LiveTabViewDelegate::kickoutAudience, a); }
 
-void LiveTabView::sendWarn(const AudienceInfo& audience)
-{
-    if (auto delegate = m_delegate.lock())
-        delegate->showWarningView(audience);
-}
+void LiveTabView::sendBanspeak(const AudienceInfo& a) { tellDelegate(&LiveTabViewDelegate::banAudienceSpeak, a); }
+
+void LiveTabView::sendWarn(const AudienceInfo& a) { tellDelegate(&LiveTabViewDelegate::showWarningView, a); }

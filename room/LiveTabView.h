@@ -85,6 +85,7 @@ private:
     void showPage(Page page);
     void setAudienceIconPressed(bool pressed);
     const LiveTabListPage* listPage(int index) const;
+    void tellDelegate(void (LiveTabViewDelegate::*action)(const AudienceInfo&), const AudienceInfo& audience);
 
     std::weak_ptr<LiveTabViewDelegate> m_delegate;
     int m_curTabIndex = PublicChat;
