@@ -23,6 +23,7 @@ struct RoomRecorder : RoomChatDelegate {
     std::vector<std::string> calls;
     std::vector<json> packets;
     std::vector<std::pair<bool, json>> pageMessages;
+    std::shared_ptr<LumoraChatView> privatePage; // when set, gets the private page's messages
 
     void showMessage(const std::string& text) override { calls.push_back("message " + text); }
     void showNotLoginView() override { calls.push_back("login overlay"); }
@@ -34,6 +35,8 @@ struct RoomRecorder : RoomChatDelegate {
     void loadWebChatMessage(bool isPublic, const std::string& message) override
     {
         pageMessages.emplace_back(isPublic, json::parse(message));
+        if (!isPublic && privatePage)
+            privatePage->loadChatMsg(message);
     }
     void clearTextViewData() override { calls.push_back("input cleared"); }
     void updatePrivaterName(const std::string& name) override { calls.push_back("name " + name); }
@@ -130,6 +133,8 @@ TEST_F(RoomChatTest, PickedViewersAreListedOnceAndSelected)
 
 TEST_F(RoomChatTest, APrivateLineIsSentOverHttpAndEchoedToThePrivatePage)
 {
+    room->privatePage = LumoraChatView::initWithFrame(CGRectMake(0, 0, 320, 475), false);
+    room->privatePage->loadWebRequest();
     chat->sendChatMsgToAudience({"10002", "夜猫子", 3});
     room->calls.clear();
     chat->clickSendChatMessage("悄悄话", false);
@@ -149,10 +154,19 @@ TEST_F(RoomChatTest, APrivateLineIsSentOverHttpAndEchoedToThePrivatePage)
     EXPECT_EQ(echo["content"]["issecrect"], 1);
     EXPECT_FALSE(echo["time"].get<std::string>().empty());
     EXPECT_EQ(room->calls, std::vector<std::string>{"input cleared"});
+    auto shown = [&] {
+        return room->privatePage->webView()->stringByEvaluatingJavaScriptFromString(
+            "document.getElementById('lines').innerText");
+    };
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return shown() == "我 对 夜猫子 悄悄说：悄悄话"; }, 30s)) << shown();
 
-    const auto sent = service.requests().back().fields;
-    EXPECT_EQ(lumora::fieldValue(sent, "mtd"), "MobileService.ChatService.privateChat");
-    const auto args = json::parse(URLEncoder::decode(lumora::fieldValue(sent, "args")).value_or(""));
+    const auto requests = service.requests();
+    const auto call = std::find_if(requests.begin(), requests.end(), [](const ReceivedRequest& r) {
+        return fieldValue(r.fields, "mtd") == "MobileService.ChatService.privateChat";
+    });
+    ASSERT_NE(call, requests.end());
+    const auto& sent = call->fields;
+    const auto args = json::parse(URLEncoder::decode(fieldValue(sent, "args")).value_or(""));
     EXPECT_EQ(args["toUserId"], "10002");
     EXPECT_EQ(args["content"], "悄悄话");
     EXPECT_EQ(args["roomId"], "60001");
