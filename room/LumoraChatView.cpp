@@ -1,0 +1,106 @@
+#include "room/LumoraChatView.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PercentEscapes.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/UIScreen.h"
+#include "service/ClientConfig.h"
+#include "shell/ui/JavaScriptAlert.h"
+#include "shell/ui/PageScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+using namespace lumora;
+
+namespace {
+
+constexpr const char* kPublicPage = "static/html/android/chat.html";
+constexpr const char* kPrivatePage = "static/html/android/chatPrivate.html";
+constexpr const char* kShowRoomPage = "static/html/android/acChat.html";
+constexpr CGFloat kRoomPageBottomSpace = 75;
+
+} // namespace
+
+std::shared_ptr<LumoraChatView> LumoraChatView::initWithFrame(const CGRect& frame, bool isPublicChat)
+{
+    auto view = std::make_shared<LumoraChatView>(frame);
+    view->build(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, frame.size.height - kRoomPageBottomSpace),
+                isPublicChat);
+    return view;
+}
+
+std::shared_ptr<LumoraChatView> LumoraChatView::initWithFrame(const CGRect& frame)
+{
+    auto view = std::make_shared<LumoraChatView>(frame);
+    view->build(view->bounds(), true);
+    return view;
+}
+
+void LumoraChatView::build(const CGRect& webFrame, bool isPublicChat)
+{
+    m_isPublicChat = isPublicChat;
+    m_webView = std::make_shared<UIWebView>(webFrame);
+    m_webView->setDelegate(std::static_pointer_cast<LumoraChatView>(shared_from_this()));
+    m_webView->scrollView()->setBounces(false);
+    m_webView->scrollView()->setShowsHorizontalScrollIndicator(false);
+    m_webView->setUserInteractionEnabled(true);
+    addSubview(m_webView);
+}
+
+void LumoraChatView::loadWebRequest() { load(m_isPublicChat ? kPublicPage : kPrivatePage); }
+
+void LumoraChatView::loadQivWebRequest() { load(kShowRoomPage); }
+
+void LumoraChatView::load(const char* page)
+{
+    // From now on messages are for the page asked for, not for the one still shown.
+    m_isLoadFinished = false;
+    m_webView->loadRequest({ClientConfig::webRoot() + page});
+}
+
+void LumoraChatView::loadChatMsg(const std::string& message)
+{
+    if (m_isLoadFinished) {
+        m_webView->evaluateJavaScript(PageScript::runCall(message));
+        return;
+    }
+    if (m_pending.size() == kMostPendingMessages)
+        m_pending.pop_front();
+    m_pending.push_back(message);
+}
+
+std::string LumoraChatView::packageSendJS(const nlohmann::json& dictionary) { return dictionary.dump(); }
+
+bool LumoraChatView::raisedPrompt(const Notification& notification) const
+{
+    return m_webView && JavaScriptAlert::promptingWebView(notification) == m_webView.get();
+}
+
+bool LumoraChatView::webViewShouldStartLoadWithRequest(UIWebView*, const URLRequest& request, UIWebViewNavigationType)
+{
+    const auto address = percentUnescape(request.url);
+    const std::string root = ClientConfig::webRoot();
+    if (!address || !address->starts_with(root))
+        return false;
+    const std::string_view page = std::string_view(*address).substr(root.size());
+    return page == kPublicPage || page == kPrivatePage || page == kShowRoomPage;
+}
+
+void LumoraChatView::webViewDidStartLoad(UIWebView*)
+{
+    m_isLoadFinished = false;
+    Log::write("start Loading...");
+}
+
+void LumoraChatView::webViewDidFinishLoad(UIWebView*)
+{
+    UserDefaults::standardUserDefaults().setInteger(0, "WebKitCacheModelPreferenceKey");
+    m_webView->evaluateJavaScript(PageScript::runCall(packageSendJS({{"cmd", "10000"}, {"appVersion", "1.1.0"}})));
+    m_isLoadFinished = true;
+    while (!m_pending.empty()) {
+        m_webView->evaluateJavaScript(PageScript::runCall(m_pending.front()));
+        m_pending.pop_front();
+    }
+}

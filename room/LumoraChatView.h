@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/foundation/Notification.h"
+#include "platform/ui/UIView.h"
+#include "platform/ui/web/UIWebView.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+// One of the room's chat pages (public, private, or the show room's) in a web view. The page
+// is the service's own and may only ever show one of the three chat pages. Messages reach it as
+// JSON text through its script function run, as a single-quoted literal; those that come
+// while it loads are kept and handed over, in order, once it has loaded.
+class LumoraChatView : public lumora::UIView, public lumora::UIWebViewDelegate {
+public:
+    // Messages kept for a page that has not loaded yet; beyond this the oldest go first.
+    static constexpr size_t kMostPendingMessages = 200;
+
+    // The room's page: the web view at the top left, screen-wide, 75 points shorter than the frame.
+    static std::shared_ptr<LumoraChatView> initWithFrame(const lumora::CGRect& frame, bool isPublicChat);
+    // The show room's page: always public, the web view filling the bounds.
+    static std::shared_ptr<LumoraChatView> initWithFrame(const lumora::CGRect& frame);
+    using UIView::UIView; // use initWithFrame, which also builds the page
+
+    bool isPublicChat() const { return m_isPublicChat; }
+    bool isLoadFinished() const { return m_isLoadFinished; }
+    const std::shared_ptr<lumora::UIWebView>& webView() const { return m_webView; }
+
+    // The room's public or private page, or the show room's page.
+    void loadWebRequest();
+    void loadQivWebRequest();
+    // One message (JSON text) for the page.
+    void loadChatMsg(const std::string& message);
+    // The compact JSON text of a message.
+    static std::string packageSendJS(const nlohmann::json& dictionary);
+
+    // True when the prompt of a JavaScriptPromptNotification was raised by this view's page.
+    bool raisedPrompt(const lumora::Notification& notification) const;
+
+    bool webViewShouldStartLoadWithRequest(lumora::UIWebView* webView, const lumora::URLRequest& request,
+                                           lumora::UIWebViewNavigationType type) override;
+    void webViewDidStartLoad(lumora::UIWebView* webView) override;
+    void webViewDidFinishLoad(lumora::UIWebView* webView) override;
+
+private:
+    void build(const lumora::CGRect& webFrame, bool isPublicChat);
+    void load(const char* page);
+
+    std::shared_ptr<lumora::UIWebView> m_webView;
+    bool m_isPublicChat = true;
+    bool m_isLoadFinished = false;
+    std::deque<std::string> m_pending;
+};
