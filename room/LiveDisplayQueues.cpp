@@ -44,7 +44,7 @@ void removeTagged(UIView& parent, int tag)
 std::shared_ptr<LiveDisplayQueues> LiveDisplayQueues::create(std::shared_ptr<UIView> overLayerView,
                                                              GiftFrameSource giftFrames)
 {
-    return std::make_shared<LiveDisplayQueues>(std::move(overLayerView), std::move(giftFrames));
+    return std::shared_ptr<LiveDisplayQueues>(new LiveDisplayQueues(std::move(overLayerView), std::move(giftFrames)));
 }
 
 LiveDisplayQueues::LiveDisplayQueues(std::shared_ptr<UIView> overLayerView, GiftFrameSource giftFrames)
@@ -87,6 +87,8 @@ void LiveDisplayQueues::addSendGiftMessage(ReceivedGift gift)
         startGiftAnimation();
 }
 
+// The overlay stands as the animations' delegate; the queues are held weakly, so that they end
+// with the room instead of playing on in a screen that has gone.
 UIView::DidStop LiveDisplayQueues::didStop()
 {
     return [weak = weak_from_this()](const std::string& animationID, bool, void*) {
@@ -108,7 +110,7 @@ void LiveDisplayQueues::startBroadcastMessage()
 void LiveDisplayQueues::runBroadcastHead()
 {
     CommonAnimation::MarqueeAnimationFromRight(kBroadcastSeconds, m_broadBar, broadcastView(m_systemMsg.front()),
-                                               kBroadcast, shared_from_this(), didStop());
+                                               kBroadcast, m_overLayer, didStop());
 }
 
 void LiveDisplayQueues::startFlyScreenMessage()
@@ -124,7 +126,7 @@ void LiveDisplayQueues::startFlyScreenMessage()
 void LiveDisplayQueues::runFlyScreen(std::shared_ptr<UIView> line)
 {
     CommonAnimation::MarqueeAnimationFromRight(kFlyScreenSeconds, m_overLayer, std::move(line), kFlyScreen,
-                                               shared_from_this(), didStop());
+                                               m_overLayer, didStop());
 }
 
 void LiveDisplayQueues::startVodSongMessage()
@@ -137,7 +139,7 @@ void LiveDisplayQueues::runVodSongHead()
 {
     CommonAnimation::FadeInAndOut(kVodSongSeconds, m_overLayer,
                                   CreateMarquee::createAgreeVodedSongView(m_vodedSongMsg.front()), kAgreeVodSong,
-                                  shared_from_this(), didStop());
+                                  m_overLayer, didStop());
 }
 
 void LiveDisplayQueues::animationFinished(const std::string& animationID)

@@ -43,7 +43,6 @@ public:
     // Adds the (hidden) top bar to `overLayerView`, the clear layer over the video.
     static std::shared_ptr<LiveDisplayQueues> create(std::shared_ptr<lumora::UIView> overLayerView,
                                                      GiftFrameSource giftFrames);
-    LiveDisplayQueues(std::shared_ptr<lumora::UIView> overLayerView, GiftFrameSource giftFrames);
     ~LiveDisplayQueues();
 
     const std::shared_ptr<lumora::UIView>& m_broadBarView() const { return m_broadBar; }
@@ -59,6 +58,7 @@ public:
     void addSendGiftMessage(ReceivedGift gift);
 
 private:
+    LiveDisplayQueues(std::shared_ptr<lumora::UIView> overLayerView, GiftFrameSource giftFrames);
     void startBroadcastMessage();
     void startFlyScreenMessage();
     void startVodSongMessage();

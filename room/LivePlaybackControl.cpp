@@ -48,7 +48,7 @@ std::optional<std::string> nonEmpty(const LiveInfo::Text& text)
 
 std::shared_ptr<LivePlaybackControl> LivePlaybackControl::create(LivePlaybackHost& host, PlayerFactory makePlayer)
 {
-    return std::make_shared<LivePlaybackControl>(host, std::move(makePlayer));
+    return std::shared_ptr<LivePlaybackControl>(new LivePlaybackControl(host, std::move(makePlayer)));
 }
 
 LivePlaybackControl::LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer)

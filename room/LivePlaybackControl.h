@@ -26,7 +26,6 @@ public:
     static std::shared_ptr<LivePlaybackControl> create(LivePlaybackHost& host,
                                                        PlayerFactory makePlayer = RoomLivePlayer::make);
     ~LivePlaybackControl();
-    LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer);
 
     // The black 320 x 240 video area that holds the picture view (tag 9998).
     const std::shared_ptr<lumora::UIView>& playBgView() const { return m_playBgView; }
@@ -65,6 +64,7 @@ public:
     void setOnlyAudio(bool onlyAudio);
 
 private:
+    LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer);
     void createPlayer();
     void playWithTimeout(const std::string& path, int seconds);
     void showVideoView();

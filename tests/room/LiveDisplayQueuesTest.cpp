@@ -113,6 +113,20 @@ TEST_F(DisplayQueuesTest, FlyScreensAndAgreedSongsRunSideBySide)
     EXPECT_TRUE(queues->arrVodedSongMsg().empty());
 }
 
+TEST_F(DisplayQueuesTest, TheQueuesGoWithTheRoomWhileTheirAnimationsRun)
+{
+    queues->addSystemMessage(broadcast("第一条"));
+    queues->addSystemMessage(broadcast("第二条"));
+    queues->addFlyScreenMessage(broadcast("飞屏"));
+    queues->addVodedSongMessage("主播同意演唱《月亮》");
+    advance(1);
+    std::weak_ptr<LiveDisplayQueues> gone = queues;
+    queues.reset();
+    EXPECT_TRUE(gone.expired());
+    advance(20);
+    EXPECT_FALSE(showing("第二条"));
+}
+
 // How the gift manager answers the first gift; the second gift must then be asked for.
 struct GiftAnswer {
     const char* name;
