@@ -2,6 +2,7 @@
 // picture drawn, split by stage, against the stand-in's HTTP-FLV stream on loopback; and the
 // process's CPU time while a 720p stream plays with and without the display queues running.
 #include "bench/player/BenchMedia.h"
+#include "bench/player/ProcessCpu.h"
 #include "room/LiveDisplayQueues.h"
 #include "room/LivePlaybackControl.h"
 #include "room/LivePlaybackHost.h"
@@ -14,7 +15,6 @@
 #include "service/LiveInfo.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <optional>
@@ -68,13 +68,6 @@ struct RoomPlayback {
         }, std::chrono::seconds(20));
     }
 };
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Stages: setup (player, picture view and the open command), open (connect, first packets and
 // the probe, until the player reports the stream open), picture (decode and the render tick).
@@ -148,13 +141,13 @@ void BM_RoomPlayback720pCpuPerSecond(benchmark::State& state)
                 feedQueues(*queues);
             ViewRenderer::render(*area, 1);
         });
-        const double cpu = cpuSeconds();
+        const double cpu = processCpuSeconds();
         const auto start = SteadyClock::now();
         RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(5));
         const double wall = Seconds(SteadyClock::now() - start).count();
         draw->invalidate();
         state.SetIterationTime(wall);
-        state.counters["cpu_per_s"] = (cpuSeconds() - cpu) / wall;
+        state.counters["cpu_per_s"] = (processCpuSeconds() - cpu) / wall;
     }
 }
 BENCHMARK(BM_RoomPlayback720pCpuPerSecond)->ArgName("queues")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
