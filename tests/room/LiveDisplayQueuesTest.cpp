@@ -142,6 +142,11 @@ const GiftAnswer kGiftAnswers[] = {
     {"frame_sequence_then_shrink", [](auto& r) { r.success({frame(), frame(), frame()}); }, 5.0 + 0.5},
 };
 
+void PrintTo(const GiftAnswer& answer, std::ostream* os)
+{
+    *os << answer.name;
+}
+
 struct GiftQueue : DisplayQueuesTest, testing::WithParamInterface<GiftAnswer> {};
 
 TEST_P(GiftQueue, TheNextGiftStartsWhenTheFirstIsDoneAndNeverStalls)

@@ -93,6 +93,11 @@ const SwitchCase kSwitchCases[] = {
     {"unknown_error_code_changes_nothing", "L", "H", {error(9)}, {"L@4"}, "", 1, true},
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 struct SwitchTable : PlaybackTest, testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SwitchTable, RetriesAndSwitches)
