@@ -29,10 +29,11 @@ Message error(int code)
 
 struct PlaybackTest : testing::Test {
     std::vector<std::string> plays;
+    bool destroyed = false;
     RecordingHost host;
     FakeRoomPlayer* player = nullptr;
     std::shared_ptr<LivePlaybackControl> control = LivePlaybackControl::create(host, [this] {
-        auto made = std::make_unique<FakeRoomPlayer>(&plays);
+        auto made = std::make_unique<FakeRoomPlayer>(&plays, &destroyed);
         player = made.get();
         return made;
     });
@@ -146,7 +147,8 @@ TEST_F(PlaybackTest, ObservesInterruptionsOfItsOwnPlayerOnly)
     enter("L", "");
     control->playChangeStateMsgType(1, 0);
     auto& center = NotificationCenter::defaultCenter();
-    FakeRoomPlayer other(&plays);
+    bool otherDestroyed = false;
+    FakeRoomPlayer other(&plays, &otherDestroyed);
     center.postNotificationName(liveplayer_beginInteruption, &other);
     EXPECT_EQ(player->status(), 1);
     center.postNotificationName(liveplayer_beginInteruption, player);
@@ -164,11 +166,10 @@ TEST_F(PlaybackTest, ObservesInterruptionsOfItsOwnPlayerOnly)
 TEST_F(PlaybackTest, AfterLeavingNothingPlaysOrShows)
 {
     enter("L", "");
-    FakeRoomPlayer* gone = player;
     auto handle = player->handle;
     control->playChangeStateMsgType(6, 0);
     control->exitRoom();
-    EXPECT_TRUE(gone->destroyed);
+    EXPECT_TRUE(destroyed);
     EXPECT_FALSE(control->hasPlayer());
     RunLoop::main().advance(seconds(5));
     EXPECT_EQ(std::count(host.shown.begin(), host.shown.end(), "loading:缓冲中"), 0);

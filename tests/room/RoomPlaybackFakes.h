@@ -8,16 +8,17 @@
 
 namespace lumora::test {
 
-// A room player that remembers what it was asked: each play as "<path>@<rtmp time-out>".
+// A room player that remembers what it was asked: each play as "<path>@<rtmp time-out>", and
+// whether it was destroyed (in the caller's flag: the player goes with its owner).
 struct FakeRoomPlayer : RoomPlayer {
     std::vector<std::string>* plays;
+    bool* destroyed;
     StatusHandle handle;
     int timeout = 0;
     int state = 6;
-    bool destroyed = false;
     std::shared_ptr<UIView> view = std::make_shared<UIView>(CGRectMake(0, 0, 320, 240));
 
-    explicit FakeRoomPlayer(std::vector<std::string>* log) : plays(log) {}
+    FakeRoomPlayer(std::vector<std::string>* log, bool* destroyedFlag) : plays(log), destroyed(destroyedFlag) {}
     void setrtmptimeout(int seconds) override { timeout = seconds; }
     void playLiveWithPath(const std::string& path) override
     {
@@ -25,7 +26,7 @@ struct FakeRoomPlayer : RoomPlayer {
         state = 1;
     }
     void stop() override { state = 6; }
-    void destory() override { destroyed = true; }
+    void destory() override { *destroyed = true; }
     int status() const override { return state; }
     void addPlayerStatusHandle(StatusHandle h) override { handle = std::move(h); }
     std::shared_ptr<UIView> buildPlayerViewWithFrame(const CGRect&) override { return view; }
