@@ -3,6 +3,7 @@
 // time while a 720p stream plays in real time. The media are made by the ffmpeg command and
 // served over HTTP on loopback.
 #include "bench/player/BenchMedia.h"
+#include "bench/player/ProcessCpu.h"
 #include "player/front/LMPlayerView.h"
 #include "player/front/LivePlayer.h"
 #include "platform/foundation/RunLoop.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -135,13 +135,6 @@ void BM_OpenToFirstPicture(benchmark::State& state)
 }
 BENCHMARK(BM_OpenToFirstPicture)->ArgName("http")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // CPU seconds the whole process spends per second of 720p30 playback in real time, drawing
 // every picture into a 640x360 view on the software renderer.
 void BM_Playback720pCpuPerSecond(benchmark::State& state)
@@ -154,12 +147,12 @@ void BM_Playback720pCpuPerSecond(benchmark::State& state)
             state.SkipWithError("no picture");
             break;
         }
-        const double cpu = cpuSeconds();
+        const double cpu = processCpuSeconds();
         const auto start = SteadyClock::now();
         RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(5));
         const double wall = Seconds(SteadyClock::now() - start).count();
         state.SetIterationTime(wall);
-        state.counters["cpu_per_s"] = (cpuSeconds() - cpu) / wall;
+        state.counters["cpu_per_s"] = (processCpuSeconds() - cpu) / wall;
     }
 }
 BENCHMARK(BM_Playback720pCpuPerSecond)->ArgName("http")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

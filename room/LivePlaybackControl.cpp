@@ -1,0 +1,336 @@
+#include "room/LivePlaybackControl.h"
+
+#include "room/LivePlaybackHost.h"
+#include "room/StarIsLive.h"
+#include "player/front/LivePlayer.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIView.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "service/LiveInfo.h"
+
+using namespace lumora;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kVideoViewTag = 9998;
+constexpr int kRetries = 3;
+constexpr int kFirstTimeout = 4;
+const CGRect kVideoFrame = CGRectMake(0, 0, 320, 240);
+
+const char* const kSelShowPlayWaiting = "showPlayWaiting";
+const char* const kSelOpenIdleTimerDisabled = "openIdleTimerDisabled";
+
+const std::string kNoLiveYet = "该房间还没有直播";
+const std::string kStarResting = "当前主播休息喇，先去其它直播间看看吧";
+const std::string kNetworkRetry = "网络连接出错，点击屏幕重试";
+const std::string kLiveEnded = "主播已经结束直播";
+const std::string kNetworkError = "网络错误，请检查网络";
+const std::string kReconnecting = "重新连接";
+
+// The RTMP time-out of retry n (1 to 3) on the same stream.
+int retryTimeout(int retry)
+{
+    return retry <= 1 ? 4 : retry == 2 ? 6 : 10;
+}
+
+std::optional<std::string> nonEmpty(const LiveInfo::Text& text)
+{
+    if (text && !text->empty())
+        return text;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::shared_ptr<LivePlaybackControl> LivePlaybackControl::create(LivePlaybackHost& host, PlayerFactory makePlayer)
+{
+    return std::shared_ptr<LivePlaybackControl>(new LivePlaybackControl(host, std::move(makePlayer)));
+}
+
+LivePlaybackControl::LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer)
+    : m_host(host), m_makePlayer(std::move(makePlayer)), m_playBgView(std::make_shared<UIView>(kVideoFrame))
+{
+    m_playBgView->setBackgroundColor(UIColor::blackColor());
+}
+
+LivePlaybackControl::~LivePlaybackControl()
+{
+    exitRoom();
+}
+
+int LivePlaybackControl::playerStatus() const
+{
+    return m_player ? m_player->status() : 6;
+}
+
+void LivePlaybackControl::playRoomStreams()
+{
+    const LiveInfo& info = LiveInfo::sharedInstance();
+    if (auto low = nonEmpty(info.lowPlayUrl)) {
+        m_playStreamType = StreamLow;
+        startPlay(low);
+    } else if (auto high = nonEmpty(info.playUrl)) {
+        m_playStreamType = StreamHigh;
+        startPlay(high);
+    } else {
+        gStarIsLive = false;
+        m_host.setLoadingTip(m_isPlayed ? kLiveEnded : kNoLiveYet);
+    }
+}
+
+void LivePlaybackControl::startPlay(const std::optional<std::string>& path)
+{
+    if (!path || path->empty()) {
+        m_host.setLoadingTip(kNoLiveYet);
+        return;
+    }
+    if (m_player) {
+        m_player->stop();
+        Log::write("will play path -- - - - -  - - - -  " + *path);
+        playWithTimeout(*path, kFirstTimeout);
+        if (!m_playBgView->viewWithTag(kVideoViewTag) && m_playView)
+            m_playBgView->addSubview(m_playView);
+        return;
+    }
+    if (m_isExitRoom)
+        return;
+    createPlayer();
+    playWithTimeout(*path, kFirstTimeout);
+    Log::write("will invoke build playerView ---- -- - - - -  - - - - - ");
+    m_playView = m_player->buildPlayerViewWithFrame(kVideoFrame);
+    if (m_playView)
+        m_playView->setTag(kVideoViewTag);
+    // A picture view left from before goes now; the new one goes in once the stream opens.
+    if (auto old = m_playBgView->viewWithTag(kVideoViewTag))
+        old->removeFromSuperview();
+    else if (m_playView)
+        m_playBgView->addSubview(m_playView);
+}
+
+void LivePlaybackControl::createPlayer()
+{
+    m_player = m_makePlayer();
+    m_player->addPlayerStatusHandle([weak = weak_from_this()](int type, int code) {
+        if (auto self = weak.lock())
+            self->playChangeStateMsgType(type, code);
+    });
+    observeInterruptions();
+}
+
+void LivePlaybackControl::observeInterruptions()
+{
+    auto& center = NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    const void* ownPlayer = m_player->notificationObject();
+    center.addObserver<LivePlaybackControl>(
+        shared_from_this(), [](LivePlaybackControl& self, const Notification&) { self.beginInteruption(); },
+        liveplayer_beginInteruption, ownPlayer);
+    center.addObserver<LivePlaybackControl>(
+        shared_from_this(), [](LivePlaybackControl& self, const Notification&) { self.endInteruption(); },
+        liveplayer_endInteruption, ownPlayer);
+}
+
+void LivePlaybackControl::playWithTimeout(const std::string& path, int seconds)
+{
+    m_player->setrtmptimeout(seconds);
+    m_player->playLiveWithPath(path);
+}
+
+void LivePlaybackControl::playChangeStateMsgType(int type, int code)
+{
+    switch (type) {
+    case 1:
+        m_host.dismissStatus();
+        gStarIsLive = true;
+        m_isPlayed = true;
+        m_reconnectPlayTime = 0;
+        showVideoView();
+        break;
+    case 3:
+        cancelPlayWaiting();
+        m_playView = nullptr;
+        if (gStarIsLive)
+            reconnectPlay();
+        else
+            m_host.setLoadingTip(kStarResting);
+        gStarIsLive = false;
+        break;
+    case 5:
+        m_host.dismissStatus();
+        m_playView = nullptr;
+        if (code == 4) {
+            if (m_isLastOne) {
+                m_host.setLoadingTip(kStarResting);
+                gStarIsLive = false;
+            } else {
+                playNextUrl();
+            }
+        } else if (code >= 1 && code <= 5) {
+            if (m_reconnectPlayTime == kRetries && m_isLastOne) {
+                m_host.setLoadingTip(kNetworkRetry);
+                playNextUrl();
+            } else {
+                reconnectPlay();
+            }
+        }
+        break;
+    case 6:
+        if (code == 0) {
+            cancelPlayWaiting();
+            RunLoop::main().performAfter(3s, this, kSelShowPlayWaiting, [weak = weak_from_this()] {
+                if (auto self = weak.lock())
+                    self->showPlayWaiting();
+            });
+        } else if (code == 1) {
+            closePlayWaitting();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void LivePlaybackControl::showVideoView()
+{
+    if (auto old = m_playBgView->viewWithTag(kVideoViewTag))
+        old->removeFromSuperview();
+    if (!m_player)
+        return;
+    m_playView = m_player->buildPlayerViewWithFrame(kVideoFrame);
+    if (!m_playView)
+        return;
+    m_playView->setTag(kVideoViewTag);
+    m_playBgView->addSubview(m_playView);
+}
+
+void LivePlaybackControl::reconnectPlay()
+{
+    if (m_reconnectPlayTime == kRetries) {
+        playNextUrl();
+        return;
+    }
+    cancelPlayWaiting();
+    m_host.startLoading(kReconnecting);
+    ++m_reconnectPlayTime;
+    if (!m_player)
+        return;
+    m_player->stop();
+    m_player->setrtmptimeout(retryTimeout(m_reconnectPlayTime));
+    if (auto path = playLowOrHighStream())
+        m_player->playLiveWithPath(*path);
+}
+
+void LivePlaybackControl::playNextUrl()
+{
+    m_reconnectPlayTime = 0;
+    m_isLastOne = true;
+    const LiveInfo& info = LiveInfo::sharedInstance();
+    int next = StreamNone;
+    std::optional<std::string> path;
+    if (m_playStreamType == StreamLow && (path = nonEmpty(info.playUrl)))
+        next = StreamHigh;
+    else if (m_playStreamType == StreamHigh && (path = nonEmpty(info.lowPlayUrl)))
+        next = StreamLow;
+    else
+        m_host.setLoadingTip(m_isPlayed ? kLiveEnded : kNetworkError);
+    m_playStreamType = next;
+    if (!m_player)
+        return;
+    m_player->stop();
+    m_player->setrtmptimeout(kFirstTimeout);
+    if (path)
+        m_player->playLiveWithPath(*path);
+}
+
+std::optional<std::string> LivePlaybackControl::playLowOrHighStream() const
+{
+    const LiveInfo& info = LiveInfo::sharedInstance();
+    if (m_playStreamType == StreamLow)
+        return nonEmpty(info.lowPlayUrl);
+    if (m_playStreamType == StreamHigh)
+        return nonEmpty(info.playUrl);
+    return std::nullopt;
+}
+
+void LivePlaybackControl::retryPlay()
+{
+    m_host.startLoading("正在加载直播");
+    reconnectPlay();
+}
+
+void LivePlaybackControl::showPlayWaiting()
+{
+    m_host.startLoading("缓冲中");
+}
+
+void LivePlaybackControl::closePlayWaitting()
+{
+    cancelPlayWaiting();
+    m_host.dismissStatus();
+}
+
+void LivePlaybackControl::cancelPlayWaiting()
+{
+    RunLoop::main().cancelPerforms(this, kSelShowPlayWaiting);
+}
+
+void LivePlaybackControl::beginInteruption()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+void LivePlaybackControl::endInteruption()
+{
+    auto path = playLowOrHighStream();
+    if (m_player && gStarIsLive && path) {
+        playWithTimeout(*path, kFirstTimeout);
+        m_host.startLoading(kReconnecting);
+    }
+    RunLoop::main().performAfter(1s, this, kSelOpenIdleTimerDisabled,
+                                 [] { UIApplication::sharedApplication().setIdleTimerDisabled(true); });
+}
+
+void LivePlaybackControl::tapGesture(UIGestureRecognizer* recognizer)
+{
+    if (!recognizer || recognizer->state() != UIGestureRecognizerStateEnded)
+        return;
+    if (!m_playBgView->bounds().contains(recognizer->locationInView(m_playBgView.get())))
+        return;
+    if (m_host.isActing()) {
+        m_host.hideAllActions();
+        return;
+    }
+    m_host.showRushSeat(playerStatus() != 6);
+}
+
+void LivePlaybackControl::exitRoom()
+{
+    m_isExitRoom = true;
+    RunLoop::main().cancelPerforms(this);
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto player = std::move(m_player))
+        player->destory();
+}
+
+void LivePlaybackControl::stopPlayer()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+void LivePlaybackControl::setEnableVideo(bool enable)
+{
+    if (m_player)
+        m_player->setEnableVideo(enable);
+}
+
+void LivePlaybackControl::setOnlyAudio(bool onlyAudio)
+{
+    if (m_player)
+        m_player->setOnlyAudio(onlyAudio);
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include "room/RoomPlayer.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumora {
+class UIView;
+class UIGestureRecognizer;
+}
+class LivePlaybackHost;
+
+// The live room's playback: plays the room's low stream (else its high one), retries a failing
+// stream three times with RTMP time-outs of 4, 6 and 10 s, then switches between the two
+// streams; shows "缓冲中" when buffering lasts 3 s, stops for an audio interruption of its own
+// player and plays again when it ends. It keeps gStarIsLive and tells the host what the loading
+// view shows. Lives on the main thread; owned by the room screen.
+class LivePlaybackControl : public std::enable_shared_from_this<LivePlaybackControl> {
+public:
+    enum StreamType { StreamNone = 0, StreamLow = 1, StreamHigh = 2 };
+    using PlayerFactory = std::function<std::unique_ptr<RoomPlayer>()>;
+
+    // `host` outlives the control.
+    static std::shared_ptr<LivePlaybackControl> create(LivePlaybackHost& host,
+                                                       PlayerFactory makePlayer = RoomLivePlayer::make);
+    ~LivePlaybackControl();
+
+    // The black 320 x 240 video area that holds the picture view (tag 9998).
+    const std::shared_ptr<lumora::UIView>& playBgView() const { return m_playBgView; }
+    const std::shared_ptr<lumora::UIView>& playView() const { return m_playView; }
+    int playStreamType() const { return m_playStreamType; }
+    bool isPlayed() const { return m_isPlayed; }
+    int reconnectPlayTime() const { return m_reconnectPlayTime; }
+    bool isLastOne() const { return m_isLastOne; }
+    bool hasPlayer() const { return m_player != nullptr; }
+    // The player's status; 6 (stopped) without a player.
+    int playerStatus() const;
+
+    // Plays what the room information (LiveInfo) offers: the low stream, else the high one;
+    // without either clears gStarIsLive and shows why nothing plays.
+    void playRoomStreams();
+    void startPlay(const std::optional<std::string>& path);
+    // The player's status handler: type 1 opened, 3 ended, 5 error (code 1-5), 6 buffering.
+    void playChangeStateMsgType(int type, int code);
+    void reconnectPlay();
+    void playNextUrl();
+    // The address of the stream type being played, if the room has one.
+    std::optional<std::string> playLowOrHighStream() const;
+    void retryPlay();
+
+    void beginInteruption();
+    void endInteruption();
+    // The action of the tap recogniser over the video: only a finished tap inside the video
+    // area counts.
+    void tapGesture(lumora::UIGestureRecognizer* recognizer);
+
+    // Leaving: the player is destroyed and the pending tips withdrawn; nothing plays after.
+    void exitRoom();
+    // Re-entering: the player stops and plays again at the next startPlay.
+    void stopPlayer();
+    void setEnableVideo(bool enable);
+    void setOnlyAudio(bool onlyAudio);
+
+private:
+    LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer);
+    void createPlayer();
+    void playWithTimeout(const std::string& path, int seconds);
+    void showVideoView();
+    void showPlayWaiting();
+    void closePlayWaitting();
+    void cancelPlayWaiting();
+    void observeInterruptions();
+
+    LivePlaybackHost& m_host;
+    PlayerFactory m_makePlayer;
+    std::unique_ptr<RoomPlayer> m_player;
+    std::shared_ptr<lumora::UIView> m_playBgView;
+    std::shared_ptr<lumora::UIView> m_playView;
+    int m_playStreamType = StreamNone;
+    bool m_isPlayed = false;
+    int m_reconnectPlayTime = 0;
+    bool m_isLastOne = false;
+    bool m_isExitRoom = false;
+};

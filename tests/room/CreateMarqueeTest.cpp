@@ -1,0 +1,73 @@
+#include "room/CreateMarquee.h"
+
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lumora;
+
+// The line's pieces left to right: a label's text, or "[picture]".
+std::vector<std::string> piecesOf(UIView& line)
+{
+    auto subviews = line.subviews();
+    std::stable_sort(subviews.begin(), subviews.end(),
+                     [](const auto& a, const auto& b) { return a->frame().origin.x < b->frame().origin.x; });
+    std::vector<std::string> pieces;
+    for (const auto& view : subviews) {
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view))
+            pieces.push_back(label->text());
+        else
+            pieces.push_back("[picture]");
+    }
+    return pieces;
+}
+
+CGFloat rightEdge(UIView& line)
+{
+    CGFloat right = 0;
+    for (const auto& view : line.subviews())
+        right = std::max(right, view->frame().origin.x + view->frame().size.width);
+    return right;
+}
+
+TEST(CreateMarquee, ABroadcastRunsNameTextEmojiTextThenTheRoom)
+{
+    BroadcastMessage message{.nickName = "阿北", .userId = "1001", .starNickName = "小星星", .content = "你好[微笑]再见"};
+    auto line = CreateMarquee::createBroadcastMarqueeView(message);
+    EXPECT_EQ(piecesOf(*line), (std::vector<std::string>{"[picture]", "阿北(1001)：", "你好", "[picture]", "再见",
+                                                         "(来自小星星直播间)"}));
+    EXPECT_EQ(line->frame().size.height, 33);
+    EXPECT_NEAR(line->frame().size.width, rightEdge(*line), 1.0); // the line ends where its last piece does
+}
+
+TEST(CreateMarquee, AFlyScreenStartsItsNameAfterTheVipPictureOnly)
+{
+    BroadcastMessage plain{.nickName = "阿北", .content = "大家好"};
+    auto line = CreateMarquee::createFlyScreenMarqueeView(plain);
+    EXPECT_EQ(line->tag(), 9999);
+    EXPECT_EQ(line->frame().origin.y, 100);
+    EXPECT_EQ(line->subviews().front()->frame().origin.x, 0);
+    EXPECT_DOUBLE_EQ(line->frame().size.width, rightEdge(*line) + 5);
+
+    BroadcastMessage vip = plain;
+    vip.isVipUser = true;
+    vip.userLogo = "http://127.0.0.1:1/logo.png";
+    auto vipLine = CreateMarquee::createFlyScreenMarqueeView(vip);
+    EXPECT_EQ(piecesOf(*vipLine), (std::vector<std::string>{"[picture]", "阿北说：", "大家好"}));
+    EXPECT_EQ(vipLine->subviews()[1]->frame().origin.x, 55);
+    EXPECT_DOUBLE_EQ(vipLine->frame().size.width, rightEdge(*vipLine));
+}
+
+TEST(CreateMarquee, ASiteGiftNamesSenderReceiverCountAndGift)
+{
+    GlobalGiftMessage message{.senderName = "大方", .receiverName = "小星星", .num = 99, .giftName = "玫瑰"};
+    auto line = CreateMarquee::createGiftMarqueeView(message);
+    EXPECT_EQ(piecesOf(*line),
+              (std::vector<std::string>{"[picture]", "大方", "送给", "小星星", "99个玫瑰", "[picture]"}));
+    EXPECT_NEAR(line->frame().size.width, rightEdge(*line), 1.0);
+}
+
+} // namespace
