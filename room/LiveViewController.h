@@ -50,6 +50,8 @@ public:
     const std::vector<AudienceInfo>& arrPrivateName() const { return m_arrPrivateName; }
     int curSelPrivateNameIndex() const { return m_curSelPrivateNameIndex; }
     int playStreamType() const { return m_playStreamType; }
+    // The playback control says so once the stream has played in this screen.
+    void setIsPlayed(bool played) { m_isPlayed = played; }
     bool isExitRoom() const { return m_isExitRoom; }
     // The room has left for good: it never enters again.
     bool hasLeft() const { return m_hasLeft; }

@@ -1,6 +1,7 @@
 // The room's chat session against the stand-in's chat server, over the real socket on loopback.
 // Time is the manual clock's: heartbeats and reconnect delays happen when the test advances it.
 #include "room/LiveChatSession.h"
+#include "tests/room/ServeUntil.h"
 #include "tests/room/ChatPageVisit.h"
 
 #include "platform/net/Reachability.h"
@@ -45,16 +46,7 @@ protected:
     }
 
     std::vector<ChatSessionRecord> sessions() { return service.chat().sessions(); }
-    // The server's side changes on its own thread, which does not wake the loop: serve the loop
-    // in short slices and look again after each, for a bounded real time.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < end)
-            if (RunLoop::main().runUntil(done, 20ms))
-                return true;
-        return done();
-    }
+    static bool waitFor(const std::function<bool()>& done) { return serveUntil(done); }
     // Serves the loop a short real time, for what must not happen.
     static void settle() { RunLoop::main().runUntil([] { return false; }, 300ms); }
     bool waitForEntered(size_t connections)

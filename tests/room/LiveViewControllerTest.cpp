@@ -1,6 +1,7 @@
 // The room screen against the stand-in service on loopback: entering as a visitor or a user,
 // the room's stream and chat, the periodic calls, and leaving.
 #include "room/LiveViewController.h"
+#include "tests/room/ServeUntil.h"
 #include "tests/room/RecordingRoomViews.h"
 #include "tests/service/ServiceLoopback.h"
 
@@ -48,16 +49,7 @@ protected:
         LiveInfo::sharedInstance().clear();
     }
 
-    // The server's side changes on its own threads, which do not wake the loop: serve the loop
-    // in short slices and look again after each, for a bounded real time.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < end)
-            if (RunLoop::main().runUntil(done, 20ms))
-                return true;
-        return done();
-    }
+    static bool waitFor(const std::function<bool()>& done) { return serveUntil(done); }
     std::shared_ptr<LiveViewController> open(StarInfo item, std::shared_ptr<RecordingRoomViews> views)
     {
         auto room = std::make_shared<LiveViewController>(std::move(item));
@@ -135,6 +127,11 @@ TEST_F(LiveViewControllerTest, ARoomWithoutStreamOrChatSaysSoAndAFailingCallAler
     EXPECT_EQ(views->callsStarting("loadingText"), std::vector<std::string>{"loadingText 该房间还没有直播"});
     EXPECT_FALSE(gStarIsLive);
     EXPECT_TRUE(views->callsStarting("loadWebRequest").empty());
+    // Entering again after the stream had played says the show has ended.
+    room->setIsPlayed(true);
+    room->resetLive();
+    ASSERT_TRUE(waitFor([&] { return views->callsStarting("loadingText").size() == 2; }));
+    EXPECT_EQ(views->callsStarting("loadingText").back(), "loadingText 主播已经结束直播");
 
     int alerts = 0;
     auto countAlerts = [&] {
@@ -240,6 +237,20 @@ TEST_F(LiveViewControllerTest, ChangingTheStarLeavesTheOldRoomAndEntersTheNewOne
     EXPECT_EQ(room->curSelPrivateNameIndex(), 1);
     EXPECT_EQ(views->callsStarting("changeRoom"), std::vector<std::string>{"changeRoom 60002 20002"});
     EXPECT_EQ(views->callsStarting("showPublicChat").size(), 1u);
+    room->exitRoom();
+}
+
+TEST_F(LiveViewControllerTest, AfterALoginTheRoomEntersAgainAsTheUser)
+{
+    auto room = open(star("20001", "60001"), views);
+    ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "900001"); }));
+    auto& user = UserInfo::sharedInstance();
+    user.isLogin = true;
+    user.userId = "10001";
+    user.richLevel = 4;
+    room->loginReloadData();
+    ASSERT_TRUE(waitFor([&] { return service.chat().sessions()[0].left && enteredAs(1, "60001", "10001"); }));
+    EXPECT_EQ(service.chat().sessions()[1].richLevel, "4");
     room->exitRoom();
 }
 
