@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
 #include "service/HttpResponseParseMethod.h"
@@ -99,7 +100,16 @@ void LiveViewController::viewDidLoad()
 void LiveViewController::viewDidAppear(bool animated)
 {
     LMBaseViewController::viewDidAppear(animated);
+    // The screen stays lit while the room plays, full screen.
+    UIApplication::sharedApplication().setIdleTimerDisabled(true);
+    showStatusBar();
+}
+
+// The room's full-screen layout, without the status bar.
+void LiveViewController::showStatusBar()
+{
     view()->setFrame(UIScreen::mainScreen().bounds());
+    UIApplication::sharedApplication().setStatusBarHidden(true);
 }
 
 void LiveViewController::updateStarNumber(int32_t n)
@@ -160,10 +170,12 @@ void LiveViewController::exitRoom()
     m_isExitRoom = true;
     withViews([](LiveRoomViews& views) { views.destroyPlayer(); });
     RunLoop::main().cancelPerforms(this);
+    UIApplication::sharedApplication().setIdleTimerDisabled(false);
     cancelRoomRequests();
     if (m_clientSocket)
         m_clientSocket->leave();
     releaseLiveInfo();
+    UIApplication::sharedApplication().setStatusBarHidden(false);
     // What the room presents goes first: dismissing the room alone would only close that.
     if (presentedViewController()) {
         std::weak_ptr<LiveViewController> weak = self();
@@ -211,5 +223,6 @@ void LiveViewController::login()
 
 void LiveViewController::loginReloadData()
 {
+    showStatusBar();
     resetLive();
 }

@@ -68,6 +68,7 @@ public:
     void resetLive();
     void changeStarLive(StarInfo item);
     void showMessage(const std::string& text);
+    void showStatusBar();
     void updateStarNumber(int32_t n);
     void connectHost(const std::string& host, int port);
 

@@ -6,6 +6,7 @@
 #include "tests/service/ServiceLoopback.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/ViewQuery.h"
@@ -179,6 +180,9 @@ TEST_F(LiveViewControllerTest, LeavingSendsTheLeaveLineOnceAndForgetsTheRoomButN
                                                     dismissWatermarkView);
     auto first = open(star("20001", "60001"), views);
     ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "900001"); }));
+    auto& application = UIApplication::sharedApplication();
+    EXPECT_TRUE(application.isIdleTimerDisabled());
+    EXPECT_TRUE(application.isStatusBarHidden());
     first->exitRoom();
     first->exitRoom();
     NotificationCenter::defaultCenter().removeObserver(&dismissals);
@@ -187,6 +191,8 @@ TEST_F(LiveViewControllerTest, LeavingSendsTheLeaveLineOnceAndForgetsTheRoomButN
     RunLoop::main().advance(1s);
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_FALSE(LiveInfo::sharedInstance().chatIp);
+    EXPECT_FALSE(application.isIdleTimerDisabled());
+    EXPECT_FALSE(application.isStatusBarHidden());
 
     // A newer room holds the record now; the older one going away leaves it be.
     auto second = open(star("20002", "60002"), std::make_shared<RecordingRoomViews>());
