@@ -72,11 +72,11 @@ void LiveViewController::viewDidLoad()
     root->setBackgroundColor(UIColor::blackColor());
     const CGFloat width = root->bounds().size.width;
 
-    auto playBgView = std::make_shared<UIView>(CGRectMake(0, 0, 320, kVideoHeight));
-    playBgView->setBackgroundColor(UIColor::blackColor());
-    root->addSubview(playBgView);
-    auto overLayer = std::make_shared<UIView>(playBgView->bounds());
-    root->addSubview(overLayer);
+    m_playBgView = std::make_shared<UIView>(CGRectMake(0, 0, 320, kVideoHeight));
+    m_playBgView->setBackgroundColor(UIColor::blackColor());
+    root->addSubview(m_playBgView);
+    m_overLayerView = std::make_shared<UIView>(m_playBgView->bounds());
+    root->addSubview(m_overLayerView);
 
     auto starIcon = std::make_shared<UIImageView>(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/star"));
     starIcon->setFrame(CGRectMake(10, 220, 13, 13));
@@ -88,10 +88,10 @@ void LiveViewController::viewDidLoad()
     m_starNumLabel->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
     root->addSubview(m_starNumLabel);
 
-    auto broadBar = std::make_shared<UIView>(CGRectMake(0, 0, width, 33));
-    broadBar->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
-    broadBar->setHidden(true);
-    overLayer->addSubview(broadBar);
+    m_broadBarView = std::make_shared<UIView>(CGRectMake(0, 0, width, 33));
+    m_broadBarView->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
+    m_broadBarView->setHidden(true);
+    m_overLayerView->addSubview(m_broadBarView);
 
     m_clientSocket = LiveChatSession::create(std::static_pointer_cast<LiveChatSessionDelegate>(self()));
     startRequestLive();

@@ -57,6 +57,11 @@ public:
     bool hasLeft() const { return m_hasLeft; }
     const std::shared_ptr<LiveChatSession>& clientSocket() const { return m_clientSocket; }
     const std::shared_ptr<lumora::UILabel>& starNumLabel() const { return m_starNumLabel; }
+    // Where the room's views go: the black video area, the layer over it that holds the
+    // animations, and the broadcast bar on that layer.
+    const std::shared_ptr<lumora::UIView>& playBgView() const { return m_playBgView; }
+    const std::shared_ptr<lumora::UIView>& overLayerView() const { return m_overLayerView; }
+    const std::shared_ptr<lumora::UIView>& broadBarView() const { return m_broadBarView; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -134,6 +139,9 @@ private:
     int m_curSelPrivateNameIndex = 1;
     LiveInfo& m_curLiveInfo;
     std::shared_ptr<LiveChatSession> m_clientSocket;
+    std::shared_ptr<lumora::UIView> m_playBgView;
+    std::shared_ptr<lumora::UIView> m_overLayerView;
+    std::shared_ptr<lumora::UIView> m_broadBarView;
     std::shared_ptr<lumora::UILabel> m_starNumLabel;
     std::shared_ptr<lumora::UIAlertView> m_alertView;
     int m_playStreamType = 0;
