@@ -1,11 +1,61 @@
 #include "room/LiveViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
+#include "service/HttpResponseParseMethod.h"
+#include "service/LiveInfo.h"
+#include "service/UserInfo.h"
+#include "shell/ui/LMProgressHUD.h"
 
 using namespace lumora;
 
-LiveViewController::LiveViewController(StarInfo item) : m_curItem(std::move(item)) {}
+namespace {
+
+constexpr CGFloat kVideoHeight = 240;
+constexpr double kMessageYOffset = 70;
+
+// The room whose visit the shared LiveInfo holds: a room left earlier never empties the
+// record of the one entered after it.
+const LiveViewController* gLiveInfoOwner = nullptr;
+
+} // namespace
+
+LiveViewController::LiveViewController(StarInfo item)
+    : m_curItem(std::move(item)), m_curLiveInfo(LiveInfo::sharedInstance())
+{
+    gLiveInfoOwner = this;
+    fillChatTargets();
+    gStarIsLive = true;
+}
+
+LiveViewController::~LiveViewController()
+{
+    // Dropping the session writes the leave line and closes after it, within the socket's bound.
+    m_clientSocket.reset();
+    releaseLiveInfo();
+}
+
+std::shared_ptr<LiveViewController> LiveViewController::self()
+{
+    return std::static_pointer_cast<LiveViewController>(shared_from_this());
+}
+
+void LiveViewController::fillChatTargets()
+{
+    m_arrPrivateName = {AudienceInfo{"0", "所有人", 0}, AudienceInfo{m_curItem.userId, m_curItem.nickName, 0}};
+    m_curSelPrivateNameIndex = 1;
+}
+
+void LiveViewController::releaseLiveInfo()
+{
+    if (gLiveInfoOwner != this)
+        return;
+    m_curLiveInfo.clear();
+    gLiveInfoOwner = nullptr;
+}
 
 void LiveViewController::viewDidLoad()
 {
@@ -13,18 +63,159 @@ void LiveViewController::viewDidLoad()
     auto root = view();
     root->setFrame(UIScreen::mainScreen().bounds());
     root->setBackgroundColor(UIColor::blackColor());
-
     const CGFloat width = root->bounds().size.width;
-    m_titleBar = TitleBar::make(width, CGRectMake((width - 200) * 0.5, 12, 200, 20), [this](UIButton*) { exitRoom(); });
-    m_titleBar.titleLabel->setText(m_curItem.nickName.empty() ? m_curItem.starName : m_curItem.nickName);
-    root->addSubview(m_titleBar.bar);
+
+    m_playBgView = std::make_shared<UIView>(CGRectMake(0, 0, 320, kVideoHeight));
+    m_playBgView->setBackgroundColor(UIColor::blackColor());
+    root->addSubview(m_playBgView);
+    m_overLayerView = std::make_shared<UIView>(m_playBgView->bounds());
+    root->addSubview(m_overLayerView);
+
+    auto starIcon = std::make_shared<UIImageView>(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/star"));
+    starIcon->setFrame(CGRectMake(10, 220, 13, 13));
+    root->addSubview(starIcon);
+    m_starNumLabel = std::make_shared<UILabel>(CGRectMake(25, 217, 0, 18));
+    m_starNumLabel->setTextColor(UIColor::whiteColor());
+    m_starNumLabel->setFont(UIFont::systemFontOfSize(14));
+    m_starNumLabel->setTextAlignment(NSTextAlignmentCenter);
+    m_starNumLabel->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
+    root->addSubview(m_starNumLabel);
+
+    m_broadBarView = std::make_shared<UIView>(CGRectMake(0, 0, width, 33));
+    m_broadBarView->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
+    m_broadBarView->setHidden(true);
+    m_overLayerView->addSubview(m_broadBarView);
+
+    m_clientSocket = LiveChatSession::create(std::static_pointer_cast<LiveChatSessionDelegate>(self()));
+    startRequestLive();
+}
+
+void LiveViewController::viewDidAppear(bool animated)
+{
+    LMBaseViewController::viewDidAppear(animated);
+    // The screen stays lit while the room plays, full screen.
+    UIApplication::sharedApplication().setIdleTimerDisabled(true);
+    showStatusBar();
+}
+
+// The room's full-screen layout, without the status bar.
+void LiveViewController::showStatusBar()
+{
+    view()->setFrame(UIScreen::mainScreen().bounds());
+    UIApplication::sharedApplication().setStatusBarHidden(true);
+}
+
+void LiveViewController::updateStarNumber(int32_t n)
+{
+    m_curLiveInfo.numOfStar = n;
+    if (!m_starNumLabel)
+        return;
+    m_starNumLabel->setText(std::to_string(n));
+    CGRect frame = m_starNumLabel->frame();
+    frame.size.width = m_starNumLabel->sizeThatFits(CGSizeMake(100, 20)).width + 5;
+    m_starNumLabel->setFrame(frame);
+}
+
+void LiveViewController::showMessage(const std::string& text)
+{
+    if (isViewLoaded())
+        LMProgressHUD::showMessage(text, *view(), kMessageYOffset, {});
+}
+
+void LiveViewController::showLeavingMessage(const std::string& text)
+{
+    if (isViewLoaded())
+        LMProgressHUD::showMessage(text, *view(), kMessageYOffset, std::static_pointer_cast<ProgressHUDDelegate>(self()));
+    else
+        exitRoom();
+}
+
+void LiveViewController::hudWasHidden(ProgressHUD*)
+{
+    exitRoom();
+}
+
+void LiveViewController::showAlertOnce(const std::string& text)
+{
+    if (m_alertView || m_hasLeft)
+        return;
+    m_alertView = std::make_shared<UIAlertView>("", text, std::static_pointer_cast<UIAlertViewDelegate>(self()), "确定");
+    m_alertView->show();
+}
+
+void LiveViewController::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
+{
+    if (buttonIndex == 0)
+        exitRoom();
+}
+
+void LiveViewController::cancelRoomRequests()
+{
+    HttpResponseParseMethod::cancelAllRequestWithMethod(dynamic_cast<const void*>(this), "POST");
 }
 
 void LiveViewController::exitRoom()
 {
-    if (m_isExitRoom)
+    if (m_hasLeft)
+        return;
+    m_hasLeft = true;
+    NotificationCenter::defaultCenter().postNotificationName(dismissWatermarkView);
+    m_isExitRoom = true;
+    withViews([](LiveRoomViews& views) { views.destroyPlayer(); });
+    RunLoop::main().cancelPerforms(this);
+    UIApplication::sharedApplication().setIdleTimerDisabled(false);
+    cancelRoomRequests();
+    if (m_clientSocket)
+        m_clientSocket->leave();
+    releaseLiveInfo();
+    UIApplication::sharedApplication().setStatusBarHidden(false);
+    // What the room presents goes first: dismissing the room alone would only close that.
+    if (presentedViewController()) {
+        std::weak_ptr<LiveViewController> weak = self();
+        presentedViewController()->dismissViewControllerAnimated(false, [weak] {
+            if (auto room = weak.lock())
+                room->dismissViewControllerAnimated(true);
+        });
+        return;
+    }
+    dismissViewControllerAnimated(true);
+}
+
+void LiveViewController::resetLive()
+{
+    if (m_hasLeft)
         return;
     m_isExitRoom = true;
-    NotificationCenter::defaultCenter().postNotificationName(dismissWatermarkView);
-    dismissViewControllerAnimated(true);
+    cancelRoomRequests();
+    // The leave line goes out before the connection closes, without holding the main loop.
+    if (m_clientSocket)
+        m_clientSocket->leave();
+    withViews([](LiveRoomViews& views) { views.stopPlay(); });
+    gLiveInfoOwner = this;
+    startRequestLive();
+}
+
+void LiveViewController::changeStarLive(StarInfo item)
+{
+    if (item.userId == m_curItem.userId)
+        return;
+    m_curItem = std::move(item);
+    fillChatTargets();
+    withViews([this](LiveRoomViews& views) {
+        views.updatePrivaterName(m_curItem.nickName);
+        views.showPublicChat();
+        views.changeRoom(m_curItem.roomId, m_curItem.userId);
+    });
+    resetLive();
+}
+
+void LiveViewController::login()
+{
+    NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, shared_from_this());
+}
+
+void LiveViewController::loginReloadData()
+{
+    showStatusBar();
+    resetLive();
 }

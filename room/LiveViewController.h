@@ -1,27 +1,147 @@
 #pragma once
+#include "room/StarIsLive.h"
+#include "platform/ui/ProgressHUDDelegate.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UILabel.h"
+#include "room/AudienceInfo.h"
+#include "room/LiveChatSession.h"
+#include "room/LiveRoomViews.h"
+#include "service/HttpResponseParseResultDelegate.h"
 #include "service/StarInfo.h"
 #include "shell/ui/LMBaseViewController.h"
-#include "shell/ui/TitleBar.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class LiveInfo;
 
 // Posted when a room is left, so that overlays kept for the room go away with it.
 inline constexpr const char* dismissWatermarkView = "dismissWatermarkView";
 
-// The live-room screen of one star, presented modally over the current screen. So far it is
-// the room's frame only: the star's name in the title bar and a back control that leaves.
-class LiveViewController : public LMBaseViewController {
+// The live-room screen of one star, presented modally over the current screen: it asks for the
+// room's information (a visitor first asks for an identity), enters the room's chat over its
+// chat session, acts on every chat message and leaves once, dismissing itself.
+class LiveViewController : public LMBaseViewController,
+                           public LiveChatSessionDelegate,
+                           public HttpResponseParseResultDelegate,
+                           public lumora::UIAlertViewDelegate,
+                           public lumora::ProgressHUDDelegate {
 public:
+    static constexpr const char* kNotLiveYetText = "该房间还没有直播";
+    static constexpr const char* kLiveEndedText = "主播已经结束直播";
+    static constexpr const char* kNetworkLostText = "网络不可用，请检查！";
+    // Free-star syncs come this long after one that gave no time.
+    static constexpr std::chrono::seconds kStarSyncRetry{540};
+
     // initWithStarItem:
     explicit LiveViewController(StarInfo item);
+    ~LiveViewController() override;
+
+    // The views and the player the room acts through; set before the view loads.
+    void setRoomViews(std::shared_ptr<LiveRoomViews> views) { m_views = std::move(views); }
 
     const StarInfo& curItem() const { return m_curItem; }
+    const std::vector<AudienceInfo>& arrPrivateName() const { return m_arrPrivateName; }
+    int curSelPrivateNameIndex() const { return m_curSelPrivateNameIndex; }
+    int playStreamType() const { return m_playStreamType; }
+    // The playback control says so once the stream has played in this screen.
+    void setIsPlayed(bool played) { m_isPlayed = played; }
     bool isExitRoom() const { return m_isExitRoom; }
+    // The room has left for good: it never enters again.
+    bool hasLeft() const { return m_hasLeft; }
+    const std::shared_ptr<LiveChatSession>& clientSocket() const { return m_clientSocket; }
+    const std::shared_ptr<lumora::UILabel>& starNumLabel() const { return m_starNumLabel; }
+    // Where the room's views go: the black video area, the layer over it that holds the
+    // animations, and the broadcast bar on that layer.
+    const std::shared_ptr<lumora::UIView>& playBgView() const { return m_playBgView; }
+    const std::shared_ptr<lumora::UIView>& overLayerView() const { return m_overLayerView; }
+    const std::shared_ptr<lumora::UIView>& broadBarView() const { return m_broadBarView; }
 
     void viewDidLoad() override;
-    // Leaves the room and dismisses the screen; a second call does nothing.
+    void viewDidAppear(bool animated) override;
+
+    void startRequestLive();
+    // Leaves the room and dismisses the screen, with whatever it presents; a second call does nothing.
     void exitRoom();
+    // Leaves the room on its chat and enters it again: after a login or a star change.
+    void resetLive();
+    void changeStarLive(StarInfo item);
+    void showMessage(const std::string& text);
+    void showStatusBar();
+    void updateStarNumber(int32_t n);
+    void connectHost(const std::string& host, int port);
+
+    // Login hooks.
+    void login();
+    void loginReloadData();
+
+    // Service call results.
+    void NetworkUnconnect(const std::string& text) override;
+    void GetAssignVistorFinish(int32_t status, const std::string& desc, const nlohmann::json& dic) override;
+    void GetLiveFinish(int32_t status, const std::string& desc, const nlohmann::json& dic) override;
+    void GetStarFinish(int32_t status, const std::string& desc, int32_t* num, int32_t* sync) override;
+    void GetRoomAudienceNumberFinish(int32_t status, const std::string& desc, int32_t* num) override;
+
+    // The chat session.
+    std::vector<uint8_t> chatSessionEnterPacket() override;
+    void chatSessionHeartbeat() override;
+    void chatSessionDidWrite(long tag) override;
+    void chatSessionNetworkLost() override;
+
+    // Chat messages.
+    void handleGetBroadcast(const nlohmann::json& message) override;
+    void handleSpeakLevel(const nlohmann::json& message) override;
+    void handleGetStar(const nlohmann::json& message) override;
+    void handleGetChatMsg(const nlohmann::json& message) override;
+    void handleGetGift(const nlohmann::json& message) override;
+    void handleGetGlobalGift(const nlohmann::json& message) override;
+    void handleGetFlyScreen(const nlohmann::json& message) override;
+    void handleGetRushSeat(const nlohmann::json& message) override;
+    void handleGetWinning(const nlohmann::json& message) override;
+    void handleGetVote(const nlohmann::json& message) override;
+    bool respondsToHandleGetVote() const override { return true; }
+    void handleGetAgreeVod(const nlohmann::json& message) override;
+    void handleGetKicking(const nlohmann::json& message) override;
+    void handleGetClosedRoom(const nlohmann::json& message) override;
+    void handleGetError(const nlohmann::json& message) override;
+    void handleGetSealedNumber(const nlohmann::json& message) override;
+    void handleGetOther(const nlohmann::json& message) override;
+
+    void alertViewClickedButtonAtIndex(lumora::UIAlertView* alertView, int buttonIndex) override;
+    void hudWasHidden(lumora::ProgressHUD* hud) override;
 
 private:
+    std::shared_ptr<LiveViewController> self();
+    template <class F>
+    void withViews(F&& f)
+    {
+        if (m_views)
+            f(*m_views);
+    }
+    void fillChatTargets();
+    void cancelRoomRequests();
+    void showAlertOnce(const std::string& text);
+    // A message after which the room leaves, once it has been read.
+    void showLeavingMessage(const std::string& text);
+    void loadWebChatMessage(bool isPublic, const nlohmann::json& message);
+    void chooseStream();
+    void releaseLiveInfo();
+
     StarInfo m_curItem;
-    TitleBar m_titleBar;
+    std::shared_ptr<LiveRoomViews> m_views;
+    std::vector<AudienceInfo> m_arrPrivateName;
+    int m_curSelPrivateNameIndex = 1;
+    LiveInfo& m_curLiveInfo;
+    std::shared_ptr<LiveChatSession> m_clientSocket;
+    std::shared_ptr<lumora::UIView> m_playBgView;
+    std::shared_ptr<lumora::UIView> m_overLayerView;
+    std::shared_ptr<lumora::UIView> m_broadBarView;
+    std::shared_ptr<lumora::UILabel> m_starNumLabel;
+    std::shared_ptr<lumora::UIAlertView> m_alertView;
+    int m_playStreamType = 0;
+    bool m_isPlayed = false;
     bool m_isExitRoom = false;
+    bool m_hasLeft = false;
+    bool m_syncStarTiming = false;
 };

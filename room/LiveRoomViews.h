@@ -1,0 +1,57 @@
+#pragma once
+#include "room/BroadcastMessage.h"
+#include "room/GlobalGiftMessage.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <string>
+
+// What the room's screen and its message handlers ask of the views and the player around the
+// video: the chat pages and tabs, the loading view, the bottom bar, the display queues and the
+// playback control. The screen owns one; every call is made on the main thread.
+class LiveRoomViews {
+public:
+    virtual ~LiveRoomViews() = default;
+
+    // Chat pages and tabs.
+    virtual void loadWebRequest() = 0; // both chat pages start loading
+    // A received message, as compact JSON, for the public page or the private one.
+    virtual void loadChatMsg(bool isPublic, const std::string& message) = 0;
+    // The public page shows and the bottom bar sends in public.
+    virtual void showPublicChat() = 0;
+    // The tabs' lists follow another room and star.
+    virtual void changeRoom(const std::string& roomId, const std::string& starId) = 0;
+    virtual void updateAudienceNum(int32_t count) = 0;
+    // The audience page reloads when it is showing.
+    virtual void updateAudienceData() = 0;
+
+    // Loading view over the video.
+    virtual void startLoading(const std::string& text) = 0;
+    virtual void setLoadingText(const std::string& text) = 0;
+
+    // Bottom bar.
+    virtual void updatePrivaterName(const std::string& nickName) = 0;
+    virtual void updateGetStarNumber(int32_t count) = 0;
+    virtual void clearTextViewData() = 0;
+
+    // Display queues: each item waits for its turn on the bar, the fly screen, the agreed-song
+    // banner or the gift animation.
+    virtual void appendSystemMessage(const BroadcastMessage& message) = 0;
+    virtual void appendSystemMessage(const GlobalGiftMessage& message) = 0;
+    virtual void appendFlyScreenMessage(const BroadcastMessage& message) = 0;
+    virtual void appendVodSongMessage(const std::string& text) = 0;
+    // The `content` of a received gift.
+    virtual void appendGiftMessage(const nlohmann::json& content) = 0;
+    // A picture the bar or the fly screen will show soon, fetched into the image cache.
+    virtual void prefetchImage(const std::string& url) = 0;
+
+    // Overlays: the rush-seat view when it is open; the contest badge and its observers.
+    virtual void updateRushSeat(const nlohmann::json& message) = 0;
+    virtual void updateContestVotes(int32_t totalVotes, const nlohmann::json& matchZoneRank) = 0;
+
+    // Playback: streamType 1 is the low stream, 2 the high one.
+    virtual void startPlay(int streamType, const std::string& url) = 0;
+    virtual void stopPlay() = 0;
+    virtual void destroyPlayer() = 0;
+};
