@@ -2,6 +2,7 @@
 #include "home/GiftTopInfo.h"
 #include "home/RicherTopInfo.h"
 #include "home/StarTopInfo.h"
+#include "account/UserCenterViewController.h"
 #include "shell/ui/HVRootViewController.h"
 #include "shell/ui/HVTableView.h"
 
@@ -81,6 +82,13 @@ public:
         return kRowHeight;
     }
     void hvTableViewDidSelectRowAtIndexPath(lumora::UITableView* tableView, const lumora::NSIndexPath& indexPath) override;
+    // The end of the slide to a user page: this view goes back to the origin, under the page.
+    void animationEventStop();
+    // Sent by the user page once it has slid out: the drawer gets its left menu back.
+    void setLeftViewController_top();
+
+    // The user page opened from the last row tapped.
+    std::shared_ptr<UserCenterViewController> m_userPage;
 
 private:
     // What a request was asked for; its reply is applied only while it is still the newest.
@@ -116,6 +124,7 @@ private:
     void schedulePhoto(int kind, int row, const std::shared_ptr<Info>& record);
     template <class Info>
     void downloadPhoto(int kind, int row, const std::shared_ptr<Info>& record);
+    void openUserPage(const std::optional<std::string>& userId);
     void showPhoto(int kind, int row, const void* record, const std::shared_ptr<lumora::UIImage>& picture);
     bool showsRecord(int kind, int row, const void* record);
 

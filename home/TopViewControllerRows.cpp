@@ -5,7 +5,12 @@
 #include "home/TopViewController.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/webimage/WebImageManager.h"
+#include "shell/ui/AppShell.h"
+#include "shell/ui/CommonCode.h"
 
 using namespace lumora;
 
@@ -136,4 +141,47 @@ void TopViewController::showPhoto(int kind, int row, const void* record, const s
 void TopViewController::hvTableViewDidSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
+    const size_t row = indexPath.row;
+    if (curSelItemIndex == KindStar && row < arrTopStar.size())
+        openUserPage(arrTopStar[row]->userId);
+    else if (curSelItemIndex == KindRich && row < arrTopRicher.size())
+        openUserPage(arrTopRicher[row]->userId);
+}
+
+// The user's page slides in over the window's root; the drawer has no menu while it shows.
+void TopViewController::openUserPage(const std::optional<std::string>& userId)
+{
+    if (auto* drawer = DrawerController::containing(this)) {
+        std::weak_ptr<TopViewController> weak = self();
+        drawer->closeDrawerAnimated(true, [weak](bool) {
+            if (auto screen = weak.lock())
+                if (auto* drawer = DrawerController::containing(screen.get()))
+                    drawer->setLeftDrawerViewController(nullptr);
+        });
+    }
+    m_userPage = std::make_shared<UserCenterViewController>();
+    m_userPage->isFromTop = true;
+    m_userPage->isOther = true;
+    m_userPage->ID = userId.value_or("");
+    auto window = UIWindow::keyWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    if (!root)
+        return;
+    root->view()->addSubview(m_userPage->view());
+    CommonCode::DoMoveInFromLeft(0.35, m_userPage->view(), view(), self(),
+                                 [screen = self()](const std::string&, bool, void*) { screen->animationEventStop(); });
+}
+
+void TopViewController::animationEventStop()
+{
+    const CGRect frame = view()->frame();
+    view()->setFrame(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, frame.size.height));
+}
+
+void TopViewController::setLeftViewController_top()
+{
+    auto* drawer = DrawerController::containing(this);
+    auto shell = AppShell::current();
+    if (drawer && shell && !drawer->leftDrawerViewController())
+        drawer->setLeftDrawerViewController(shell->showViewController("leftMenuViewController"));
 }

@@ -4,6 +4,7 @@
 #include "tests/service/ServiceLoopback.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/ui/DrawerController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
@@ -179,6 +180,31 @@ TEST_F(TopViewControllerTest, AFailedPhotoKeepsNoPictureAndIsNotAskedAgain)
     photosUntil([] { return true; });
     settle();
     EXPECT_EQ(missingAsked(), before);
+}
+
+// A star's row opens that user's page over the drawer, which has no menu meanwhile; a gift's
+// row opens nothing.
+TEST_F(TopViewControllerTest, AStarRowOpensItsUsersPageAndAGiftRowNothing)
+{
+    auto drawer = std::make_shared<DrawerController>(screen, std::make_shared<UIViewController>());
+    window->setRootViewController(drawer);
+    window->makeKeyAndVisible();
+    RunLoop::main().advance(seconds(0.1));
+    ASSERT_TRUE(rowsShown(12));
+    screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, 2});
+    RunLoop::main().advance(seconds(0.5));
+    ASSERT_TRUE(screen->m_userPage);
+    EXPECT_EQ(screen->m_userPage->ID, screen->arrTopStar[2]->userId);
+    EXPECT_TRUE(screen->m_userPage->isOther);
+    EXPECT_EQ(screen->m_userPage->view()->superview(), drawer->view().get());
+    EXPECT_EQ(screen->m_userPage->view()->frame().origin.x, 0);
+    EXPECT_FALSE(drawer->leftDrawerViewController());
+
+    auto userPage = screen->m_userPage;
+    screen->actionGiftTop(nullptr);
+    ASSERT_TRUE(rowsShown(15));
+    screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, 0});
+    EXPECT_EQ(screen->m_userPage, userPage);
 }
 
 TEST_F(TopViewControllerTest, EachKindRendersToPNG)
