@@ -13,10 +13,7 @@ void CustomStarTopCellContentView::drawRect(const CGRect& rect)
 {
     cairo_t* cr = UIGraphicsGetCurrentContext();
     const StarTopCell& row = *cell;
-    drawText(m_place, cr, placeText(row.order), CGRectMake(10, 23, 0, 0), UIFont::boldSystemFontOfSize(17),
-             placeColour(row.order));
-    drawImage(row.frameImage, CGRectMake(40, 13, 40, 40));
-    drawImage(row.starImage ? row.starImage : row.defaultImage, CGRectMake(41, 14, 38, 38));
+    drawPlaceAndPhoto(m_place, cr, row.order, row.frameImage, row.starImage ? row.starImage : row.defaultImage);
     const StarIconPlacement placement = starIconPlacement(row.starLevel);
     drawImage(UIImage::imageNamed(starLevelImageName(row.starLevel)), placement.icon);
     drawText(m_nickName, cr, row.nickName, placement.nickName, UIFont::systemFontOfSize(14), kNickColour);

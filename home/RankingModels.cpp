@@ -10,15 +10,20 @@ using namespace lumora;
 
 // Keys the element lacks (or that are not objects at all) read as nil and 0.
 
+void RankedUserInfo::readUser(const nlohmann::json& e)
+{
+    rank = jsonInt(e, "rank");
+    userId = jsonText(e, "userId");
+    userLogo = jsonText(e, "userLogo");
+    nickName = jsonText(e, "nickName");
+    roomId = jsonText(e, "roomId");
+    level = jsonInt(e, "level");
+}
+
 StarTopInfo StarTopInfo::fromJson(const nlohmann::json& e)
 {
     StarTopInfo info;
-    info.rank = jsonInt(e, "rank");
-    info.userId = jsonText(e, "userId");
-    info.userLogo = jsonText(e, "userLogo");
-    info.nickName = jsonText(e, "nickName");
-    info.roomId = jsonText(e, "roomId");
-    info.level = jsonInt(e, "level");
+    info.readUser(e);
     info.starIcon = jsonText(e, "starIcon");
     return info;
 }
@@ -26,12 +31,7 @@ StarTopInfo StarTopInfo::fromJson(const nlohmann::json& e)
 RicherTopInfo RicherTopInfo::fromJson(const nlohmann::json& e)
 {
     RicherTopInfo info;
-    info.rank = jsonInt(e, "rank");
-    info.userId = jsonText(e, "userId");
-    info.userLogo = jsonText(e, "userLogo");
-    info.nickName = jsonText(e, "nickName");
-    info.roomId = jsonText(e, "roomId");
-    info.level = jsonInt(e, "level");
+    info.readUser(e);
     info.cost = jsonInt(e, "cost");
     info.richIcon = jsonText(e, "richIcon");
     info.costShort = jsonText(e, "costShort");

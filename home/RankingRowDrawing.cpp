@@ -69,6 +69,14 @@ void drawText(TextLayout& layout, cairo_t* cr, const std::optional<std::string>&
     layout.draw(cr, rect.origin, colour);
 }
 
+void drawPlaceAndPhoto(TextLayout& layout, cairo_t* cr, int order, const std::shared_ptr<UIImage>& ring,
+                       const std::shared_ptr<UIImage>& photo)
+{
+    drawText(layout, cr, placeText(order), CGRectMake(10, 23, 0, 0), UIFont::boldSystemFontOfSize(17), placeColour(order));
+    drawImage(ring, CGRectMake(40, 13, 40, 40));
+    drawImage(photo, CGRectMake(41, 14, 38, 38));
+}
+
 void drawImage(const std::shared_ptr<UIImage>& image, const CGRect& rect)
 {
     if (image)

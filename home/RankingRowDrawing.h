@@ -50,6 +50,9 @@ void drawText(lumora::TextLayout& layout, cairo_t* cr, const std::optional<std::
               const lumora::CGRect& rect, const lumora::UIFont& font, const lumora::UIColor& colour,
               lumora::NSLineBreakMode lineBreak = lumora::NSLineBreakByClipping,
               lumora::NSTextAlignment alignment = lumora::NSTextAlignmentLeft);
+// The place number and the photo in its ring, as the star and the rich rows begin.
+void drawPlaceAndPhoto(lumora::TextLayout& layout, cairo_t* cr, int order,
+                       const std::shared_ptr<lumora::UIImage>& ring, const std::shared_ptr<lumora::UIImage>& photo);
 // Draws the image when there is one.
 void drawImage(const std::shared_ptr<lumora::UIImage>& image, const lumora::CGRect& rect);
 

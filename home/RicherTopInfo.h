@@ -1,26 +1,13 @@
 #pragma once
-#include "home/RankingPhotoState.h"
+#include "home/RankedUserInfo.h"
 
-#include <nlohmann/json_fwd.hpp>
-
-#include <cstdint>
-#include <optional>
-#include <string>
-
-// One user of the rich ranking (ranked by what they spent).
-struct RicherTopInfo : RankingPhotoState {
-    int32_t rank = 0;
-    std::optional<std::string> userId;
-    std::optional<std::string> userLogo;
-    std::optional<std::string> nickName;
-    std::optional<std::string> roomId;
-    int32_t level = 0; // the rich level
+// One user of the rich ranking (ranked by what they spent); `level` is the rich level and the
+// photo keeps the name `starPhoto` although the row is a user's.
+struct RicherTopInfo : RankedUserInfo {
     int32_t cost = 0;
     std::optional<std::string> richIcon;
     std::optional<std::string> costShort;
     double coinSpend = 0;
-    // The user's photo, rounded to 38 x 38 once downloaded.
-    std::shared_ptr<lumora::UIImage> starPhoto;
 
     static RicherTopInfo fromJson(const nlohmann::json& element);
 };

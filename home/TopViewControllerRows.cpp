@@ -24,19 +24,13 @@ std::shared_ptr<Cell> reusedCell(UITableView* tableView, const char* identifier)
     return std::make_shared<Cell>(UITableViewCellStyleDefault, identifier);
 }
 
-const std::optional<std::string>& photoAddress(const StarTopInfo& info) { return info.userLogo; }
-const std::optional<std::string>& photoAddress(const RicherTopInfo& info) { return info.userLogo; }
+const std::optional<std::string>& photoAddress(const RankedUserInfo& info) { return info.userLogo; }
 const std::optional<std::string>& photoAddress(const GiftTopInfo& info) { return info.giftImg; }
-std::shared_ptr<UIImage>& photoOf(StarTopInfo& info) { return info.starPhoto; }
-std::shared_ptr<UIImage>& photoOf(RicherTopInfo& info) { return info.starPhoto; }
+std::shared_ptr<UIImage>& photoOf(RankedUserInfo& info) { return info.starPhoto; }
 std::shared_ptr<UIImage>& photoOf(GiftTopInfo& info) { return info.giftPhoto; }
 
 // People's photos are kept rounded; gift pictures as they come.
-std::shared_ptr<UIImage> keptPicture(const StarTopInfo&, const std::shared_ptr<UIImage>& image)
-{
-    return TopInfoBaseCell::generateRoundRectImageWithSource(image, CGSizeMake(38, 38), 18);
-}
-std::shared_ptr<UIImage> keptPicture(const RicherTopInfo&, const std::shared_ptr<UIImage>& image)
+std::shared_ptr<UIImage> keptPicture(const RankedUserInfo&, const std::shared_ptr<UIImage>& image)
 {
     return TopInfoBaseCell::generateRoundRectImageWithSource(image, CGSizeMake(38, 38), 18);
 }
