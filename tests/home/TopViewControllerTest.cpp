@@ -109,6 +109,11 @@ TEST_F(TopViewControllerTest, GiftRankingLoadsPagesOfFifteenWhileTheyAreFull)
     EXPECT_TRUE(screen->m_tableView->footerView());
     EXPECT_EQ(table().numberOfRowsInSection(0), 37);
 
+    // A pull-to-refresh asks for the first page again and replaces the rows.
+    screen->startAsyncRequestData(true);
+    ASSERT_TRUE(rowsShown(15));
+    EXPECT_EQ(serviceCalls(service).back().args, (nlohmann::json{{"page", "1"}, {"pageSize", "15"}}));
+
     // Last week holds exactly one page: the empty second page removes the footer, rows stay.
     screen->actionLastWeek(nullptr);
     EXPECT_EQ(screen->topTitleLabel->text(), "上周");
