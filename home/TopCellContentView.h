@@ -41,6 +41,11 @@ public:
     std::shared_ptr<ContentView> cellContentView;
 
     void redrawRect() { cellContentView->setNeedsDisplay(); }
+    void setHighlighted(bool highlighted, bool animated = false) override
+    {
+        Values::setHighlighted(highlighted, animated);
+        cellContentView->setHighlighted(highlighted);
+    }
     // The drawing view is opaque: it takes the cell's colour.
     void setBackgroundColor(lumora::UIColor colour)
     {
