@@ -5,6 +5,7 @@
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaymentDesk.h"
+#include "tools/standin/RankingDesk.h"
 #include "tools/standin/RoomEvents.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/SharedConstants.h"
@@ -81,6 +82,7 @@ struct StandinService::Impl {
     FixtureReplies fixtures;
     ServiceMethods methods;
     PaymentDesk payments;
+    RankingDesk rankings{methods};
     RoomDirectory rooms{methods};
     RoomEvents events{methods, rooms};
     ChatServer chat;

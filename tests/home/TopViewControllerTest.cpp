@@ -1,0 +1,234 @@
+#include "home/CustomStarTopCell.h"
+#include "home/TopViewController.h"
+#include "tests/home/HeldReplies.h"
+#include "tests/service/ServiceLoopback.h"
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewRenderer.h"
+
+namespace {
+
+using namespace lumora;
+
+struct TopViewControllerTest : ServiceLoopbackTest {
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    std::shared_ptr<TopViewController> screen = std::make_shared<TopViewController>();
+
+    // Opens the screen; its table asks for the first list a tenth of a second later.
+    void open()
+    {
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        RunLoop::main().advance(seconds(0.1));
+    }
+    UITableView& table() { return *screen->m_tableView->m_tableView; }
+    bool rowsShown(int count)
+    {
+        return waitFor([&] { return table().numberOfRowsInSection(0) == count; });
+    }
+    // Fills the visible cells, waits the photo delay and serves until `done`.
+    bool photosUntil(const std::function<bool()>& done)
+    {
+        table().layoutIfNeeded();
+        RunLoop::main().advance(seconds(TopViewController::kPhotoDelay));
+        return waitFor(done);
+    }
+    std::shared_ptr<CustomStarTopCell> starCell(int row)
+    {
+        return std::dynamic_pointer_cast<CustomStarTopCell>(table().cellForRowAtIndexPath({0, row}));
+    }
+    std::vector<std::string> methods()
+    {
+        std::vector<std::string> names;
+        for (const auto& call : serviceCalls(service))
+            names.push_back(call.mtd);
+        return names;
+    }
+    void renderTo(const char* name) { ViewRenderer::renderToPNG(*screen->view(), (AppFolders::home() / name).string()); }
+};
+
+TEST_F(TopViewControllerTest, OpensOnTheDaysStarsAndKeepsEachKindsRowsAcrossSwitches)
+{
+    open();
+    EXPECT_FALSE(screen->m_tableView->m_aivLoadingView->isHidden());
+    ASSERT_TRUE(rowsShown(12));
+    auto calls = serviceCalls(service);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].mtd, "MobileService.StarService.getDay");
+    EXPECT_EQ(calls[0].args, nlohmann::json::object());
+    EXPECT_EQ(screen->topTitleLabel->text(), "日榜");
+    EXPECT_TRUE(screen->m_tableView->m_aivLoadingView->isHidden());
+
+    screen->actionRichTop(nullptr);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(rowsShown(10));
+    screen->actionStarTop(nullptr);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 12);
+    screen->actionDay(nullptr); // the period already chosen only closes the menu
+    settle();
+    EXPECT_EQ(methods(), (std::vector<std::string>{"MobileService.StarService.getDay", "MobileService.RichService.getDay"}));
+
+    // A period change hides the rows until its list arrives; the rich list, loaded for the
+    // day, is loaded again for the week when it is shown.
+    screen->actionWeek(nullptr);
+    EXPECT_EQ(screen->topTitleLabel->text(), "周榜");
+    EXPECT_EQ(table().numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(rowsShown(18));
+    screen->actionRichTop(nullptr);
+    ASSERT_TRUE(rowsShown(15));
+    EXPECT_EQ(methods().back(), "MobileService.RichService.getWeek");
+}
+
+TEST_F(TopViewControllerTest, GiftRankingLoadsPagesOfFifteenWhileTheyAreFull)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    screen->actionGiftTop(nullptr);
+    EXPECT_EQ(screen->topTitleLabel->text(), "本周");
+    ASSERT_TRUE(rowsShown(15));
+    EXPECT_TRUE(screen->m_tableView->footerView());
+    screen->startAsyncRequestData(false); // the footer scrolled into view
+    ASSERT_TRUE(rowsShown(30));
+    screen->startAsyncRequestData(false);
+    ASSERT_TRUE(rowsShown(37));
+    EXPECT_FALSE(screen->m_tableView->footerView());
+
+    auto calls = serviceCalls(service);
+    ASSERT_EQ(calls.size(), 4u);
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_EQ(calls[page].mtd, "MobileService.GiftWeekStarService.getNowWeekCharts");
+        EXPECT_EQ(calls[page].args, (nlohmann::json{{"page", std::to_string(page)}, {"pageSize", "15"}}));
+    }
+
+    // Coming back to a loaded gift ranking puts the footer back, without a request.
+    screen->actionStarTop(nullptr);
+    screen->actionGiftTop(nullptr);
+    EXPECT_TRUE(screen->m_tableView->footerView());
+    EXPECT_EQ(table().numberOfRowsInSection(0), 37);
+
+    // A pull-to-refresh asks for the first page again and replaces the rows.
+    screen->startAsyncRequestData(true);
+    ASSERT_TRUE(rowsShown(15));
+    EXPECT_EQ(serviceCalls(service).back().args, (nlohmann::json{{"page", "1"}, {"pageSize", "15"}}));
+
+    // Last week holds exactly one page: the empty second page removes the footer, rows stay.
+    screen->actionLastWeek(nullptr);
+    EXPECT_EQ(screen->topTitleLabel->text(), "上周");
+    ASSERT_TRUE(rowsShown(15));
+    screen->startAsyncRequestData(false);
+    ASSERT_TRUE(waitFor([&] { return !screen->m_tableView->footerView(); }));
+    EXPECT_EQ(table().numberOfRowsInSection(0), 15);
+    EXPECT_EQ(serviceCalls(service).back().args, (nlohmann::json{{"page", "2"}, {"pageSize", "15"}}));
+}
+
+// The day's list answers after the week's: it must not land under "周榜".
+TEST_F(TopViewControllerTest, AnOlderPeriodsAnswerArrivingLastIsDropped)
+{
+    HeldReplies held(service, HeldReplies::method("MobileService.StarService.getDay"));
+    open();
+    ASSERT_TRUE(held.waitUntilHeld());
+    screen->actionWeek(nullptr);
+    ASSERT_TRUE(rowsShown(18));
+    held.release();
+    ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5)));
+    settle();
+    EXPECT_EQ(table().numberOfRowsInSection(0), 18);
+    ASSERT_EQ(screen->arrTopStar.size(), 18u);
+    EXPECT_EQ(screen->arrTopStar[0]->nickName.value_or("").rfind("周榜", 0), 0u);
+    EXPECT_EQ(screen->topTitleLabel->text(), "周榜");
+}
+
+// A photo asked for a day row arrives after the week's list took the row: it stays with its
+// own record and never reaches the cell that now shows another star.
+TEST_F(TopViewControllerTest, APhotoArrivingLateStaysWithItsRecord)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    auto dayStar = screen->arrTopStar[0];
+    HeldReplies held(service, HeldReplies::path("/img/star/" + dayStar->userId.value_or("") + ".png"));
+    table().layoutIfNeeded();
+    RunLoop::main().advance(seconds(TopViewController::kPhotoDelay));
+    ASSERT_TRUE(held.waitUntilHeld());
+
+    screen->actionWeek(nullptr);
+    ASSERT_TRUE(rowsShown(18));
+    auto weekStar = screen->arrTopStar[0];
+    ASSERT_TRUE(photosUntil([&] { return weekStar->starPhoto != nullptr; }));
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return dayStar->starPhoto != nullptr; }));
+    ASSERT_TRUE(starCell(0));
+    EXPECT_EQ(starCell(0)->starImage, weekStar->starPhoto);
+    EXPECT_NE(weekStar->starPhoto, dayStar->starPhoto);
+}
+
+TEST_F(TopViewControllerTest, AFailedPhotoKeepsNoPictureAndIsNotAskedAgain)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    auto broken = screen->arrTopStar[6]; // its photo is missing on the service
+    ASSERT_TRUE(photosUntil([&] { return broken->photoFailed; }));
+    EXPECT_FALSE(broken->starPhoto);
+    ASSERT_TRUE(starCell(6));
+    EXPECT_FALSE(starCell(6)->starImage); // the default photo is drawn
+
+    auto missingAsked = [&] {
+        int asked = 0;
+        for (const auto& r : service.requests())
+            asked += r.path.rfind("/missing/", 0) == 0;
+        return asked;
+    };
+    const int before = missingAsked();
+    table().reloadData();
+    photosUntil([] { return true; });
+    settle();
+    EXPECT_EQ(missingAsked(), before);
+}
+
+// A star's row opens that user's page over the drawer, which has no menu meanwhile; a gift's
+// row opens nothing.
+TEST_F(TopViewControllerTest, AStarRowOpensItsUsersPageAndAGiftRowNothing)
+{
+    auto drawer = std::make_shared<DrawerController>(screen, std::make_shared<UIViewController>());
+    window->setRootViewController(drawer);
+    window->makeKeyAndVisible();
+    RunLoop::main().advance(seconds(0.1));
+    ASSERT_TRUE(rowsShown(12));
+    screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, 2});
+    RunLoop::main().advance(seconds(0.5));
+    ASSERT_TRUE(screen->m_userPage);
+    EXPECT_EQ(screen->m_userPage->ID, screen->arrTopStar[2]->userId);
+    EXPECT_TRUE(screen->m_userPage->isOther);
+    EXPECT_EQ(screen->m_userPage->view()->superview(), drawer->view().get());
+    EXPECT_EQ(screen->m_userPage->view()->frame().origin.x, 0);
+    EXPECT_FALSE(drawer->leftDrawerViewController());
+
+    auto userPage = screen->m_userPage;
+    screen->actionGiftTop(nullptr);
+    ASSERT_TRUE(rowsShown(15));
+    screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, 0});
+    EXPECT_EQ(screen->m_userPage, userPage);
+}
+
+TEST_F(TopViewControllerTest, EachKindRendersToPNG)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    ASSERT_TRUE(photosUntil([&] { return screen->arrTopStar[0]->starPhoto != nullptr; }));
+    renderTo("rankings-stars.png");
+    screen->actionRichTop(nullptr);
+    ASSERT_TRUE(rowsShown(10));
+    ASSERT_TRUE(photosUntil([&] { return screen->arrTopRicher[0]->starPhoto != nullptr; }));
+    renderTo("rankings-rich.png");
+    screen->actionGiftTop(nullptr);
+    ASSERT_TRUE(rowsShown(15));
+    ASSERT_TRUE(photosUntil([&] { return screen->arrTopGift[0]->giftPhoto != nullptr; }));
+    renderTo("rankings-gifts.png");
+    screen->actionTop(nullptr);
+    renderTo("rankings-week-menu.png");
+    EXPECT_TRUE(std::filesystem::exists(AppFolders::home() / "rankings-week-menu.png"));
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+#include "tools/standin/ServiceMethods.h"
+
+namespace lumora {
+
+// The rankings: stars and rich users for each period, the gifts' week stars of this and last
+// week in pages, a star's places in the gifts' week ranking, and a room's fans for each list.
+// Every list is generated, the same on every call, and differs by period, week and star, so a
+// reply shown under the wrong title is visible. Photos point below img/ except a few that point
+// to a missing picture.
+class RankingDesk {
+public:
+    // This week has 37 gifts (pages of 15, 15 and 7), last week exactly 15.
+    static constexpr int kThisWeekGifts = 37;
+    static constexpr int kLastWeekGifts = 15;
+
+    explicit RankingDesk(ServiceMethods& methods);
+};
+
+} // namespace lumora
