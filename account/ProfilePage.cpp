@@ -139,6 +139,8 @@ void ProfilePage::showFollowButton(bool following)
     editOrfollow->setFrame(CGRectMake(231, 50, 73, 30));
     editOrfollow->setImage(UIImage::imageNamed(base + "n.png"), UIControlStateNormal);
     editOrfollow->setImage(UIImage::imageNamed(base + "p.png"), UIControlStateHighlighted);
+    editOrfollow->setTitle(following ? "取消关注" : "关注", UIControlStateNormal);
+    editOrfollow->setBackgroundColor(following ? UIColor::rgb255(150, 140, 170) : UIColor::rgb255(255, 168, 37));
 }
 
 void ProfilePage::setOtherUserInfo()

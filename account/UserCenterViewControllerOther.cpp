@@ -24,8 +24,6 @@ void UserCenterViewController::layOutOtherMode()
     IDTitle->setFrame(CGRectMake(127, 61, 26, 12));
     userID->setFrame(CGRectMake(153, 61, 93, 12));
     showFollowButton(false);
-    editOrfollow->setTitle("", UIControlStateNormal);
-    editOrfollow->setBackgroundColor(UIColor::clearColor());
     topupbtn->setHidden(true);
     mycoinnum->setFrame(CGRectMake(106, 238, 150, 18));
     mycoinnum->setText("暂未直播");

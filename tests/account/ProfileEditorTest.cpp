@@ -203,6 +203,21 @@ TEST_F(ProfileEditorTest, TheSexEditorChoosesTheCurrentSexAndSendsTheChosenCode)
     EXPECT_EQ(rowValue(2), "男");
 }
 
+TEST_F(ProfileEditorTest, ANicknameEditorPresentedAloneClosesItselfAfterASave)
+{
+    auto nickname = std::make_shared<ModifyNicknameViewController>();
+    nickname->isRemoveFromSuperview = true;
+    drawer->presentViewController(nickname, true);
+    advance(1);
+    nickname->nicknameTextField->setText("任务昵称");
+    nickname->actionSubmit(nullptr);
+    ASSERT_TRUE(waitFor([&] { return UserInfo::sharedInstance().nickName == "任务昵称"; }));
+    advance(1);
+    EXPECT_EQ(drawer->presentedViewController(), nullptr);
+    EXPECT_FALSE(nickname->isRemoveFromSuperview);
+    EXPECT_FALSE(editor->isupdated); // no profile editor was told
+}
+
 TEST_F(ProfileEditorTest, AFailedSaveKeepsTheEditorAndTheOldValue)
 {
     service.setReply("MobileService.UserService.setNickName", {{"status", 5}, {"errorcode", "昵称已被占用"}});

@@ -148,6 +148,7 @@ TEST_F(UserCenterViewControllerTest, TheOtherModeShowsAnotherUserWithoutOwnContr
     EXPECT_TRUE(centre->topupbtn->isHidden());
     EXPECT_FALSE(centre->fansbtn->isUserInteractionEnabled());
     EXPECT_FALSE(centre->followbtn->isUserInteractionEnabled());
+    EXPECT_TRUE(waitFor([&] { return centre->headimage->image() != nullptr; }));
     keepRender(*centre->view(), "user-centre-other.png");
 }
 

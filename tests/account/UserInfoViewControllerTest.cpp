@@ -60,6 +60,7 @@ TEST_F(UserInfoViewControllerTest, ShowsTheUsersProfileFromTheService)
     EXPECT_EQ(page->fansfollowMsgGroup->frame().origin.y, 272);
     EXPECT_EQ(argsOf("MobileService.UserService.getUserTotalInfo").at(0),
               (nlohmann::json{{"userId", kLiveStar}, {"photoCount", "3"}}));
+    EXPECT_TRUE(waitFor([&] { return page->headimage->image() != nullptr; }));
     keepRender(*page->view(), "user-info-page.png");
 }
 
