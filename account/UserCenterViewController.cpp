@@ -90,18 +90,19 @@ void UserCenterViewController::viewDidLoad()
 void UserCenterViewController::buildOwnViews()
 {
     UIView& content = *secondView;
-    currentrichesimg = imageView(content, CGRectMake(127, 80, 22, 12));
-    richeslevelbg = imageView(content, CGRectMake(152, 80, 100, 13));
-    richeslevelbg->setBackgroundColor(UIColor::rgb255(120, 110, 150));
-    richeslevel = imageView(content, richeslevelbg->frame());
-    richeslevel->setBackgroundColor(UIColor::rgb255(255, 168, 37));
-    nextrichesimg = imageView(content, CGRectMake(256, 80, 22, 12));
-    currentstarimg = imageView(content, CGRectMake(127, 100, 22, 12));
-    starlevelbg = imageView(content, CGRectMake(152, 100, 100, 13));
-    starlevelbg->setBackgroundColor(UIColor::rgb255(120, 110, 150));
-    starlevel = imageView(content, starlevelbg->frame());
-    starlevel->setBackgroundColor(UIColor::rgb255(255, 90, 120));
-    nextstarimg = imageView(content, CGRectMake(256, 100, 22, 12));
+    // A level row: the current icon, the bar (its background, then its fill) and the next icon.
+    auto levelRow = [&content](CGFloat y, UIColor fill, std::shared_ptr<UIImageView>* views[4]) {
+        *views[0] = imageView(content, CGRectMake(127, y, 22, 12));
+        *views[1] = imageView(content, CGRectMake(152, y, 100, 13));
+        (*views[1])->setBackgroundColor(UIColor::rgb255(120, 110, 150));
+        *views[2] = imageView(content, (*views[1])->frame());
+        (*views[2])->setBackgroundColor(fill);
+        *views[3] = imageView(content, CGRectMake(256, y, 22, 12));
+    };
+    std::shared_ptr<UIImageView>* rich[] = {&currentrichesimg, &richeslevelbg, &richeslevel, &nextrichesimg};
+    std::shared_ptr<UIImageView>* star[] = {&currentstarimg, &starlevelbg, &starlevel, &nextstarimg};
+    levelRow(80, UIColor::rgb255(255, 168, 37), rich);
+    levelRow(100, UIColor::rgb255(255, 90, 120), star);
     topupbtn = std::make_shared<UIButton>(CGRectMake(230, 232, 80, 30));
     topupbtn->setTitle("充值", UIControlStateNormal);
     topupbtn->setBackgroundColor(UIColor::rgb255(255, 168, 37));
