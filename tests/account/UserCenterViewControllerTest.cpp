@@ -164,11 +164,19 @@ TEST_F(UserCenterViewControllerTest, TheEditButtonSlidesTheProfileEditorInWithou
     EXPECT_EQ(centre->view()->frame().origin.x, 0);
     EXPECT_EQ(drawer->leftDrawerViewController(), nullptr);
 
+    // Dropped by the registry at once, the editor lives on until its slide-out has ended.
+    std::weak_ptr<ModifyInfoViewController> leaving = editor;
+    auto editorView = editor->view();
     editor->leftDrawerButtonPress(nullptr);
-    advance(1);
-    EXPECT_EQ(editor->view()->superview(), nullptr);
-    EXPECT_EQ(drawer->leftDrawerViewController(), menu);
+    editor.reset();
     EXPECT_EQ(app->valueForKey("modifyInfoViewController"), nullptr);
+    advance(0.1);
+    EXPECT_FALSE(leaving.expired());
+    EXPECT_NE(editorView->superview(), nullptr);
+    advance(1);
+    EXPECT_EQ(editorView->superview(), nullptr);
+    EXPECT_EQ(drawer->leftDrawerViewController(), menu);
+    EXPECT_TRUE(leaving.expired());
 }
 
 } // namespace
