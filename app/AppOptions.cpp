@@ -68,6 +68,7 @@ const std::map<std::string, Setter>& valueOptions()
              return {};
          }},
         {"--home", pathInto(&AppOptions::home, "--home wants a folder")},
+        {"--photos", pathInto(&AppOptions::photos, "--photos wants a folder")},
         {"--open-url",
          [](AppOptions& o, const std::string& v) -> std::string {
              o.openURL = v;
@@ -129,7 +130,7 @@ const char* AppOptions::usage()
 {
     return "usage: lumora [--web-root URL] [--home DIR] [--headless | --window] [--open-url lumora://...]\n"
            "              [--push JSON] [--seconds N] [--output DIR] [--steps FILE]\n"
-           "              [--remember-login NAME:PASSWORD]\n"
+           "              [--remember-login NAME:PASSWORD] [--photos DIR]\n"
            "  --web-root  the service's web root, http:// or https:// with a host and an optional port\n"
            "              (default: the configuration file's)\n"
            "  --home      the folder for the app's data (kept between runs; it must take files)\n"
@@ -141,7 +142,9 @@ const char* AppOptions::usage()
            "  --output    where headless runs write their PNGs and log (default: lumora-output)\n"
            "  --steps     touches and typing to play, one a line: \"<seconds> tap X Y\", \"<seconds> tap-text TEXT\",\n"
            "              \"<seconds> drag X1 Y1 X2 Y2\", \"<seconds> type INDEX TEXT\"\n"
-           "  --remember-login  an account stored before the launch, as an earlier login leaves it\n";
+           "  --remember-login  an account stored before the launch, as an earlier login leaves it\n"
+           "  --photos    the photo library: the folder of pictures the image picker offers\n"
+           "              (default: Pictures in the home)\n";
 }
 
 } // namespace lumora

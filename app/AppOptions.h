@@ -15,6 +15,7 @@ enum class DisplayMode { Automatic, Headless, Windowed };
 struct AppOptions {
     std::string webRoot;              // empty: the configuration file's web root
     std::filesystem::path home;       // empty: the default app home
+    std::filesystem::path photos;     // empty: "Pictures" in the home
     DisplayMode display = DisplayMode::Automatic;
     std::string openURL;              // handed over as if another application opened it
     nlohmann::json pushPayload;       // null: no push payload at launch

@@ -11,6 +11,7 @@
 #include "platform/media/SoundDeviceSink.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/display/DisplayWindow.h"
 
@@ -83,6 +84,8 @@ std::optional<std::string> AppRunner::prepare()
             return problem;
         AppFolders::setHome(m_options.home);
     }
+    if (!m_options.photos.empty())
+        UIImagePickerController::setPhotoLibraryFolder(m_options.photos);
     if (!m_options.webRoot.empty())
         if (auto error = moveServiceEndpoints(m_options.webRoot))
             return "cannot use the web root " + m_options.webRoot + ": " + error->description();

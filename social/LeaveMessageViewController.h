@@ -1,8 +1,23 @@
 #pragma once
-#include "shell/ui/RootViewController.h"
+#include "account/LoginRefresh.h"
+#include "social/OtherUserScreen.h"
 
-// The current user's message board.
-class LeaveMessageViewController : public RootViewController {
+#include <memory>
+#include <string>
+
+// A user's message board, slid in by the user centre.
+class LeaveMessageViewController : public OtherUserScreen {
 public:
+    void setPreView(std::weak_ptr<lumora::UIViewController> preView) { m_preView = std::move(preView); }
+    // Told userCenterRefresh after another user's board changed (not kept alive by it).
+    void setUserCenterRefresh(std::weak_ptr<LoginRefresh> refresh) { m_userCenterRefresh = std::move(refresh); }
+    // The screen that opened the board (not kept alive by it).
+    void freshData(std::weak_ptr<lumora::UIViewController> opener) { m_opener = std::move(opener); }
+
     void viewDidLoad() override;
+
+private:
+    std::weak_ptr<lumora::UIViewController> m_preView;
+    std::weak_ptr<LoginRefresh> m_userCenterRefresh;
+    std::weak_ptr<lumora::UIViewController> m_opener;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/ImageDecoder.h"
 
+#include "platform/ui/JpegOrientation.h"
+
 #include <cairo.h>
 
 #include <csetjmp>
@@ -92,7 +94,8 @@ cairo_surface_t* ImageDecoder::decodeJPEG(const std::vector<uint8_t>& data)
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     cairo_surface_mark_dirty(surface);
-    return surface;
+    // Cameras store pixels as the sensor saw them and say in EXIF how to turn them upright.
+    return orientedUpright(surface, jpegOrientation(data));
 }
 
 } // namespace lumora

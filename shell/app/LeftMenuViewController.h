@@ -6,6 +6,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewController.h"
+#include "shell/ui/LeftMenuActions.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@ class LumoraAppDelegate;
 // The root drawer's left side: the current user's header (photo, nickname, coins, rich-level
 // progress) or the login and register buttons, and the rows that replace the drawer's centre.
 // It also refreshes the current user at start-up, logging in again with the stored account.
-class LeftMenuViewController : public lumora::UIViewController, public LoginRefresh {
+class LeftMenuViewController : public lumora::UIViewController, public LoginRefresh, public LeftMenuActions {
 public:
     // The stored account the login screen writes.
     static constexpr const char* kIsLoginKey = "lumora_islogin";
@@ -49,9 +50,10 @@ public:
 
     // Redraws the header from the current user.
     void loginReloadData() override;
-    void loginReload() { loginReloadData(); }
+    void loginReload() override { loginReloadData(); }
     // Asks the service for the logged-in user's record, or logs in with the stored account.
-    void updateUserInfo();
+    void updateUserInfo() override;
+    void showHome() override { actionHome(homebtn.get()); }
     // Fills the current user from a user-info or login reply, then the header and the push alias.
     void setUserInfo(const std::string& reply);
 

@@ -6,6 +6,7 @@
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RankingDesk.h"
+#include "tools/standin/ProfileDesk.h"
 #include "tools/standin/RoomEvents.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/SharedConstants.h"
@@ -67,6 +68,7 @@ struct StandinService::Impl {
         , payments(constants)
         , chat([this](const std::string& roomId) { return roomKey(roomId); })
     {
+        profiles.registerWith(methods);
     }
 
     void handle(const httplib::Request& req, httplib::Response& res);
@@ -83,6 +85,7 @@ struct StandinService::Impl {
     ServiceMethods methods;
     PaymentDesk payments;
     RankingDesk rankings{methods};
+    ProfileDesk profiles{fixtures};
     RoomDirectory rooms{methods};
     RoomEvents events{methods, rooms};
     ChatServer chat;
@@ -302,6 +305,8 @@ int StandinService::port() const { return m_impl->port; }
 ChatServer& StandinService::chat() { return m_impl->chat; }
 
 Wallets& StandinService::wallets() { return m_impl->wallets; }
+
+ProfileDesk& StandinService::profiles() { return m_impl->profiles; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

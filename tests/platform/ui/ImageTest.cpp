@@ -3,15 +3,13 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/ViewRenderer.h"
+#include "tests/platform/ui/TestJpeg.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-// jpeglib.h needs size_t and FILE declared first.
-#include <cstdio>
-#include <jpeglib.h>
 
 using namespace lumora;
 
@@ -79,35 +77,13 @@ TEST_F(BundleFixture, MissingOrBrokenImagesAreNullAndDrawNothing)
     EXPECT_EQ(shot->pixelAt(5, 5), 0u);
 }
 
-// A JPEG of one flat colour, encoded with libjpeg.
+// A JPEG of one flat colour.
 std::vector<uint8_t> flatJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row;
+    std::vector<uint8_t> row;
     for (int x = 0; x < w; ++x)
         row.insert(row.end(), {r, g, b});
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&info, &p, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> bytes(out, out + size);
-    free(out);
-    return bytes;
+    return encodeTestJpeg(w, h, row, 95);
 }
 
 TEST(Image, DecodesJpegAndRejectsATruncatedOne)

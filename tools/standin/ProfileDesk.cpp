@@ -1,0 +1,232 @@
+#include "tools/standin/ProfileDesk.h"
+
+#include "tools/standin/ServiceMethods.h"
+
+namespace lumora {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kLiveList = "MobileService.IndexService.getLiveList";
+
+json refused(int status, const char* message)
+{
+    return {{"status", status}, {"errorcode", message}};
+}
+
+json notLoggedIn() { return refused(0, "用户未登录"); }
+
+std::string textArg(const json& args, const char* name)
+{
+    auto value = args.find(name);
+    return value != args.end() && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+int intField(const json& object, const char* name)
+{
+    auto value = object.find(name);
+    if (value == object.end())
+        return 0;
+    if (value->is_number())
+        return value->get<int>();
+    if (value->is_string())
+        return std::atoi(value->get<std::string>().c_str());
+    return 0;
+}
+
+// The seeded record of a fixture's case whose args name the user.
+std::optional<json> fixtureCaseFor(const std::optional<json>& fixture, const std::string& userId)
+{
+    if (!fixture || !fixture->contains("cases"))
+        return std::nullopt;
+    for (const json& c : (*fixture)["cases"]) {
+        const json* args = c.contains("args") ? &c["args"] : nullptr;
+        if (args && args->is_object() && textArg(*args, "userId") == userId && c.contains("reply")
+            && c["reply"].contains("data"))
+            return c["reply"]["data"];
+    }
+    return std::nullopt;
+}
+
+// The user's room in the first page of the live list: (room id, live).
+std::pair<std::string, bool> roomOf(const std::optional<json>& liveList, const std::string& userId)
+{
+    if (!liveList || !liveList->contains("cases"))
+        return {};
+    for (const json& c : (*liveList)["cases"]) {
+        const json* stars = c.contains("reply") && c["reply"].contains("data") ? &c["reply"]["data"] : nullptr;
+        if (!stars || !stars->is_array())
+            continue;
+        for (const json& star : *stars)
+            if (star.is_object() && textArg(star, "userId") == userId)
+                return {textArg(star, "roomId"), intField(star, "status") == 1};
+    }
+    return {};
+}
+
+json photosOf(const json& profile, size_t most)
+{
+    json list = json::array();
+    for (const json& photo : profile["photos"])
+        if (list.size() < most)
+            list.push_back(photo);
+    return list;
+}
+
+} // namespace
+
+ProfileDesk::ProfileDesk(const FixtureReplies& fixtures)
+    : m_fixtures(fixtures)
+{
+}
+
+void ProfileDesk::registerWith(ServiceMethods& methods)
+{
+    methods.handle("MobileService.UserService.getUserTotalInfo",
+                   [this](const MethodCall& c) { return userTotalInfo(c.args, c.uid); });
+    methods.handle("MobileService.PhotoService.getPhotoList", [this](const MethodCall& c) { return photoList(c.args); });
+    methods.handle("MobileService.UserService.setNickName",
+                   [this](const MethodCall& c) { return setNickName(c.args, c.uid); });
+    methods.handle("MobileService.UserService.setUserInfo",
+                   [this](const MethodCall& c) { return setUserInfo(c.args, c.uid); });
+    methods.handle("MobileService.FollowService.follow", [this](const MethodCall& c) { return follow(c.args, c.uid, true); });
+    methods.handle("MobileService.FollowService.unFollow",
+                   [this](const MethodCall& c) { return follow(c.args, c.uid, false); });
+    methods.handle("MobileService.QuestionService.add", [this](const MethodCall& c) { return addQuestion(c.args); });
+}
+
+json* ProfileDesk::profile(const std::string& userId)
+{
+    auto known = m_profiles.find(userId);
+    if (known != m_profiles.end())
+        return &known->second;
+    auto seed = fixtureCaseFor(m_fixtures.load("MobileService.UserService.getUserInfo"), userId);
+    if (!seed || !seed->is_object())
+        return nullptr;
+    json& user = m_profiles[userId] = *seed;
+    auto [roomId, live] = roomOf(m_fixtures.load(kLiveList), userId);
+    user["roomId"] = roomId;
+    user["isLiving"] = live ? 1 : 0;
+    const int starLevel = intField(user, "starLevel");
+    user["starIcon"] = "${WEB_ROOT}img/level/star_" + std::to_string(starLevel) + ".png";
+    user["richIcon"] = "${WEB_ROOT}img/level/rich_" + std::to_string(intField(user, "richLevel")) + ".png";
+    user["photos"] = json::array();
+    if (starLevel > 0)
+        for (int i = 1; i <= 2; ++i)
+            user["photos"].push_back({{"photoId", userId + "-" + std::to_string(i)},
+                                      {"urlThumb", "${WEB_ROOT}img/photo/" + userId + "-" + std::to_string(i) + ".jpg"}});
+    return &user;
+}
+
+json ProfileDesk::userTotalInfo(const json& args, const std::string& caller)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string userId = textArg(args, "userId");
+    json* user = profile(userId);
+    if (!user)
+        return refused(3, "用户不存在");
+    const int photoCount = std::max(0, std::atoi(textArg(args, "photoCount").c_str()));
+    json data = {{"userId", userId},
+                 {"nickName", (*user)["nickName"]},
+                 {"userLogo", (*user)["userLogo"]},
+                 {"starIcon", (*user)["starIcon"]},
+                 {"richIcon", (*user)["richIcon"]},
+                 {"fansCount", std::to_string(intField(*user, "fansCount"))},
+                 {"followCount", std::to_string(intField(*user, "followCount"))},
+                 {"messageCount", std::to_string(intField(*user, "messageCount"))},
+                 {"isFollow", m_follows.count({caller, userId}) ? 1 : 0},
+                 {"roomId", (*user)["roomId"]},
+                 {"isLiving", (*user)["isLiving"]},
+                 {"photoList", {{"list", photosOf(*user, static_cast<size_t>(photoCount))}}}};
+    return {{"status", 1}, {"data", std::move(data)}};
+}
+
+json ProfileDesk::photoList(const json& args)
+{
+    std::lock_guard lock(m_mutex);
+    json* user = profile(textArg(args, "userId"));
+    if (!user)
+        return refused(3, "用户不存在");
+    const int page = std::max(1, std::atoi(textArg(args, "page").c_str()));
+    const int size = std::max(0, std::atoi(textArg(args, "pageSize").c_str()));
+    json list = json::array();
+    const json& photos = (*user)["photos"];
+    for (size_t i = static_cast<size_t>((page - 1) * size); i < photos.size() && list.size() < static_cast<size_t>(size); ++i)
+        list.push_back(photos[i]);
+    return {{"status", 1}, {"data", {{"list", std::move(list)}}}};
+}
+
+json ProfileDesk::setNickName(const json& args, const std::string& caller)
+{
+    std::lock_guard lock(m_mutex);
+    json* user = profile(caller);
+    if (!user)
+        return notLoggedIn();
+    const std::string nickName = textArg(args, "nickName");
+    if (nickName.empty())
+        return refused(0, "昵称不能为空");
+    (*user)["nickName"] = nickName;
+    return {{"status", 1}};
+}
+
+json ProfileDesk::setUserInfo(const json& args, const std::string& caller)
+{
+    std::lock_guard lock(m_mutex);
+    json* user = profile(caller);
+    if (!user)
+        return notLoggedIn();
+    auto data = args.find("data");
+    if (data == args.end() || !data->is_object())
+        return refused(1003, "参数错误");
+    if (data->contains("sex")) {
+        const std::string sex = textArg(*data, "sex");
+        if (sex != "0" && sex != "1" && sex != "2")
+            return refused(0, "性别不正确");
+        (*user)["sex"] = std::atoi(sex.c_str());
+    }
+    if (data->contains("location"))
+        (*user)["location"] = textArg(*data, "location");
+    if (data->contains("userLogo"))
+        (*user)["userLogo"] = "${WEB_ROOT}img/avatar/" + caller + "-" + std::to_string(++m_logoVersion) + ".png";
+    return {{"status", 1}};
+}
+
+json ProfileDesk::follow(const json& args, const std::string& caller, bool on)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string followed = textArg(args, "followUserId");
+    json* follower = profile(caller);
+    if (!follower)
+        return notLoggedIn();
+    json* star = profile(followed);
+    if (!star || followed == caller)
+        return refused(0, "关注失败");
+    const bool changed = on ? m_follows.insert({caller, followed}).second : m_follows.erase({caller, followed}) > 0;
+    if (changed) {
+        const int step = on ? 1 : -1;
+        (*star)["fansCount"] = intField(*star, "fansCount") + step;
+        (*follower)["followCount"] = intField(*follower, "followCount") + step;
+    }
+    return {{"status", 1}};
+}
+
+json ProfileDesk::addQuestion(const json& args)
+{
+    std::lock_guard lock(m_mutex);
+    m_reports.push_back(textArg(args, "content"));
+    return {{"status", 1}};
+}
+
+bool ProfileDesk::follows(const std::string& follower, const std::string& followed) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_follows.count({follower, followed}) > 0;
+}
+
+std::vector<std::string> ProfileDesk::reports() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_reports;
+}
+
+} // namespace lumora

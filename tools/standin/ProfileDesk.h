@@ -1,0 +1,54 @@
+#pragma once
+#include "tools/standin/FixtureReplies.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lumora {
+
+class ServiceMethods;
+
+// Users' profiles and follows, keyed by user id: the profile reads (user total info, photo
+// list), the changes of nickname, sex, region and avatar, follow and unfollow, and the
+// reports of the question channel. A user it has not seen yet is seeded from the user-info
+// fixture, with the room of the live-list fixture; a user with a star level has two album
+// photos. Changes need the caller's user id.
+// Thread-safe.
+class ProfileDesk {
+public:
+    explicit ProfileDesk(const FixtureReplies& fixtures);
+
+    // Answers its methods on `methods` from now on.
+    void registerWith(ServiceMethods& methods);
+
+    // Whether `follower` follows `followed` now.
+    bool follows(const std::string& follower, const std::string& followed) const;
+    // The contents of the reports received, oldest first.
+    std::vector<std::string> reports() const;
+
+private:
+    nlohmann::json userTotalInfo(const nlohmann::json& args, const std::string& caller);
+    nlohmann::json photoList(const nlohmann::json& args);
+    nlohmann::json setNickName(const nlohmann::json& args, const std::string& caller);
+    nlohmann::json setUserInfo(const nlohmann::json& args, const std::string& caller);
+    nlohmann::json follow(const nlohmann::json& args, const std::string& caller, bool on);
+    nlohmann::json addQuestion(const nlohmann::json& args);
+
+    // The profile of a user, seeded on first use; null when nobody has that id. Lock held.
+    nlohmann::json* profile(const std::string& userId);
+
+    const FixtureReplies& m_fixtures;
+    mutable std::mutex m_mutex;
+    std::map<std::string, nlohmann::json> m_profiles;
+    std::set<std::pair<std::string, std::string>> m_follows; // (follower, followed)
+    std::vector<std::string> m_reports;
+    int m_logoVersion = 0;
+};
+
+} // namespace lumora
