@@ -14,6 +14,8 @@
 
 namespace lumora {
 
+class AccountsDesk;
+
 // A reply given as it stands, for every request to one path.
 struct RawReply {
     int status = 200;
@@ -49,6 +51,8 @@ public:
     ChatServer& chat();
     // The users' coins, which paid calls take and recharges add.
     Wallets& wallets();
+    // The users: accounts, sessions' owners, captchas issued, feedback received.
+    AccountsDesk& accounts();
     int chatPort() const;
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
