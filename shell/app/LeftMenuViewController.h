@@ -1,5 +1,6 @@
 #pragma once
 #include "account/LoginRefresh.h"
+#include "shell/ui/MenuHome.h"
 
 #include "platform/ui/CircularProgressView.h"
 #include "platform/ui/UIButton.h"
@@ -15,7 +16,7 @@ class LumoraAppDelegate;
 // The root drawer's left side: the current user's header (photo, nickname, coins, rich-level
 // progress) or the login and register buttons, and the rows that replace the drawer's centre.
 // It also refreshes the current user at start-up, logging in again with the stored account.
-class LeftMenuViewController : public lumora::UIViewController, public LoginRefresh {
+class LeftMenuViewController : public lumora::UIViewController, public LoginRefresh, public MenuHome {
 public:
     // The stored account the login screen writes.
     static constexpr const char* kIsLoginKey = "lumora_islogin";
@@ -56,6 +57,7 @@ public:
     void setUserInfo(const std::string& reply);
 
     void actionHome(lumora::UIButton* sender);
+    void selectHome() override { actionHome(homebtn.get()); }
     void actionLivingStar(lumora::UIButton* sender);
     void actionRanking(lumora::UIButton* sender);
     void actionTopUp(lumora::UIButton* sender);
