@@ -1,0 +1,161 @@
+// Accounts against the stand-in service: register, log in again with the remembered account,
+// change the password, log out and in with the new one, as the screens of the running
+// application do it.
+#include "account/LoginHistory.h"
+#include "account/LoginViewController.h"
+#include "account/ModifyPasswordViewController.h"
+#include "account/MoreViewController.h"
+#include "account/RegisterViewController.h"
+#include "account/StoredLogin.h"
+#include "shell/app/LMDrawerController.h"
+#include "shell/app/LMNavigationController.h"
+#include "shell/app/LumoraAppDelegate.h"
+#include "tests/service/ServiceLoopback.h"
+#include "tests/shell/app/KeepRender.h"
+#include "tools/standin/AccountsDesk.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/sdk/PushService.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/testing/ViewQuery.h"
+#include "service/UserInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace lumora;
+
+// Records what the login screen tells the screen that asked for it.
+class AskingScreen : public LoginRefresh {
+public:
+    void loginReloadData() override { heard.push_back("loginReloadData"); }
+    void loginBackAction() override { heard.push_back("loginBackAction"); }
+    std::vector<std::string> heard;
+};
+
+class AccountsLoopbackTest : public ServiceLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        ServiceLoopbackTest::SetUp();
+        UserInfo::sharedInstance().clear();
+        StoredLogin::forget();
+        std::filesystem::remove(LoginHistory::path());
+        PushService::reset();
+        app = std::make_shared<LumoraAppDelegate>();
+        UIApplication::sharedApplication().setDelegate(app);
+        app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+        drawer = std::make_shared<LMDrawerController>(
+            std::make_shared<LMNavigationController>(app->showViewController("moreViewController")),
+            app->showViewController("leftMenuViewController"));
+        app->window->setRootViewController(drawer);
+        app->window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        UIApplication::sharedApplication().reset();
+        UserInfo::sharedInstance().clear();
+        StoredLogin::forget();
+        PushService::reset();
+        ServiceLoopbackTest::TearDown();
+    }
+
+    std::shared_ptr<LoginViewController> openLogin()
+    {
+        app->showLoginView(asking);
+        auto login = std::dynamic_pointer_cast<LoginViewController>(app->valueForKey("loginViewController"));
+        login->view();
+        return login;
+    }
+    bool shows(UIView& view, const std::string& text) { return uitest::findByText(view, text) != nullptr; }
+
+    std::shared_ptr<LumoraAppDelegate> app;
+    std::shared_ptr<LMDrawerController> drawer;
+    std::shared_ptr<AskingScreen> asking = std::make_shared<AskingScreen>();
+};
+
+TEST_F(AccountsLoopbackTest, RegisterThenLogInAgainChangeThePasswordAndLogInWithTheNewOne)
+{
+    // Registration from the login screen.
+    auto login = openLogin();
+    login->registerAct(nullptr);
+    auto reg = login->registerVC();
+    ASSERT_TRUE(reg);
+    ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
+    reg->userNameTF->setText("newcomer");
+    reg->pwdTF->setText("first666");
+    reg->confimPswField->setText("first666");
+    reg->dentifyCode->setText(service.accounts().issuedCaptcha("register"));
+    reg->registerAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(UserInfo::sharedInstance().userName, "newcomer");
+    EXPECT_EQ(UserInfo::sharedInstance().coin, AccountsDesk::kRegistrationGrant);
+    EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginBackAction", "loginReloadData"}));
+    EXPECT_EQ(LoginHistory::names(), std::vector<std::string>{"newcomer"});
+    EXPECT_EQ(StoredLogin::password(), "first666");
+
+    // The next launch: a fresh process state, the login screen ready with the remembered account.
+    UserInfo::sharedInstance().clear();
+    asking->heard.clear();
+    login = openLogin();
+    EXPECT_EQ(login->accountTF->text(), "newcomer");
+    EXPECT_EQ(login->pwdTF->text(), "first666");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginReloadData", "loginBackAction"}));
+    EXPECT_EQ(PushService::alias(), UserInfo::sharedInstance().userId + "_" + PushService::openUDID());
+
+    // The password change keeps the remembered password current.
+    auto change = std::dynamic_pointer_cast<ModifyPasswordViewController>(app->showViewController("modifyPasswordViewController"));
+    change->view();
+    change->viewDidAppear(false);
+    ASSERT_TRUE(waitFor([&] { return change->verifyCodeBtn->isEnabled(); }));
+    change->oldPasswordTextField->setText("first666");
+    change->newpasswordTextField->setText("second77");
+    change->comfirmField->setText("second77");
+    change->verifyCodeTextField->setText(service.accounts().issuedCaptcha("reset"));
+    change->actionSubmit(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*change->view(), "修改密码成功!"); }));
+    EXPECT_EQ(StoredLogin::password(), "second77");
+
+    // Log out, then in by hand with the new password.
+    auto settings = std::dynamic_pointer_cast<MoreViewController>(app->showViewController("moreViewController"));
+    settings->actionOpt();
+    EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
+    EXPECT_FALSE(StoredLogin::isRemembered());
+    login = openLogin();
+    EXPECT_EQ(login->accountTF->text(), "newcomer") << "the history stays";
+    login->pwdTF->setText("second77");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+}
+
+TEST_F(AccountsLoopbackTest, ATakenNameAndAWrongCaptchaAreRefused)
+{
+    auto login = openLogin();
+    login->registerAct(nullptr);
+    auto reg = login->registerVC();
+    ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
+    const std::string first = service.accounts().issuedCaptcha("register");
+    reg->userNameTF->setText("lumora_demo");
+    reg->pwdTF->setText("whatever1");
+    reg->confimPswField->setText("whatever1");
+    reg->dentifyCode->setText(first);
+    reg->registerAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*reg->view(), "用户名已存在"); }));
+
+    reg->userNameTF->setText("fresh_name");
+    reg->dentifyCode->setText(first == "0000" ? "1111" : "0000");
+    reg->registerAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*reg->view(), "验证码错误"); }));
+    EXPECT_EQ(reg->dentifyCode->text(), "") << "a wrong captcha is cleared and a new one asked for";
+    ASSERT_TRUE(waitFor([&] { return service.accounts().issuedCaptcha("register") != first; }));
+    EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
+    EXPECT_TRUE(LoginHistory::names().empty());
+}
+
+} // namespace
