@@ -8,15 +8,6 @@ using namespace lumora;
 
 namespace AccountScreens {
 
-void styleBackButton(RootViewController& screen)
-{
-    if (!screen.backBtn)
-        return;
-    screen.backBtn->setFrame(CGRectMake(9, 0, 37, 44));
-    screen.backBtn->setImage(UIImage::imageNamed("backbtnn.png"), UIControlStateNormal);
-    screen.backBtn->setImage(UIImage::imageNamed("backbtnp.png"), UIControlStateHighlighted);
-}
-
 std::shared_ptr<ProgressHUD> showWait(UIView& view, const std::string& text, bool asDetails)
 {
     auto hud = ProgressHUD::showHUDAddedTo(view, true);

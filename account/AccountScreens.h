@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/foundation/Error.h"
 #include "platform/ui/ProgressHUD.h"
-#include "shell/ui/RootViewController.h"
+#include "platform/ui/UIView.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -9,12 +9,9 @@
 #include <optional>
 #include <string>
 
-// What the account screens share: their back button, their wait indicator and the texts of a
-// failed call.
+// What the account screens share: their wait indicator and the texts of a failed call.
 namespace AccountScreens {
 
-// The back button at (9, 0, 37, 44) with the usual pictures.
-void styleBackButton(RootViewController& screen);
 // A wait indicator over the view (margin 10, 50 points above the middle), removed when hidden;
 // the text goes in the main label, or in the details label when `asDetails`.
 std::shared_ptr<lumora::ProgressHUD> showWait(lumora::UIView& view, const std::string& text, bool asDetails);

@@ -34,6 +34,10 @@ void FeedbackViewController::viewDidLoad()
 
     feedbackTextView = std::make_shared<UITextView>(CGRectMake(15, 59, width - 30, 150));
     feedbackTextView->setDelegate(self);
+    feedbackTextView->setBackgroundColor(UIColor::rgb255(255, 254, 248));
+    feedbackTextView->layer().setBorderWidth(1);
+    feedbackTextView->layer().setBorderColor(UIColor::rgb255(166, 160, 154));
+    feedbackTextView->layer().setCornerRadius(5);
     view()->addSubview(feedbackTextView);
     placeholderLabel = std::make_shared<UILabel>(CGRectMake(12, 10, feedbackTextView->frame().size.width, 20));
     placeholderLabel->setText("请输入反馈信息，140个字以内");
@@ -55,7 +59,6 @@ void FeedbackViewController::viewDidLoad()
     submitBtn->setFrame(CGRectMake(22, 275, width - 44, 43));
     submitBtn->setTitle("提交", UIControlStateNormal);
     submitBtn->setBackgroundImage(UIImage::imageNamed("submitbtnn.png"), UIControlStateNormal);
-    submitBtn->setBackgroundColor(UIColor::rgb255(229, 86, 79));
     submitBtn->addTarget(self, &FeedbackViewController::actionSubmit, UIControlEventTouchUpInside);
     view()->addSubview(submitBtn);
 }

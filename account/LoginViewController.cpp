@@ -69,7 +69,6 @@ void LoginViewController::viewDidLoad()
     RootViewController::viewDidLoad();
     setTitleBarText("登录");
     buildInterface();
-    AccountScreens::styleBackButton(*this);
 
     listTable = std::make_shared<UITableView>(kDropDownFrame);
     listTable->layer().setCornerRadius(3);
@@ -131,7 +130,6 @@ void LoginViewController::buildInterface()
         b->setTitle(title, UIControlStateNormal);
         b->setBackgroundImage(UIImage::imageNamed("submitbtnn.png"), UIControlStateNormal);
         b->setBackgroundImage(UIImage::imageNamed("submitbtnp.png"), UIControlStateHighlighted);
-        b->setBackgroundColor(UIColor::rgb255(229, 86, 79));
         b->addTarget(self(), action, UIControlEventTouchUpInside);
         view()->addSubview(b);
         return b;

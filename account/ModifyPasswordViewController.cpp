@@ -47,7 +47,6 @@ void ModifyPasswordViewController::viewDidLoad()
     submitBtn->setFrame(CGRectMake(22, 296, width - 44, 43));
     submitBtn->setTitle("提交", UIControlStateNormal);
     submitBtn->setBackgroundImage(UIImage::imageNamed("submitbtnn.png"), UIControlStateNormal);
-    submitBtn->setBackgroundColor(UIColor::rgb255(229, 86, 79));
     submitBtn->addTarget(self, &ModifyPasswordViewController::actionSubmit, UIControlEventTouchUpInside);
     view()->addSubview(submitBtn);
 }

@@ -58,7 +58,6 @@ ButtonCell::ButtonCell(std::string reuseIdentifier)
     optBtn->setFrame(CGRectMake(22, 1, 275, 43));
     optBtn->setBackgroundImage(UIImage::imageNamed("submitbtnn.png"), UIControlStateNormal);
     optBtn->setBackgroundImage(UIImage::imageNamed("submitbtnp.png"), UIControlStateHighlighted);
-    optBtn->setBackgroundColor(UIColor::rgb255(229, 86, 79));
     optBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     optBtn->titleLabel().setFont(UIFont::systemFontOfSize(18));
     optBtn->setTitle("退出登录", UIControlStateNormal);

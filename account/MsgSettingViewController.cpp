@@ -93,7 +93,6 @@ void MsgSettingViewController::disturbViewTapGesture(UIButton*)
 void DisturbSettingViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
-    AccountScreens::styleBackButton(*this);
     setTitleBarText("免打扰设置");
     auto box = settingsBox(*view(), 172);
     const CGFloat w = box->frame().size.width;

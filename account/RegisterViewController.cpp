@@ -41,7 +41,6 @@ void RegisterViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     setTitleBarText("注册");
-    AccountScreens::styleBackButton(*this);
     view()->setBackgroundColor(UIColor::rgb255(244, 238, 230));
     auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
     const CGFloat width = view()->bounds().size.width;
@@ -66,7 +65,6 @@ void RegisterViewController::viewDidLoad()
     registerBtn->setFrame(CGRectMake(22, 262, width - 44, 43));
     registerBtn->setTitle("注册", UIControlStateNormal);
     registerBtn->setBackgroundImage(UIImage::imageNamed("submitbtnn.png"), UIControlStateNormal);
-    registerBtn->setBackgroundColor(UIColor::rgb255(229, 86, 79));
     registerBtn->addTarget(self, &RegisterViewController::registerAction, UIControlEventTouchUpInside);
     view()->addSubview(registerBtn);
     rulesBtn = UIButton::buttonWithType(UIButtonTypeCustom);

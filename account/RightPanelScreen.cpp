@@ -1,6 +1,5 @@
 #include "account/RightPanelScreen.h"
 
-#include "account/AccountScreens.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/ui/AppShell.h"
@@ -26,12 +25,6 @@ void RightPanelScreen::openAsRightPanel(const std::shared_ptr<RootViewController
     drawer->setRightDrawerViewController(screen);
     drawer->setMaximumRightDrawerWidth(UIScreen::mainScreen().bounds().size.width);
     drawer->openDrawerSide(DrawerSide::Right, true);
-}
-
-void RightPanelScreen::viewDidLoad()
-{
-    RootViewController::viewDidLoad();
-    AccountScreens::styleBackButton(*this);
 }
 
 void RightPanelScreen::viewDidDisappear(bool animated)

@@ -11,7 +11,6 @@ class RightPanelScreen : public RootViewController {
 public:
     static void openAsRightPanel(const std::shared_ptr<RootViewController>& screen);
 
-    void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
     void leftDrawerButtonPress(lumora::UIButton* sender) override;
 

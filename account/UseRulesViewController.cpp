@@ -11,7 +11,6 @@ void UseRulesViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     setTitleBarText(kTitle);
-    AccountScreens::styleBackButton(*this);
     hideAivLoadingView();
     const CGRect bounds = view()->bounds();
     auto web = std::make_shared<UIWebView>(CGRectMake(0, 44, bounds.size.width, bounds.size.height - 44));

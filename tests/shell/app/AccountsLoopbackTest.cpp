@@ -48,6 +48,7 @@ protected:
         PushService::reset();
         app = std::make_shared<LumoraAppDelegate>();
         UIApplication::sharedApplication().setDelegate(app);
+        AppShell::install(app);
         app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
         drawer = std::make_shared<LMDrawerController>(
             std::make_shared<LMNavigationController>(app->showViewController("moreViewController")),
