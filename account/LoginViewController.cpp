@@ -7,6 +7,7 @@
 #include "account/RegisterViewController.h"
 #include "account/StoredLogin.h"
 #include "account/UserServicesLogic.h"
+#include "platform/net/Reachability.h"
 #include "platform/sdk/PushService.h"
 #include "platform/ui/UIScreen.h"
 #include "service/AppHttpRequest.h"
@@ -142,6 +143,8 @@ void LoginViewController::buildInterface()
     qqBtn->setFrame(CGRectMake(189, tall ? 460 : 380, 44, 44));
     sinaBtn->setImage(UIImage::imageNamed("sinalogin.png"), UIControlStateNormal);
     qqBtn->setImage(UIImage::imageNamed("qqlogin.png"), UIControlStateNormal);
+    sinaBtn->addTarget(self(), &LoginViewController::sinaAction, UIControlEventTouchUpInside);
+    qqBtn->addTarget(self(), &LoginViewController::QQAction, UIControlEventTouchUpInside);
     view()->addSubview(sinaBtn);
     view()->addSubview(qqBtn);
 }
@@ -233,6 +236,23 @@ void LoginViewController::loginAction(UIButton*)
             screen->setUserInfo(text, error);
             UserServicesLogic::requestDailySigninWithSuccess({}, {});
         });
+}
+
+void LoginViewController::QQAction(UIButton*)
+{
+    if (!Reachability::isReachable()) {
+        showMessage("请先检查您的网络");
+        return;
+    }
+    QQLogin_auth = TecentShareAuth::initWithDelegate(self());
+    QQLogin_auth->Logout();
+    QQLogin_auth->TestShowLogin();
+}
+
+void LoginViewController::sinaAction(UIButton*)
+{
+    sinaLogin_auth = SinaWeiboAuth::initWithDelegate(self());
+    sinaLogin_auth->TestShowLogin();
 }
 
 void LoginViewController::thirdPartLogin(const std::string& openId, const std::string& partner)

@@ -10,6 +10,8 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
 #include "shell/ui/RootViewController.h"
+#include "social/SinaWeiboAuth.h"
+#include "social/TecentShareAuth.h"
 
 #include <memory>
 #include <optional>
@@ -33,7 +35,9 @@ class LoginViewController : public RootViewController,
                             public LoginRefresh,
                             public lumora::UITableViewDataSource,
                             public lumora::UITableViewDelegate,
-                            public lumora::UITextFieldDelegate {
+                            public lumora::UITextFieldDelegate,
+                            public TecentLoginShareDelegate,
+                            public SinaWeiBoLoginShareDelegate {
 public:
     static constexpr const char* kCellIdentifier = "AccountCellTableIdentifier";
 
@@ -59,6 +63,8 @@ public:
     void loginAction(lumora::UIButton* sender);
     void registerAct(lumora::UIButton* sender);
     void downListAct(lumora::UIButton* sender);
+    void QQAction(lumora::UIButton* sender);
+    void sinaAction(lumora::UIButton* sender);
     // A platform login answered with the partner's user id: "1" QQ, "3" Weibo.
     void thirdPartLogin(const std::string& openId, const std::string& partner);
     // Handles the reply of any login.
@@ -82,6 +88,12 @@ public:
     void tableViewDidSelectRowAtIndexPath(lumora::UITableView* tableView, const lumora::NSIndexPath& indexPath) override;
     void textFieldDidBeginEditing(lumora::UITextField* textField) override;
 
+    // The platform logins' answers; cancels, failures and the rest change nothing.
+    void TecentAccountExist(const std::string& openId) override { thirdPartLogin(openId, "1"); }
+    void TecentLoginLoginOK(const std::string& openId) override { thirdPartLogin(openId, "1"); }
+    void SinaWeiBoAccountExist(const std::string& userId) override { thirdPartLogin(userId, "3"); }
+    void SinaWeiBoLoginOK(const std::string& userId) override { thirdPartLogin(userId, "3"); }
+
 private:
     std::shared_ptr<LoginViewController> self();
     void buildInterface();
@@ -94,4 +106,6 @@ private:
     std::weak_ptr<LoginRefresh> m_delegate;
     std::shared_ptr<lumora::ProgressHUD> m_hud;
     std::shared_ptr<RegisterViewController> m_registerVC;
+    std::shared_ptr<TecentShareAuth> QQLogin_auth;
+    std::shared_ptr<SinaWeiboAuth> sinaLogin_auth;
 };

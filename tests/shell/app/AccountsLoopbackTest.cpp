@@ -16,6 +16,9 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/PushService.h"
+#include "platform/sdk/QQOAuth.h"
+#include "platform/sdk/SinaWeibo.h"
+#include "service/ClientConfig.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/testing/ViewQuery.h"
@@ -46,6 +49,9 @@ protected:
         StoredLogin::forget();
         std::filesystem::remove(LoginHistory::path());
         PushService::reset();
+        SinaWeibo::reset();
+        QQOAuth::reset();
+        UserDefaults::standardUserDefaults().removeObjectForKey("SinaWeiboAuthData");
         app = std::make_shared<LumoraAppDelegate>();
         UIApplication::sharedApplication().setDelegate(app);
         AppShell::install(app);
@@ -72,6 +78,8 @@ protected:
         login->view();
         return login;
     }
+    // The vendor's app hands its answer back by opening ours.
+    bool openedWith(const std::string& url) { return app->applicationHandleOpenURL(&UIApplication::sharedApplication(), url); }
     bool shows(UIView& view, const std::string& text) { return uitest::findByText(view, text) != nullptr; }
 
     std::shared_ptr<LumoraAppDelegate> app;
@@ -157,6 +165,49 @@ TEST_F(AccountsLoopbackTest, ATakenNameAndAWrongCaptchaAreRefused)
     ASSERT_TRUE(waitFor([&] { return service.accounts().issuedCaptcha("register") != first; }));
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
     EXPECT_TRUE(LoginHistory::names().empty());
+}
+
+TEST_F(AccountsLoopbackTest, PlatformLoginsFillTheUserAndLeaveTheRememberedAccount)
+{
+    StoredLogin::remember("lumora_demo", "demo1234");
+    auto login = openLogin();
+    login->QQAction(nullptr);
+    ASSERT_TRUE(openedWith(QQOAuth::authorizationURL(ClientConfig::qqAppId(), "qq-token", "QQ-OPEN-1", 3600)));
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(UserInfo::sharedInstance().userId, "10002");
+    EXPECT_TRUE(UserInfo::sharedInstance().isThirdWayLogin);
+    EXPECT_EQ(StoredLogin::name(), "lumora_demo") << "the account login stays remembered";
+    EXPECT_TRUE(LoginHistory::names().empty());
+    EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginReloadData", "loginBackAction"}));
+
+    // Weibo: a first login makes a user; the stored authorisation finds it again at once.
+    std::string weiboUser;
+    for (bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "fresh" : "stored");
+        UserInfo::sharedInstance().clear();
+        const int asked = SinaWeibo::logInCount();
+        login = openLogin();
+        login->sinaAction(nullptr);
+        EXPECT_EQ(SinaWeibo::logInCount(), asked + (fresh ? 1 : 0));
+        if (fresh)
+            ASSERT_TRUE(openedWith(SinaWeibo::authorizationURL(ClientConfig::weiboAppKey(), "wb-token", "WB-9", 3600)));
+        ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+        if (fresh)
+            weiboUser = UserInfo::sharedInstance().userId;
+        EXPECT_EQ(UserInfo::sharedInstance().userId, weiboUser);
+        EXPECT_EQ(UserInfo::sharedInstance().userName, "wb_" + weiboUser);
+    }
+}
+
+TEST_F(AccountsLoopbackTest, ACancelledPlatformLoginChangesNothing)
+{
+    auto login = openLogin();
+    login->sinaAction(nullptr);
+    ASSERT_TRUE(openedWith(SinaWeibo::authorizationFailureURL(ClientConfig::weiboAppKey(), "cancel")));
+    settle();
+    EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
+    EXPECT_TRUE(asking->heard.empty());
+    EXPECT_TRUE(login->view()->superview()) << "the screen stays";
 }
 
 } // namespace
