@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -208,6 +209,61 @@ TEST_F(AccountsLoopbackTest, ACancelledPlatformLoginChangesNothing)
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
     EXPECT_TRUE(asking->heard.empty());
     EXPECT_TRUE(login->view()->superview()) << "the screen stays";
+}
+
+TEST_F(AccountsLoopbackTest, TheDropDownOffersTheNamesThatLoggedInHere)
+{
+    EXPECT_TRUE(openLogin()->downBtn->isHidden()) << "no history";
+    for (auto [names, height] : {std::pair{std::vector<std::string>{"amber"}, 30}, {{"amber", "bo"}, 62}}) {
+        std::filesystem::remove(LoginHistory::path());
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            LoginHistory::remember(*it);
+        auto login = openLogin();
+        EXPECT_EQ(login->accountTF->text(), "amber");
+        login->pwdTF->setText("typed");
+        login->downListAct(nullptr);
+        RunLoop::main().advance(std::chrono::seconds(5));
+        EXPECT_EQ(login->listTable->frame().size.height, height);
+        login->tableViewDidSelectRowAtIndexPath(login->listTable.get(), {0, 0});
+        EXPECT_EQ(login->pwdTF->text(), "typed") << "the name shown was chosen again";
+        RunLoop::main().advance(std::chrono::seconds(5));
+        EXPECT_EQ(login->listTable->frame().size.height, 0);
+    }
+    auto login = openLogin();
+    login->pwdTF->setText("typed");
+    login->tableViewDidSelectRowAtIndexPath(login->listTable.get(), {0, 1});
+    EXPECT_EQ(login->accountTF->text(), "bo");
+    EXPECT_EQ(login->pwdTF->text(), "");
+}
+
+TEST_F(AccountsLoopbackTest, TheHistoryKeepsTheServicesSpellingAndARefusalStoresNothing)
+{
+    auto login = openLogin();
+    login->accountTF->setText("LUMORA_Demo");
+    login->pwdTF->setText("wrong");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*login->view(), "用户名或密码错误"); }));
+    EXPECT_FALSE(StoredLogin::isRemembered());
+    EXPECT_TRUE(asking->heard.empty());
+
+    login->pwdTF->setText("demo1234");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(StoredLogin::name(), "LUMORA_Demo") << "as typed";
+    EXPECT_EQ(LoginHistory::names(), std::vector<std::string>{"lumora_demo"}) << "as the service spells it";
+}
+
+TEST_F(AccountsLoopbackTest, EmptyFieldsSendNothing)
+{
+    auto login = openLogin();
+    login->loginAction(nullptr);
+    EXPECT_TRUE(shows(*login->view(), "请输入账号!"));
+    EXPECT_TRUE(login->accountTF->isFirstResponder());
+    login->accountTF->setText("someone");
+    login->loginAction(nullptr);
+    EXPECT_TRUE(shows(*login->view(), "密码不能为空!"));
+    settle();
+    EXPECT_TRUE(service.requests().empty());
 }
 
 } // namespace
