@@ -1,32 +1,17 @@
 // Accounts against the stand-in service: register, log in again with the remembered account,
 // change the password, log out and in with the new one, as the screens of the running
 // application do it.
-#include "account/LoginHistory.h"
 #include "account/LoginViewController.h"
 #include "account/ModifyPasswordViewController.h"
-#include "account/MoreViewController.h"
 #include "account/RegisterViewController.h"
-#include "account/StoredLogin.h"
-#include "shell/app/LMDrawerController.h"
-#include "shell/app/LMNavigationController.h"
-#include "shell/app/LumoraAppDelegate.h"
-#include "tests/service/ServiceLoopback.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/shell/app/AccountsAppTest.h"
 #include "tools/standin/AccountsDesk.h"
 
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/sdk/QQOAuth.h"
-#include "platform/sdk/SinaWeibo.h"
-#include "service/ClientConfig.h"
-#include "platform/ui/UIApplication.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/testing/ViewQuery.h"
-#include "service/UserInfo.h"
+#include "service/ClientConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <utility>
 
 namespace {
@@ -41,37 +26,8 @@ public:
     std::vector<std::string> heard;
 };
 
-class AccountsLoopbackTest : public ServiceLoopbackTest {
+class AccountsLoopbackTest : public AccountsAppTest {
 protected:
-    void SetUp() override
-    {
-        ServiceLoopbackTest::SetUp();
-        UserInfo::sharedInstance().clear();
-        StoredLogin::forget();
-        std::filesystem::remove(LoginHistory::path());
-        PushService::reset();
-        SinaWeibo::reset();
-        QQOAuth::reset();
-        UserDefaults::standardUserDefaults().removeObjectForKey("SinaWeiboAuthData");
-        app = std::make_shared<LumoraAppDelegate>();
-        UIApplication::sharedApplication().setDelegate(app);
-        AppShell::install(app);
-        app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
-        drawer = std::make_shared<LMDrawerController>(
-            std::make_shared<LMNavigationController>(app->showViewController("moreViewController")),
-            app->showViewController("leftMenuViewController"));
-        app->window->setRootViewController(drawer);
-        app->window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        UIApplication::sharedApplication().reset();
-        UserInfo::sharedInstance().clear();
-        StoredLogin::forget();
-        PushService::reset();
-        ServiceLoopbackTest::TearDown();
-    }
-
     std::shared_ptr<LoginViewController> openLogin()
     {
         app->showLoginView(asking);
@@ -83,8 +39,6 @@ protected:
     bool openedWith(const std::string& url) { return app->applicationHandleOpenURL(&UIApplication::sharedApplication(), url); }
     bool shows(UIView& view, const std::string& text) { return uitest::findByText(view, text) != nullptr; }
 
-    std::shared_ptr<LumoraAppDelegate> app;
-    std::shared_ptr<LMDrawerController> drawer;
     std::shared_ptr<AskingScreen> asking = std::make_shared<AskingScreen>();
 };
 

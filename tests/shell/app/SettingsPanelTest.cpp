@@ -1,28 +1,16 @@
 // The settings list in the root drawer, its right-panel sub-screens and the log-out, with the
 // service on the stand-in.
-#include "account/LoginHistory.h"
 #include "account/ModifyPasswordViewController.h"
-#include "account/MoreViewController.h"
 #include "account/MsgSettingViewController.h"
-#include "account/StoredLogin.h"
-#include "shell/app/LMDrawerController.h"
-#include "shell/app/LMNavigationController.h"
-#include "shell/app/LeftMenuViewController.h"
-#include "shell/app/LumoraAppDelegate.h"
-#include "tests/service/ServiceLoopback.h"
+#include "tests/shell/app/AccountsAppTest.h"
 #include "tests/shell/app/KeepRender.h"
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/sdk/PushService.h"
-#include "platform/ui/UIApplication.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
-#include "service/UserInfo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,33 +19,8 @@ namespace {
 
 using namespace lumora;
 
-class SettingsPanelTest : public ServiceLoopbackTest {
+class SettingsPanelTest : public AccountsAppTest {
 protected:
-    void SetUp() override
-    {
-        ServiceLoopbackTest::SetUp();
-        UserInfo::sharedInstance().clear();
-        PushService::reset();
-        app = std::make_shared<LumoraAppDelegate>();
-        UIApplication::sharedApplication().setDelegate(app);
-        AppShell::install(app);
-        app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
-        settings = std::dynamic_pointer_cast<MoreViewController>(app->showViewController("moreViewController"));
-        menu = app->showViewController("leftMenuViewController");
-        drawer = std::make_shared<LMDrawerController>(std::make_shared<LMNavigationController>(settings), menu);
-        drawer->setMaximumLeftDrawerWidth(180);
-        app->window->setRootViewController(drawer);
-        app->window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        UIApplication::sharedApplication().reset();
-        UserInfo::sharedInstance().clear();
-        StoredLogin::forget();
-        PushService::reset();
-        ServiceLoopbackTest::TearDown();
-    }
-
     // A real login on the stand-in, as the login screen makes it.
     void logIn()
     {
@@ -86,10 +49,6 @@ protected:
         RunLoop::main().advance(std::chrono::seconds(1));
     }
 
-    std::shared_ptr<LumoraAppDelegate> app;
-    std::shared_ptr<MoreViewController> settings;
-    std::shared_ptr<UIViewController> menu;
-    std::shared_ptr<LMDrawerController> drawer;
 };
 
 TEST_F(SettingsPanelTest, TheRowsFollowTheLoginState)
