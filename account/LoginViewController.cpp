@@ -49,6 +49,7 @@ ExistAccountCell::ExistAccountCell(std::string reuseIdentifier)
 {
     const CGFloat width = UIScreen::mainScreen().bounds().size.width;
     setFrame(CGRectMake(0, 0, width, 30));
+    setBackgroundColor(UIColor::clearColor());
     accountLabel = std::make_shared<UILabel>(CGRectMake(10, 5, 200, 20));
     accountLabel->setFont(UIFont::systemFontOfSize(16));
     accountLabel->setTextColor(UIColor::whiteColor());
@@ -106,6 +107,11 @@ void LoginViewController::buildInterface()
     bgImgView = std::make_shared<UIImageView>(CGRectMake(0, 44, width, height - 44));
     bgImgView->setImage(UIImage::imageNamed(tall ? "bgLoginIp5.png" : "bgLogin.png"));
     view()->insertSubview(bgImgView, 0);
+    // A touch on the background closes the keyboard and the drop-down.
+    auto background = UIButton::buttonWithType(UIButtonTypeCustom);
+    background->setFrame(bgImgView->frame());
+    background->addTarget(self(), &LoginViewController::backgroundTouched, UIControlEventTouchDown);
+    view()->insertSubview(background, 1);
 
     auto field = [&](CGFloat y, const char* placeholder, bool secure) {
         auto tf = std::make_shared<UITextField>(CGRectMake(17, y, 286, 40));
@@ -141,8 +147,13 @@ void LoginViewController::buildInterface()
     qqBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     sinaBtn->setFrame(CGRectMake(86, tall ? 460 : 380, 44, 44));
     qqBtn->setFrame(CGRectMake(189, tall ? 460 : 380, 44, 44));
-    sinaBtn->setImage(UIImage::imageNamed("sinalogin.png"), UIControlStateNormal);
-    qqBtn->setImage(UIImage::imageNamed("qqlogin.png"), UIControlStateNormal);
+    sinaBtn->setTitle("微博", UIControlStateNormal);
+    qqBtn->setTitle("QQ", UIControlStateNormal);
+    for (const auto& partner : {sinaBtn, qqBtn}) {
+        partner->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        partner->setBackgroundColor(UIColor::rgb255(120, 112, 104));
+        partner->layer().setCornerRadius(22);
+    }
     sinaBtn->addTarget(self(), &LoginViewController::sinaAction, UIControlEventTouchUpInside);
     qqBtn->addTarget(self(), &LoginViewController::QQAction, UIControlEventTouchUpInside);
     view()->addSubview(sinaBtn);
@@ -198,6 +209,14 @@ void LoginViewController::tableViewDidSelectRowAtIndexPath(UITableView*, const N
     if (chosen != accountTF->text())
         pwdTF->setText("");
     accountTF->setText(chosen);
+}
+
+void LoginViewController::backgroundTouched(UIButton*)
+{
+    accountTF->resignFirstResponder();
+    pwdTF->resignFirstResponder();
+    if (downBtn->isSelected())
+        showDropDown(false);
 }
 
 void LoginViewController::textFieldDidBeginEditing(UITextField*)

@@ -63,6 +63,7 @@ public:
     void loginAction(lumora::UIButton* sender);
     void registerAct(lumora::UIButton* sender);
     void downListAct(lumora::UIButton* sender);
+    void backgroundTouched(lumora::UIButton* sender);
     void QQAction(lumora::UIButton* sender);
     void sinaAction(lumora::UIButton* sender);
     // A platform login answered with the partner's user id: "1" QQ, "3" Weibo.

@@ -5,6 +5,7 @@
 #include "account/ModifyPasswordViewController.h"
 #include "account/RegisterViewController.h"
 #include "tests/shell/app/AccountsAppTest.h"
+#include "tests/shell/app/KeepRender.h"
 #include "tools/standin/AccountsDesk.h"
 
 #include "platform/ui/testing/ViewQuery.h"
@@ -111,6 +112,8 @@ TEST_F(AccountsLoopbackTest, ATakenNameAndAWrongCaptchaAreRefused)
     reg->dentifyCode->setText(first);
     reg->registerAction(nullptr);
     ASSERT_TRUE(waitFor([&] { return shows(*reg->view(), "用户名已存在"); }));
+    RunLoop::main().advance(std::chrono::seconds(1));
+    keepRender(*app->window, "RegisterTakenName.png");
 
     reg->userNameTF->setText("fresh_name");
     reg->dentifyCode->setText(first == "0000" ? "1111" : "0000");
@@ -182,8 +185,15 @@ TEST_F(AccountsLoopbackTest, TheDropDownOffersTheNamesThatLoggedInHere)
         EXPECT_EQ(login->pwdTF->text(), "typed") << "the name shown was chosen again";
         RunLoop::main().advance(std::chrono::seconds(5));
         EXPECT_EQ(login->listTable->frame().size.height, 0);
+        login->downListAct(nullptr);
+        login->backgroundTouched(nullptr);
+        RunLoop::main().advance(std::chrono::seconds(5));
+        EXPECT_EQ(login->listTable->frame().size.height, 0) << "a touch on the background closes it";
     }
     auto login = openLogin();
+    login->downListAct(nullptr);
+    RunLoop::main().advance(std::chrono::seconds(5));
+    keepRender(*app->window, "LoginDropDown.png");
     login->pwdTF->setText("typed");
     login->tableViewDidSelectRowAtIndexPath(login->listTable.get(), {0, 1});
     EXPECT_EQ(login->accountTF->text(), "bo");
