@@ -1,8 +1,15 @@
 #pragma once
-#include "shell/ui/RootViewController.h"
+#include "account/RightPanelScreen.h"
+#include "platform/ui/UILabel.h"
 
-// About the client.
-class AboutViewController : public RootViewController {
+// The application's version, in the drawer's right panel.
+class AboutViewController : public RightPanelScreen {
 public:
+    std::shared_ptr<lumora::UILabel> versionLabel;
+    std::shared_ptr<lumora::UIView> rightView;
+
     void viewDidLoad() override;
+
+protected:
+    bool resetsOnDisappear() const override { return true; }
 };

@@ -1,7 +1,157 @@
 #include "account/FeedbackViewController.h"
 
+#include "account/AccountScreens.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TextTrim.h"
+#include "platform/foundation/Utf16.h"
+#include "platform/foundation/WholeCharacters.h"
+#include "platform/net/Reachability.h"
+#include "service/AppHttpRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/JsonRead.h"
+#include "shell/ui/DeviceInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <regex>
+
+using namespace lumora;
+
+namespace {
+
+constexpr const char* kTooLong = "内容不超过140字";
+
+} // namespace
+
 void FeedbackViewController::viewDidLoad()
 {
-    RootViewController::viewDidLoad();
+    RightPanelScreen::viewDidLoad();
     setTitleBarText("意见反馈");
+    view()->setBackgroundColor(UIColor::rgb255(244, 238, 230));
+    auto self = std::static_pointer_cast<FeedbackViewController>(shared_from_this());
+    const CGFloat width = view()->bounds().size.width;
+
+    feedbackTextView = std::make_shared<UITextView>(CGRectMake(15, 59, width - 30, 150));
+    feedbackTextView->setDelegate(self);
+    feedbackTextView->setBackgroundColor(UIColor::rgb255(255, 254, 248));
+    feedbackTextView->layer().setBorderWidth(1);
+    feedbackTextView->layer().setBorderColor(UIColor::rgb255(166, 160, 154));
+    feedbackTextView->layer().setCornerRadius(5);
+    view()->addSubview(feedbackTextView);
+    placeholderLabel = std::make_shared<UILabel>(CGRectMake(12, 10, feedbackTextView->frame().size.width, 20));
+    placeholderLabel->setText("请输入反馈信息，140个字以内");
+    placeholderLabel->setFont(UIFont::systemFontOfSize(16));
+    placeholderLabel->setTextColor(UIColor::rgb255(115, 115, 115));
+    placeholderLabel->setBackgroundColor(UIColor::clearColor());
+    feedbackTextView->addSubview(placeholderLabel);
+
+    qqTextFieldLabel = std::make_shared<UILabel>(CGRectMake(15, 222, 80, 36));
+    qqTextFieldLabel->setText("联系QQ：");
+    view()->addSubview(qqTextFieldLabel);
+    qqTextField = std::make_shared<UITextField>(CGRectMake(95, 222, width - 110, 36));
+    qqTextField->setKeyboardType(UIKeyboardTypeNumberPad);
+    qqTextField->setBorderStyle(UITextBorderStyleRoundedRect);
+    qqTextField->setDelegate(self);
+    view()->addSubview(qqTextField);
+
+    submitBtn = UIButton::buttonWithType(UIButtonTypeCustom);
+    submitBtn->setFrame(CGRectMake(22, 275, width - 44, 43));
+    submitBtn->setTitle("提交", UIControlStateNormal);
+    submitBtn->setBackgroundImage(UIImage::imageNamed("submitbtnn.png"), UIControlStateNormal);
+    submitBtn->addTarget(self, &FeedbackViewController::actionSubmit, UIControlEventTouchUpInside);
+    view()->addSubview(submitBtn);
+}
+
+void FeedbackViewController::showHint(bool shown)
+{
+    if (shown && !placeholderLabel->superview())
+        feedbackTextView->addSubview(placeholderLabel);
+    else if (!shown && placeholderLabel->superview())
+        placeholderLabel->removeFromSuperview();
+}
+
+void FeedbackViewController::clearFeedText()
+{
+    view();
+    feedbackTextView->setText("");
+    showHint(true);
+    qqTextField->setText("");
+}
+
+bool FeedbackViewController::textViewShouldChangeTextInRangeReplacementText(UITextView* textView, NSRange range,
+                                                                            const std::string& text)
+{
+    const size_t current = utf16Length(textView->text());
+    const size_t added = utf16Length(text);
+    if (text.empty())
+        return true;
+    if (range.length == 0 && current < kMostCharacters && current + added <= kMostCharacters)
+        return true;
+    if (range.length > 0 && current - std::min(current, range.length) + added <= kMostCharacters)
+        return true;
+    if (range.length > 0 && current > kMostCharacters)
+        textView->setText(utf16PrefixWholeCharacters(textView->text(), kMostCharacters));
+    showMessage(kTooLong, -40);
+    return false;
+}
+
+void FeedbackViewController::textViewDidChange(UITextView* textView) { showHint(textView->text().empty()); }
+
+void FeedbackViewController::textViewDidEndEditing(UITextView* textView)
+{
+    if (textView->text().empty())
+        showHint(true);
+}
+
+std::string FeedbackViewController::feedbackContent(const std::string& text)
+{
+    const std::string content = "[ios" + std::string(DeviceInfo::kSystemVersion) + " v" + Bundle::shortVersionString() +
+                                " " + DeviceInfo::kModelName + "] " + trimWhitespaceAndNewlines(text);
+    return utf16PrefixWholeCharacters(content, kMostCharacters);
+}
+
+void FeedbackViewController::actionSubmit(UIButton*)
+{
+    if (!Reachability::isReachable()) {
+        showMessage("网络不可用，请检查！");
+        return;
+    }
+    const std::string text = feedbackTextView->text();
+    if (trimWhitespaceAndNewlines(text).empty()) {
+        showMessage("请输入反馈信息！");
+        feedbackTextView->becomeFirstResponder();
+        return;
+    }
+    if (utf16Length(text) > kMostCharacters) {
+        showMessage(kTooLong);
+        return;
+    }
+    const std::string contact = qqTextField->text();
+    if (contact.empty()) {
+        showMessage("请填写联系资料");
+        qqTextField->becomeFirstResponder();
+        return;
+    }
+    if (!std::regex_match(contact, std::regex("^[0-9]*$"))) {
+        showMessage("请填写数字");
+        qqTextField->becomeFirstResponder();
+        return;
+    }
+    feedbackTextView->resignFirstResponder();
+    qqTextField->resignFirstResponder();
+    showAivLoadingViewWithText("正在提交...");
+    auto self = std::static_pointer_cast<FeedbackViewController>(shared_from_this());
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "", HttpRequestMethod::packageAddFeedback(feedbackContent(text), contact, std::string()),
+        [self](const std::optional<std::string>& reply, const std::optional<Error>& error) {
+            const auto json = jsonParse(reply.value_or("")).value_or(nullptr);
+            if (!error && AccountScreens::isSuccess(json)) {
+                self->showMessage("反馈信息提交成功!");
+                RunLoop::main().performAfter(std::chrono::milliseconds(1500), self.get(), "hideRightFeedbackView",
+                                             [self] { self->leftDrawerButtonPress(nullptr); });
+                return;
+            }
+            self->showMessage(AccountScreens::failureText(error, json, "反馈信息提交失败"));
+        });
 }

@@ -1,21 +1,21 @@
 #pragma once
 
-// How screens tell each other about logins and changes. Every call is optional.
+// What screens tell each other about logins and changed data; every call is optional.
 class LoginRefresh {
 public:
     virtual ~LoginRefresh() = default;
-    // The login succeeded (sent after loginBackAction).
+    // A login or registration succeeded.
     virtual void loginReloadData() {}
-    // A profile changed.
+    // The data a profile page shows changed (photos, message board, profile edit).
     virtual void userCenterRefresh() {}
-    // A message board changed.
+    // A message or reply was published on the board that opened the composer.
     virtual void messageReloadData() {}
-    // An album changed.
+    // The gallery deleted a photo of the album that opened it.
     virtual void photoReloadData() {}
-    // A new photo or avatar was uploaded.
+    // An avatar or photo upload finished.
     virtual void uploadPhotoReloadData() {}
-    // The follows changed.
+    // A user page opened from the follow list closes after the follow state changed.
     virtual void followReloadData() {}
-    // The login screen closed.
+    // The login screen is closing, for any reason.
     virtual void loginBackAction() {}
 };

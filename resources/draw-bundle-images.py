@@ -391,8 +391,73 @@ def draw_launch_images():
     write_png(os.path.join(RESOURCES, "Default@2x.png"), 320, 480, guide_page(top, bottom, microphone))
 
 
+def chevron(x, y):
+    """The settings rows' arrow: a grey chevron pointing right, 18 x 18."""
+    d = min(segment_distance(x, y, 7, 4, 12, 9), segment_distance(x, y, 12, 9, 7, 14))
+    return (180, 172, 165, 255) if d <= 1.3 else CLEAR
+
+
+def tick(x, y):
+    """The do-not-disturb tick, 17 x 12."""
+    d = min(segment_distance(x, y, 2, 6, 6.5, 10), segment_distance(x, y, 6.5, 10, 15, 2))
+    return (229, 86, 79, 255) if d <= 1.4 else CLEAR
+
+
+def settings_icon(kind):
+    """A 22 x 22 icon of a settings row: a coloured disc with a white mark."""
+    fills = {"modifypassicon": 0.0, "message": 0.58, "feedbackicon": 0.33, "checkupdateicon": 0.12,
+             "comment": 0.15, "abouticon": 0.7}
+    fill = rgb(fills[kind], 0.6, 0.9) + (255,)
+    white = (255, 255, 255, 255)
+
+    def mark(x, y):
+        if kind == "modifypassicon":  # a padlock
+            return (7 <= x <= 15 and 10 <= y <= 16) or abs(math.hypot(x - 11, y - 9) - 3) <= 0.8 and y <= 10
+        if kind == "message":  # an envelope
+            return 5 <= x <= 17 and 7 <= y <= 15 and (y in (7, 15) or abs(y - 7 - abs(x - 11) * 0.6) <= 0.7
+                                                       or x in (5, 17))
+        if kind == "feedbackicon":  # a speech bubble
+            return inside_round_rect(x - 5, y - 6, 12, 8, 2) or (7 <= x <= 9 and 14 <= y <= 16)
+        if kind == "checkupdateicon":  # an arrow up
+            return (abs(x - 11) <= 1 and 7 <= y <= 16) or (y <= 11 and abs(abs(x - 11) - (y - 6)) <= 0.9)
+        if kind == "comment":  # a star
+            a = math.atan2(y - 11, x - 11)
+            return math.hypot(x - 11, y - 11) <= 3 + 3 * max(0, math.cos(5 * (a + math.pi / 2)))
+        return (abs(x - 11) <= 1 and 9.5 <= y <= 16) or math.hypot(x - 11, y - 6.5) <= 1.2  # an "i"
+
+    def pixel(x, y):
+        if math.hypot(x - 11, y - 11) > 10.5:
+            return CLEAR
+        return white if mark(x, y) else fill
+    return pixel
+
+
+def eye(open_eye):
+    """Show or mask the passwords: an eye, crossed out when masked, 24 x 24."""
+    def pixel(x, y):
+        lid = abs(abs(y - 12) - max(0.0, 5 - (x - 12) ** 2 / 16)) <= 0.9 and 4 <= x <= 20
+        pupil = math.hypot(x - 12, y - 12) <= 2.5
+        cross = not open_eye and segment_distance(x, y, 5, 19, 19, 5) <= 1.0
+        return (120, 112, 104, 255) if lid or pupil or cross else CLEAR
+    return pixel
+
+
+def draw_account_images():
+    at2x = lambda folder, name: os.path.join(folder, name + "@2x.png")
+    write_png(at2x(RESOURCES, "moresetarrow"), 18, 18, chevron)
+    write_png(at2x(BUNDLE, "lumora_msgsetting_tickiconselected"), 17, 12, tick)
+    write_png(at2x(RESOURCES, "submitbtnn"), 275, 43, round_button(275, 43, (229, 86, 79, 255), 6))
+    write_png(at2x(RESOURCES, "submitbtnp"), 275, 43, round_button(275, 43, (190, 60, 55, 255), 6))
+    for kind in ("modifypassicon", "feedbackicon", "checkupdateicon", "comment", "abouticon"):
+        write_png(at2x(RESOURCES, kind), 22, 22, settings_icon(kind))
+    write_png(at2x(BUNDLE, "lumora_settingicon_message"), 22, 22, settings_icon("message"))
+    write_png(at2x(RESOURCES, "showpassword"), 24, 24, eye(True))
+    write_png(at2x(RESOURCES, "unshowpassword"), 24, 24, eye(False))
+
+
 def main():
     os.makedirs(FOLDER, exist_ok=True)
+    draw_account_images()
     at2x = lambda folder, name: os.path.join(folder, name + "@2x.png")
     write_png(at2x(BUNDLE, "navtopbg"), 10, 44, title_bar)
     write_png(at2x(BUNDLE, "backbtnn"), 37, 44, back_button(False))

@@ -96,7 +96,6 @@ def main():
 
     # The ranking rows (named).
     w(at2x(resources, "fansseparator"), 16, 1, line((230, 222, 212, 255)))
-    w(at2x(resources, "moresetarrow"), 18, 18, chevron(18, 18, (190, 180, 170, 255), "right"))
     w(at2x(resources, "giftdefault"), 31, 31, gift_picture)
 
     # The fans panel: tabs and place badges by path, the rest named.

@@ -1,5 +1,7 @@
 #include "stats/RADOzozu.h"
 
+#include "platform/foundation/RunLoop.h"
+
 namespace {
 
 RADOzozu::Settings& state()
@@ -21,6 +23,13 @@ void RADOzozu::startWithAppKey(const std::string& appKey, int reportPolicy, cons
 void RADOzozu::checkUpdate(bool)
 {
     ++state().updateChecks;
+}
+
+void RADOzozu::checkUpdate(bool background, std::function<void()> completion)
+{
+    checkUpdate(background);
+    if (completion)
+        lumora::RunLoop::main().post(std::move(completion));
 }
 
 void RADOzozu::postEvent(const std::string&, float)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // The client's statistics agent. It keeps what it was started with; records are not sent to
@@ -17,6 +18,8 @@ public:
     static void startWithAppKey(const std::string& appKey, int reportPolicy, const std::string& channelId);
     // `background` honours the user's opt-out of the update check.
     static void checkUpdate(bool background);
+    // The same; `completion` runs on the main loop once the check is done.
+    static void checkUpdate(bool background, std::function<void()> completion);
     static void postEvent(const std::string& eventName, float value);
 
     static const Settings& settings();

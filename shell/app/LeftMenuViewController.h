@@ -1,5 +1,6 @@
 #pragma once
 #include "account/LoginRefresh.h"
+#include "account/StoredLogin.h"
 
 #include "platform/ui/CircularProgressView.h"
 #include "platform/ui/UIButton.h"
@@ -19,9 +20,9 @@ class LumoraAppDelegate;
 class LeftMenuViewController : public lumora::UIViewController, public LoginRefresh, public LeftMenuActions {
 public:
     // The stored account the login screen writes.
-    static constexpr const char* kIsLoginKey = "lumora_islogin";
-    static constexpr const char* kLoginNameKey = "lumora_loginName";
-    static constexpr const char* kLoginPasswordKey = "lumora_loginPWD";
+    static constexpr const char* kIsLoginKey = StoredLogin::kIsLoginKey;
+    static constexpr const char* kLoginNameKey = StoredLogin::kLoginNameKey;
+    static constexpr const char* kLoginPasswordKey = StoredLogin::kLoginPasswordKey;
     static constexpr const char* kDefaultPhoto = "leftnav_headimgdefoult.png";
     // The rich-level circle never shows less than this while logged in, so a start shows.
     static constexpr double kLeastShownProgress = 0.1;

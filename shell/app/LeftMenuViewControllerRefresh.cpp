@@ -2,12 +2,10 @@
 // stored account; a good answer fills the current user, the header and the push alias.
 #include "shell/app/LeftMenuViewController.h"
 
-#include "account/PasswordCipher.h"
 #include "account/UserCenterViewController.h"
 #include "account/UserServicesLogic.h"
 #include "shell/app/LumoraAppDelegate.h"
 
-#include "platform/foundation/UserDefaults.h"
 #include "platform/sdk/PushService.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -36,15 +34,14 @@ void LeftMenuViewController::updateUserInfo()
             });
         return;
     }
-    if (UserDefaults::standardUserDefaults().boolForKey(kIsLoginKey))
+    if (StoredLogin::isRemembered())
         loginWithStoredAccount();
 }
 
 void LeftMenuViewController::loginWithStoredAccount()
 {
-    auto& defaults = UserDefaults::standardUserDefaults();
-    const std::string name = defaults.stringForKey(kLoginNameKey).value_or("");
-    const std::string password = PasswordCipher::decipher(defaults.stringForKey(kLoginPasswordKey).value_or(""));
+    const std::string name = StoredLogin::name();
+    const std::string password = StoredLogin::password();
     std::weak_ptr<LeftMenuViewController> weak = self();
     AppHttpRequest::httpPostRequestWithBlock(
         this, "loginWithUserInfo", HttpRequestMethod::packageLogin(name, password, false, ""),

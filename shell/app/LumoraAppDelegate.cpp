@@ -6,6 +6,7 @@
 #include "platform/net/URLCache.h"
 #include "platform/sdk/PushService.h"
 #include "platform/sdk/QQOAuth.h"
+#include "platform/sdk/SinaWeibo.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/UIApplication.h"
 #include "recharge/PayByAlipayView.h"
@@ -80,12 +81,12 @@ void LumoraAppDelegate::applicationDidReceiveMemoryWarning(UIApplication*)
 
 bool LumoraAppDelegate::applicationHandleOpenURL(UIApplication*, const std::string& url)
 {
-    return QQOAuth::HandleOpenURL(url) || WeChatApi::handleOpenURL(url, this);
+    return QQOAuth::HandleOpenURL(url) || SinaWeibo::HandleOpenURL(url) || WeChatApi::handleOpenURL(url, this);
 }
 
 bool LumoraAppDelegate::applicationOpenURL(UIApplication* application, const std::string& url, const std::string&)
 {
-    return PayByAlipayView::parseURL(url, application) || QQOAuth::HandleOpenURL(url)
+    return PayByAlipayView::parseURL(url, application) || QQOAuth::HandleOpenURL(url) || SinaWeibo::HandleOpenURL(url)
            || WeChatApi::handleOpenURL(url, this) || ConnectProgress::openAppWithUrl(url);
 }
 

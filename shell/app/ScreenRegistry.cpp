@@ -18,6 +18,7 @@
 #include "home/LumoraViewController.h"
 #include "home/TopViewController.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "recharge/LMPayByAllViewController.h"
 #include "shell/app/LeftMenuViewController.h"
 #include "showroom/StarCenterViewController.h"
@@ -32,6 +33,8 @@ using namespace lumora;
 namespace {
 
 using Factory = std::function<ScreenRegistry::Screen()>;
+
+constexpr auto kMovementCheck = std::chrono::milliseconds(50);
 
 template <class T>
 std::pair<const std::string, Factory> entry(const char* key)
@@ -117,6 +120,18 @@ void ScreenRegistry::setValue(const std::string& key, Screen screen)
         Log::write("no screen is registered under \"" + key + "\"");
     else if (screen)
         m_screens[key] = std::move(screen);
-    else
-        m_screens.erase(key);
+    else if (auto it = m_screens.find(key); it != m_screens.end()) {
+        keepWhileMoving(std::move(it->second));
+        m_screens.erase(it);
+    }
+}
+
+void ScreenRegistry::keepWhileMoving(Screen screen)
+{
+    auto view = screen->viewIfLoaded();
+    if (!view || view->layer().animationKeys().empty())
+        return;
+    // Checked again on each tick of the animations; the call owns the screen until then.
+    RunLoop::main().performAfter(kMovementCheck, view.get(), "keepWhileMoving",
+                                 [screen = std::move(screen)]() mutable { keepWhileMoving(std::move(screen)); });
 }

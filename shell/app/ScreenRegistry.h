@@ -21,9 +21,13 @@ public:
     Screen create(const std::string& key);
     // The kept screen without making one.
     Screen value(const std::string& key) const;
-    // Keeps `screen` under the key; null drops the kept one.
+    // Keeps `screen` under the key; null drops the kept one. A dropped screen whose view is
+    // still moving (sliding out) lives on until the movement has ended, so that the end of
+    // its slide-out still reaches it.
     void setValue(const std::string& key, Screen screen);
 
 private:
+    static void keepWhileMoving(Screen screen);
+
     std::map<std::string, Screen> m_screens;
 };

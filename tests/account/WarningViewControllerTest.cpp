@@ -4,6 +4,7 @@
 #include "platform/foundation/Utf16.h"
 #include "shell/ui/DeviceInfo.h"
 #include "tests/account/ProfileScreensTest.h"
+#include "tools/standin/AccountsDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_F(WarningViewControllerTest, AReportIsSentThankedAndTheScreenCloses)
             keepRender(*screen->view(), "report.png");
         screen->actionSubmit(nullptr);
         ASSERT_TRUE(waitFor([&] { return shows(*screen->view(), c.thanks); }));
-        EXPECT_EQ(service.profiles().reports().back(),
+        EXPECT_EQ(service.accounts().feedback().back().value("content", ""),
                   prefix() + (c.fromPhoto ? "[被举报照片:20001] " : "[被举报用户:20001] ") + "他在房间里骂人");
         EXPECT_EQ(drawer->presentedViewController(), screen);
         advance(1.6);

@@ -34,20 +34,6 @@ int intField(const json& object, const char* name)
     return 0;
 }
 
-// The seeded record of a fixture's case whose args name the user.
-std::optional<json> fixtureCaseFor(const std::optional<json>& fixture, const std::string& userId)
-{
-    if (!fixture || !fixture->contains("cases"))
-        return std::nullopt;
-    for (const json& c : (*fixture)["cases"]) {
-        const json* args = c.contains("args") ? &c["args"] : nullptr;
-        if (args && args->is_object() && textArg(*args, "userId") == userId && c.contains("reply")
-            && c["reply"].contains("data"))
-            return c["reply"]["data"];
-    }
-    return std::nullopt;
-}
-
 // The user's room in the first page of the live list: (room id, live).
 std::pair<std::string, bool> roomOf(const std::optional<json>& liveList, const std::string& userId)
 {
@@ -75,8 +61,9 @@ json photosOf(const json& profile, size_t most)
 
 } // namespace
 
-ProfileDesk::ProfileDesk(const FixtureReplies& fixtures)
+ProfileDesk::ProfileDesk(const FixtureReplies& fixtures, UserRecords userRecords)
     : m_fixtures(fixtures)
+    , m_userRecords(std::move(userRecords))
 {
 }
 
@@ -92,7 +79,6 @@ void ProfileDesk::registerWith(ServiceMethods& methods)
     methods.handle("MobileService.FollowService.follow", [this](const MethodCall& c) { return follow(c.args, c.uid, true); });
     methods.handle("MobileService.FollowService.unFollow",
                    [this](const MethodCall& c) { return follow(c.args, c.uid, false); });
-    methods.handle("MobileService.QuestionService.add", [this](const MethodCall& c) { return addQuestion(c.args); });
 }
 
 json* ProfileDesk::profile(const std::string& userId)
@@ -100,7 +86,7 @@ json* ProfileDesk::profile(const std::string& userId)
     auto known = m_profiles.find(userId);
     if (known != m_profiles.end())
         return &known->second;
-    auto seed = fixtureCaseFor(m_fixtures.load("MobileService.UserService.getUserInfo"), userId);
+    auto seed = m_userRecords(userId);
     if (!seed || !seed->is_object())
         return nullptr;
     json& user = m_profiles[userId] = *seed;
@@ -210,23 +196,10 @@ json ProfileDesk::follow(const json& args, const std::string& caller, bool on)
     return {{"status", 1}};
 }
 
-json ProfileDesk::addQuestion(const json& args)
-{
-    std::lock_guard lock(m_mutex);
-    m_reports.push_back(textArg(args, "content"));
-    return {{"status", 1}};
-}
-
 bool ProfileDesk::follows(const std::string& follower, const std::string& followed) const
 {
     std::lock_guard lock(m_mutex);
     return m_follows.count({follower, followed}) > 0;
-}
-
-std::vector<std::string> ProfileDesk::reports() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_reports;
 }
 
 } // namespace lumora

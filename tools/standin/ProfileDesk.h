@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,22 +16,23 @@ namespace lumora {
 class ServiceMethods;
 
 // Users' profiles and follows, keyed by user id: the profile reads (user total info, photo
-// list), the changes of nickname, sex, region and avatar, follow and unfollow, and the
-// reports of the question channel. A user it has not seen yet is seeded from the user-info
-// fixture, with the room of the live-list fixture; a user with a star level has two album
-// photos. Changes need the caller's user id.
+// list), the changes of nickname, sex, region and avatar, follow and unfollow. A user it has
+// not seen yet is seeded from the accounts' record of that user, with the room of the
+// live-list fixture; a user with a star level has two album photos. Changes need the caller's
+// user id.
 // Thread-safe.
 class ProfileDesk {
 public:
-    explicit ProfileDesk(const FixtureReplies& fixtures);
+    // The user-info record of a user id, or nothing for an unknown one.
+    using UserRecords = std::function<std::optional<nlohmann::json>(const std::string& userId)>;
+
+    ProfileDesk(const FixtureReplies& fixtures, UserRecords userRecords);
 
     // Answers its methods on `methods` from now on.
     void registerWith(ServiceMethods& methods);
 
     // Whether `follower` follows `followed` now.
     bool follows(const std::string& follower, const std::string& followed) const;
-    // The contents of the reports received, oldest first.
-    std::vector<std::string> reports() const;
 
 private:
     nlohmann::json userTotalInfo(const nlohmann::json& args, const std::string& caller);
@@ -38,16 +40,15 @@ private:
     nlohmann::json setNickName(const nlohmann::json& args, const std::string& caller);
     nlohmann::json setUserInfo(const nlohmann::json& args, const std::string& caller);
     nlohmann::json follow(const nlohmann::json& args, const std::string& caller, bool on);
-    nlohmann::json addQuestion(const nlohmann::json& args);
 
     // The profile of a user, seeded on first use; null when nobody has that id. Lock held.
     nlohmann::json* profile(const std::string& userId);
 
     const FixtureReplies& m_fixtures;
+    const UserRecords m_userRecords;
     mutable std::mutex m_mutex;
     std::map<std::string, nlohmann::json> m_profiles;
     std::set<std::pair<std::string, std::string>> m_follows; // (follower, followed)
-    std::vector<std::string> m_reports;
     int m_logoVersion = 0;
 };
 

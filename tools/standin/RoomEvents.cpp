@@ -26,11 +26,10 @@ json dataOf(const std::optional<json>& reply)
 
 } // namespace
 
-// The user's record of the user-information method, empty when it knows nobody by that id.
+// The user's record, empty when the service knows nobody by that id.
 json RoomEvents::userOf(const std::string& userId) const
 {
-    auto fixture = m_methods.replyOf("MobileService.UserService.getUserInfo");
-    return fixture ? dataOf(replyForArgs(*fixture, {{"userId", userId}})) : json::object();
+    return m_accounts.userRecord(userId).value_or(json::object());
 }
 
 // The gift's entry in the room's gift catalogue, empty when it is not there.

@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/standin/AccountsDesk.h"
 #include "tools/standin/FixtureReplies.h"
 #include "tools/standin/RoomDirectory.h"
 #include "tools/standin/ServiceMethods.h"
@@ -23,9 +24,10 @@ struct RoomEvent {
 // as a received private chat line (501). Thread-safe.
 class RoomEvents {
 public:
-    RoomEvents(const ServiceMethods& methods, const RoomDirectory& rooms)
+    RoomEvents(const ServiceMethods& methods, const RoomDirectory& rooms, const AccountsDesk& accounts)
         : m_methods(methods)
         , m_rooms(rooms)
+        , m_accounts(accounts)
     {
     }
 
@@ -39,6 +41,7 @@ private:
 
     const ServiceMethods& m_methods;
     const RoomDirectory& m_rooms;
+    const AccountsDesk& m_accounts;
     std::mutex m_mutex;
     std::map<std::string, long long> m_votes; // star user id -> free votes given here
 };

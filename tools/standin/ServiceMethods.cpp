@@ -131,8 +131,11 @@ void ServiceMethods::stamp(json& reply, const std::string& mtd, const std::strin
         reply["servertime"] = static_cast<long long>(Clock::timeIntervalSince1970());
     if (reply.contains("sid"))
         return;
-    if (kSessionOpeners.count(mtd))
-        reply["sid"] = m_sessions.open();
+    if (kSessionOpeners.count(mtd)) {
+        const json* data = reply.contains("data") && reply["data"].is_object() ? &reply["data"] : nullptr;
+        const json* user = data && data->contains("userId") ? &(*data)["userId"] : nullptr;
+        reply["sid"] = m_sessions.open(user && user->is_string() ? user->get<std::string>() : std::string());
+    }
     else if (mtd == kLogout)
         m_sessions.close(sid);
     else if (!sid.empty() && m_sessions.isOpen(sid))

@@ -60,6 +60,9 @@ public:
     // Handlers are set before the service starts and are called on its serving thread.
     void handle(const std::string& mtd, MethodHandler handler);
 
+    // The open sessions and whose they are.
+    const SessionBook& sessions() const { return m_sessions; }
+
 private:
     std::optional<nlohmann::json> testReplyOf(const std::string& mtd) const;
 

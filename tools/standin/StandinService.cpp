@@ -1,5 +1,6 @@
 #include "tools/standin/StandinService.h"
 
+#include "tools/standin/AccountsDesk.h"
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/GiftArchives.h"
 #include "tools/standin/LivelyRooms.h"
@@ -85,14 +86,15 @@ struct StandinService::Impl {
     ServiceMethods methods;
     PaymentDesk payments;
     RankingDesk rankings{methods};
-    ProfileDesk profiles{fixtures};
+    Wallets wallets;
+    AccountsDesk accounts{methods, wallets, fixtures};
+    ProfileDesk profiles{fixtures, [this](const std::string& userId) { return accounts.userRecord(userId); }};
     RoomDirectory rooms{methods};
-    RoomEvents events{methods, rooms};
+    RoomEvents events{methods, rooms, accounts};
     ChatServer chat;
     std::atomic<bool> ending{false}; // stop() has begun: endless streams end
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
-    Wallets wallets;
     std::unique_ptr<LivelyRooms> lively;
 
     std::unique_ptr<httplib::Server> server;
@@ -146,7 +148,7 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
     if (path == "/MServices.php")
         replyJson(res, callService(request.fields));
     else if (path == "/image.php")
-        replyPicture(res, "image.png");
+        res.set_content(accounts.captchaPicture(request.fields), "image/png");
     else if (path.rfind("/img/", 0) == 0)
         replyPicture(res, "photo.png");
     else if (path == "/index.php")
@@ -307,6 +309,7 @@ ChatServer& StandinService::chat() { return m_impl->chat; }
 Wallets& StandinService::wallets() { return m_impl->wallets; }
 
 ProfileDesk& StandinService::profiles() { return m_impl->profiles; }
+AccountsDesk& StandinService::accounts() { return m_impl->accounts; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

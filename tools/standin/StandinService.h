@@ -15,6 +15,7 @@
 namespace lumora {
 
 class ProfileDesk;
+class AccountsDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -53,6 +54,8 @@ public:
     Wallets& wallets();
     // Users' profiles, follows and reports.
     ProfileDesk& profiles();
+    // The users: accounts, sessions' owners, captchas issued, feedback received.
+    AccountsDesk& accounts();
     int chatPort() const;
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.

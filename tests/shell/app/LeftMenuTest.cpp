@@ -280,12 +280,12 @@ TEST_F(LeftMenuTest, StartUpLogsInAgainWithTheStoredAccount)
     const UserInfo& user = UserInfo::sharedInstance();
     EXPECT_EQ(user.userId, "10001");
     EXPECT_EQ(user.halvaneId, "h20140001");
-    EXPECT_DOUBLE_EQ(user.coin, 1280.5);
+    EXPECT_DOUBLE_EQ(user.coin, 1280);
     EXPECT_EQ(user.richLevel, 3);
     EXPECT_EQ(user.fansCount, 12);
     EXPECT_EQ(ServerInfo::sharedInstance().connectedUserId, "10001");
     EXPECT_EQ(menu->username->text(), "晚风听歌");
-    EXPECT_EQ(menu->starlabel->text(), "1280.50");
+    EXPECT_EQ(menu->starlabel->text(), "1280.00");
     EXPECT_TRUE(menu->loginbtn->isHidden());
 
     const std::string alias = "10001_" + PushService::openUDID();

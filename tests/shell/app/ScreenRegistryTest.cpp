@@ -8,6 +8,10 @@
 #include <cctype>
 #include <typeinfo>
 
+#include "platform/foundation/RunLoop.h"
+
+using namespace lumora;
+
 TEST(ScreenRegistry, KeepsAScreenUntilItsKeyIsSetToNil)
 {
     LumoraAppDelegate app;
@@ -50,4 +54,26 @@ TEST(ScreenRegistry, AnUnknownKeyGivesNoScreenAndKeepsNothing)
     EXPECT_EQ(app.showViewController("noSuchViewController"), nullptr);
     app.setValue(std::make_shared<TopViewController>(), "noSuchViewController");
     EXPECT_EQ(app.valueForKey("noSuchViewController"), nullptr);
+}
+
+TEST(ScreenRegistry, ADroppedScreenLivesUntilItsSlideOutHasEnded)
+{
+    ScreenRegistry registry;
+    std::weak_ptr<UIViewController> sliding = registry.show("aboutViewController");
+    std::weak_ptr<UIViewController> still = registry.show("feedbackViewController");
+    auto view = sliding.lock()->view();
+    still.lock()->view();
+    bool heardEnd = false;
+    UIView::animateWithDuration(
+        0.3, [&] { view->setFrame(CGRectMake(320, 0, 320, 480)); },
+        [&, sliding](bool) { heardEnd = !sliding.expired(); });
+
+    registry.setValue("aboutViewController", nullptr);
+    registry.setValue("feedbackViewController", nullptr);
+    EXPECT_FALSE(registry.value("aboutViewController")) << "the key reads as dropped at once";
+    EXPECT_TRUE(still.expired()) << "a screen at rest goes at once";
+    EXPECT_FALSE(sliding.expired());
+    RunLoop::main().advance(std::chrono::milliseconds(400));
+    EXPECT_TRUE(heardEnd);
+    EXPECT_TRUE(sliding.expired());
 }

@@ -1,0 +1,35 @@
+#include "account/LoginHistory.h"
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace LoginHistory {
+
+std::filesystem::path path() { return lumora::AppFolders::documents() / "loginhistorylist.plist"; }
+
+std::vector<std::string> names()
+{
+    std::vector<std::string> list;
+    auto stored = lumora::PropertyList::read(path());
+    if (stored && stored->is_array())
+        for (const auto& entry : *stored)
+            if (entry.is_string() && !entry.get<std::string>().empty())
+                list.push_back(entry.get<std::string>());
+    return list;
+}
+
+void remember(const std::string& userName)
+{
+    if (userName.empty())
+        return;
+    auto list = names();
+    std::erase(list, userName);
+    list.insert(list.begin(), userName);
+    lumora::PropertyList::write(path(), nlohmann::json(list));
+}
+
+} // namespace LoginHistory

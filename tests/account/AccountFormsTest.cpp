@@ -1,0 +1,60 @@
+// The input checks of the account forms: registration and feedback.
+#include "account/FeedbackViewController.h"
+#include "account/RegisterViewController.h"
+
+#include "platform/foundation/Utf16.h"
+
+#include <gtest/gtest.h>
+
+TEST(RegisterChecks, TheFirstFailingCheckIsReported)
+{
+    struct Case {
+        const char *name, *password, *confirmation, *code, *message;
+    };
+    const Case cases[] = {
+        {"", "secret66", "secret66", "1234", "请输入用户名!"},
+        {"1ab", "secret66", "secret66", "1234", "用户名首位不能为数字"}, // the digit before the length
+        {"abc", "secret66", "secret66", "1234", "用户名为4-20位字符!"},
+        {"abcdefghijklmnopqrstu", "secret66", "secret66", "1234", "用户名为4-20位字符!"},
+        {"ab cd", "secret66", "secret66", "1234", "用户名不能包含空格"},
+        {"ab\u3000cd", "secret66", "secret66", "1234", "用户名不能包含空格"},
+        {"abcd", "sec ret66", "", "1234", "密码不能包含空格"}, // before the missing confirmation
+        {"abcd", "secret66", "", "1234", "确认密码不能为空"},
+        {"abcd", "", "x y", "1234", "确认密码不能包含空格"},
+        {"abcd", "", "secret66", "1234", "密码为6-16位字符!"},
+        {"abcd", "secret66secret667", "secret66secret667", "1234", "密码为6-16位字符!"},
+        {"abcd", "secret66", "secret67", "1234", "您两次输入的密码不一致"},
+        {"abcd", "secret66", "secret66", "", "请输入验证码!"},
+        {"abcdefghijklmnopqrst", "secret66secret66", "secret66secret66", "1234", ""},
+    };
+    auto screen = std::make_shared<RegisterViewController>();
+    screen->view();
+    for (const Case& c : cases) {
+        screen->userNameTF->setText(c.name);
+        screen->pwdTF->setText(c.password);
+        screen->confimPswField->setText(c.confirmation);
+        screen->dentifyCode->setText(c.code);
+        EXPECT_EQ(screen->validateInputString(), c.message) << c.name << " / " << c.password;
+    }
+}
+
+TEST(FeedbackForm, TypingStopsAt140CharactersAndTheSentTextKeepsWholeCharacters)
+{
+    auto screen = std::make_shared<FeedbackViewController>();
+    screen->view();
+    auto& text = *screen->feedbackTextView;
+    text.setText(std::string(139, 'a'));
+    EXPECT_TRUE(screen->textViewShouldChangeTextInRangeReplacementText(&text, {139, 0}, "b"));
+    EXPECT_FALSE(screen->textViewShouldChangeTextInRangeReplacementText(&text, {139, 0}, "😀")) << "two units";
+    text.setText(std::string(140, 'a'));
+    EXPECT_FALSE(screen->textViewShouldChangeTextInRangeReplacementText(&text, {140, 0}, "b"));
+    EXPECT_TRUE(screen->textViewShouldChangeTextInRangeReplacementText(&text, {139, 1}, "")) << "deleting";
+    EXPECT_TRUE(screen->textViewShouldChangeTextInRangeReplacementText(&text, {0, 2}, "😀"));
+
+    // The prefix counts: a long text loses its end, never half an emoji.
+    const std::string sent = FeedbackViewController::feedbackContent("  " + std::string(100, 'x') + "👍🏽👍🏽👍🏽👍🏽👍🏽\n");
+    EXPECT_LE(lumora::utf16Length(sent), 140u);
+    EXPECT_EQ(sent.rfind("[ios", 0), 0u);
+    const std::string tail = sent.substr(sent.find(std::string(100, 'x')) + 100);
+    EXPECT_EQ(tail.size() % std::string("👍🏽").size(), 0u) << "only whole thumbs: " << tail;
+}

@@ -1,0 +1,23 @@
+#include "account/LoginHistory.h"
+
+#include "platform/foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+TEST(LoginHistory, NamesMoveToTheFrontOnceAndAnEmptyNameIsNeverStored)
+{
+    std::filesystem::remove(LoginHistory::path());
+    EXPECT_TRUE(LoginHistory::names().empty());
+    for (const char* name : {"amber", "Bo", "", "amber"})
+        LoginHistory::remember(name);
+    EXPECT_EQ(LoginHistory::names(), (std::vector<std::string>{"amber", "Bo"}));
+
+    // A file written by an older client with an empty entry and a number keeps its names.
+    lumora::PropertyList::write(LoginHistory::path(), nlohmann::json::array({"", "cy", 7, "Bo"}));
+    EXPECT_EQ(LoginHistory::names(), (std::vector<std::string>{"cy", "Bo"}));
+    LoginHistory::remember("Bo");
+    EXPECT_EQ(LoginHistory::names(), (std::vector<std::string>{"Bo", "cy"}));
+}

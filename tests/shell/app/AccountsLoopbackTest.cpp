@@ -1,0 +1,233 @@
+// Accounts against the stand-in service: register, log in again with the remembered account,
+// change the password, log out and in with the new one, as the screens of the running
+// application do it.
+#include "account/LoginViewController.h"
+#include "account/ModifyPasswordViewController.h"
+#include "account/RegisterViewController.h"
+#include "tests/shell/app/AccountsAppTest.h"
+#include "tests/shell/app/KeepRender.h"
+#include "tools/standin/AccountsDesk.h"
+
+#include "platform/ui/testing/ViewQuery.h"
+#include "service/ClientConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+using namespace lumora;
+
+// Records what the login screen tells the screen that asked for it.
+class AskingScreen : public LoginRefresh {
+public:
+    void loginReloadData() override { heard.push_back("loginReloadData"); }
+    void loginBackAction() override { heard.push_back("loginBackAction"); }
+    std::vector<std::string> heard;
+};
+
+class AccountsLoopbackTest : public AccountsAppTest {
+protected:
+    std::shared_ptr<LoginViewController> openLogin()
+    {
+        app->showLoginView(asking);
+        auto login = std::dynamic_pointer_cast<LoginViewController>(app->valueForKey("loginViewController"));
+        login->view();
+        return login;
+    }
+    // The vendor's app hands its answer back by opening ours.
+    bool openedWith(const std::string& url) { return app->applicationHandleOpenURL(&UIApplication::sharedApplication(), url); }
+    bool shows(UIView& view, const std::string& text) { return uitest::findByText(view, text) != nullptr; }
+
+    std::shared_ptr<AskingScreen> asking = std::make_shared<AskingScreen>();
+};
+
+TEST_F(AccountsLoopbackTest, RegisterThenLogInAgainChangeThePasswordAndLogInWithTheNewOne)
+{
+    // Registration from the login screen.
+    auto login = openLogin();
+    login->registerAct(nullptr);
+    auto reg = login->registerVC();
+    ASSERT_TRUE(reg);
+    ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
+    reg->userNameTF->setText("newcomer");
+    reg->pwdTF->setText("first666");
+    reg->confimPswField->setText("first666");
+    reg->dentifyCode->setText(service.accounts().issuedCaptcha("register"));
+    reg->registerAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(UserInfo::sharedInstance().userName, "newcomer");
+    EXPECT_EQ(UserInfo::sharedInstance().coin, AccountsDesk::kRegistrationGrant);
+    EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginBackAction", "loginReloadData"}));
+    EXPECT_EQ(LoginHistory::names(), std::vector<std::string>{"newcomer"});
+    EXPECT_EQ(StoredLogin::password(), "first666");
+
+    // The next launch: a fresh process state, the login screen ready with the remembered account.
+    UserInfo::sharedInstance().clear();
+    asking->heard.clear();
+    login = openLogin();
+    EXPECT_EQ(login->accountTF->text(), "newcomer");
+    EXPECT_EQ(login->pwdTF->text(), "first666");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginReloadData", "loginBackAction"}));
+    EXPECT_EQ(PushService::alias(), UserInfo::sharedInstance().userId + "_" + PushService::openUDID());
+
+    // The password change keeps the remembered password current.
+    auto change = std::dynamic_pointer_cast<ModifyPasswordViewController>(app->showViewController("modifyPasswordViewController"));
+    change->view();
+    change->viewDidAppear(false);
+    ASSERT_TRUE(waitFor([&] { return change->verifyCodeBtn->isEnabled(); }));
+    change->oldPasswordTextField->setText("first666");
+    change->newpasswordTextField->setText("second77");
+    change->comfirmField->setText("second77");
+    change->verifyCodeTextField->setText(service.accounts().issuedCaptcha("reset"));
+    change->actionSubmit(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*change->view(), "修改密码成功!"); }));
+    EXPECT_EQ(StoredLogin::password(), "second77");
+
+    // Log out, then in by hand with the new password.
+    auto settings = std::dynamic_pointer_cast<MoreViewController>(app->showViewController("moreViewController"));
+    settings->actionOpt();
+    EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
+    EXPECT_FALSE(StoredLogin::isRemembered());
+    login = openLogin();
+    EXPECT_EQ(login->accountTF->text(), "newcomer") << "the history stays";
+    login->pwdTF->setText("second77");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+}
+
+TEST_F(AccountsLoopbackTest, ATakenNameAndAWrongCaptchaAreRefused)
+{
+    auto login = openLogin();
+    login->registerAct(nullptr);
+    auto reg = login->registerVC();
+    ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
+    const std::string first = service.accounts().issuedCaptcha("register");
+    reg->userNameTF->setText("lumora_demo");
+    reg->pwdTF->setText("whatever1");
+    reg->confimPswField->setText("whatever1");
+    reg->dentifyCode->setText(first);
+    reg->registerAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*reg->view(), "用户名已存在"); }));
+    RunLoop::main().advance(std::chrono::seconds(1));
+    keepRender(*app->window, "RegisterTakenName.png");
+
+    reg->userNameTF->setText("fresh_name");
+    reg->dentifyCode->setText(first == "0000" ? "1111" : "0000");
+    reg->registerAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*reg->view(), "验证码错误"); }));
+    EXPECT_EQ(reg->dentifyCode->text(), "") << "a wrong captcha is cleared and a new one asked for";
+    ASSERT_TRUE(waitFor([&] { return service.accounts().issuedCaptcha("register") != first; }));
+    EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
+    EXPECT_TRUE(LoginHistory::names().empty());
+}
+
+TEST_F(AccountsLoopbackTest, PlatformLoginsFillTheUserAndLeaveTheRememberedAccount)
+{
+    StoredLogin::remember("lumora_demo", "demo1234");
+    auto login = openLogin();
+    login->QQAction(nullptr);
+    ASSERT_TRUE(openedWith(QQOAuth::authorizationURL(ClientConfig::qqAppId(), "qq-token", "QQ-OPEN-1", 3600)));
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(UserInfo::sharedInstance().userId, "10002");
+    EXPECT_TRUE(UserInfo::sharedInstance().isThirdWayLogin);
+    EXPECT_EQ(StoredLogin::name(), "lumora_demo") << "the account login stays remembered";
+    EXPECT_TRUE(LoginHistory::names().empty());
+    EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginReloadData", "loginBackAction"}));
+
+    // Weibo: a first login makes a user; the stored authorisation finds it again at once.
+    std::string weiboUser;
+    for (bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "fresh" : "stored");
+        UserInfo::sharedInstance().clear();
+        const int asked = SinaWeibo::logInCount();
+        login = openLogin();
+        login->sinaAction(nullptr);
+        EXPECT_EQ(SinaWeibo::logInCount(), asked + (fresh ? 1 : 0));
+        if (fresh)
+            ASSERT_TRUE(openedWith(SinaWeibo::authorizationURL(ClientConfig::weiboAppKey(), "wb-token", "WB-9", 3600)));
+        ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+        if (fresh)
+            weiboUser = UserInfo::sharedInstance().userId;
+        EXPECT_EQ(UserInfo::sharedInstance().userId, weiboUser);
+        EXPECT_EQ(UserInfo::sharedInstance().userName, "wb_" + weiboUser);
+    }
+}
+
+TEST_F(AccountsLoopbackTest, ACancelledPlatformLoginChangesNothing)
+{
+    auto login = openLogin();
+    login->sinaAction(nullptr);
+    ASSERT_TRUE(openedWith(SinaWeibo::authorizationFailureURL(ClientConfig::weiboAppKey(), "cancel")));
+    settle();
+    EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
+    EXPECT_TRUE(asking->heard.empty());
+    EXPECT_TRUE(login->view()->superview()) << "the screen stays";
+}
+
+TEST_F(AccountsLoopbackTest, TheDropDownOffersTheNamesThatLoggedInHere)
+{
+    EXPECT_TRUE(openLogin()->downBtn->isHidden()) << "no history";
+    for (auto [names, height] : {std::pair{std::vector<std::string>{"amber"}, 30}, {{"amber", "bo"}, 62}}) {
+        std::filesystem::remove(LoginHistory::path());
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            LoginHistory::remember(*it);
+        auto login = openLogin();
+        EXPECT_EQ(login->accountTF->text(), "amber");
+        login->pwdTF->setText("typed");
+        login->downListAct(nullptr);
+        RunLoop::main().advance(std::chrono::seconds(5));
+        EXPECT_EQ(login->listTable->frame().size.height, height);
+        login->tableViewDidSelectRowAtIndexPath(login->listTable.get(), {0, 0});
+        EXPECT_EQ(login->pwdTF->text(), "typed") << "the name shown was chosen again";
+        RunLoop::main().advance(std::chrono::seconds(5));
+        EXPECT_EQ(login->listTable->frame().size.height, 0);
+        login->downListAct(nullptr);
+        login->backgroundTouched(nullptr);
+        RunLoop::main().advance(std::chrono::seconds(5));
+        EXPECT_EQ(login->listTable->frame().size.height, 0) << "a touch on the background closes it";
+    }
+    auto login = openLogin();
+    login->downListAct(nullptr);
+    RunLoop::main().advance(std::chrono::seconds(5));
+    keepRender(*app->window, "LoginDropDown.png");
+    login->pwdTF->setText("typed");
+    login->tableViewDidSelectRowAtIndexPath(login->listTable.get(), {0, 1});
+    EXPECT_EQ(login->accountTF->text(), "bo");
+    EXPECT_EQ(login->pwdTF->text(), "");
+}
+
+TEST_F(AccountsLoopbackTest, TheHistoryKeepsTheServicesSpellingAndARefusalStoresNothing)
+{
+    auto login = openLogin();
+    login->accountTF->setText("LUMORA_Demo");
+    login->pwdTF->setText("wrong");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*login->view(), "用户名或密码错误"); }));
+    EXPECT_FALSE(StoredLogin::isRemembered());
+    EXPECT_TRUE(asking->heard.empty());
+
+    login->pwdTF->setText("demo1234");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(StoredLogin::name(), "LUMORA_Demo") << "as typed";
+    EXPECT_EQ(LoginHistory::names(), std::vector<std::string>{"lumora_demo"}) << "as the service spells it";
+}
+
+TEST_F(AccountsLoopbackTest, EmptyFieldsSendNothing)
+{
+    auto login = openLogin();
+    login->loginAction(nullptr);
+    EXPECT_TRUE(shows(*login->view(), "请输入账号!"));
+    EXPECT_TRUE(login->accountTF->isFirstResponder());
+    login->accountTF->setText("someone");
+    login->loginAction(nullptr);
+    EXPECT_TRUE(shows(*login->view(), "密码不能为空!"));
+    settle();
+    EXPECT_TRUE(service.requests().empty());
+}
+
+} // namespace

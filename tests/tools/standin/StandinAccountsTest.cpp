@@ -1,0 +1,103 @@
+#include "tools/standin/AccountsDesk.h"
+
+#include "tests/tools/standin/StandinTestClient.h"
+
+namespace {
+
+using namespace lumora;
+using namespace lumora::standin_test;
+using nlohmann::json;
+
+constexpr const char* kRegister = "MobileService.UserService.registerForUserInfo";
+constexpr const char* kChangePassword = "MobileService.UserService.changePassword";
+
+class StandinAccountsTest : public StandinTest {
+protected:
+    std::string captcha(const std::string& type)
+    {
+        auto res = client().Get(("/image.php?t=" + type + "&w=90&h=45&imei=x&r=1").c_str());
+        EXPECT_TRUE(res && res->status == 200 && res->get_header_value("Content-Type") == "image/png");
+        return service.accounts().issuedCaptcha(type);
+    }
+    json registerAs(const std::string& name, const std::string& code)
+    {
+        return call(kRegister, {{"userName", name}, {"password", "secret66"}, {"email", ""}, {"sign", ""},
+                                {"fromType", ""}, {"code", code}});
+    }
+    static Session sessionOf(const json& reply)
+    {
+        return {reply.value("sid", ""), reply["data"].value("userId", ""), "1"};
+    }
+};
+
+TEST_F(StandinAccountsTest, ARegisteredUserLogsInWithTheGrantAndNamesAreUnique)
+{
+    const json made = registerAs("newcomer", captcha("register"));
+    ASSERT_EQ(made["status"], 1) << made;
+    const std::string id = made["data"]["userId"];
+    EXPECT_EQ(made["data"]["coin"], AccountsDesk::kRegistrationGrant);
+    EXPECT_EQ(service.wallets().balance(id), AccountsDesk::kRegistrationGrant);
+
+    const json login = call(kLogin, {{"userName", "NewComer"}, {"password", "secret66"}});
+    EXPECT_EQ(login["data"]["userId"], id) << "names are found whatever their case";
+    EXPECT_EQ(login["data"]["userName"], "newcomer");
+    EXPECT_EQ(service.accounts().userRecord(id)->value("userName", ""), "newcomer");
+
+    EXPECT_EQ(registerAs("NEWCOMER", captcha("register"))["status"], AccountsDesk::NameTaken);
+    EXPECT_EQ(registerAs("lumora_demo", captcha("register"))["status"], AccountsDesk::NameTaken);
+}
+
+TEST_F(StandinAccountsTest, CaptchasAreCheckedPerTypeAndUsedOnce)
+{
+    const std::string code = captcha("register");
+    ASSERT_EQ(code.size(), 4u);
+    captcha("reset"); // another type's code does not replace it
+    EXPECT_EQ(registerAs("first_one", "0000" == code ? "1111" : "0000")["errorcode"], "验证码错误");
+    EXPECT_EQ(registerAs("first_one", code)["status"], 1);
+    EXPECT_EQ(registerAs("second_one", code)["status"], AccountsDesk::WrongCaptcha) << "used up";
+}
+
+TEST_F(StandinAccountsTest, APasswordChangeNeedsTheSessionTheCaptchaAndTheOldPassword)
+{
+    const json login = call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}});
+    const Session session = sessionOf(login);
+    auto change = [&](const std::string& old, const std::string& code, const Session& s) {
+        return call(kChangePassword, {{"oldPassword", old}, {"newPassword", "fresh777"}, {"code", code}}, s)["status"];
+    };
+    EXPECT_EQ(change("demo1234", captcha("reset"), {}), AccountsDesk::NoSession);
+    EXPECT_EQ(change("demo1234", "", session), AccountsDesk::WrongCaptcha);
+    EXPECT_EQ(change("wrong", captcha("reset"), session), AccountsDesk::WrongPassword);
+    EXPECT_EQ(change("demo1234", captcha("reset"), session), 1);
+
+    EXPECT_EQ(call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}})["status"], AccountsDesk::WrongPassword);
+    EXPECT_EQ(call(kLogin, {{"userName", "lumora_demo"}, {"password", "fresh777"}})["status"], 1);
+    call("MobileService.UserService.logout", json::object(), session);
+    EXPECT_EQ(change("fresh777", captcha("reset"), session), AccountsDesk::NoSession) << "closed at logout";
+}
+
+TEST_F(StandinAccountsTest, PlatformLoginsFindOrMakeTheirUser)
+{
+    auto platform = [&](const std::string& partner, const std::string& openId) {
+        return call("MobileService.UserService.platformLogin",
+                    {{"openID", openId}, {"PartnerID", partner}, {"Sign", md5Hex(partner + openId + kLoginConstant)},
+                     {"NewNickName", ""}})["data"];
+    };
+    EXPECT_EQ(platform("1", "QQ-OPEN-1")["userId"], "10002");
+    const json weibo = platform("3", "WB-77");
+    EXPECT_EQ(weibo["userName"], "wb_" + weibo["userId"].get<std::string>());
+    EXPECT_EQ(platform("3", "WB-77")["userId"], weibo["userId"]);
+    EXPECT_NE(platform("1", "WB-77")["userId"], weibo["userId"]) << "each partner has its own ids";
+}
+
+TEST_F(StandinAccountsTest, DoNotDisturbIsKeptPerUser)
+{
+    const Session session = sessionOf(call(kLogin, {{"userName", "xiaolu_sings"}, {"password", "xiaolu123"}}));
+    const char* get = "Subscribe.PushSubscribeService.getSetting";
+    const char* update = "Subscribe.PushSubscribeService.updateSetting";
+    EXPECT_EQ(call(get, json::object())["status"], AccountsDesk::NoSession);
+    EXPECT_EQ(call(update, {{"type", "silent"}, {"val", "3"}}, session)["status"], StandinBadArgs);
+    EXPECT_EQ(call(update, {{"type", "silent"}, {"val", "2"}}, session)["status"], 1);
+    EXPECT_EQ(call(get, json::object(), session)["data"]["silent"], 2);
+}
+
+} // namespace
