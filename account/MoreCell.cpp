@@ -1,6 +1,5 @@
 #include "account/MoreCell.h"
 
-#include "platform/sdk/PushService.h"
 
 using namespace lumora;
 
@@ -47,36 +46,4 @@ void MoreCell::setSelected(bool selected, bool animated)
 void MoreCell::setCellSelectedBackground(bool marked)
 {
     setBackgroundColor(marked ? UIColor::rgb255(249, 244, 238) : UIColor::rgb255(255, 254, 248));
-}
-
-ButtonCell::ButtonCell(std::string reuseIdentifier)
-    : UITableViewCell(UITableViewCellStyleDefault, std::move(reuseIdentifier))
-{
-    setSelectionStyle(UITableViewCellSelectionStyleNone);
-    setBackgroundColor(UIColor::clearColor());
-    optBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    optBtn->setFrame(CGRectMake(22, 1, 275, 43));
-    optBtn->setBackgroundImage(UIImage::imageNamed("submitbtnn.png"), UIControlStateNormal);
-    optBtn->setBackgroundImage(UIImage::imageNamed("submitbtnp.png"), UIControlStateHighlighted);
-    optBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    optBtn->titleLabel().setFont(UIFont::systemFontOfSize(18));
-    optBtn->setTitle("退出登录", UIControlStateNormal);
-    optBtn->setTitle("退出登录", UIControlStateHighlighted);
-    contentView().addSubview(optBtn);
-}
-
-std::shared_ptr<ButtonCell> ButtonCell::make(std::string reuseIdentifier)
-{
-    auto cell = std::make_shared<ButtonCell>(std::move(reuseIdentifier));
-    cell->optBtn->addTarget(cell, &ButtonCell::actionOpt, UIControlEventTouchUpInside);
-    return cell;
-}
-
-void ButtonCell::actionOpt(UIButton*)
-{
-    auto parent = m_parentView.lock();
-    if (!parent)
-        return;
-    PushService::setAlias("");
-    parent->actionOpt();
 }

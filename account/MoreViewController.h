@@ -1,4 +1,5 @@
 #pragma once
+#include "account/ButtonCell.h"
 #include "account/MoreCell.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UITableView.h"
@@ -12,7 +13,7 @@
 // settings, feedback, the update check, rating and about; a log-out button when logged in.
 // Its sub-screens open as the drawer's right panel.
 class MoreViewController : public DrawerCenterViewController,
-                           public LogoutOwner,
+                           public ButtonCellParent,
                            public lumora::UITableViewDataSource,
                            public lumora::UITableViewDelegate {
 public:

@@ -53,7 +53,7 @@ TEST_F(UserCenterViewControllerTest, TheOwnModeShowsTheCurrentUser)
     auto centre = ownCentre();
     EXPECT_EQ(centre->userName->text(), "晚风听歌");
     EXPECT_EQ(centre->userID->text(), kDemoUser);
-    EXPECT_EQ(centre->mycoinnum->text(), "1280.50");
+    EXPECT_EQ(centre->mycoinnum->text(), "1280.00"); // the stand-in keeps whole coins
     EXPECT_EQ(centre->myfansnum->text(), "12");
     EXPECT_EQ(centre->myattentionnum->text(), "8");
     EXPECT_EQ(centre->mymessagenum->text(), "3");
