@@ -23,9 +23,11 @@ void RADOzozu::checkUpdate(bool)
     ++state().updateChecks;
 }
 
-void RADOzozu::postEvent(const std::string&, float)
+void RADOzozu::postEvent(const std::string& eventName, float value)
 {
     ++state().events;
+    state().lastEventName = eventName;
+    state().lastEventValue = value;
 }
 
 const RADOzozu::Settings& RADOzozu::settings()
