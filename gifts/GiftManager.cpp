@@ -6,6 +6,7 @@
 #include "platform/archive/ZipUnpack.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
@@ -90,18 +91,38 @@ void loadResources(std::function<void()> loaded, GiftManager::Failure failed)
         });
 }
 
-// Answers with the frames of `folder`, or with an error when it holds none.
-void answerWithFrames(const std::filesystem::path& folder, const std::vector<Answer>& answers)
+// What the work off the main loop found: the frames, or why there are none.
+struct Frames {
+    GiftManager::Images images;
+    std::string error;
+};
+
+Frames framesIn(const std::filesystem::path& folder)
 {
     auto images = GiftManager::getGiftImagesWithFilePath(folder);
-    for (const auto& answer : answers) {
-        if (images && !images->empty()) {
-            if (answer.success)
-                answer.success(*images);
-        } else {
-            fail(answer.error, gift_errors::kNoFrames);
-        }
+    if (!images || images->empty())
+        return {{}, gift_errors::kNoFrames};
+    return {std::move(*images), {}};
+}
+
+void answer(const std::vector<Answer>& answers, const Frames& frames)
+{
+    for (const auto& a : answers) {
+        if (!frames.error.empty())
+            fail(a.error, frames.error);
+        else if (a.success)
+            a.success(frames.images);
     }
+}
+
+// Unpacking and decoding take long enough to stall the room (a few hundred milliseconds for
+// 60 frames), so they run on a background queue; the answers come back on the main loop.
+void offMainLoop(std::function<Frames()> work, std::function<void(const Frames&)> done)
+{
+    DispatchQueue::global()->async([work = std::move(work), done = std::move(done)] {
+        auto frames = std::make_shared<Frames>(work());
+        DispatchQueue::main()->async([done, frames] { done(*frames); });
+    });
 }
 
 // The download of `archive` ended: unpack it and answer everyone who waited for it. A failed
@@ -109,25 +130,28 @@ void answerWithFrames(const std::filesystem::path& folder, const std::vector<Ans
 void downloaded(const std::string& url, const std::filesystem::path& archive, const std::filesystem::path& folder,
                 const HttpResult& result)
 {
-    auto node = state().downloading.extract(archive);
-    std::vector<Answer> answers = node.empty() ? std::vector<Answer>() : std::move(node.mapped());
+    auto finish = [archive](const Frames& frames) {
+        auto node = state().downloading.extract(archive);
+        if (!node.empty())
+            answer(node.mapped(), frames);
+    };
     if (result.error) {
         std::string description = result.error->description();
-        for (const auto& answer : answers)
-            fail(answer.error, description.empty() ? gift_errors::kTimedOut : description);
+        finish({{}, description.empty() ? gift_errors::kTimedOut : description});
         return;
     }
     Log::write("Successfully downloaded file to gift resouce" + url);
-    UnpackResult unpacked = unpackZip(archive, folder);
-    if (!unpacked.ok()) {
-        Log::write("gift archive " + archive.filename().string() + ": " + unpacked.message);
-        std::error_code ignored;
-        std::filesystem::remove(archive, ignored);
-        for (const auto& answer : answers)
-            fail(answer.error, gift_errors::kUnpackFailed);
-        return;
-    }
-    answerWithFrames(folder, answers);
+    offMainLoop(
+        [archive, folder]() -> Frames {
+            UnpackResult unpacked = unpackZip(archive, folder);
+            if (unpacked.ok())
+                return framesIn(folder);
+            Log::write("gift archive " + archive.filename().string() + ": " + unpacked.message);
+            std::error_code ignored;
+            std::filesystem::remove(archive, ignored);
+            return {{}, gift_errors::kUnpackFailed};
+        },
+        finish);
 }
 
 void framesOfGift(int giftId, int giftCount, Answer answer)
@@ -151,9 +175,14 @@ void framesOfGift(int giftId, int giftCount, Answer answer)
     const std::filesystem::path archive = cache / names->archive, folder = cache / names->folder;
     std::error_code error;
     if (std::filesystem::exists(folder, error)) {
-        answerWithFrames(folder, {answer});
-        if (std::filesystem::exists(archive, error) && !std::filesystem::remove(archive, error))
-            Log::write("gift archive " + names->archive + " could not be removed: " + error.message());
+        offMainLoop(
+            [folder, archive] {
+                std::error_code removal;
+                if (std::filesystem::exists(archive, removal) && !std::filesystem::remove(archive, removal))
+                    Log::write("gift archive " + archive.filename().string() + " could not be removed: " + removal.message());
+                return framesIn(folder);
+            },
+            [answer = std::move(answer)](const Frames& frames) { ::answer({answer}, frames); });
         return;
     }
     auto& waiting = state().downloading[archive];
