@@ -2,6 +2,7 @@
 
 #include "gifts/GiftArchiveName.h"
 #include "gifts/GiftCacheVersion.h"
+#include "gifts/ServiceFailureText.h"
 #include "platform/archive/NumericNameOrder.h"
 #include "platform/archive/ZipUnpack.h"
 #include "platform/foundation/AppFolders.h"
@@ -73,8 +74,7 @@ void loadResources(std::function<void()> loaded, GiftManager::Failure failed)
         [loaded = std::move(loaded), failed = std::move(failed)](const std::optional<std::string>& text,
                                                                  const std::optional<Error>& error) {
             if (!text) {
-                std::string description = error ? error->description() : std::string();
-                fail(failed, description.empty() ? gift_errors::kTimedOut : description);
+                fail(failed, serviceFailureText(error));
                 return;
             }
             auto reply = jsonParse(*text);
@@ -136,8 +136,7 @@ void downloaded(const std::string& url, const std::filesystem::path& archive, co
             answer(node.mapped(), frames);
     };
     if (result.error) {
-        std::string description = result.error->description();
-        finish({{}, description.empty() ? gift_errors::kTimedOut : description});
+        finish({{}, serviceFailureText(result.error)});
         return;
     }
     Log::write("Successfully downloaded file to gift resouce" + url);

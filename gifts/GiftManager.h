@@ -50,6 +50,5 @@ inline constexpr const char* kBadUrl = "无效的URL";
 inline constexpr const char* kUnpackFailed = "解压失败!";
 inline constexpr const char* kNoFrames = "礼物动画没有图片";
 inline constexpr const char* kNoNetwork = "网络不可用，请检查！";
-inline constexpr const char* kTimedOut = "网络连接超时！";
 inline constexpr const char* kBadData = "数据异常";
 } // namespace gift_errors

@@ -1,5 +1,6 @@
 #include "gifts/GiftScrollView.h"
 
+#include "gifts/GiftLook.h"
 #include "gifts/GiftMallInfo.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIImage.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 
 using namespace lumora;
+using gift_look::bundleImage;
+using gift_look::kOrange;
 
 namespace {
 
@@ -18,12 +21,6 @@ constexpr int kStorageColumns = 4;
 constexpr double kCategorySpacing = 40;
 constexpr double kCatalogueWidth = 258;
 constexpr double kStorageHeight = 209;
-constexpr UIColor kOrange = UIColor::rgb255(255, 174, 0);
-
-std::shared_ptr<UIImage> bundleImage(const char* name)
-{
-    return UIImage::imageNamed(std::string("VARuz_ADA_Vavazu.bundle/") + name);
-}
 
 std::shared_ptr<UITableView> gridTable(const CGRect& frame)
 {
@@ -275,9 +272,9 @@ std::shared_ptr<UITableViewCell> GiftScrollView::tableViewCellForRowAtIndexPath(
         for (int j = 0; j < columns; ++j) {
             std::shared_ptr<GiftTileCell> tile;
             if (shop)
-                tile = GiftCell::make();
+                tile = makeGiftTile<GiftCell>();
             else
-                tile = MyGiftCell::make();
+                tile = makeGiftTile<MyGiftCell>();
             tile->setFrame(CGRectMake(j * tile->frame().size.width, 0, tile->frame().size.width, kRowHeight));
             tile->setParentView([weak, shop](int index) {
                 if (auto view = weak.lock())

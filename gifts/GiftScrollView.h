@@ -102,6 +102,8 @@ private:
     void startAsyncRequestLuckyBox(const std::string& roomId);
     // After a successful send: the lucky box of a lucky-box gift, then the panel closes.
     void sendSucceeded(const std::string& roomId, int categoryId);
+    // "您的星币不足，请先充值", whose "马上充值" asks the delegate to recharge.
+    void showLowBalanceAlert();
 
     std::weak_ptr<GiftScrollViewDelegate> m_delegate;
     std::shared_ptr<lumora::UITableView> m_leftTableView;

@@ -1,6 +1,7 @@
 #include "gifts/GiftScrollView.h"
 
 #include "gifts/GiftMallInfo.h"
+#include "gifts/ServiceFailureText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
@@ -16,13 +17,7 @@ using namespace lumora;
 namespace {
 
 constexpr const char* kNoNetwork = "网络不可用，请检查！";
-constexpr const char* kTimedOut = "网络连接超时！";
 
-std::string failureText(const std::optional<Error>& error)
-{
-    std::string description = error ? error->description() : std::string();
-    return description.empty() ? kTimedOut : description;
-}
 
 } // namespace
 
@@ -43,7 +38,7 @@ void GiftScrollView::startAsyncRequestGiftList()
             self->m_firstAivLoading->stopAnimating();
             self->m_isLoadingGift = false;
             if (!text) {
-                self->showMessage(failureText(error));
+                self->showMessage(serviceFailureText(error));
                 return;
             }
             auto reply = jsonParse(*text);
@@ -71,7 +66,7 @@ void GiftScrollView::startAsyncRequestGetStorageList()
             self->m_secondAivLoading->stopAnimating();
             self->m_isLoadingMyGift = false;
             if (!text) {
-                self->showMessage(failureText(error));
+                self->showMessage(serviceFailureText(error));
                 return;
             }
             auto reply = jsonParse(*text);

@@ -1,6 +1,7 @@
 #include "gifts/GiftScrollView.h"
 
 #include "gifts/GiftMallInfo.h"
+#include "gifts/ServiceFailureText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/UIAlertView.h"
@@ -24,11 +25,6 @@ bool succeeded(const std::optional<std::string>& text)
     return reply && reply->is_object() && jsonInt(*reply, "status") == 1;
 }
 
-std::string failureText(const std::optional<Error>& error)
-{
-    std::string description = error ? error->description() : std::string();
-    return description.empty() ? "网络连接超时！" : description;
-}
 
 } // namespace
 
@@ -68,9 +64,7 @@ void GiftScrollView::sendGift(int count, const std::optional<std::string>& recei
     const long long total = static_cast<long long>(gift.price) * count;
     if (count < 1 || (UserInfo::sharedInstance().isLogin && total > UserInfo::sharedInstance().coin)) {
         NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-        auto alert = std::make_shared<UIAlertView>("您的星币不足，请先充值", "", self(), "取消",
-                                                   std::vector<std::string>{"马上充值"});
-        alert->show();
+        showLowBalanceAlert();
         return;
     }
     m_sendGiftTotalPrice = static_cast<float>(total);
@@ -89,11 +83,9 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
                 std::string description = error ? error->description() : std::string();
                 if (description.find(kShortOfCoins) != std::string::npos) {
-                    auto alert = std::make_shared<UIAlertView>("您的星币不足，请先充值", "", self, "取消",
-                                                               std::vector<std::string>{"马上充值"});
-                    alert->show();
+                    self->showLowBalanceAlert();
                 } else {
-                    self->showMessage(failureText(error));
+                    self->showMessage(serviceFailureText(error));
                 }
                 return;
             }
@@ -119,7 +111,7 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
             if (!text || !succeeded(text)) {
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
                 if (!text)
-                    self->showMessage(failureText(error));
+                    self->showMessage(serviceFailureText(error));
                 return;
             }
             self->sendSucceeded(roomId, categoryId);
@@ -143,6 +135,11 @@ void GiftScrollView::startAsyncRequestLuckyBox(const std::string& roomId)
                                                  if (auto d = self->delegate())
                                                      d->dismissView();
                                              });
+}
+
+void GiftScrollView::showLowBalanceAlert()
+{
+    std::make_shared<UIAlertView>("您的星币不足，请先充值", "", self(), "取消", std::vector<std::string>{"马上充值"})->show();
 }
 
 void GiftScrollView::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)

@@ -1,5 +1,6 @@
 #include "gifts/GiftTileCell.h"
 
+#include "gifts/GiftLook.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIImage.h"
@@ -7,17 +8,13 @@
 #include <cmath>
 
 using namespace lumora;
+using gift_look::bundleImage;
+using gift_look::kOrange;
 
 namespace {
 
-constexpr UIColor kOrange = UIColor::rgb255(255, 174, 0);
 constexpr UIColor kGrey51 = UIColor::rgb255(51, 51, 51);
 constexpr double kRowHeight = 81;
-
-std::shared_ptr<UIImage> bundleImage(const char* name)
-{
-    return UIImage::imageNamed(std::string("VARuz_ADA_Vavazu.bundle/") + name);
-}
 
 } // namespace
 
@@ -57,14 +54,6 @@ std::shared_ptr<UILabel> GiftTileCell::addLabel(const CGRect& frame, UIColor col
     return label;
 }
 
-std::shared_ptr<GiftCell> GiftCell::make()
-{
-    auto cell = std::make_shared<GiftCell>();
-    cell->selectGiftBtn->addTarget(std::static_pointer_cast<GiftTileCell>(cell), &GiftTileCell::actionGift,
-                                   UIControlEventTouchUpInside);
-    return cell;
-}
-
 GiftCell::GiftCell()
     : GiftTileCell(CGRectMake(0, 0, kWidth, kRowHeight), CGRectMake(0, 0, 85, 80))
 {
@@ -94,14 +83,6 @@ void GiftCell::setPrice(int price)
     label.size.width = width;
     priceLabel->setFrame(label);
     priceLabel->setText(text);
-}
-
-std::shared_ptr<MyGiftCell> MyGiftCell::make()
-{
-    auto cell = std::make_shared<MyGiftCell>();
-    cell->selectGiftBtn->addTarget(std::static_pointer_cast<GiftTileCell>(cell), &GiftTileCell::actionGift,
-                                   UIControlEventTouchUpInside);
-    return cell;
 }
 
 MyGiftCell::MyGiftCell()

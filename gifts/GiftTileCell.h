@@ -36,7 +36,6 @@ private:
 class GiftCell : public GiftTileCell {
 public:
     static constexpr double kWidth = 86;
-    static std::shared_ptr<GiftCell> make();
     GiftCell();
 
     std::shared_ptr<lumora::UIImageView> weekStarMarkImgView;
@@ -51,8 +50,17 @@ public:
 class MyGiftCell : public GiftTileCell {
 public:
     static constexpr double kWidth = 80;
-    static std::shared_ptr<MyGiftCell> make();
     MyGiftCell();
 
     std::shared_ptr<lumora::UILabel> numberLabel;
 };
+
+// A new tile whose button picks its gift.
+template <class Tile>
+std::shared_ptr<Tile> makeGiftTile()
+{
+    auto tile = std::make_shared<Tile>();
+    tile->selectGiftBtn->addTarget(std::static_pointer_cast<GiftTileCell>(tile), &GiftTileCell::actionGift,
+                                   lumora::UIControlEventTouchUpInside);
+    return tile;
+}

@@ -1,5 +1,6 @@
 #include "gifts/GiftView.h"
 
+#include "gifts/GiftLook.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
@@ -12,17 +13,13 @@
 #include "shell/ui/LMProgressHUD.h"
 
 using namespace lumora;
+using gift_look::bundleImage;
+using gift_look::kOrange;
 
 namespace {
 
 constexpr double kShopHeight = 209;
 constexpr double kTallShopHeight = 259;
-constexpr UIColor kOrange = UIColor::rgb255(255, 174, 0);
-
-std::shared_ptr<UIImage> bundleImage(const char* name)
-{
-    return UIImage::imageNamed(std::string("VARuz_ADA_Vavazu.bundle/") + name);
-}
 
 std::shared_ptr<UIImageView> imageView(UIView& parent, const CGRect& frame, const char* name)
 {
@@ -45,6 +42,17 @@ std::shared_ptr<UILabel> label(UIView& parent, const CGRect& frame, UIColor colo
 }
 
 UIColor grey(int level) { return UIColor::rgb255(level, level, level); }
+
+// A clear bar across the panel with its background picture.
+std::shared_ptr<UIView> bar(UIView& panel, double y, double height, const char* background)
+{
+    const double width = panel.frame().size.width;
+    auto view = std::make_shared<UIView>(CGRectMake(0, y, width, height));
+    view->setBackgroundColor(UIColor::clearColor());
+    panel.addSubview(view);
+    imageView(*view, CGRectMake(0, 0, width, height), background);
+    return view;
+}
 
 } // namespace
 
@@ -93,51 +101,43 @@ void GiftView::build()
 
 void GiftView::buildBalanceBar(UIView& panel, double y)
 {
-    const double s = panel.frame().size.width;
-    auto bar = std::make_shared<UIView>(CGRectMake(0, y, s, 29));
-    bar->setBackgroundColor(UIColor::clearColor());
-    panel.addSubview(bar);
-    imageView(*bar, CGRectMake(0, 0, s, 29), "giftmiddlebg");
-    label(*bar, CGRectMake(10, 5, 70, 19), grey(36), 14, "帐户余额：");
-    imageView(*bar, CGRectMake(80, 10, 9, 9), "giftstar");
-    m_starNumLabel = label(*bar, CGRectMake(93, 5, 140, 19), kOrange, 15);
+    auto balance = bar(panel, y, 29, "giftmiddlebg");
+    label(*balance, CGRectMake(10, 5, 70, 19), grey(36), 14, "帐户余额：");
+    imageView(*balance, CGRectMake(80, 10, 9, 9), "giftstar");
+    m_starNumLabel = label(*balance, CGRectMake(93, 5, 140, 19), kOrange, 15);
     m_switchBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     m_switchBtn->setFrame(CGRectMake(250, 2, 60, 25));
     m_switchBtn->setImage(bundleImage("warehousebtnn"), UIControlStateNormal);
     m_switchBtn->setImage(bundleImage("warehousebtnp"), UIControlStateHighlighted);
     m_switchBtn->addTarget(self(), &GiftView::actionWarehouse, UIControlEventTouchUpInside);
-    bar->addSubview(m_switchBtn);
+    balance->addSubview(m_switchBtn);
 }
 
 void GiftView::buildSendBar(UIView& panel, double y)
 {
-    const double s = panel.frame().size.width;
-    auto bar = std::make_shared<UIView>(CGRectMake(0, y, s, 42));
-    bar->setBackgroundColor(UIColor::clearColor());
-    panel.addSubview(bar);
-    imageView(*bar, CGRectMake(0, 0, s, 42), "giftbottombg");
-    label(*bar, CGRectMake(10, 12, 32, 18), grey(242), 14, "数量");
-    imageView(*bar, CGRectMake(42, 10, 64, 22), "giftnumberframe");
-    m_numberLabel = label(*bar, CGRectMake(45, 13, 43, 16), grey(64), 13);
-    imageView(*bar, CGRectMake(90, 14, 14, 14), "giftdownarrow");
+    auto send = bar(panel, y, 42, "giftbottombg");
+    label(*send, CGRectMake(10, 12, 32, 18), grey(242), 14, "数量");
+    imageView(*send, CGRectMake(42, 10, 64, 22), "giftnumberframe");
+    m_numberLabel = label(*send, CGRectMake(45, 13, 43, 16), grey(64), 13);
+    imageView(*send, CGRectMake(90, 14, 14, 14), "giftdownarrow");
     auto numberBox = UIButton::buttonWithType(UIButtonTypeCustom);
     numberBox->setFrame(CGRectMake(42, 10, 64, 22));
     numberBox->addTarget(self(), &GiftView::actionNumber, UIControlEventTouchUpInside);
-    bar->addSubview(numberBox);
-    label(*bar, CGRectMake(112, 12, 30, 18), grey(242), 14, "赠给");
-    imageView(*bar, CGRectMake(145, 10, 122, 22), "giftreciverframe");
-    m_ReceiverLabel = label(*bar, CGRectMake(148, 13, 100, 16), grey(64), 13);
-    m_anchorImg = imageView(*bar, CGRectMake(251, 14, 14, 14), "giftdownarrow");
+    send->addSubview(numberBox);
+    label(*send, CGRectMake(112, 12, 30, 18), grey(242), 14, "赠给");
+    imageView(*send, CGRectMake(145, 10, 122, 22), "giftreciverframe");
+    m_ReceiverLabel = label(*send, CGRectMake(148, 13, 100, 16), grey(64), 13);
+    m_anchorImg = imageView(*send, CGRectMake(251, 14, 14, 14), "giftdownarrow");
     auto receiverBox = UIButton::buttonWithType(UIButtonTypeCustom);
     receiverBox->setFrame(CGRectMake(145, 10, 122, 22));
     receiverBox->addTarget(self(), &GiftView::actionReciver, UIControlEventTouchUpInside);
-    bar->addSubview(receiverBox);
+    send->addSubview(receiverBox);
     m_sendGiftBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     m_sendGiftBtn->setFrame(CGRectMake(271, 9, 46, 24));
     m_sendGiftBtn->setImage(bundleImage("sendgiftbtn"), UIControlStateNormal);
     m_sendGiftBtn->setImage(bundleImage("sendgiftbtp"), UIControlStateHighlighted);
     m_sendGiftBtn->addTarget(self(), &GiftView::actionSend, UIControlEventTouchUpInside);
-    bar->addSubview(m_sendGiftBtn);
+    send->addSubview(m_sendGiftBtn);
 }
 
 void GiftView::updateData(const GiftReceiver& receiver, const std::string& roomId)

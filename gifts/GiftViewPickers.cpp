@@ -1,5 +1,6 @@
 #include "gifts/GiftView.h"
 
+#include "gifts/GiftLook.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -41,7 +42,7 @@ void GiftView::buildPickers()
         popup = std::make_shared<UIView>(CGRectMake(x, h - kPickerLift, width, kPickerHeight));
         popup->setHidden(true);
         auto back = std::make_shared<UIImageView>(CGRectMake(0, 0, width, kPickerHeight));
-        back->setImage(UIImage::imageNamed(std::string("VARuz_ADA_Vavazu.bundle/") + image));
+        back->setImage(gift_look::bundleImage(image));
         popup->addSubview(back);
         table = pickerTable(CGRectMake(0, 0, width, kPickerHeight), background);
         table->setDataSource(self());
