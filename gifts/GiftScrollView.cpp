@@ -350,26 +350,22 @@ void movePick(UITableView& table, int columns, int previous, int index)
 
 } // namespace
 
-void GiftScrollView::selectGiftByIndex(int index)
+void GiftScrollView::pick(UITableView& table, int columns, int& current, int index, int page)
 {
-    if (index != m_curSelGiftIndex) {
-        movePick(*m_leftTableView, kShopColumns, m_curSelGiftIndex, index);
-        m_curSelGiftIndex = index;
+    if (index != current) {
+        movePick(table, columns, current, index);
+        current = index;
     }
-    if (m_curPageIndex == 0)
+    if (m_curPageIndex == page)
         if (auto d = delegate())
             d->GiftScrollViewDidSelectedAtIndex(this, index);
 }
 
+void GiftScrollView::selectGiftByIndex(int index) { pick(*m_leftTableView, kShopColumns, m_curSelGiftIndex, index, 0); }
+
 void GiftScrollView::selectMyGiftByIndex(int index)
 {
-    if (index != m_curSelMyGiftIndex) {
-        movePick(*m_rightTableView, kStorageColumns, m_curSelMyGiftIndex, index);
-        m_curSelMyGiftIndex = index;
-    }
-    if (m_curPageIndex == 1)
-        if (auto d = delegate())
-            d->GiftScrollViewDidSelectedAtIndex(this, index);
+    pick(*m_rightTableView, kStorageColumns, m_curSelMyGiftIndex, index, 1);
 }
 
 // Scrolling.

@@ -91,6 +91,8 @@ private:
     void showStorageNotice(const char* text, bool withLoginButton);
     void showMessage(const std::string& text);
     void pageChanged(int page);
+    // Moves the picked look of a grid to `index` and tells the delegate when `page` is shown.
+    void pick(lumora::UITableView& table, int columns, int& current, int index, int page);
 
     void startAsyncRequestGiftList();
     void startAsyncRequestGetStorageList();
