@@ -32,9 +32,11 @@ void RADOzozu::checkUpdate(bool background, std::function<void()> completion)
         lumora::RunLoop::main().post(std::move(completion));
 }
 
-void RADOzozu::postEvent(const std::string&, float)
+void RADOzozu::postEvent(const std::string& eventName, float value)
 {
     ++state().events;
+    state().lastEventName = eventName;
+    state().lastEventValue = value;
 }
 
 const RADOzozu::Settings& RADOzozu::settings()

@@ -13,6 +13,8 @@ public:
         std::string channelId;
         int updateChecks = 0;
         int events = 0;
+        std::string lastEventName;
+        float lastEventValue = 0;
     };
 
     static void startWithAppKey(const std::string& appKey, int reportPolicy, const std::string& channelId);

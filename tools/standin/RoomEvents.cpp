@@ -1,6 +1,7 @@
 #include "tools/standin/RoomEvents.h"
 
 #include "tools/standin/ChatLines.h"
+#include "tools/standin/GiftCatalogue.h"
 
 namespace lumora {
 namespace {
@@ -32,18 +33,6 @@ json RoomEvents::userOf(const std::string& userId) const
     return m_accounts.userRecord(userId).value_or(json::object());
 }
 
-// The gift's entry in the room's gift catalogue, empty when it is not there.
-json RoomEvents::giftOf(const std::string& roomId, long long giftId) const
-{
-    auto fixture = m_methods.replyOf("MobileService.GiftService.getGiftList");
-    json list = fixture ? dataOf(replyForArgs(*fixture, {{"roomId", roomId}})).value("list", json::array()) : json();
-    if (list.is_array())
-        for (const auto& gift : list)
-            if (gift.is_object() && integerOf(gift.value("id", json())) == giftId)
-                return gift;
-    return json::object();
-}
-
 std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const FixtureMarks& marks)
 {
     const json& args = call.args;
@@ -57,7 +46,7 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
         return room && room->starUserId == userId ? room->starNickName : text(userOf(userId), "nickName");
     };
     auto giftLine = [&](long long giftId, long long count) {
-        json gift = giftOf(roomId, giftId);
+        json gift = catalogueGift(m_methods, roomId, giftId);
         return json{{"cmd", 601},
                     {"content",
                      {{"giftid", giftId},

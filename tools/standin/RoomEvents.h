@@ -36,7 +36,6 @@ public:
     std::optional<RoomEvent> eventOf(const AnsweredCall& call, const FixtureMarks& marks);
 
 private:
-    nlohmann::json giftOf(const std::string& roomId, long long giftId) const;
     nlohmann::json userOf(const std::string& userId) const;
 
     const ServiceMethods& m_methods;

@@ -3,6 +3,7 @@
 #include "tools/standin/AccountsDesk.h"
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/GiftArchives.h"
+#include "tools/standin/GiftDesk.h"
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaymentDesk.h"
@@ -95,6 +96,7 @@ struct StandinService::Impl {
     std::atomic<bool> ending{false}; // stop() has begun: endless streams end
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
+    GiftDesk giftDesk{methods, wallets, gifts};
     std::unique_ptr<LivelyRooms> lively;
 
     std::unique_ptr<httplib::Server> server;
@@ -207,8 +209,10 @@ nlohmann::json StandinService::Impl::callService(const FormFields& fields)
     if (call.mtd == "MobileService.RoomManageService.banChat")
         chat.banUser(chatlines::textOf(call.args.value("roomId", nlohmann::json())),
                      chatlines::textOf(call.args.value("toId", nlohmann::json())));
-    else if (auto event = events.eventOf(call, marks()))
+    else if (auto event = events.eventOf(call, marks())) {
         chat.pushLineToUser(event->roomId, event->userId, chatlines::encode(event->line));
+        giftDesk.announceAcrossRooms(*event, chat);
+    }
     return reply;
 }
 

@@ -31,6 +31,7 @@ struct RecordingDelegate : SocketResponseParseDelegate {
     void handleGetError(const nlohmann::json& m) override { received.push_back({"error", m}); }
     void handleGetStar(const nlohmann::json& m) override { received.push_back({"star", m}); }
     void handleGetGift(const nlohmann::json& m) override { received.push_back({"gift", m}); }
+    void handleGetGlobalGift(const nlohmann::json& m) override { received.push_back({"globalGift", m}); }
     void handleGetFlyScreen(const nlohmann::json& m) override { received.push_back({"flyScreen", m}); }
     void handleGetBroadcast(const nlohmann::json& m) override { received.push_back({"broadcast", m}); }
     void handleGetRushSeat(const nlohmann::json& m) override { received.push_back({"rushSeat", m}); }

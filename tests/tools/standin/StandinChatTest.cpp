@@ -4,6 +4,7 @@
 #include "tests/tools/standin/StandinTestClient.h"
 
 #include "service/SocketRequestMethod.h"
+#include "tools/standin/GiftDesk.h"
 
 #include <set>
 
@@ -226,6 +227,7 @@ TEST_F(StandinChatTest, ServiceCallsPushTheirRoomEvents)
     auto client = connect();
     ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
     const Session viewer{"", "10001", ""};
+    service.wallets().set("10001", 100); // the roses cost 3
     struct Case {
         const char* mtd;
         nlohmann::json args;
@@ -298,6 +300,82 @@ TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
     }
     EXPECT_EQ(handlers, (std::set<std::string>{"chat", "gift", "star", "flyScreen", "broadcast"}));
     EXPECT_EQ(client->delegate.received[0].message["content"]["sendername"], "青柠");
+}
+
+TEST_F(StandinChatTest, ASentGiftIsPaidFromTheWalletAndLargeSendsReachEveryRoom)
+{
+    auto sender = connect(), watcher = connect(), elsewhere = connect();
+    ASSERT_NE(enter(*sender, "60001", "enter-60001", "10001"), 0);
+    ASSERT_NE(enter(*watcher, "60001", "enter-60001", "900001"), 0);
+    ASSERT_NE(enter(*elsewhere, "60002", "enter-60002", "900002"), 0);
+    const Session viewer{"", "10001", ""};
+    auto send = [&](const char* giftId, const char* count) {
+        return call("MobileService.GiftService.sendGift",
+                    {{"toUserId", "20001"}, {"giftId", giftId}, {"giftNum", count}, {"roomId", "60001"}, {"isCustom", "0"}},
+                    viewer);
+    };
+    service.wallets().set("10001", 59);
+    auto refused = send("102", "6"); // 60 coins
+    EXPECT_NE(refused["status"], 1);
+    EXPECT_NE(refused["errorcode"].get<std::string>().find("星币不足"), std::string::npos);
+    EXPECT_EQ(service.wallets().balance("10001"), 59);
+    for (const char* count : {"0", "-3", "abc"})
+        EXPECT_NE(send("101", count)["status"], 1) << count;
+    EXPECT_NE(send("999", "1")["status"], 1) << "a gift of no catalogue";
+
+    ASSERT_EQ(send("102", "5")["status"], 1);
+    EXPECT_EQ(service.wallets().balance("10001"), 9);
+    ASSERT_TRUE(watcher->receive(1));
+    EXPECT_EQ(watcher->delegate.received[0].handler, "gift");
+    EXPECT_EQ(watcher->delegate.received[0].message["content"]["num"], 5);
+
+    service.wallets().set("10001", 50);
+    ASSERT_EQ(send("101", "50")["status"], 1);
+    EXPECT_EQ(service.wallets().balance("10001"), 0);
+    ASSERT_TRUE(elsewhere->receive(1));
+    const auto& announced = elsewhere->delegate.received[0];
+    EXPECT_EQ(announced.handler, "globalGift");
+    EXPECT_EQ(announced.message["cmd"], 602);
+    EXPECT_EQ(announced.message["content"]["type"], "GiftsHint");
+    EXPECT_EQ(announced.message["content"]["num"], 50);
+    EXPECT_EQ(announced.message["content"]["giftname"], "玫瑰");
+    ASSERT_TRUE(watcher->receive(3)) << "the room hears both the gift and the announcement";
+}
+
+TEST_F(StandinChatTest, EachUserHasAStorageAndALuckyBoxComesWithItsGift)
+{
+    const Session first{"", "10001", ""}, second{"", "10002", ""};
+    auto held = [&](const Session& user) {
+        std::map<long long, long long> counts;
+        auto reply = call("MobileService.RoomService.getStorageByUserId", nlohmann::json::object(), user);
+        for (const auto& item : reply["data"])
+            counts[item["itemId"]] = item["num"];
+        return counts;
+    };
+    auto use = [&](const Session& user, const char* itemId, const char* count) {
+        return call("MobileService.RoomService.useItemFromStorage",
+                    {{"toUserId", "20001"}, {"itemId", itemId}, {"num", count}, {"roomId", "60001"}, {"iscustomGift", "0"}},
+                    user)["status"];
+    };
+    auto openBox = [&](const Session& user) {
+        return call("MobileService.GiftService.openLuckyBox", {{"roomId", "60001"}}, user)["status"];
+    };
+    auto firstItems = call("MobileService.RoomService.getStorageByUserId", nlohmann::json::object(), first)["data"];
+    ASSERT_FALSE(firstItems.empty());
+    EXPECT_EQ(firstItems[0]["itemInfo"]["name"], "玫瑰");
+    EXPECT_EQ(held(first), GiftDesk::starterStorage());
+
+    EXPECT_EQ(use(first, "101", "6"), 0) << "more than held";
+    EXPECT_EQ(use(first, "101", "5"), 1);
+    EXPECT_EQ(held(first).count(101), 0u);
+    EXPECT_EQ(held(second), GiftDesk::starterStorage()) << "another user's storage is untouched";
+
+    EXPECT_EQ(openBox(first), 0) << "no lucky box given yet";
+    EXPECT_EQ(use(first, "1201", "1"), 1);
+    const long long before = service.wallets().balance("10001");
+    EXPECT_EQ(openBox(first), 1);
+    EXPECT_EQ(service.wallets().balance("10001"), before + GiftDesk::kLuckyBoxPrize);
+    EXPECT_EQ(openBox(first), 0) << "one box per lucky-box gift";
 }
 
 } // namespace

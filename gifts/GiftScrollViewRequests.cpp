@@ -1,0 +1,122 @@
+#include "gifts/GiftScrollView.h"
+
+#include "gifts/GiftMallInfo.h"
+#include "gifts/ServiceFailureText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/Reachability.h"
+#include "service/AppHttpRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/HttpResponseParseMethod.h"
+#include "service/JsonRead.h"
+#include "service/UserInfo.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace lumora;
+
+namespace {
+
+constexpr const char* kNoNetwork = "网络不可用，请检查！";
+
+
+} // namespace
+
+void GiftScrollView::startAsyncRequestGiftList()
+{
+    m_firstAivLoading->startAnimating();
+    if (!Reachability::isReachable()) {
+        m_firstAivLoading->stopAnimating();
+        showMessage(kNoNetwork);
+        return;
+    }
+    m_isLoadingGift = true;
+    const std::string roomId = m_roomId;
+    const uint64_t visit = GiftMallInfo::sharedInstance().generation();
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "", HttpRequestMethod::packageGetGiftList(roomId),
+        [self = self(), roomId, visit](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            self->m_firstAivLoading->stopAnimating();
+            self->m_isLoadingGift = false;
+            if (!text) {
+                self->showMessage(serviceFailureText(error));
+                return;
+            }
+            auto reply = jsonParse(*text);
+            const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
+            if (data && GiftMallInfo::sharedInstance().addCatalogue(*data, roomId, visit)) {
+                self->addCategoryBtnInScrollView();
+                self->m_leftTableView->reloadData();
+            }
+        });
+}
+
+void GiftScrollView::startAsyncRequestGetStorageList()
+{
+    m_secondAivLoading->startAnimating();
+    m_isLoadingMyGift = true;
+    if (!Reachability::isReachable()) {
+        m_secondAivLoading->stopAnimating();
+        m_isLoadingMyGift = false;
+        showMessage(kNoNetwork);
+        return;
+    }
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "", HttpRequestMethod::packageGetStorageByUserId(),
+        [self = self()](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            self->m_secondAivLoading->stopAnimating();
+            self->m_isLoadingMyGift = false;
+            if (!text) {
+                self->showMessage(serviceFailureText(error));
+                return;
+            }
+            auto reply = jsonParse(*text);
+            if (!reply || !jsonArray(*reply, "data"))
+                return;
+            auto entries = jsonObjects(*reply, "data");
+            for (const auto* entry : entries)
+                self->m_arrMyGift.push_back(MyGiftInfo::fromStorageEntry(*entry));
+            self->m_rightTableView->reloadData();
+            if (entries.empty())
+                self->showStorageNotice("你的仓库空空如也〜", false);
+        });
+}
+
+void GiftScrollView::startAsyncRequestUserInfo()
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (!user.isLogin)
+        return;
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "", HttpRequestMethod::packageGetUserInfo(user.userId),
+        [self = self()](const std::optional<std::string>& text, const std::optional<Error>&) {
+            auto reply = text ? jsonParse(*text) : std::nullopt;
+            const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
+            if (!data)
+                return;
+            HttpResponseParseMethod::fillUserInfo(*data);
+            if (auto d = self->delegate())
+                d->updateCoin();
+        });
+}
+
+void GiftScrollView::actionLogin()
+{
+    NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, self());
+}
+
+void GiftScrollView::loginReloadData()
+{
+    m_notifyMsgLabel->setHidden(true);
+    m_loginBtn->setHidden(true);
+    if (auto d = delegate()) {
+        d->updateCoin();
+        d->resetLive();
+    }
+    startAsyncRequestGetStorageList();
+}
+
+void GiftScrollView::loginBackAction()
+{
+    if (auto d = delegate())
+        d->loginBackAction();
+}

@@ -1,0 +1,150 @@
+#include "gifts/GiftScrollView.h"
+
+#include "gifts/GiftMallInfo.h"
+#include "gifts/ServiceFailureText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/UIAlertView.h"
+#include "service/AppHttpRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/JsonRead.h"
+#include "service/UserInfo.h"
+#include "stats/RADOzozu.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace lumora;
+
+namespace {
+
+constexpr const char* kShortOfCoins = "星币不足";
+
+bool succeeded(const std::optional<std::string>& text)
+{
+    auto reply = text ? jsonParse(*text) : std::nullopt;
+    return reply && reply->is_object() && jsonInt(*reply, "status") == 1;
+}
+
+
+} // namespace
+
+void GiftScrollView::sendGift(int count, const std::optional<std::string>& receiver, const std::string& roomId)
+{
+    if (!Reachability::isReachable()) {
+        m_secondAivLoading->stopAnimating();
+        showMessage("网络不可用，请检查！");
+        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+        return;
+    }
+    m_sendGiftTotalPrice = 0;
+    if (m_curPageIndex != 0) {
+        if (m_curSelMyGiftIndex < 0 || size_t(m_curSelMyGiftIndex) >= m_arrMyGift.size()) {
+            NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+            return;
+        }
+        const MyGiftInfo& held = *m_arrMyGift[m_curSelMyGiftIndex];
+        if (count < 1 || count > held.number) {
+            showMessage("仓库中没有这么多礼物");
+            NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+            return;
+        }
+        startAsyncRequestSendStorageGift(held.giftId, count, receiver, roomId, held.categoryId);
+        return;
+    }
+    const auto& gifts = GiftMallInfo::sharedInstance().arrGift;
+    if (m_curSelGiftIndex < 0 || size_t(m_curSelGiftIndex) >= gifts.size()) {
+        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+        return;
+    }
+    const GiftInfo& gift = *gifts[m_curSelGiftIndex];
+    if (gift.specialType == GiftInfo::kOneAtATime)
+        count = 1;
+    // Counted in 64 bits, so that no price and count wrap round; a count the balance cannot
+    // pay is refused here rather than sent.
+    const long long total = static_cast<long long>(gift.price) * count;
+    if (count < 1 || (UserInfo::sharedInstance().isLogin && total > UserInfo::sharedInstance().coin)) {
+        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+        showLowBalanceAlert();
+        return;
+    }
+    m_sendGiftTotalPrice = static_cast<float>(total);
+    startAsyncRequestSendMallGift(gift.giftId, count, receiver, roomId, gift.categoryId);
+}
+
+void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const std::optional<std::string>& receiver,
+                                                   const std::string& roomId, int categoryId)
+{
+    m_aivLoadingView->setHidden(false);
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "", HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
+        [self = self(), roomId, categoryId](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            self->m_aivLoadingView->setHidden(true);
+            if (!text) {
+                NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+                std::string description = error ? error->description() : std::string();
+                if (description.find(kShortOfCoins) != std::string::npos) {
+                    self->showLowBalanceAlert();
+                } else {
+                    self->showMessage(serviceFailureText(error));
+                }
+                return;
+            }
+            if (!succeeded(text)) {
+                NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+                return;
+            }
+            RADOzozu::postEvent(kEventName, self->m_sendGiftTotalPrice);
+            self->m_arrMyGift.clear();
+            self->m_rightTableView->reloadData();
+            self->sendSucceeded(roomId, categoryId);
+        });
+}
+
+void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
+                                                      const std::string& roomId, int categoryId)
+{
+    m_aivLoadingView->setHidden(false);
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "", HttpRequestMethod::packageUseItemFromStorage(receiver, std::to_string(giftId), count, roomId, false),
+        [self = self(), roomId, categoryId](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            self->m_aivLoadingView->setHidden(true);
+            if (!text || !succeeded(text)) {
+                NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+                if (!text)
+                    self->showMessage(serviceFailureText(error));
+                return;
+            }
+            self->sendSucceeded(roomId, categoryId);
+        });
+}
+
+void GiftScrollView::sendSucceeded(const std::string& roomId, int categoryId)
+{
+    if (categoryId == GiftInfo::kLuckyBoxCategory) {
+        startAsyncRequestLuckyBox(roomId);
+        return;
+    }
+    if (auto d = delegate())
+        d->dismissView();
+}
+
+void GiftScrollView::startAsyncRequestLuckyBox(const std::string& roomId)
+{
+    AppHttpRequest::httpPostRequestWithBlock(this, "", HttpRequestMethod::packageOpenLuckyBox(roomId),
+                                             [self = self()](const std::optional<std::string>&, const std::optional<Error>&) {
+                                                 if (auto d = self->delegate())
+                                                     d->dismissView();
+                                             });
+}
+
+void GiftScrollView::showLowBalanceAlert()
+{
+    std::make_shared<UIAlertView>("您的星币不足，请先充值", "", self(), "取消", std::vector<std::string>{"马上充值"})->show();
+}
+
+void GiftScrollView::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
+{
+    if (buttonIndex == 1)
+        if (auto d = delegate())
+            d->showRecharge();
+}

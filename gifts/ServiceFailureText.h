@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/foundation/Error.h"
+
+#include <optional>
+#include <string>
+
+// What a failed service call shows: the service's own text, or "网络连接超时！" when the call
+// brought none (a transport failure).
+inline std::string serviceFailureText(const std::optional<lumora::Error>& error)
+{
+    std::string description = error ? error->description() : std::string();
+    return description.empty() ? "网络连接超时！" : description;
+}

@@ -1,0 +1,129 @@
+// The shop and storage pages inside the panel: the grids' rows and hidden tiles, the price's
+// place, the category column, the storage page of a visitor and of an empty storage, and what a
+// visitor's send does.
+#include "tests/gifts/GiftPanelFixture.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+
+using namespace lumora;
+using nlohmann::json;
+
+json catalogueOf(int gifts, int categories = 1)
+{
+    json category = json::array(), list = json::array();
+    for (int c = 1; c <= categories; ++c)
+        category.push_back({{"classId", c}, {"sortIndex", c}, {"className", "类" + std::to_string(c)}});
+    for (int g = 0; g < gifts; ++g)
+        list.push_back({{"id", 100 + g}, {"name", "礼物" + std::to_string(g)}, {"price", g == 0 ? 1 : 1234},
+                        {"category", 1 + g % categories}});
+    return {{"status", 1}, {"data", {{"category", category}, {"list", list}}}};
+}
+
+// The tiles of a grid row that are shown.
+int shownTiles(UITableView& table, int row)
+{
+    auto cell = table.dataSource()->tableViewCellForRowAtIndexPath(&table, NSIndexPath::indexPathForRow(row, 0));
+    int shown = 0;
+    for (const auto& tile : cell->contentView().subviews())
+        shown += tile->isHidden() ? 0 : 1;
+    return shown;
+}
+
+TEST_F(GiftPanelTest, GridsHaveAsManyRowsAsTheirGiftsFillAndHideTheRest)
+{
+    service.setReply("MobileService.GiftService.getGiftList", catalogueOf(7));
+    auto panel = openPanel();
+    UITableView& shop = panel->giftScrollView().leftTableView();
+    ASSERT_EQ(shop.dataSource()->tableViewNumberOfRowsInSection(&shop, 0), 3);
+    EXPECT_EQ(shownTiles(shop, 2), 1);
+    EXPECT_EQ(panel->giftScrollView().curSelGiftIndex(), 0) << "the first gift is picked before any tap";
+
+    auto row = shop.dataSource()->tableViewCellForRowAtIndexPath(&shop, NSIndexPath::indexPathForRow(0, 0));
+    const auto& tiles = row->contentView().subviews();
+    auto& cheap = static_cast<GiftCell&>(*tiles[0]);
+    auto& dear = static_cast<GiftCell&>(*tiles[1]);
+    EXPECT_GT(dear.priceLabel->frame().size.width, cheap.priceLabel->frame().size.width);
+    for (GiftCell* tile : {&cheap, &dear}) {
+        double left = tile->starImgView->frame().origin.x;
+        double right = GiftCell::kWidth - (tile->priceLabel->frame().origin.x + tile->priceLabel->frame().size.width);
+        EXPECT_NEAR(left, right, 1.0) << "star and price centred as a pair";
+    }
+
+    for (int held : {5, 8}) {
+        json storage = json::array();
+        for (int i = 0; i < held; ++i)
+            storage.push_back({{"itemId", i + 1}, {"num", 1}, {"itemInfo", {{"name", "礼物"}}}});
+        service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", storage}});
+        auto again = openPanel();
+        again->actionWarehouse();
+        ASSERT_TRUE(waitFor([&] { return again->giftScrollView().arrMyGift().size() == size_t(held); }));
+        UITableView& grid = again->giftScrollView().rightTableView();
+        EXPECT_EQ(grid.dataSource()->tableViewNumberOfRowsInSection(&grid, 0), 2) << held;
+        EXPECT_EQ(shownTiles(grid, 1), held - 4) << held;
+    }
+}
+
+TEST_F(GiftPanelTest, TheCategoryColumnJumpsToACategoryAndFollowsTheGrid)
+{
+    service.setReply("MobileService.GiftService.getGiftList", catalogueOf(30, 3)); // ten gifts a category
+    auto panel = openPanel();
+    GiftScrollView& view = panel->giftScrollView();
+    auto second = std::dynamic_pointer_cast<UIButton>(uitest::findByTag(view.categoryColumn(), GiftScrollView::kCategoryTagBase + 1));
+    ASSERT_TRUE(second);
+    view.actionCategory(second.get());
+    EXPECT_EQ(view.curSelCategoryIndex(), 1);
+    view.leftTableView().layoutIfNeeded();
+    EXPECT_EQ(view.leftTableView().indexPathsForVisibleRows().front().row, 3) << "the row of gift 10 at the top";
+
+    view.actionCategory(second.get()); // the highlighted one: nothing
+    EXPECT_EQ(view.curSelCategoryIndex(), 1);
+
+    view.scrollViewWillBeginDragging(&view.leftTableView());
+    view.leftTableView().setContentOffset(CGPointMake(0, 0));
+    view.leftTableView().layoutIfNeeded();
+    view.tableViewCellForRowAtIndexPath(&view.leftTableView(), NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(view.curSelCategoryIndex(), 0) << "dragged back to the top row";
+    view.scrollViewDidEndDragging(&view.leftTableView(), false);
+}
+
+TEST_F(GiftPanelTest, AVisitorSeesTheLoginNoticeAndIsAskedToLogInToSend)
+{
+    UserInfo::sharedInstance().clear();
+    int loginsAsked = 0;
+    NotificationCenter::defaultCenter().addObserver(&loginsAsked, [&](const Notification&) { ++loginsAsked; }, LUMORANEEDLOGIN);
+    auto panel = openPanel();
+    EXPECT_EQ(panel->starNumLabel().text(), "0.00");
+    panel->actionWarehouse();
+    settle();
+    EXPECT_TRUE(uitest::isVisible(*uitest::findByText(*panel, "亲，你还没登录哦〜")));
+    EXPECT_TRUE(calls("MobileService.RoomService.getStorageByUserId").empty());
+
+    panel->actionSend(&panel->sendGiftBtn());
+    EXPECT_EQ(loginsAsked, 1);
+    EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty());
+
+    UserInfo::sharedInstance().isLogin = true; // the login screen succeeded
+    UserInfo::sharedInstance().coin = 1234.5;
+    panel->loginReloadData();
+    EXPECT_EQ(panel->starNumLabel().text(), "1234.50");
+    EXPECT_EQ(host->resets, 1);
+    NotificationCenter::defaultCenter().removeObserver(&loginsAsked);
+}
+
+TEST_F(GiftPanelTest, AnEmptyStorageSaysSoWithoutALoginButton)
+{
+    service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", json::array()}});
+    auto panel = openPanel();
+    panel->actionWarehouse();
+    ASSERT_TRUE(waitFor([&] { return uitest::findByText(*panel, "你的仓库空空如也〜") != nullptr; }));
+    EXPECT_TRUE(uitest::isVisible(*uitest::findByText(*panel, "你的仓库空空如也〜")));
+    panel->actionWarehouse();
+    panel->actionWarehouse();
+    settle();
+    EXPECT_EQ(calls("MobileService.RoomService.getStorageByUserId").size(), 2u) << "an empty list asks again";
+}
+
+} // namespace
