@@ -9,6 +9,9 @@
 namespace HomePanels {
 
 inline const lumora::UIColor kBackgroundColour = lumora::UIColor::rgb255(244, 238, 230);
+inline constexpr const char* kCellIdentifier = "CellTableIdentifier";
+inline constexpr const char* kNoNetworkText = "网络不可用，请检查！";
+inline constexpr const char* kTimeoutText = "网络连接超时！";
 
 struct Panel {
     std::shared_ptr<lumora::UIView> view;

@@ -1,13 +1,13 @@
 // The banner of featured items and the push bar above the home list's grid.
 #include "home/LumoraListView.h"
 
+#include "home/HomePanels.h"
 #include "home/PushPayload.h"
 #include "home/StarOpening.h"
 
 #include "account/UserInfoViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -150,20 +150,14 @@ void LumoraListView::pushViewTap(UIGestureRecognizer*)
 
 void LumoraListView::startAsynRequestBanner()
 {
-    if (!Reachability::isReachable()) {
-        checkNetwork();
+    if (!prepareRequest())
         return;
-    }
-    if (m_containerView)
-        m_containerView->setHidden(false);
-    m_quiltView->setHidden(false);
-    m_noNetView->setHidden(true);
     auto list = self();
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageGetIndexInfo(),
         [list](const std::optional<std::string>& text, const std::optional<Error>& error) {
             if (error) {
-                list->showMessage("网络连接超时！");
+                list->showMessage(HomePanels::kTimeoutText);
             } else {
                 list->applyBannerReply(json::parse(text.value_or(""), nullptr, false));
             }

@@ -19,13 +19,11 @@
 #include <algorithm>
 
 using namespace lumora;
+using namespace HomePanels;
 using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kCellIdentifier = "CellTableIdentifier";
-constexpr const char* kNoNetworkText = "网络不可用，请检查！";
-constexpr const char* kTimeoutText = "网络连接超时！";
 constexpr CGFloat kFooterHeight = 30;
 
 } // namespace
@@ -163,16 +161,23 @@ bool LumoraListView::checkNetwork()
     return false;
 }
 
-void LumoraListView::startAsynRequestStarList()
+bool LumoraListView::prepareRequest()
 {
-    if (!checkNetwork()) {
-        removeFooterView();
-        return;
-    }
+    if (!checkNetwork())
+        return false;
     if (m_containerView)
         m_containerView->setHidden(false);
     m_quiltView->setHidden(false);
     m_noNetView->setHidden(true);
+    return true;
+}
+
+void LumoraListView::startAsynRequestStarList()
+{
+    if (!prepareRequest()) {
+        removeFooterView();
+        return;
+    }
     auto params = starListRequest(type, page, kPageSize);
     if (!params) {
         hideLoadingRow();

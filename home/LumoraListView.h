@@ -155,6 +155,8 @@ private:
     void after(double seconds, const char* selector, void (LumoraListView::*step)());
     // Shows the no-network panel, or the toast once it shows; false when offline.
     bool checkNetwork();
+    // Online: shows the grid (and banner) instead of the no-network panel; false when offline.
+    bool prepareRequest();
     void mergePage(const nlohmann::json& stars);
     void openStar(const std::shared_ptr<StarInfo>& star);
     void askPlayStatus(const std::string& userId, const std::string& roomId);

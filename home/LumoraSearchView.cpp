@@ -20,13 +20,11 @@
 #include <nlohmann/json.hpp>
 
 using namespace lumora;
+using namespace HomePanels;
 using json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kCellIdentifier = "CellTableIdentifier";
-constexpr const char* kNoNetworkText = "网络不可用，请检查！";
-constexpr const char* kTimeoutText = "网络连接超时！";
 constexpr double kRecommendPhotoDelay = 0.3;
 constexpr double kSearchPhotoDelay = 0.6;
 constexpr int kCardsPerRow = 2;

@@ -67,11 +67,12 @@ void LumoraViewController::viewDidLoad()
     DrawerCenterViewController::viewDidLoad();
     hideAivLoadingView();
 
-    const CGSize screen = UIScreen::mainScreen().bounds().size;
-    subView = std::make_shared<UIView>(CGRectMake(0, 44, screen.width, screen.height - 113));
+    // The view is the screen less the status bar, when there is one.
+    const CGSize size = view()->bounds().size;
+    subView = std::make_shared<UIView>(CGRectMake(0, 44, size.width, size.height - 44 - kTabBarHeight));
     view()->addSubview(subView);
     buildTabBar();
-    btnView->setFrame(CGRectMake(0, screen.height - 69, screen.width, kTabBarHeight));
+    btnView->setFrame(CGRectMake(0, size.height - kTabBarHeight, size.width, kTabBarHeight));
 
     signInBtn = std::make_shared<UIButton>(CGRectMake(view()->bounds().size.width - 44, 0, 44, 44));
     signInBtn->addTarget(self(), &LumoraViewController::actionSignInPage, UIControlEventTouchUpInside);
@@ -163,31 +164,28 @@ void LumoraViewController::forgetContent(int tab)
     }
 }
 
+void LumoraViewController::selectTab(int index, UIButton* button)
+{
+    if (curSelIndex == index)
+        return;
+    curSelIndex = index;
+    RemovePreView();
+    changeSelectedBtnImg(button);
+}
+
 void LumoraViewController::actionMainPage(UIButton* sender)
 {
-    if (curSelIndex == 0)
-        return;
-    curSelIndex = 0;
-    RemovePreView();
-    changeSelectedBtnImg(sender);
+    selectTab(0, sender);
 }
 
 void LumoraViewController::actionFollowPage(UIButton* sender)
 {
-    if (curSelIndex == 1)
-        return;
-    curSelIndex = 1;
-    RemovePreView();
-    changeSelectedBtnImg(sender);
+    selectTab(1, sender);
 }
 
 void LumoraViewController::actionSearchPage(UIButton* sender)
 {
-    if (curSelIndex == 2)
-        return;
-    curSelIndex = 2;
-    RemovePreView();
-    changeSelectedBtnImg(sender);
+    selectTab(2, sender);
 }
 
 void LumoraViewController::actionMorePage(UIButton*)

@@ -73,6 +73,8 @@ public:
 private:
     std::shared_ptr<LumoraViewController> self();
     void buildTabBar();
+    // Selecting the tab already shown does nothing.
+    void selectTab(int index, lumora::UIButton* button);
     void showSignInButton(bool subscriptions);
     void addFirstBootHint();
     lumora::CGRect contentFrame() const;
