@@ -86,6 +86,25 @@ TEST_F(LumoraListViewTest, AnOlderAnswerArrivingLastIsDropped)
     EXPECT_EQ(list->page, 2);
 }
 
+TEST_F(LumoraListViewTest, APageArrivingAfterARefreshStartedIsDropped)
+{
+    auto list = makeList("artist");
+    ASSERT_TRUE(firstPage(list, 81));
+    // Page 2 is on its way, held back, when the user pulls to refresh.
+    service.setReplyDelay(kLiveList, std::chrono::milliseconds(500));
+    service.clearRequests();
+    auto& grid = *list->m_quiltView;
+    grid.setContentOffset(CGPointMake(0, grid.contentSize().height - grid.frame().size.height));
+    RunLoop::main().advance(seconds(LumoraListView::kMoreDelay));
+    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    list->beginToReloadData(0);
+    ASSERT_TRUE(advanceUntil(LumoraListView::kRequestDelay, [&] { return answered >= 4; }));
+    settle();
+    EXPECT_EQ(list->anchorCount(), 81) << "the old page 2 is not added to the refreshed page 1";
+    EXPECT_EQ(list->page, 2);
+    EXPECT_TRUE(list->isRequestDataFinished);
+}
+
 TEST_F(LumoraListViewTest, EmptyListsSayWhyAndARefreshThatFillsTheListRemovesTheText)
 {
     struct Case {
