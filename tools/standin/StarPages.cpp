@@ -1,8 +1,11 @@
 #include "tools/standin/StarPages.h"
 
+#include "tools/standin/DrawnPng.h"
+
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace lumora {
@@ -97,28 +100,17 @@ std::string textArg(const json& args, const char* name)
 
 json success(json data) { return {{"status", 1}, {"data", std::move(data)}}; }
 
-cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 // A photo of w x h pixels: a warm field in the star's own shade with a lighter disc.
 std::string drawPhoto(int w, int h, int userId)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(surface);
-    double shade = static_cast<double>(userId % 11) / 11.0;
-    cairo_set_source_rgb(cr, 0.55 + 0.4 * shade, 0.35 + 0.3 * (1 - shade), 0.45);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.95, 0.85, 0.75);
-    cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 3.0, 0, 6.2832);
-    cairo_fill(cr);
-    std::string png;
-    cairo_surface_write_to_png_stream(surface, appendPng, &png);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return png;
+    return drawnPng(w, h, false, [&](cairo_t* cr) {
+        double shade = static_cast<double>(userId % 11) / 11.0;
+        cairo_set_source_rgb(cr, 0.55 + 0.4 * shade, 0.35 + 0.3 * (1 - shade), 0.45);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.95, 0.85, 0.75);
+        cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 3.0, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
 }
 
 } // namespace
