@@ -265,10 +265,12 @@ std::shared_ptr<UITableViewCell> LumoraSearchView::tableViewCellForRowAtIndexPat
             row->contentView().addSubview(card);
         }
     }
-    const auto& cards = row->contentView().subviews();
-    for (int i = 0; i < kCardsPerRow && i < static_cast<int>(cards.size()); ++i) {
-        auto card = std::static_pointer_cast<StarSearchCell>(cards[static_cast<size_t>(i)]);
-        const int tag = 2 * indexPath.row + i + 1;
+    int i = 0;
+    for (const auto& view : row->contentView().subviews()) {
+        auto card = std::dynamic_pointer_cast<StarSearchCell>(view);
+        if (!card)
+            continue;
+        const int tag = 2 * indexPath.row + i++ + 1;
         card->setTag(tag);
         card->setHidden(searchCount() < tag);
         if (searchCount() < tag)
@@ -287,8 +289,8 @@ void LumoraSearchView::loadImagesForVisibleRows()
 {
     for (const auto& row : m_tableView->visibleCells()) {
         for (const auto& view : row->contentView().subviews()) {
-            auto card = std::static_pointer_cast<StarSearchCell>(view);
-            const int index = card->tag() - 1;
+            auto card = std::dynamic_pointer_cast<StarSearchCell>(view);
+            const int index = card ? card->tag() - 1 : -1;
             if (index < 0 || index >= searchCount() || arrSearch[static_cast<size_t>(index)]->imgPath.empty())
                 continue;
             UIImageViewWebCache::setImageWithURL(*card->imgView, arrSearch[static_cast<size_t>(index)]->imgPath);

@@ -57,6 +57,10 @@ std::shared_ptr<LumoraViewController> LumoraViewController::self()
 void LumoraViewController::viewDidLoad()
 {
     UIApplication::sharedApplication().setStatusBarHidden(false);
+    // The user is made before the sign-in observer exists: making it posts the sign-in state,
+    // and an observer that asked for the user while it is being made would wait for itself.
+    auto& user = UserInfo::sharedInstance();
+    (void)user;
     auto& center = NotificationCenter::defaultCenter();
     center.addObserver(self(), std::function<void(LumoraViewController&, const Notification&)>(
                                    [](LumoraViewController& home, const Notification& note) { home.lumoraNeedLogin(note); }),
