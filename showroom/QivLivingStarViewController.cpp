@@ -8,7 +8,7 @@ using namespace lumora;
 void QivLivingStarViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
-    setTitleBarText("");
+    setTitleBarText(m_starItem.nickName);
 }
 
 void QivLivingStarViewController::leftDrawerButtonPress(UIButton*)

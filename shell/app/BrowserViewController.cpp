@@ -220,7 +220,7 @@ void BrowserViewController::loginReloadData()
 void BrowserViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)
 {
     if (alertView && alertView->tag() == kLoginAlertTag && buttonIndex == 1)
-        NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, shared());
+        NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, std::static_pointer_cast<UIViewController>(shared()));
 }
 
 void BrowserViewController::showSpinner(bool shown)

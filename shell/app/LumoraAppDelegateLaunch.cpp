@@ -18,6 +18,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/ClientConfig.h"
 #include "service/HttpRequestMethod.h"
+#include "shell/app/BrowserInstall.h"
 #include "shell/app/GuideViewController.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LaunchKeys.h"
@@ -76,6 +77,7 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
     initJpush(launchOptions);
     // The subsystems' screens reach the registry and the drawer through the shell interface.
     AppShell::install(weak_from_this());
+    installInAppBrowser();
     if (auto menu = showViewController<LeftMenuViewController>("leftMenuViewController"))
         menu->updateUserInfo();
 

@@ -1,5 +1,7 @@
 #include "tools/standin/GiftArchives.h"
 
+#include "tools/standin/DrawnPng.h"
+
 #include "platform/archive/ZipWriter.h"
 #include "platform/foundation/Files.h"
 
@@ -16,27 +18,16 @@ namespace {
 
 constexpr int kFrameSize = 48;
 
-cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 // Frame `frame` of a gift: a disc in the gift's colour that grows over the animation.
 std::string drawFrame(unsigned long gift, int frame)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kFrameSize, kFrameSize);
-    cairo_t* cr = cairo_create(surface);
-    double hue = static_cast<double>(gift % 7) / 7.0;
-    cairo_set_source_rgb(cr, 0.4 + 0.6 * hue, 0.8 - 0.5 * hue, 0.3 + 0.4 * (1 - hue));
-    double radius = kFrameSize / 2.0 * frame / GiftArchives::kFrames;
-    cairo_arc(cr, kFrameSize / 2.0, kFrameSize / 2.0, radius, 0, 2 * M_PI);
-    cairo_fill(cr);
-    std::string png;
-    cairo_surface_write_to_png_stream(surface, appendPng, &png);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return png;
+    return drawnPng(kFrameSize, kFrameSize, true, [&](cairo_t* cr) {
+        double hue = static_cast<double>(gift % 7) / 7.0;
+        cairo_set_source_rgb(cr, 0.4 + 0.6 * hue, 0.8 - 0.5 * hue, 0.3 + 0.4 * (1 - hue));
+        double radius = kFrameSize / 2.0 * frame / GiftArchives::kFrames;
+        cairo_arc(cr, kFrameSize / 2.0, kFrameSize / 2.0, radius, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
 }
 
 // An archive written by `fill` into a scratch file, as bytes.

@@ -1,13 +1,12 @@
 #include "tools/standin/ProfileDesk.h"
 
 #include "tools/standin/ServiceMethods.h"
+#include "tools/standin/StarPages.h"
 
 namespace lumora {
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kLiveList = "MobileService.IndexService.getLiveList";
 
 json refused(int status, const char* message)
 {
@@ -34,19 +33,12 @@ int intField(const json& object, const char* name)
     return 0;
 }
 
-// The user's room in the first page of the live list: (room id, live).
-std::pair<std::string, bool> roomOf(const std::optional<json>& liveList, const std::string& userId)
+// The user's room in the first page of the popular list: (room id, live).
+std::pair<std::string, bool> roomOf(const std::string& userId)
 {
-    if (!liveList || !liveList->contains("cases"))
-        return {};
-    for (const json& c : (*liveList)["cases"]) {
-        const json* stars = c.contains("reply") && c["reply"].contains("data") ? &c["reply"]["data"] : nullptr;
-        if (!stars || !stars->is_array())
-            continue;
-        for (const json& star : *stars)
-            if (star.is_object() && textArg(star, "userId") == userId)
-                return {textArg(star, "roomId"), intField(star, "status") == 1};
-    }
+    for (const json& star : StarPages::page("popular", 1, 81))
+        if (star.is_object() && textArg(star, "userId") == userId)
+            return {textArg(star, "roomId"), intField(star, "status") == 1};
     return {};
 }
 
@@ -61,9 +53,8 @@ json photosOf(const json& profile, size_t most)
 
 } // namespace
 
-ProfileDesk::ProfileDesk(const FixtureReplies& fixtures, UserRecords userRecords)
-    : m_fixtures(fixtures)
-    , m_userRecords(std::move(userRecords))
+ProfileDesk::ProfileDesk(UserRecords userRecords)
+    : m_userRecords(std::move(userRecords))
 {
 }
 
@@ -90,7 +81,7 @@ json* ProfileDesk::profile(const std::string& userId)
     if (!seed || !seed->is_object())
         return nullptr;
     json& user = m_profiles[userId] = *seed;
-    auto [roomId, live] = roomOf(m_fixtures.load(kLiveList), userId);
+    auto [roomId, live] = roomOf(userId);
     user["roomId"] = roomId;
     user["isLiving"] = live ? 1 : 0;
     const int starLevel = intField(user, "starLevel");

@@ -1,5 +1,4 @@
 #pragma once
-#include "tools/standin/FixtureReplies.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +16,8 @@ class ServiceMethods;
 
 // Users' profiles and follows, keyed by user id: the profile reads (user total info, photo
 // list), the changes of nickname, sex, region and avatar, follow and unfollow. A user it has
-// not seen yet is seeded from the accounts' record of that user, with the room of the
-// live-list fixture; a user with a star level has two album photos. Changes need the caller's
+// not seen yet is seeded from the accounts' record of that user, with its room in the
+// popular list; a user with a star level has two album photos. Changes need the caller's
 // user id.
 // Thread-safe.
 class ProfileDesk {
@@ -26,7 +25,7 @@ public:
     // The user-info record of a user id, or nothing for an unknown one.
     using UserRecords = std::function<std::optional<nlohmann::json>(const std::string& userId)>;
 
-    ProfileDesk(const FixtureReplies& fixtures, UserRecords userRecords);
+    explicit ProfileDesk(UserRecords userRecords);
 
     // Answers its methods on `methods` from now on.
     void registerWith(ServiceMethods& methods);
@@ -44,7 +43,6 @@ private:
     // The profile of a user, seeded on first use; null when nobody has that id. Lock held.
     nlohmann::json* profile(const std::string& userId);
 
-    const FixtureReplies& m_fixtures;
     const UserRecords m_userRecords;
     mutable std::mutex m_mutex;
     std::map<std::string, nlohmann::json> m_profiles;

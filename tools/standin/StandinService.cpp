@@ -13,6 +13,7 @@
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/SharedConstants.h"
 #include "tools/standin/SongSearch.h"
+#include "tools/standin/StarPages.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,7 @@ struct StandinService::Impl {
     void handle(const httplib::Request& req, httplib::Response& res);
     void answer(const ReceivedRequest& received, httplib::Response& res);
     void replyPicture(httplib::Response& res, const char* name);
+    std::chrono::milliseconds takeReplyDelay(const ReceivedRequest& request);
     void replyArchive(const std::string& path, httplib::Response& res);
     nlohmann::json versionLookup(const FormFields& query) const;
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
@@ -89,7 +91,7 @@ struct StandinService::Impl {
     RankingDesk rankings{methods};
     Wallets wallets;
     AccountsDesk accounts{methods, wallets, fixtures};
-    ProfileDesk profiles{fixtures, [this](const std::string& userId) { return accounts.userRecord(userId); }};
+    ProfileDesk profiles{[this](const std::string& userId) { return accounts.userRecord(userId); }};
     RoomDirectory rooms{methods};
     RoomEvents events{methods, rooms, accounts};
     ChatServer chat;
@@ -97,6 +99,7 @@ struct StandinService::Impl {
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
+    StarPages stars{methods};
     std::unique_ptr<LivelyRooms> lively;
 
     std::unique_ptr<httplib::Server> server;
@@ -109,6 +112,7 @@ struct StandinService::Impl {
     std::deque<ReceivedRequest> received;
     size_t receivedCount = 0; // since the last clearRequests(), including those dropped
     std::map<std::string, RawReply> rawReplies;
+    std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd -> its next call's delay
     std::function<void(const ReceivedRequest&, int)> observer;
 };
 
@@ -127,6 +131,10 @@ void StandinService::Impl::handle(const httplib::Request& req, httplib::Response
             raw = it->second;
     }
     changed.notify_all();
+    if (auto delay = takeReplyDelay(request); delay.count() > 0) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, delay, [this] { return stopping; });
+    }
     if (raw) {
         std::unique_lock lock(mutex);
         changed.wait_for(lock, raw->delay, [this] { return stopping; });
@@ -151,6 +159,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         replyJson(res, callService(request.fields));
     else if (path == "/image.php")
         res.set_content(accounts.captchaPicture(request.fields), "image/png");
+    else if (auto photo = path.rfind("/img/", 0) == 0 ? starPhoto(path.substr(5)) : std::nullopt)
+        res.set_content(*photo, "image/png");
     else if (path.rfind("/img/", 0) == 0)
         replyPicture(res, "photo.png");
     else if (path == "/index.php")
@@ -174,6 +184,20 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         res.status = 404;
         res.set_content("not found", "text/plain");
     }
+}
+
+// A delay set for a service method holds back its next call only.
+std::chrono::milliseconds StandinService::Impl::takeReplyDelay(const ReceivedRequest& request)
+{
+    if (request.path != "/MServices.php")
+        return {};
+    std::lock_guard lock(mutex);
+    auto it = replyDelays.find(fieldValue(request.fields, "mtd"));
+    if (it == replyDelays.end())
+        return {};
+    auto delay = it->second;
+    replyDelays.erase(it);
+    return delay;
 }
 
 // "/gifts/<name>.zip"
@@ -348,11 +372,18 @@ void StandinService::setRawReply(const std::string& path, RawReply reply)
     m_impl->rawReplies[path] = std::move(reply);
 }
 
+void StandinService::setReplyDelay(const std::string& mtd, std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->replyDelays[mtd] = delay;
+}
+
 void StandinService::clearOverrides()
 {
     m_impl->methods.clearReplies();
     std::lock_guard lock(m_impl->mutex);
     m_impl->rawReplies.clear();
+    m_impl->replyDelays.clear();
 }
 
 void StandinService::setRequestObserver(std::function<void(const ReceivedRequest&, int status)> observer)

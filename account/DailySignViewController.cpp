@@ -1,0 +1,7 @@
+#include "account/DailySignViewController.h"
+
+void DailySignViewController::viewDidLoad()
+{
+    RootViewController::viewDidLoad();
+    setTitleBarText("每日签到");
+}

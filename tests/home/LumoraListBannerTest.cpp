@@ -1,0 +1,137 @@
+#include "home/LumoraListView.h"
+
+#include "home/PushPayload.h"
+#include "tests/home/HomeLoopback.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/testing/ViewQuery.h"
+#include "room/LiveViewController.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace lumora;
+using json = nlohmann::json;
+
+class LumoraListBannerTest : public HomeLoopbackTest {
+protected:
+    std::shared_ptr<LumoraListView> makeHomeList()
+    {
+        auto list = LumoraListView::initWithFrame(CGRectMake(0, 0, 320, 455), "lumorabanner", {});
+        host->view()->addSubview(list);
+        return list;
+    }
+    static json focuses(int count)
+    {
+        json items = json::array();
+        for (int i = 0; i < count; ++i)
+            items.push_back({{"focusId", std::to_string(i)}, {"image", "banner/" + std::to_string(i) + ".png"},
+                             {"roomId", "0"}, {"type", "1"}});
+        return {{"status", 1}, {"data", {{"focuses", items}}}};
+    }
+    static void storeNotice(const json& payload)
+    {
+        UserDefaults::standardUserDefaults().setObject(payload, kIOSLatestMessage);
+    }
+};
+
+TEST(PushPayload, TheBarShowsTheAlertTextOrItsBodyAndNothingElse)
+{
+    struct Case {
+        json payload;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"aps", {{"alert", "小鹿开播啦"}}}}, "小鹿开播啦"},
+        {{{"aps", {{"alert", {{"title", "开播"}, {"body", "晚风开播啦"}}}}}}, "晚风开播啦"},
+        {{{"aps", {{"alert", {{"body", 7}}}}}}, ""},
+        {{{"aps", {{"alert", 42}}}}, ""},
+        {{{"aps", "alert"}}, ""},
+        {json::array(), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PushPayload::alertText(c.payload), c.text) << c.payload.dump();
+}
+
+TEST_F(LumoraListBannerTest, FourItemsRunBackAndForthWithDotsEndingAt300)
+{
+    service.setReply("MobileService.IndexService.getIndexInfo", focuses(4));
+    auto list = makeHomeList();
+    ASSERT_TRUE(advanceUntil(LumoraListView::kRequestDelay, [&] { return list->anchorCount() == 81; }));
+    ASSERT_EQ(list->marqueeImgCount, 4);
+    std::vector<CGFloat> dots;
+    for (const auto& dot : list->arrMarqueeProgressImgView)
+        dots.push_back(dot->frame().origin.x);
+    EXPECT_EQ(dots, (std::vector<CGFloat>{259, 271, 283, 295}));
+    std::vector<int> pages;
+    for (int tick = 0; tick < 8; ++tick) {
+        RunLoop::main().advance(seconds(LumoraListView::kMarqueeSeconds));
+        pages.push_back(list->curSelMarqueeIndex);
+    }
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 3, 2, 1, 0, 1, 2}));
+
+    // A drag to another page holds the next automatic move back.
+    RunLoop::main().advance(seconds(3));
+    list->m_scrollView->setContentOffset(CGPointMake(0, 0));
+    EXPECT_EQ(list->curSelMarqueeIndex, 0);
+    RunLoop::main().advance(seconds(2));
+    EXPECT_EQ(list->curSelMarqueeIndex, 0) << "the tick 2 s after the drag is skipped";
+    RunLoop::main().advance(seconds(5));
+    EXPECT_EQ(list->curSelMarqueeIndex, 1);
+
+    list->removeFromSuperview();
+    EXPECT_FALSE(list->timer) << "a list that left its tab stops its banner";
+}
+
+TEST_F(LumoraListBannerTest, OneItemHasNoDotsAndDoesNotMove)
+{
+    service.setReply("MobileService.IndexService.getIndexInfo", focuses(1));
+    auto list = makeHomeList();
+    ASSERT_TRUE(advanceUntil(LumoraListView::kRequestDelay, [&] { return list->anchorCount() == 81; }));
+    EXPECT_EQ(list->marqueeImgCount, 1);
+    EXPECT_TRUE(list->arrMarqueeProgressImgView.empty());
+    EXPECT_FALSE(list->timer);
+}
+
+TEST_F(LumoraListBannerTest, ANoticeGrowsTheHeaderAndClosingItDropsTheNotice)
+{
+    auto list = makeHomeList();
+    EXPECT_EQ(list->m_containerView->frame().size.height, LumoraListView::kHeaderHeight);
+    EXPECT_FALSE(list->iosPushView);
+
+    storeNotice({{"aps", {{"alert", {{"body", "晚风开播啦"}}}}}, {"msgType", 1}, {"dataId", 60002}, {"starId", 20002}});
+    NotificationCenter::defaultCenter().postNotificationName(kReceiveIOSPushMessage);
+    ASSERT_TRUE(list->iosPushView);
+    EXPECT_EQ(list->m_containerView->frame().size.height, LumoraListView::kHeaderWithPushHeight);
+    EXPECT_EQ(list->m_scrollView->frame().origin.y, 27);
+    EXPECT_TRUE(uitest::findByText(*list->iosPushView, "晚风开播啦"));
+
+    list->pushViewTap(nullptr);
+    auto room = std::dynamic_pointer_cast<LiveViewController>(presented());
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->curItem().roomId, "60002");
+    EXPECT_EQ(room->curItem().userId, "20002");
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().objectForKey(kIOSLatestMessage)) << "a tap keeps the notice";
+
+    list->actionClosePushMsg(nullptr);
+    EXPECT_FALSE(list->iosPushView);
+    EXPECT_EQ(list->m_containerView->frame().size.height, LumoraListView::kHeaderHeight);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(kIOSLatestMessage));
+    EXPECT_FALSE(makeHomeList()->iosPushView) << "a list built later shows no bar";
+}
+
+TEST_F(LumoraListBannerTest, ANoticeStoredAtLaunchShowsWhateverItsAlertIs)
+{
+    storeNotice({{"aps", {{"alert", {{"loc-key", "START"}}}}}, {"msgType", 2}, {"dataId", 60001}});
+    auto list = makeHomeList();
+    ASSERT_TRUE(list->iosPushView);
+    EXPECT_EQ(list->m_containerView->frame().size.height, LumoraListView::kHeaderWithPushHeight);
+    auto label = uitest::findOfClass<UILabel>(*list->iosPushView);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "");
+    list->pushViewTap(nullptr);
+    EXPECT_FALSE(presented()) << "only room notices open a room";
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "tools/standin/StarPages.h"
+
+#include "tools/standin/DrawnPng.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace lumora {
+namespace {
+
+using json = nlohmann::json;
+
+struct ListShape {
+    const char* list;
+    int firstUserId;
+    int size;
+};
+
+// Long lists run over three pages of 81; the others end early or hold nothing.
+constexpr ListShape kLists[] = {
+    {"popular", 20001, 170}, {"live1", 21001, 20},  {"live2", 22001, 170}, {"live3", 23001, 81},
+    {"live4", 24001, 0},     {"live5", 25001, 170}, {"follow", 26001, 12}, {"manager", 27001, 0},
+    {"history", 28001, 5},
+};
+
+// The sizes the photos come in; every seventh star's photo is broken.
+constexpr std::pair<int, int> kPhotoSizes[] = {{99, 99}, {100, 150}, {150, 100}, {100, 110}, {240, 320}, {64, 64}};
+
+const char* const kNames[] = {"小鹿唱歌", "晚风", "糖果", "星河", "阿紫", "木子", "夏天", "小满", "暖暖", "七月"};
+
+const ListShape* shapeOf(const std::string& list)
+{
+    for (const auto& shape : kLists)
+        if (list == shape.list)
+            return &shape;
+    return nullptr;
+}
+
+std::string photoAddress(int userId, int index)
+{
+    if (index % 7 == 6)
+        return "${WEB_ROOT}img/star/broken/" + std::to_string(userId) + ".png";
+    auto [w, h] = kPhotoSizes[index % std::size(kPhotoSizes)];
+    return "${WEB_ROOT}img/star/" + std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(userId) + ".png";
+}
+
+// The first stars of the popular list are the rooms the stand-in knows (60001 to 60003); the
+// fourth and fifth are show-room programmes (on air, and over), which open through the
+// play-status query.
+json star(int userId, int index)
+{
+    std::string roomId = std::to_string(40000 + userId);
+    const bool interview = userId == 20004 || userId == 20005;
+    if (userId >= 20001 && userId <= 20003)
+        roomId = std::to_string(60001 + (userId - 20001));
+    else if (interview)
+        roomId = std::to_string(70001 + (userId - 20004));
+    std::string name = std::string(kNames[index % std::size(kNames)]) + std::to_string(index + 1);
+    return {{"userId", std::to_string(userId)},
+            {"roomId", roomId},
+            {"nickName", name},
+            {"viewerNum", (index * 37) % 2000},
+            {"starLevel", std::to_string(1 + index % 40)},
+            {"starName", "主播"},
+            {"starIcon", ""},
+            {"status", index % 4 == 3 ? 0 : 1},
+            {"isArt", false},
+            {"isExclusive", false},
+            {"isTalentPlayer", false},
+            {"isFollow", false},
+            {"isInterviewRoom", interview},
+            {"imgPath", photoAddress(userId, index)},
+            {"photoPath", index % 5 == 4 ? "" : photoAddress(userId, index)}};
+}
+
+int intArg(const json& args, const char* name, int fallback)
+{
+    auto it = args.find(name);
+    if (it == args.end())
+        return fallback;
+    if (it->is_number_integer())
+        return it->get<int>();
+    if (it->is_string()) {
+        try {
+            return std::stoi(it->get<std::string>());
+        } catch (...) {
+        }
+    }
+    return fallback;
+}
+
+std::string textArg(const json& args, const char* name)
+{
+    auto it = args.find(name);
+    return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+json success(json data) { return {{"status", 1}, {"data", std::move(data)}}; }
+
+// A photo of w x h pixels: a warm field in the star's own shade with a lighter disc.
+std::string drawPhoto(int w, int h, int userId)
+{
+    return drawnPng(w, h, false, [&](cairo_t* cr) {
+        double shade = static_cast<double>(userId % 11) / 11.0;
+        cairo_set_source_rgb(cr, 0.55 + 0.4 * shade, 0.35 + 0.3 * (1 - shade), 0.45);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.95, 0.85, 0.75);
+        cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 3.0, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
+}
+
+} // namespace
+
+StarPages::StarPages(ServiceMethods& methods)
+{
+    methods.handle("MobileService.IndexService.getPopularLiveRoomList", [](const MethodCall& call) {
+        return success(page("popular", intArg(call.args, "page", 1), intArg(call.args, "pageSize", 81)));
+    });
+    methods.handle("MobileService.IndexService.getLiveList", [](const MethodCall& call) {
+        return success(page("live" + textArg(call.args, "type"), intArg(call.args, "page", 1),
+                            intArg(call.args, "pageSize", 81)));
+    });
+    methods.handle("MobileService.IndexService.getMyInfoList", [](const MethodCall& call) {
+        return success(page(textArg(call.args, "type"), intArg(call.args, "page", 1), intArg(call.args, "pageSize", 81)));
+    });
+    methods.handle("MobileService.StarService.getRecStar",
+                   [](const MethodCall&) { return success(page("popular", 1, 6)); });
+    methods.handle("MobileService.StarService.getSomeStar", [](const MethodCall& call) {
+        return success(search(textArg(call.args, "str")));
+    });
+}
+
+int StarPages::listSize(const std::string& list)
+{
+    const ListShape* shape = shapeOf(list);
+    return shape ? shape->size : 0;
+}
+
+json StarPages::page(const std::string& list, int page, int pageSize)
+{
+    json stars = json::array();
+    const ListShape* shape = shapeOf(list);
+    if (!shape || page < 1 || pageSize < 1)
+        return stars;
+    int repeated = std::min(kRepeated, pageSize - 1);
+    int first = page == 1 ? 0 : (page - 1) * pageSize - (page - 1) * repeated;
+    int end = std::min(shape->size, first + pageSize);
+    for (int index = first; index < end; ++index)
+        stars.push_back(star(shape->firstUserId + index, index));
+    return stars;
+}
+
+json StarPages::search(const std::string& text)
+{
+    json found = json::array();
+    const ListShape& popular = kLists[0];
+    for (int index = 0; index < popular.size && !text.empty(); ++index) {
+        json one = star(popular.firstUserId + index, index);
+        if (one["roomId"] == text || one["nickName"].get<std::string>().find(text) != std::string::npos)
+            found.push_back({{"userId", one["userId"]},
+                             {"roomId", one["roomId"]},
+                             {"userLogo", "star/64x64/" + one["userId"].get<std::string>() + ".png"},
+                             {"nickName", one["nickName"]},
+                             {"starLevel", one["starLevel"]}});
+    }
+    return found;
+}
+
+std::optional<std::string> starPhoto(const std::string& path)
+{
+    int w = 0, h = 0, id = 0;
+    char tail = 0;
+    if (std::sscanf(path.c_str(), "star/broken/%d.pn%c", &id, &tail) == 2)
+        return std::string("<html>no picture here</html>");
+    if (std::sscanf(path.c_str(), "star/%dx%d/%d.pn%c", &w, &h, &id, &tail) == 4 && w > 0 && h > 0 && w <= 1024 &&
+        h <= 1024)
+        return drawPhoto(w, h, id);
+    return std::nullopt;
+}
+
+} // namespace lumora

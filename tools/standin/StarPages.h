@@ -1,0 +1,33 @@
+#pragma once
+#include "tools/standin/ServiceMethods.h"
+
+#include <optional>
+#include <string>
+
+namespace lumora {
+
+// The stars of the home lists, made up per list type: pages of the size asked (81 by the
+// client), where each page after the first begins with the last stars of the page before (as
+// if they had moved down while the user scrolled) and the last page is short. Also the week's
+// recommended stars and the search by name or room id. Photos are addresses below the image
+// host that StarPhotos answers, in several sizes, one of them broken.
+class StarPages {
+public:
+    // How many ids each page after the first repeats from the page before.
+    static constexpr int kRepeated = 3;
+
+    explicit StarPages(ServiceMethods& methods);
+
+    // The list of a home-list call: "popular", "live1" to "live5", "follow", "manager", "history".
+    static nlohmann::json page(const std::string& list, int page, int pageSize);
+    // The stars whose nickname contains the text or whose room id is the text.
+    static nlohmann::json search(const std::string& text);
+    // How many different stars a list holds.
+    static int listSize(const std::string& list);
+};
+
+// The pictures behind the stars' photo addresses: "star/<w>x<h>/<id>.png" is a PNG of that
+// size in pixels, "star/broken/<id>.png" bytes that are no picture; nothing for other paths.
+std::optional<std::string> starPhoto(const std::string& pathBelowImageHost);
+
+} // namespace lumora
