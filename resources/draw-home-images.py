@@ -10,9 +10,9 @@ import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("bundle_images", os.path.join(HERE, "draw-bundle-images.py"))
-images = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(images)
+bundle_module_spec = importlib.util.spec_from_file_location("bundle_images", os.path.join(HERE, "draw-bundle-images.py"))
+images = importlib.util.module_from_spec(bundle_module_spec)
+bundle_module_spec.loader.exec_module(images)
 write_png, CLEAR, inside_round_rect = images.write_png, images.CLEAR, images.inside_round_rect
 BUNDLE = images.BUNDLE
 
