@@ -77,7 +77,8 @@ private:
     std::map<std::string, std::string> m_captchas;      // type -> code
     std::vector<nlohmann::json> m_feedback;
     long long m_lastId = 30000;
-    std::mt19937 m_random{std::random_device{}()};
+    // Captchas differ from one request to the next but repeat from run to run, as tests need.
+    std::mt19937 m_random{20141212};
 };
 
 } // namespace lumora
