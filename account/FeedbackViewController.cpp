@@ -5,8 +5,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextTrim.h"
 #include "platform/foundation/Utf16.h"
-#include "platform/foundation/WholeCharacters.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/WholeCharacters.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
@@ -91,7 +91,7 @@ bool FeedbackViewController::textViewShouldChangeTextInRangeReplacementText(UITe
     if (range.length > 0 && current - std::min(current, range.length) + added <= kMostCharacters)
         return true;
     if (range.length > 0 && current > kMostCharacters)
-        textView->setText(utf16PrefixWholeCharacters(textView->text(), kMostCharacters));
+        textView->setText(utf16PrefixOfWholeCharacters(textView->text(), kMostCharacters));
     showMessage(kTooLong, -40);
     return false;
 }
@@ -108,7 +108,7 @@ std::string FeedbackViewController::feedbackContent(const std::string& text)
 {
     const std::string content = "[ios" + std::string(DeviceInfo::kSystemVersion) + " v" + Bundle::shortVersionString() +
                                 " " + DeviceInfo::kModelName + "] " + trimWhitespaceAndNewlines(text);
-    return utf16PrefixWholeCharacters(content, kMostCharacters);
+    return utf16PrefixOfWholeCharacters(content, kMostCharacters);
 }
 
 void FeedbackViewController::actionSubmit(UIButton*)

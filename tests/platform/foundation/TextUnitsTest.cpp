@@ -1,6 +1,5 @@
 #include "platform/foundation/TextTrim.h"
 #include "platform/foundation/Utf16.h"
-#include "platform/foundation/WholeCharacters.h"
 
 #include <gtest/gtest.h>
 
@@ -68,26 +67,4 @@ TEST(TextTrim, ThreeSetsTrimOnlyTheirOwnCharacters)
         EXPECT_EQ(trimWhitespaceAndNewlines(c.text), c.whitespaceAndNewlines) << c.text;
         EXPECT_EQ(trimSpacesAndTabs(c.text), c.spacesAndTabs) << c.text;
     }
-}
-
-TEST(WholeCharacters, APrefixKeepsEmojiSequencesWhole)
-{
-    struct Case {
-        std::string text;
-        size_t units;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"ab", 5, "ab"},
-        {"a😀", 2, "a"},                                                // a surrogate pair
-        {"a👍🏽", 3, "a"},                                              // the skin tone stays with its hand
-        {"a❤️b", 2, "a"},                                               // the variation selector stays too
-        {"a👨‍👩x", 4, "a"},                                              // cut after the joiner
-        {"a👨‍👩x", 3, "a"},                                              // cut before the joiner
-        {"a👨‍👩x", 6, "a👨‍👩"},                                          // the whole family fits
-        {"1\xE2\x83\xA3" "2", 1, ""},                                                 // a keycap
-        {"e\xCC\x81!", 1, ""},                                         // a combining accent
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(utf16PrefixWholeCharacters(c.text, c.units), c.expected) << c.text << " " << c.units;
 }

@@ -35,4 +35,26 @@ TEST(WholeCharactersTest, CutsNeverSplitACharacter)
     }
 }
 
+TEST(WholeCharactersTest, APrefixKeepsEmojiSequencesWhole)
+{
+    struct Case {
+        std::string text;
+        size_t units;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ab", 5, "ab"},
+        {"a😀", 2, "a"},                                                // a surrogate pair
+        {"a👍🏽", 3, "a"},                                              // the skin tone stays with its hand
+        {"a❤️b", 2, "a"},                                               // the variation selector stays too
+        {"a👨‍👩x", 4, "a"},                                              // cut after the joiner
+        {"a👨‍👩x", 3, "a"},                                              // cut before the joiner
+        {"a👨‍👩x", 6, "a👨‍👩"},                                          // the whole family fits
+        {"1\xE2\x83\xA3" "2", 1, ""},                                                 // a keycap
+        {"e\xCC\x81!", 1, ""},                                         // a combining accent
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf16PrefixOfWholeCharacters(c.text, c.units), c.expected) << c.text << " " << c.units;
+}
+
 } // namespace
