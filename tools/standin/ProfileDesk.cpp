@@ -1,5 +1,6 @@
 #include "tools/standin/ProfileDesk.h"
 
+#include "tools/standin/MethodArgs.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/StarPages.h"
 
@@ -14,12 +15,6 @@ json refused(int status, const char* message)
 }
 
 json notLoggedIn() { return refused(0, "用户未登录"); }
-
-std::string textArg(const json& args, const char* name)
-{
-    auto value = args.find(name);
-    return value != args.end() && value->is_string() ? value->get<std::string>() : std::string();
-}
 
 int intField(const json& object, const char* name)
 {

@@ -1,5 +1,7 @@
 #include "tools/standin/RankingDesk.h"
 
+#include "tools/standin/MethodArgs.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -17,31 +19,6 @@ const std::array<const char*, 12> kNames = {"小鹿唱歌", "阿朵", "夜空中
 const std::array<const char*, 4> kPeriods = {"日", "周", "月", "总"};
 const std::array<const char*, 6> kGifts = {"玫瑰", "棒棒糖", "么么哒", "跑车", "城堡", "钻戒"};
 const std::array<int, 8> kLevels = {3, 12, 30, 31, 40, 7, 18, 25};
-
-json success(json data) { return {{"status", 1}, {"data", std::move(data)}}; }
-
-// A number argument sent as a decimal text (or a number).
-int intArg(const json& args, const char* key, int fallback)
-{
-    auto it = args.find(key);
-    if (it == args.end())
-        return fallback;
-    if (it->is_number_integer())
-        return it->get<int>();
-    if (it->is_string()) {
-        try {
-            return std::stoi(it->get<std::string>());
-        } catch (...) {
-        }
-    }
-    return fallback;
-}
-
-std::string textArg(const json& args, const char* key)
-{
-    auto it = args.find(key);
-    return it != args.end() && it->is_string() ? it->get<std::string>() : "";
-}
 
 // Every seventh row's photo is missing on the service.
 std::string photo(const std::string& folder, const std::string& id, int row)

@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PercentEscapes.h"
 #include "tools/standin/EnvelopeSignature.h"
+#include "tools/standin/MethodArgs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,12 +27,6 @@ constexpr const char* kPlatformLogin = "MobileService.UserService.platformLogin"
 json failure(StandinFailure status, const char* message)
 {
     return {{"status", status}, {"errorcode", message}};
-}
-
-std::string textArg(const json& args, const char* name)
-{
-    auto value = args.find(name);
-    return value != args.end() && value->is_string() ? value->get<std::string>() : std::string();
 }
 
 bool isSuccess(const json& reply)

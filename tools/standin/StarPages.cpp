@@ -1,6 +1,7 @@
 #include "tools/standin/StarPages.h"
 
 #include "tools/standin/DrawnPng.h"
+#include "tools/standin/MethodArgs.h"
 
 #include <cairo.h>
 
@@ -75,30 +76,6 @@ json star(int userId, int index)
             {"imgPath", photoAddress(userId, index)},
             {"photoPath", index % 5 == 4 ? "" : photoAddress(userId, index)}};
 }
-
-int intArg(const json& args, const char* name, int fallback)
-{
-    auto it = args.find(name);
-    if (it == args.end())
-        return fallback;
-    if (it->is_number_integer())
-        return it->get<int>();
-    if (it->is_string()) {
-        try {
-            return std::stoi(it->get<std::string>());
-        } catch (...) {
-        }
-    }
-    return fallback;
-}
-
-std::string textArg(const json& args, const char* name)
-{
-    auto it = args.find(name);
-    return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-json success(json data) { return {{"status", 1}, {"data", std::move(data)}}; }
 
 // A photo of w x h pixels: a warm field in the star's own shade with a lighter disc.
 std::string drawPhoto(int w, int h, int userId)

@@ -1,0 +1,29 @@
+#include "tools/standin/MethodArgs.h"
+
+namespace lumora {
+
+std::string textArg(const nlohmann::json& args, const char* name)
+{
+    auto value = args.find(name);
+    return value != args.end() && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+int intArg(const nlohmann::json& args, const char* name, int fallback)
+{
+    auto value = args.find(name);
+    if (value == args.end())
+        return fallback;
+    if (value->is_number_integer())
+        return value->get<int>();
+    if (value->is_string()) {
+        try {
+            return std::stoi(value->get<std::string>());
+        } catch (...) {
+        }
+    }
+    return fallback;
+}
+
+nlohmann::json success(nlohmann::json data) { return {{"status", 1}, {"data", std::move(data)}}; }
+
+} // namespace lumora

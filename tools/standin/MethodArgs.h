@@ -1,0 +1,15 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace lumora {
+
+// The text argument `name` of a call, or "" when it is missing or not a text.
+std::string textArg(const nlohmann::json& args, const char* name);
+// A number argument sent as a decimal text (or a number); `fallback` when missing or unreadable.
+int intArg(const nlohmann::json& args, const char* name, int fallback);
+// A successful reply envelope holding `data`.
+nlohmann::json success(nlohmann::json data);
+
+} // namespace lumora
