@@ -4,6 +4,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
+#include "room/AudienceViewDelegate.h"
 #include "room/LiveTabViewDelegate.h"
 #include "room/LumoraChatView.h"
 
@@ -22,7 +23,7 @@ struct LiveTabListPage {
 // The paged area under a room's video: the public and private chat pages, the audience and the
 // fans ranking, with a row of tab buttons and an arrow under the selected one. A list page is
 // loaded when its tab is selected and emptied when it is left.
-class LiveTabView : public lumora::UIView, public lumora::UIScrollViewDelegate {
+class LiveTabView : public lumora::UIView, public lumora::UIScrollViewDelegate, public AudienceViewDelegate {
 public:
     enum Page { PublicChat = 0, PrivateChat = 1, Audience = 2, FansTop = 3 };
     static constexpr lumora::CGFloat kTabHeight = 30;
@@ -55,7 +56,7 @@ public:
     // A message (JSON text) for the public page (YES) or the private one.
     void loadChatMsg(bool isPublic, const std::string& message);
     void resetScrollViewOffset(lumora::CGFloat x);
-    void updateAudienceNum(int count);
+    void updateAudienceNum(int count) override;
     // Reloads the audience list while its page shows.
     void updateAudienceData();
 
@@ -69,12 +70,12 @@ public:
     void startMoveAnimation(lumora::CGFloat x);
 
     // The audience page's actions, passed on to the room.
-    void lookAudienceFile(const AudienceInfo& audience);
-    void sendChatMsg(const AudienceInfo& audience);
-    void sendGift(const AudienceInfo& audience);
-    void sendKickout(const AudienceInfo& audience);
-    void sendBanspeak(const AudienceInfo& audience);
-    void sendWarn(const AudienceInfo& audience);
+    void lookAudienceFile(const AudienceInfo& audience) override;
+    void sendChatMsg(const AudienceInfo& audience) override;
+    void sendGift(const AudienceInfo& audience) override;
+    void sendKickout(const AudienceInfo& audience) override;
+    void sendBanspeak(const AudienceInfo& audience) override;
+    void sendWarn(const AudienceInfo& audience) override;
 
     void scrollViewDidScroll(lumora::UIScrollView* scrollView) override;
 

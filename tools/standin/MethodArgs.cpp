@@ -26,4 +26,6 @@ int intArg(const nlohmann::json& args, const char* name, int fallback)
 
 nlohmann::json success(nlohmann::json data) { return {{"status", 1}, {"data", std::move(data)}}; }
 
+nlohmann::json refusal(const std::string& text) { return {{"status", 0}, {"errorcode", text}}; }
+
 } // namespace lumora

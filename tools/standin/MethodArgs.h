@@ -11,5 +11,7 @@ std::string textArg(const nlohmann::json& args, const char* name);
 int intArg(const nlohmann::json& args, const char* name, int fallback);
 // A successful reply envelope holding `data`.
 nlohmann::json success(nlohmann::json data);
+// A refused reply envelope (status 0) with the text the client shows.
+nlohmann::json refusal(const std::string& text);
 
 } // namespace lumora

@@ -1,6 +1,7 @@
 #include "tools/standin/StandinService.h"
 
 #include "tools/standin/AccountsDesk.h"
+#include "tools/standin/AudienceDesk.h"
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/GiftArchives.h"
 #include "tools/standin/GiftDesk.h"
@@ -99,6 +100,7 @@ struct StandinService::Impl {
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
+    AudienceDesk audience{methods};
     StarPages stars{methods};
     std::unique_ptr<LivelyRooms> lively;
 
@@ -338,6 +340,7 @@ Wallets& StandinService::wallets() { return m_impl->wallets; }
 
 ProfileDesk& StandinService::profiles() { return m_impl->profiles; }
 AccountsDesk& StandinService::accounts() { return m_impl->accounts; }
+AudienceDesk& StandinService::audience() { return m_impl->audience; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

@@ -16,6 +16,7 @@ namespace lumora {
 
 class ProfileDesk;
 class AccountsDesk;
+class AudienceDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -56,6 +57,8 @@ public:
     ProfileDesk& profiles();
     // The users: accounts, sessions' owners, captchas issued, feedback received.
     AccountsDesk& accounts();
+    // The rooms' viewer lists, kicks and bans, and the users' free votes.
+    AudienceDesk& audience();
     int chatPort() const;
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.

@@ -1,0 +1,245 @@
+// The room's audience page against the stand-in service: the list as the service gives it, the
+// strip of actions a row unfolds into for each kind of user, the photos, and the failures.
+#include "room/AudienceView.h"
+#include "room/CustomAudienceCell.h"
+#include "tests/room/ServeUntil.h"
+#include "tests/service/ServiceLoopback.h"
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/webimage/WebImageManager.h"
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
+#include "service/HttpResponseParseMethod.h"
+#include "service/LiveInfo.h"
+#include "service/UserInfo.h"
+#include "tools/standin/AudienceDesk.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace lumora;
+using namespace std::chrono_literals;
+using nlohmann::json;
+using Names = std::vector<std::string>;
+
+struct RecordingTabs : AudienceViewDelegate {
+    std::vector<int> counts;
+    Names actions;
+    void updateAudienceNum(int count) override { counts.push_back(count); }
+    void lookAudienceFile(const AudienceInfo& a) override { actions.push_back("file " + a.userid); }
+    void sendGift(const AudienceInfo& a) override { actions.push_back("gift " + a.userid); }
+    void sendChatMsg(const AudienceInfo& a) override { actions.push_back("chat " + a.userid); }
+    void sendKickout(const AudienceInfo& a) override { actions.push_back("kick " + a.userid); }
+    void sendBanspeak(const AudienceInfo& a) override { actions.push_back("ban " + a.userid); }
+    void sendWarn(const AudienceInfo& a) override { actions.push_back("warn " + a.userid); }
+};
+
+json viewer(const std::string& userId, const std::string& nickname)
+{
+    return {{"userid", userId}, {"nickname", nickname}, {"userlogo", "${WEB_ROOT}img/avatar/" + userId + ".png"}};
+}
+
+class AudienceViewTest : public ServiceLoopbackTest {
+protected:
+    void TearDown() override
+    {
+        UserInfo::sharedInstance().clear();
+        LiveInfo::sharedInstance().clear();
+        ServiceLoopbackTest::TearDown();
+    }
+    void logIn(const std::string& userId)
+    {
+        UserInfo::sharedInstance().isLogin = true;
+        UserInfo::sharedInstance().userId = userId;
+    }
+    // Loads the room's list and waits for its reply.
+    void load()
+    {
+        page->updateAudienceView("60001", "20001");
+        ASSERT_TRUE(serveUntil([&] { return page->legal(); }));
+        page->layoutIfNeeded();
+        page->m_tableView()->layoutIfNeeded();
+    }
+    Names rowIds() const
+    {
+        Names ids;
+        for (const auto& audience : page->arrAudience())
+            ids.push_back(audience->userid);
+        return ids;
+    }
+    std::shared_ptr<AudienceUnfoldView> tapRow(int row)
+    {
+        page->tableViewDidSelectRowAtIndexPath(page->m_tableView().get(), {0, row});
+        return std::dynamic_pointer_cast<AudienceUnfoldView>(page->m_tableView()->subClassContentView);
+    }
+    // The strip's buttons, by their tags.
+    static std::vector<int> buttons(AudienceUnfoldView& strip)
+    {
+        std::vector<int> tags;
+        for (const auto& button : uitest::findAllOfClass<UIButton>(strip))
+            tags.push_back(button->tag());
+        return tags;
+    }
+    Names avatarsFetched() const
+    {
+        Names paths;
+        for (const auto& request : service.requests())
+            if (request.path.starts_with("/img/avatar/"))
+                paths.push_back(request.path);
+        return paths;
+    }
+
+    std::shared_ptr<RecordingTabs> tabs = std::make_shared<RecordingTabs>();
+    std::shared_ptr<AudienceView> page = AudienceView::initWithFrame(CGRectMake(0, 0, 320, 300), tabs);
+};
+
+TEST_F(AudienceViewTest, HiddenViewersAreLeftOutWhileTheCountStaysTheServices)
+{
+    load();
+    EXPECT_EQ(rowIds(), (Names{"20001", "20005", "10001"}));
+    EXPECT_EQ(tabs->counts, std::vector<int>{4});
+    EXPECT_EQ(page->arrAudience()[1]->admin, 1);
+    EXPECT_EQ(page->arrAudience()[2]->richlevel, 3);
+    EXPECT_TRUE(page->loadingView()->isHidden());
+    EXPECT_EQ(page->m_tableView()->visibleCells().size(), 3u);
+}
+
+TEST_F(AudienceViewTest, TheStripHoldsWhatTheUserMayDoToTheViewer)
+{
+    using B = AudienceUnfoldView::Button;
+    struct Case {
+        const char* who;
+        std::optional<std::string> user;    // logged in as, or a visitor
+        std::optional<std::string> visitor; // the room's visitor identity
+        int row;
+        std::vector<int> buttons; // empty: the row opens nothing
+        CGFloat height;
+    };
+    const Case cases[] = {
+        // 20005 arrives as a number in the reply's admin list.
+        {"admin on a viewer", "20005", {}, 2, {B::File, B::Gift, B::Chat, B::Kickout, B::Banspeak, B::Warn}, 84},
+        {"admin on the star", "20005", {}, 0, {B::File, B::Gift, B::Chat, B::Kickout, B::Banspeak, B::Warn}, 84},
+        {"viewer on a viewer", "10001", {}, 1, {B::File, B::Gift, B::Chat, B::Warn}, 45},
+        {"viewer on his own row", "10001", {}, 2, {}, 0},
+        {"admin on his own row", "20005", {}, 1, {}, 0},
+        {"visitor on another", {}, "900001", 2, {B::File, B::Gift, B::Chat, B::Warn}, 45},
+        {"visitor on his own identity", {}, "10001", 2, {}, 0},
+    };
+    for (const auto& c : cases) {
+        UserInfo::sharedInstance().clear();
+        if (c.user)
+            logIn(*c.user);
+        LiveInfo::sharedInstance().vistorId = c.visitor;
+        page = AudienceView::initWithFrame(CGRectMake(0, 0, 320, 300), tabs);
+        load();
+        auto strip = tapRow(c.row);
+        if (c.buttons.empty()) {
+            EXPECT_FALSE(strip) << c.who;
+            EXPECT_TRUE(page->m_tableView()->isScrollEnabled()) << c.who;
+            continue;
+        }
+        ASSERT_TRUE(strip) << c.who;
+        EXPECT_EQ(buttons(*strip), c.buttons) << c.who;
+        EXPECT_EQ(strip->frame().size.height, c.height) << c.who;
+        EXPECT_FALSE(page->m_tableView()->isScrollEnabled()) << c.who;
+    }
+}
+
+TEST_F(AudienceViewTest, AnAdminMarkSetWhileNobodyIsLoggedInNeverHappens)
+{
+    UserInfo::sharedInstance().userId = "20005"; // left from a session, not logged in
+    load();
+    EXPECT_FALSE(page->isAdmin());
+}
+
+TEST_F(AudienceViewTest, AStripButtonPassesItsViewerOnAndTheRowFoldsBack)
+{
+    logIn("20005");
+    load();
+    auto strip = tapRow(2);
+    ASSERT_TRUE(strip);
+    auto cell = std::dynamic_pointer_cast<AudienceCell>(page->m_tableView()->cellForRowAtIndexPath({0, 2}));
+    EXPECT_EQ(cell->arrowImg, UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/uparrow"));
+    uitest::tap(*uitest::findByTag(*strip, AudienceUnfoldView::Kickout));
+    EXPECT_EQ(tabs->actions, Names{"kick 10001"});
+    RunLoop::main().advance(seconds(UICustomTableView::kFoldDuration));
+    EXPECT_FALSE(page->m_tableView()->subClassContentView);
+    EXPECT_TRUE(page->m_tableView()->isScrollEnabled());
+    cell = std::dynamic_pointer_cast<AudienceCell>(page->m_tableView()->cellForRowAtIndexPath({0, 2}));
+    EXPECT_EQ(cell->arrowImg, UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/downarrow"));
+}
+
+TEST_F(AudienceViewTest, AViewerKickedOutIsNoLongerListed)
+{
+    logIn("20005");
+    load();
+    auto delegate = std::make_shared<HttpResponseParseResultDelegate>();
+    HttpResponseParseMethod::KickoutRoom("20001", "10001", "60001", "晚风听歌", delegate);
+    ASSERT_TRUE(serveUntil([&] { return service.requests().size() == 2; }));
+    load();
+    EXPECT_EQ(rowIds(), (Names{"20001", "20005"}));
+    EXPECT_EQ(tabs->counts.back(), 3);
+}
+
+TEST_F(AudienceViewTest, FailuresShowAMessageAndLeaveThePageEmpty)
+{
+    struct Case {
+        const char* name;
+        std::optional<json> reply;
+        bool reachable;
+        std::string message; // "" for none
+    };
+    const Case cases[] = {
+        {"no network", {}, false, "网络不可用，请检查！"},
+        {"refused", json{{"status", 0}, {"errorcode", "房间不存在"}}, true, "房间不存在"},
+        {"no list", json{{"status", 1}, {"data", {{"count", 2}}}}, true, ""},
+        {"list of another type", json{{"status", 1}, {"data", {{"count", 2}, {"list", "none"}}}}, true, ""},
+    };
+    for (const auto& c : cases) {
+        page = AudienceView::initWithFrame(CGRectMake(0, 0, 320, 300), tabs);
+        Reachability::setOverride(c.reachable ? NetworkStatus::ReachableViaWiFi : NetworkStatus::NotReachable);
+        if (c.reply)
+            service.setReply(AudienceDesk::kViewerList, *c.reply);
+        service.clearRequests();
+        page->updateAudienceView("60001", "20001");
+        if (c.reachable) {
+            ASSERT_TRUE(serveUntil([&] { return page->loadingView()->isHidden(); })) << c.name;
+        }
+        auto hud = uitest::findOfClass<ProgressHUD>(*page);
+        EXPECT_EQ(hud ? hud->detailsLabelText() : "", c.message) << c.name;
+        EXPECT_TRUE(page->arrAudience().empty()) << c.name;
+        EXPECT_TRUE(page->loadingView()->isHidden()) << c.name;
+    }
+}
+
+TEST_F(AudienceViewTest, APhotoIsFetchedForTheViewerCapturedAndOnlyWhileHeIsListed)
+{
+    load();
+    // The list is reloaded shorter before the photos are due.
+    service.setReply(AudienceDesk::kViewerList,
+                     {{"status", 1}, {"data", {{"count", 1}, {"list", json::array({viewer("10001", "晚风听歌")})}}}});
+    service.clearRequests();
+    load();
+    RunLoop::main().advance(seconds(AudienceView::kPhotoDelaySeconds));
+    ASSERT_TRUE(serveUntil([&] { return page->arrAudience()[0]->starPhoto != nullptr; }));
+    EXPECT_EQ(avatarsFetched(), Names{"/img/avatar/10001.png"});
+    auto cell = std::dynamic_pointer_cast<CustomAudienceCell>(page->m_tableView()->cellForRowAtIndexPath({0, 0}));
+    EXPECT_EQ(cell->photoImg, page->arrAudience()[0]->starPhoto);
+    ViewRenderer::renderToPNG(*page, (AppFolders::home() / "audience-page.png").string());
+}
+
+TEST_F(AudienceViewTest, LeavingThePageCancelsOnlyItsOwnDownloads)
+{
+    load();
+    RunLoop::main().advance(seconds(AudienceView::kPhotoDelaySeconds)); // the page's fetches start
+    bool othersArrived = false;
+    WebImageManager::shared().download(service.webRoot() + "img/seat/1.png",
+                                       [&](auto image, const auto&, ImageCacheType) { othersArrived = image != nullptr; });
+    page->clearTableView();
+    EXPECT_TRUE(serveUntil([&] { return othersArrived; }));
+}
+
+} // namespace

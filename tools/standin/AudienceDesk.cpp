@@ -1,0 +1,76 @@
+#include "tools/standin/AudienceDesk.h"
+
+#include "tools/standin/ChatLines.h"
+#include "tools/standin/MethodArgs.h"
+
+namespace lumora {
+
+using nlohmann::json;
+
+AudienceDesk::AudienceDesk(ServiceMethods& methods)
+    : m_methods(methods)
+{
+    methods.handle(kViewerList, [this](const MethodCall& call) { return viewerList(call); });
+    methods.handle(kKickout, [this](const MethodCall& call) { return kickout(call); });
+    methods.handle(kSyncFreeVotes, [this](const MethodCall& call) { return syncFreeVotes(call); });
+    methods.handle(kSendFreeVotes, [this](const MethodCall& call) { return sendFreeVote(call); });
+}
+
+json AudienceDesk::listed() const
+{
+    auto reply = m_methods.replyOf(kViewerList);
+    if (!reply || !reply->is_object() || !reply->value("data", json()).is_object())
+        return {{"count", 0}, {"admin", json::array()}, {"list", json::array()}};
+    return (*reply)["data"];
+}
+
+json AudienceDesk::viewerList(const MethodCall& call)
+{
+    json data = listed();
+    const std::string roomId = textArg(call.args, "roomId");
+    std::lock_guard lock(m_mutex);
+    json kept = json::array();
+    for (auto& viewer : data.value("list", json::array()))
+        if (!m_kicked.count({roomId, chatlines::textOf(viewer.value("userid", json()))}))
+            kept.push_back(std::move(viewer));
+    const long long dropped = (long long)data.value("list", json::array()).size() - (long long)kept.size();
+    data["count"] = chatlines::integerOf(data.value("count", json())) - dropped;
+    data["list"] = std::move(kept);
+    return success(std::move(data));
+}
+
+json AudienceDesk::kickout(const MethodCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    m_kicked.insert({textArg(call.args, "roomId"), textArg(call.args, "toId")});
+    return success(true);
+}
+
+int& AudienceDesk::freeVotesOf(const std::string& userId)
+{
+    return m_freeVotes.try_emplace(userId, kFreeVotesAtStart).first->second;
+}
+
+void AudienceDesk::setFreeVotes(const std::string& userId, int votes)
+{
+    std::lock_guard lock(m_mutex);
+    freeVotesOf(userId) = votes;
+}
+
+json AudienceDesk::syncFreeVotes(const MethodCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    return success(std::to_string(freeVotesOf(call.uid)));
+}
+
+json AudienceDesk::sendFreeVote(const MethodCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    int& votes = freeVotesOf(call.uid);
+    if (votes <= 0)
+        return refusal(kNoFreeVotes);
+    --votes;
+    return success(true);
+}
+
+} // namespace lumora

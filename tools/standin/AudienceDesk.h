@@ -1,0 +1,45 @@
+#pragma once
+#include "tools/standin/ServiceMethods.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace lumora {
+
+// A room's audience and the contest's free votes: the viewer list (the fixture's, without the
+// viewers kicked out of that room), and each user's free votes, which a vote spends and which
+// run out. Thread-safe.
+class AudienceDesk {
+public:
+    static constexpr const char* kViewerList = "MobileService.RoomService.getViewerList";
+    static constexpr const char* kKickout = "MobileService.RoomManageService.kickOut";
+    static constexpr const char* kSyncFreeVotes = "MobileService.StarDream2014Service.syncFreeVotes";
+    static constexpr const char* kSendFreeVotes = "MobileService.StarDream2014Service.sendFreeVotes";
+    static constexpr const char* kNoFreeVotes = "您的免费票已用完";
+    static constexpr int kFreeVotesAtStart = 3;
+
+    explicit AudienceDesk(ServiceMethods& methods);
+
+    // A user's free votes from now on.
+    void setFreeVotes(const std::string& userId, int votes);
+
+private:
+    nlohmann::json viewerList(const MethodCall& call);
+    nlohmann::json kickout(const MethodCall& call);
+    nlohmann::json syncFreeVotes(const MethodCall& call);
+    nlohmann::json sendFreeVote(const MethodCall& call);
+    // The `data` of the viewer-list fixture.
+    nlohmann::json listed() const;
+    // m_mutex held.
+    int& freeVotesOf(const std::string& userId);
+
+    const ServiceMethods& m_methods;
+    std::mutex m_mutex;
+    std::set<std::pair<std::string, std::string>> m_kicked; // (room, user)
+    std::map<std::string, int> m_freeVotes;
+};
+
+} // namespace lumora
