@@ -243,3 +243,31 @@ TEST_F(AudienceViewTest, LeavingThePageCancelsOnlyItsOwnDownloads)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudienceCellTest, TheFirstRowShowsTheStarLevelAndOthersTheRichesWithinTheIconsThereAre)
+{
+    struct Case {
+        int order;
+        int32_t starLevel, richLevel;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {0, 36, 40, "lumorastar/lumora_star_35.png"},
+        {0, 7, 40, "lumorastar/lumora_star_7.png"},
+        {1, 36, 40, "lumorarich/lumora_rich_32.png"},
+        {2, 0, 9, "lumorarich/lumora_rich_9.png"},
+        {3, 0, -4, "lumorarich/lumora_rich_0.png"},
+    };
+    AudienceCell cell(lumora::UITableViewCellStyleDefault, AudienceView::kCellIdentifier);
+    for (const auto& c : cases) {
+        auto viewer = std::make_shared<AudienceInfo>();
+        viewer->starlevel = c.starLevel;
+        viewer->richlevel = c.richLevel;
+        cell.setAudienceCellWithOrder(c.order, viewer);
+        EXPECT_EQ(cell.levelIconName(), c.icon) << c.order << " " << c.starLevel << " " << c.richLevel;
+    }
+}
+
+} // namespace
