@@ -163,6 +163,8 @@ TEST_F(AudienceViewTest, AStripButtonPassesItsViewerOnAndTheRowFoldsBack)
     ASSERT_TRUE(strip);
     auto cell = std::dynamic_pointer_cast<AudienceCell>(page->m_tableView()->cellForRowAtIndexPath({0, 2}));
     EXPECT_EQ(cell->arrowImg, UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/uparrow"));
+    RunLoop::main().advance(seconds(UICustomTableView::kFoldDuration));
+    ViewRenderer::renderToPNG(*page, (AppFolders::home() / "audience-unfolded.png").string());
     uitest::tap(*uitest::findByTag(*strip, AudienceUnfoldView::Kickout));
     EXPECT_EQ(tabs->actions, Names{"kick 10001"});
     RunLoop::main().advance(seconds(UICustomTableView::kFoldDuration));

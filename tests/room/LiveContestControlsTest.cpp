@@ -171,6 +171,7 @@ TEST_F(LiveContestControlsTest, TheRulesShowOncePerVersionAndLeadToThePanel)
     ASSERT_TRUE(rules);
     EXPECT_FALSE(shown<StarVoteInfoView>());
     RunLoop::main().advance(seconds(VoteExplainView::kFadeSeconds));
+    ViewRenderer::renderScreenToPNG((AppFolders::home() / "vote-rules.png").string());
     uitest::tap(*uitest::findByText(*rules, "我知道了，进去投票"));
     auto panel = shown<StarVoteInfoView>();
     ASSERT_TRUE(panel);
