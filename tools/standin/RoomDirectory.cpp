@@ -21,7 +21,14 @@ std::optional<RoomEntry> entryOf(const std::string& roomId, const nlohmann::json
     };
     const auto star = data.value("starData", nlohmann::json());
     const auto socket = data.value("socketConfig", nlohmann::json());
-    return RoomEntry{roomId, text(star, "userId"), text(star, "nickName"), text(socket, "enter"), text(socket, "ext")};
+    const auto contest = data.value("starDreamPendantInfo", nlohmann::json());
+    return RoomEntry{roomId,
+                     text(star, "userId"),
+                     text(star, "nickName"),
+                     text(socket, "enter"),
+                     text(socket, "ext"),
+                     contest.is_object() ? chatlines::integerOf(contest.value("votes", nlohmann::json())) : 0,
+                     text(contest, "matchZoneRank")};
 }
 
 } // namespace

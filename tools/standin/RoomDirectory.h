@@ -9,6 +9,9 @@ namespace lumora {
 // A room as its room-information reply describes it.
 struct RoomEntry {
     std::string roomId, starUserId, starNickName, chatKey, chatExt;
+    // The star's contest standing when he is a contestant: his votes and rank before this run.
+    long long contestVotes = 0;
+    std::string matchZoneRank;
 };
 
 // The rooms of the room-information method ("MobileService.RoomService.Live": its fixture, or

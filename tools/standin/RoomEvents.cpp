@@ -120,9 +120,11 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
                         {"content", text(args, "content")}}}}}};
         } else {
             std::lock_guard lock(m_mutex);
-            long long votes = ++m_votes[room->starUserId];
+            // The count goes on from the votes the room information gives the star.
+            long long votes = ++m_votes.try_emplace(room->starUserId, room->contestVotes).first->second;
+            const std::string rank = room->matchZoneRank.empty() ? "1" : room->matchZoneRank;
             line = {{"cmd", 613},
-                    {"content", {{"actionId", "starDreamFreeVote"}, {"totalVotes", votes}, {"matchZoneRank", "1"}, {"userid", call.uid}, {"nickname", senderName}}}};
+                    {"content", {{"actionId", "starDreamFreeVote"}, {"totalVotes", votes}, {"matchZoneRank", rank}, {"userid", call.uid}, {"nickname", senderName}}}};
         }
     } else {
         return std::nullopt;

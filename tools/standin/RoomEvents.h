@@ -42,7 +42,7 @@ private:
     const RoomDirectory& m_rooms;
     const AccountsDesk& m_accounts;
     std::mutex m_mutex;
-    std::map<std::string, long long> m_votes; // star user id -> free votes given here
+    std::map<std::string, long long> m_votes; // star user id -> his total votes
 };
 
 } // namespace lumora

@@ -265,6 +265,9 @@ TEST_F(StandinChatTest, ServiceCallsPushTheirRoomEvents)
     }
     EXPECT_EQ(client->delegate.received[0].message["content"]["giftname"], "玫瑰");
     EXPECT_EQ(client->delegate.received[0].message["content"]["num"], 3);
+    // The vote is counted on top of the star's contest votes in the room information.
+    EXPECT_EQ(client->delegate.received.back().message["content"]["totalVotes"], 121);
+    EXPECT_EQ(client->delegate.received.back().message["content"]["matchZoneRank"], "5");
 }
 
 TEST_F(StandinChatTest, APrivateLineReachesOnlyItsReceiver)
