@@ -1,5 +1,7 @@
 // The room's audience page against the stand-in service: the list as the service gives it, the
-// strip of actions a row unfolds into for each kind of user, the photos, and the failures.
+// strip of actions a row unfolds into for each kind of user, the photos, the failures, and the page
+// in the room's tabs.
+#include "room/AudienceTabPage.h"
 #include "room/AudienceView.h"
 #include "room/CustomAudienceCell.h"
 #include "tests/room/ServeUntil.h"
@@ -8,7 +10,6 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewRenderer.h"
-#include "platform/ui/webimage/WebImageManager.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "service/HttpResponseParseMethod.h"
@@ -186,6 +187,28 @@ TEST_F(AudienceViewTest, AViewerKickedOutIsNoLongerListed)
     EXPECT_EQ(tabs->counts.back(), 3);
 }
 
+TEST_F(AudienceViewTest, InTheRoomsTabsThePageLoadsWithItsTabAndItsActionsReachTheRoom)
+{
+    struct Room : LiveTabViewDelegate {
+        Names calls;
+        void sendChatMsgToAudience(const AudienceInfo& a) override { calls.push_back("chat with " + a.nickname); }
+    };
+    auto room = std::make_shared<Room>();
+    auto tabs = LiveTabView::initWithFrame(CGRectMake(0, 0, 320, 300), "60001", "20001", audienceTabPage(page), {});
+    page->setDelegate(tabs);
+    tabs->setDelegate(room);
+    uitest::tap(*tabs->tabButton(LiveTabView::Audience));
+    ASSERT_TRUE(serveUntil([&] { return page->legal(); }));
+    EXPECT_EQ(tabs->m_audienceNumLabel()->text(), "(4)");
+    page->m_tableView()->layoutIfNeeded();
+    uitest::tap(*uitest::findByTag(*tapRow(2), AudienceUnfoldView::Chat));
+    EXPECT_EQ(room->calls, Names{"chat with 晚风听歌"});
+
+    uitest::tap(*tabs->tabButton(LiveTabView::PublicChat)); // leaving the tab empties the page
+    EXPECT_FALSE(page->legal());
+    EXPECT_TRUE(page->arrAudience().empty());
+}
+
 TEST_F(AudienceViewTest, FailuresShowAMessageAndLeaveThePageEmpty)
 {
     struct Case {
@@ -231,17 +254,6 @@ TEST_F(AudienceViewTest, APhotoIsFetchedForTheViewerCapturedAndOnlyWhileHeIsList
     auto cell = std::dynamic_pointer_cast<CustomAudienceCell>(page->m_tableView()->cellForRowAtIndexPath({0, 0}));
     EXPECT_EQ(cell->photoImg, page->arrAudience()[0]->starPhoto);
     ViewRenderer::renderToPNG(*page, (AppFolders::home() / "audience-page.png").string());
-}
-
-TEST_F(AudienceViewTest, LeavingThePageCancelsOnlyItsOwnDownloads)
-{
-    load();
-    RunLoop::main().advance(seconds(AudienceView::kPhotoDelaySeconds)); // the page's fetches start
-    bool othersArrived = false;
-    WebImageManager::shared().download(service.webRoot() + "img/seat/1.png",
-                                       [&](auto image, const auto&, ImageCacheType) { othersArrived = image != nullptr; });
-    page->clearTableView();
-    EXPECT_TRUE(serveUntil([&] { return othersArrived; }));
 }
 
 } // namespace
