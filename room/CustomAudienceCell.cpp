@@ -28,12 +28,6 @@ CustomAudienceCellContentView::CustomAudienceCellContentView(const CGRect& frame
     setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
 }
 
-void CustomAudienceCellContentView::setHighlighted(bool highlighted)
-{
-    m_highlighted = highlighted;
-    setNeedsDisplay();
-}
-
 void CustomAudienceCellContentView::drawRect(const CGRect&)
 {
     auto cell = m_cell.lock();

@@ -119,9 +119,3 @@ void VoteExplainView::dismiss()
     auto self = shared_from_this();
     UIView::animateWithDuration(kFadeSeconds, [this] { setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
 }
-
-void VoteExplainView::dismissWithNotice()
-{
-    touchHandler = nullptr;
-    dismiss();
-}

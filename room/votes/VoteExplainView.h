@@ -24,8 +24,6 @@ public:
     // The same; the button runs `touchHandler` before the dialog closes.
     void showWith(std::function<void()> handler);
     void dismiss();
-    // Closes without running the handler.
-    void dismissWithNotice();
 
     std::function<void()> touchHandler;
 
