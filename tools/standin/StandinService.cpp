@@ -6,6 +6,7 @@
 #include "tools/standin/GiftDesk.h"
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
+#include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RankingDesk.h"
 #include "tools/standin/ProfileDesk.h"
@@ -99,6 +100,7 @@ struct StandinService::Impl {
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
+    PaidMessageDesk paidMessages{methods, wallets};
     StarPages stars{methods};
     std::unique_ptr<LivelyRooms> lively;
 
