@@ -3,9 +3,8 @@
 using namespace lumora;
 
 namespace BarBoardMoves {
-namespace {
 
-void moveTop(const std::shared_ptr<UIView>& view, CGFloat top, unsigned curve, UIView::Completion completion = {})
+void moveTop(const std::shared_ptr<UIView>& view, CGFloat top, unsigned curve, UIView::Completion completion)
 {
     UIView::animateWithDuration(
         kSeconds, 0, curve,
@@ -16,8 +15,6 @@ void moveTop(const std::shared_ptr<UIView>& view, CGFloat top, unsigned curve, U
         },
         std::move(completion));
 }
-
-} // namespace
 
 CGFloat hostHeight(const UIView& bar)
 {
@@ -45,6 +42,29 @@ void raiseBoard(UIView& bar, const std::shared_ptr<UIView>& board, unsigned curv
 void lowerBoard(const UIView& bar, std::shared_ptr<UIView> board, unsigned curve)
 {
     moveTop(board, hostHeight(bar), curve, [board](bool) { board->removeFromSuperview(); });
+}
+
+void raiseEmojiBoard(UIView& bar, std::shared_ptr<EmojiBoardView>& board, UIButton& emojiButton,
+                     std::weak_ptr<EmojiBoardViewDelegate> delegate, unsigned curve)
+{
+    emojiButton.setSelected(true);
+    if (!bar.superview())
+        return;
+    if (!board) {
+        board = EmojiBoardView::initWithFrame(boardFrameBelow(bar));
+        bar.superview()->addSubview(board);
+        board->setDelegate(std::move(delegate));
+    }
+    raiseBoard(bar, board, curve);
+}
+
+void lowerEmojiBoard(const UIView& bar, std::shared_ptr<EmojiBoardView>& board, UIButton& emojiButton, unsigned curve)
+{
+    if (!board)
+        return;
+    emojiButton.setSelected(false);
+    lowerBoard(bar, std::move(board), curve);
+    board = nullptr;
 }
 
 } // namespace BarBoardMoves

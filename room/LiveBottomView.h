@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/foundation/Notification.h"
 #include "platform/ui/CAAnimation.h"
+#include "platform/ui/CGPath.h"
 #include "platform/ui/GrowingTextView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
@@ -14,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The 75-point bar along the bottom of the live room: the chat target and private switch,
 // the vote, free-star and gift buttons, the chat input, and the option and emoji buttons. It
@@ -113,6 +115,8 @@ private:
     void turnOffAddBtn();
     void tellActing();
     std::shared_ptr<lumora::UIImageView> launch(const lumora::CGSize& size, const std::string& image);
+    std::shared_ptr<lumora::CGPath> flightStart(const lumora::UIView& flier) const;
+    void fly(lumora::UIView& flier, std::vector<std::shared_ptr<lumora::CAAnimation>> animations);
 
     std::weak_ptr<LiveBottomViewDelegate> m_delegate;
     int32_t m_curShowType = None;

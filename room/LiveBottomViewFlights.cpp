@@ -65,38 +65,40 @@ std::shared_ptr<UIImageView> LiveBottomView::launch(const CGSize& size, const st
     return view;
 }
 
+// Both flights first sweep out to the left and up to the middle of the bar's width at the top.
+std::shared_ptr<CGPath> LiveBottomView::flightStart(const UIView& flier) const
+{
+    auto path = std::make_shared<CGPath>();
+    path->moveToPoint(flier.center());
+    path->addQuadCurveToPoint(CGPointMake(-200, BarBoardMoves::hostHeight(*this)), CGPointMake(frame().size.width / 2, 0));
+    return path;
+}
+
+void LiveBottomView::fly(UIView& flier, std::vector<std::shared_ptr<CAAnimation>> animations)
+{
+    auto group = CAAnimationGroup::animation();
+    group->animations = std::move(animations);
+    group->duration = kGroupSeconds;
+    group->delegate = std::static_pointer_cast<CAAnimationDelegate>(self());
+    flier.layer().addAnimation(group);
+}
+
 void LiveBottomView::startSendStarAnimation()
 {
     auto star = launch(CGSizeMake(15, 15), "VARuz_ADA_Vavazu.bundle/star");
-    const CGFloat height = BarBoardMoves::hostHeight(*this);
-    auto path = std::make_shared<CGPath>();
-    path->moveToPoint(star->center());
-    path->addQuadCurveToPoint(CGPointMake(-200, height), CGPointMake(frame().size.width / 2, 0));
+    auto path = flightStart(*star);
     path->addQuadCurveToPoint(CGPointMake(400, 240), CGPointMake(25, 220));
-
-    auto group = CAAnimationGroup::animation();
-    group->animations = {along(path), fade(), scale(5.0, 0, kCAMediaTimingFunctionEaseIn),
-                         scale(1.0, kHalfFlight, kCAMediaTimingFunctionEaseOut)};
-    group->duration = kGroupSeconds;
-    group->delegate = std::static_pointer_cast<CAAnimationDelegate>(self());
-    star->layer().addAnimation(group);
+    fly(*star, {along(path), fade(), scale(5.0, 0, kCAMediaTimingFunctionEaseIn),
+                scale(1.0, kHalfFlight, kCAMediaTimingFunctionEaseOut)});
 }
 
 void LiveBottomView::startSendVoteAnimation()
 {
     auto vote = launch(CGSizeMake(53, 28), "img_sing_piao");
-    const CGFloat height = BarBoardMoves::hostHeight(*this);
-    auto path = std::make_shared<CGPath>();
-    path->moveToPoint(vote->center());
-    path->addQuadCurveToPoint(CGPointMake(-200, height), CGPointMake(frame().size.width / 2, 0));
+    auto path = flightStart(*vote);
     path->addQuadCurveToPoint(CGPointMake(200, 140), CGPointMake(300, 190));
     path->addQuadCurveToPoint(CGPointMake(20, 200), CGPointMake(25, 40));
-
-    auto group = CAAnimationGroup::animation();
-    group->animations = {along(path), fade()};
-    group->duration = kGroupSeconds;
-    group->delegate = std::static_pointer_cast<CAAnimationDelegate>(self());
-    vote->layer().addAnimation(group);
+    fly(*vote, {along(path), fade()});
 }
 
 // Every flight lasts as long, so the one that ended is the oldest in the air.

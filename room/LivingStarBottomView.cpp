@@ -113,24 +113,14 @@ void LivingStarBottomView::dismissKeyBoard()
 
 void LivingStarBottomView::showEmojiBoard()
 {
-    m_emojiBtn->setSelected(true);
-    if (!superview())
-        return;
-    if (!m_emojiView) {
-        m_emojiView = EmojiBoardView::initWithFrame(BarBoardMoves::boardFrameBelow(*this));
-        superview()->addSubview(m_emojiView);
-        m_emojiView->setDelegate(std::static_pointer_cast<EmojiBoardViewDelegate>(self()));
-    }
-    BarBoardMoves::raiseBoard(*this, m_emojiView, UIViewAnimationOptionCurveEaseIn);
+    BarBoardMoves::raiseEmojiBoard(*this, m_emojiView, *m_emojiBtn,
+                                   std::static_pointer_cast<EmojiBoardViewDelegate>(self()),
+                                   UIViewAnimationOptionCurveEaseIn);
 }
 
 void LivingStarBottomView::dismissEmojiBoard()
 {
-    if (!m_emojiView)
-        return;
-    m_emojiBtn->setSelected(false);
-    BarBoardMoves::lowerBoard(*this, std::move(m_emojiView), UIViewAnimationOptionCurveEaseOut);
-    m_emojiView = nullptr;
+    BarBoardMoves::lowerEmojiBoard(*this, m_emojiView, *m_emojiBtn, UIViewAnimationOptionCurveEaseOut);
 }
 
 void LivingStarBottomView::keyboardWillShow(const Notification& notification)

@@ -206,36 +206,22 @@ void OptionSendViewController::clickEmojiBtn(UIButton*)
 
 void OptionSendViewController::showEmojiBoardView()
 {
-    if (!_emojiBtn->isSelected())
-        return;
-    auto board = _emojiView;
-    auto button = _emojiBtn;
-    const CGFloat top = view()->bounds().size.height - BarBoardMoves::kBoardHeight;
-    UIView::animateWithDuration(
-        BarBoardMoves::kSeconds,
-        [board, top] {
-            CGRect frame = board->frame();
-            frame.origin.y = top;
-            board->setFrame(frame);
-        },
-        [button](bool) { button->setSelected(true); });
+    if (_emojiBtn->isSelected())
+        moveEmojiBoard(true);
 }
 
 void OptionSendViewController::hideEmojiBoardView()
 {
-    if (_emojiBtn->isSelected())
-        return;
-    auto board = _emojiView;
-    auto button = _emojiBtn;
-    const CGFloat bottom = view()->bounds().size.height;
-    UIView::animateWithDuration(
-        BarBoardMoves::kSeconds,
-        [board, bottom] {
-            CGRect frame = board->frame();
-            frame.origin.y = bottom;
-            board->setFrame(frame);
-        },
-        [button](bool) { button->setSelected(false); });
+    if (!_emojiBtn->isSelected())
+        moveEmojiBoard(false);
+}
+
+// The board rises to the bottom of the view or leaves it; the button follows at the end.
+void OptionSendViewController::moveEmojiBoard(bool up)
+{
+    const CGFloat top = view()->bounds().size.height - (up ? BarBoardMoves::kBoardHeight : 0);
+    BarBoardMoves::moveTop(_emojiView, top, UIViewAnimationOptionCurveEaseInOut,
+                           [button = _emojiBtn, up](bool) { button->setSelected(up); });
 }
 
 void OptionSendViewController::backgroundTapped(UITapGestureRecognizer* recognizer)

@@ -81,6 +81,7 @@ private:
     void setup();
     void setupCounter(lumora::UIView& textFrame);
     void setText(const std::string& text);
+    void moveEmojiBoard(bool up);
     void sendFinished(const std::optional<std::string>& reply, const std::optional<lumora::Error>& error);
     void showRechargeAlert();
 

@@ -99,7 +99,7 @@ TEST(CreateMarquee, LinesDrawTheirTextOverTheVideo)
     fly->setFrame(CGRectMake(20, 100, fly->frame().size.width, 50));
     video->addSubview(fly);
 
-    const auto path = AppFolders::home().parent_path() / "marquees.png";
+    const auto path = AppFolders::home() / "marquees.png";
     ASSERT_TRUE(ViewRenderer::renderToPNG(*video, path.string(), 1));
     auto picture = ViewRenderer::render(*video, 1);
     ASSERT_TRUE(picture);

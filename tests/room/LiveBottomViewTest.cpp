@@ -239,7 +239,12 @@ TEST_F(LiveBottomViewTest, FlightsLandOldestFirst)
     EXPECT_EQ(star->frame(), CGRectMake(200, barTop() + 5, 15, 15));
     EXPECT_EQ(vote->frame().size, CGSizeMake(53, 28));
 
-    RunLoop::main().advance(seconds(1.35)); // past 1.5 s into the star's flight
+    RunLoop::main().advance(seconds(0.4)); // 0.6 s into its flight: the star grows on its way
+    const CALayerState shown = star->layer().presentationLayer();
+    EXPECT_NE(shown.position, star->center());
+    EXPECT_GT(shown.transform.m11, 2.0);
+
+    RunLoop::main().advance(seconds(0.95)); // past 1.5 s into the star's flight
     EXPECT_TRUE(star->isHidden());
     EXPECT_FALSE(vote->isHidden());
     RunLoop::main().advance(seconds(0.1)); // the star's flight of 1.6 s is over
