@@ -2,7 +2,9 @@
 // board and the flights, driven by touches and typing.
 #include "room/LiveBottomView.h"
 
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/Typing.h"
@@ -213,6 +215,26 @@ TEST_F(LiveBottomViewTest, TheOptionBoardPassesTheTappedItemOn)
     uitest::tap(*bar.m_optionView->viewWithTag(OptionBoardView::kFirstTag + OptionBoardView::FlyScreen));
     EXPECT_THAT(room->calls, ElementsAre("option 1"));
     EXPECT_EQ(bar.curShowType(), LiveBottomView::OptionBoard) << "the room closes it";
+}
+
+// The bar on its option board, drawn for a look (kept with the test binary's files).
+TEST_F(LiveBottomViewTest, TheBarAndItsOptionBoardDraw)
+{
+    bar.updatePrivaterName("小星星");
+    bar.hideVoteButton(false);
+    bar.updateGetStarNumber(5);
+    uitest::tap(*bar.m_optionBtn);
+    settle();
+    ASSERT_TRUE(ViewRenderer::renderToPNG(*host.room, (AppFolders::home() / "bottom-bar.png").string(), 1));
+    auto picture = ViewRenderer::render(*host.room, 1);
+    ASSERT_TRUE(picture);
+    const uint32_t boardColour = picture->pixelAt(2, int(bar.m_optionView->frame().minY()) + 2);
+    for (size_t item = 0; item < OptionBoardView::kItemCount; ++item) {
+        auto icon = bar.m_optionView->viewWithTag(OptionBoardView::kFirstTag + int(item));
+        const CGRect box = icon->superview()->convertRectToView(icon->frame(), host.room.get());
+        // Left of the glyph in the middle of each icon, where its disc is.
+        EXPECT_NE(picture->pixelAt(int(box.minX() + 8), int(box.midY())), boardColour) << "icon " << item << " is drawn";
+    }
 }
 
 TEST_F(LiveBottomViewTest, BadgesAndTheChatTarget)
