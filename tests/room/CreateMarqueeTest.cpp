@@ -4,6 +4,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/ViewRenderer.h"
+#include "shell/ui/CommonAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,21 @@ TEST(CreateMarquee, ASiteGiftNamesSenderReceiverCountAndGift)
     EXPECT_EQ(piecesOf(*line),
               (std::vector<std::string>{"[picture]", "大方", "送给", "小星星", "99个玫瑰", "[picture]"}));
     EXPECT_NEAR(line->frame().size.width, rightEdge(*line), 1.0);
+}
+
+TEST(CreateMarquee, ALineWiderThanTheScreenScrollsInWholeFromTheRightEdgeUntilItHasLeft)
+{
+    BroadcastMessage message{.nickName = "阿北", .userId = "1001", .starNickName = "小星星"};
+    for (int i = 0; i < 6; ++i)
+        message.content += "祝主播天天开心[微笑]";
+    auto line = CreateMarquee::createBroadcastMarqueeView(message);
+    const CGFloat width = line->frame().size.width;
+    ASSERT_GT(width, 320);
+    auto bar = std::make_shared<UIView>(CGRectMake(0, 0, 320, 33));
+    CommonAnimation::MarqueeAnimationFromRight(8.8, bar, line, "bar", nullptr, nullptr);
+    EXPECT_EQ(line->frame().size.width, width);
+    EXPECT_DOUBLE_EQ(line->layer().presentationLayer().position.x, 320 + width / 2) << "it starts at the right edge";
+    EXPECT_DOUBLE_EQ(line->frame().origin.x, -width) << "and ends past the left one";
 }
 
 // Whether any pixel of the box (in points, drawn at scale 1) is brighter than the dark bar.
