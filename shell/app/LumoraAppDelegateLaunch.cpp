@@ -15,6 +15,8 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
+#include "home/WeekRankViewController.h"
+#include "room/OptionVCFactory.h"
 #include "service/AppHttpRequest.h"
 #include "service/ClientConfig.h"
 #include "service/HttpRequestMethod.h"
@@ -77,6 +79,8 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
     initJpush(launchOptions);
     // The subsystems' screens reach the registry and the drawer through the shell interface.
     AppShell::install(weak_from_this());
+    OptionVCFactory::installWeekRankMaker(
+        [](const std::string& starId) { return std::make_shared<WeekRankViewController>(starId); });
     installInAppBrowser();
     if (auto menu = showViewController<LeftMenuViewController>("leftMenuViewController"))
         menu->updateUserInfo();

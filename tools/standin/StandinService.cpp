@@ -7,6 +7,7 @@
 #include "tools/standin/GiftDesk.h"
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
+#include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RankingDesk.h"
 #include "tools/standin/ProfileDesk.h"
@@ -101,6 +102,7 @@ struct StandinService::Impl {
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
     AudienceDesk audience{methods};
+    PaidMessageDesk paidMessages{methods, wallets};
     StarPages stars{methods};
     std::unique_ptr<LivelyRooms> lively;
 

@@ -5,6 +5,7 @@
 
 #include "service/SocketRequestMethod.h"
 #include "tools/standin/GiftDesk.h"
+#include "tools/standin/PaidMessageDesk.h"
 
 #include <set>
 
@@ -227,7 +228,8 @@ TEST_F(StandinChatTest, ServiceCallsPushTheirRoomEvents)
     auto client = connect();
     ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
     const Session viewer{"", "10001", ""};
-    service.wallets().set("10001", 100); // the roses cost 3
+    // The roses cost 3, a broadcast and a fly screen 1500 together.
+    service.wallets().set("10001", 100 + PaidMessageDesk::kBroadcastPrice + PaidMessageDesk::kFlyScreenPrice);
     struct Case {
         const char* mtd;
         nlohmann::json args;
