@@ -19,6 +19,7 @@
 #include "service/ClientConfig.h"
 #include "service/HttpRequestMethod.h"
 #include "shell/app/BrowserInstall.h"
+#include "shell/app/RoomPagesInstall.h"
 #include "shell/app/GuideViewController.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LaunchKeys.h"
@@ -78,6 +79,7 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
     // The subsystems' screens reach the registry and the drawer through the shell interface.
     AppShell::install(weak_from_this());
     installInAppBrowser();
+    installRoomTabPages();
     if (auto menu = showViewController<LeftMenuViewController>("leftMenuViewController"))
         menu->updateUserInfo();
 
