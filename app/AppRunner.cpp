@@ -24,6 +24,8 @@ namespace {
 
 // How long the drawing must stay the same before it counts as settled.
 constexpr std::chrono::milliseconds kQuietTime(400);
+// A drawing that keeps changing this long (a video) is written all the same, once each time.
+constexpr std::chrono::milliseconds kMovingTime(2000);
 // One frame of the run loop: about 30 a second.
 constexpr std::chrono::milliseconds kFrame(33);
 constexpr const char* kRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
@@ -71,7 +73,7 @@ std::optional<std::string> readSteps(const std::filesystem::path& file, Scripted
 } // namespace
 
 AppRunner::AppRunner(AppOptions options)
-    : m_options(std::move(options)), m_recorder(m_options.output, kQuietTime)
+    : m_options(std::move(options)), m_recorder(m_options.output, kQuietTime, kMovingTime)
 {
 }
 

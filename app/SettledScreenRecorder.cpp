@@ -30,8 +30,9 @@ std::vector<uint8_t> screenPixels()
 
 } // namespace
 
-SettledScreenRecorder::SettledScreenRecorder(std::filesystem::path folder, std::chrono::milliseconds quietTime)
-    : m_folder(std::move(folder)), m_quietTime(quietTime)
+SettledScreenRecorder::SettledScreenRecorder(std::filesystem::path folder, std::chrono::milliseconds quietTime,
+                                             std::chrono::milliseconds movingTime)
+    : m_folder(std::move(folder)), m_quietTime(quietTime), m_movingTime(movingTime)
 {
 }
 
@@ -40,17 +41,27 @@ std::optional<std::filesystem::path> SettledScreenRecorder::observe(TimePoint no
     auto pixels = screenPixels();
     if (pixels != m_current) {
         m_current = std::move(pixels);
+        if (now - m_changedAt >= m_quietTime || !m_movingSince)
+            m_movingSince = now;
         m_changedAt = now;
-        return std::nullopt;
+        if (m_current.empty() || now - *m_movingSince < m_movingTime)
+            return std::nullopt;
+        return write(now);
     }
     if (m_current.empty() || m_current == m_lastWritten || now - m_changedAt < m_quietTime)
         return std::nullopt;
+    return write(now);
+}
+
+std::optional<std::filesystem::path> SettledScreenRecorder::write(TimePoint now)
+{
     char name[32];
     std::snprintf(name, sizeof name, "screen-%03d.png", m_written + 1);
     auto path = m_folder / name;
     if (!ViewRenderer::renderScreenToPNG(path.string(), kWriteScale))
         return std::nullopt;
     m_lastWritten = m_current;
+    m_movingSince = now;
     ++m_written;
     return path;
 }

@@ -71,15 +71,19 @@ void LivePlaybackControl::playRoomStreams()
 {
     const LiveInfo& info = LiveInfo::sharedInstance();
     if (auto low = nonEmpty(info.lowPlayUrl)) {
-        m_playStreamType = StreamLow;
-        startPlay(low);
+        startPlay(StreamLow, *low);
     } else if (auto high = nonEmpty(info.playUrl)) {
-        m_playStreamType = StreamHigh;
-        startPlay(high);
+        startPlay(StreamHigh, *high);
     } else {
         gStarIsLive = false;
         m_host.setLoadingTip(m_isPlayed ? kLiveEnded : kNoLiveYet);
     }
+}
+
+void LivePlaybackControl::startPlay(int streamType, const std::string& path)
+{
+    m_playStreamType = streamType;
+    startPlay(std::optional<std::string>(path));
 }
 
 void LivePlaybackControl::startPlay(const std::optional<std::string>& path)
@@ -149,6 +153,7 @@ void LivePlaybackControl::playChangeStateMsgType(int type, int code)
         m_isPlayed = true;
         m_reconnectPlayTime = 0;
         showVideoView();
+        m_host.streamDidOpen();
         break;
     case 3:
         cancelPlayWaiting();

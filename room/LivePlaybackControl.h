@@ -42,6 +42,8 @@ public:
     // without either clears gStarIsLive and shows why nothing plays.
     void playRoomStreams();
     void startPlay(const std::optional<std::string>& path);
+    // Plays the address of that stream type (low or high), which retries and switches start from.
+    void startPlay(int streamType, const std::string& path);
     // The player's status handler: type 1 opened, 3 ended, 5 error (code 1-5), 6 buffering.
     void playChangeStateMsgType(int type, int code);
     void reconnectPlay();

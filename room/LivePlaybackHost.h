@@ -11,6 +11,8 @@ public:
     virtual void setLoadingTip(const std::string& text) = 0;
     virtual void startLoading(const std::string& text) = 0;
     virtual void dismissStatus() = 0;
+    // The stream has opened: the room has played in this visit.
+    virtual void streamDidOpen() {}
 
     // A tap on the video closes the bottom bar's boards when one is open (isActing), else
     // opens the rush-seat view, told whether the player is still playing a stream.

@@ -2,6 +2,7 @@
 // and the calls its heartbeat makes.
 #include "room/LiveViewController.h"
 
+#include "gifts/GiftManager.h"
 #include "platform/foundation/Clock.h"
 #include "service/ClientConfig.h"
 #include "service/HttpResponseParseMethod.h"
@@ -31,6 +32,8 @@ void LiveViewController::startRequestLive()
         HttpResponseParseMethod::GetLiveInfo(m_curItem.roomId, delegate);
     else
         HttpResponseParseMethod::GetAssignVistorInfo(m_curItem.roomId, delegate);
+    // The gift animations need the gifts' resource list.
+    GiftManager::requestGiftResource({});
 }
 
 void LiveViewController::GetAssignVistorFinish(int32_t status, const std::string&, const nlohmann::json& dic)
@@ -49,6 +52,7 @@ void LiveViewController::GetLiveFinish(int32_t status, const std::string& desc, 
         showAlertOnce(desc);
         return;
     }
+    initConcernStatus();
     if (m_curItem.nickName.empty()) {
         m_curItem.nickName = jsonTextOr(dic, "nickName");
         withViews([this](LiveRoomViews& views) { views.updatePrivaterName(m_curItem.nickName); });

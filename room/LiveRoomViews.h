@@ -5,7 +5,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace lumora {
+class UIView;
+}
+class LumoraChatView;
 
 // What the room's screen and its message handlers ask of the views and the player around the
 // video: the chat pages and tabs, the loading view, the bottom bar, the display queues and the
@@ -14,12 +21,19 @@ class LiveRoomViews {
 public:
     virtual ~LiveRoomViews() = default;
 
+    // Lays the views into the room's view as it loads, under the screen's own controls.
+    virtual void loadInto(const std::shared_ptr<lumora::UIView>& roomView) {}
+
     // Chat pages and tabs.
     virtual void loadWebRequest() = 0; // both chat pages start loading
+    // The pages whose prompts the room acts on.
+    virtual std::vector<std::weak_ptr<LumoraChatView>> chatPages() const { return {}; }
     // A received message, as compact JSON, for the public page or the private one.
     virtual void loadChatMsg(bool isPublic, const std::string& message) = 0;
     // The public page shows and the bottom bar sends in public.
     virtual void showPublicChat() = 0;
+    // The tabs move to the private page (YES) or the public one.
+    virtual void showChatPage(bool isPrivate) {}
     // The tabs' lists follow another room and star.
     virtual void changeRoom(const std::string& roomId, const std::string& starId) = 0;
     virtual void updateAudienceNum(int32_t count) = 0;
@@ -34,6 +48,11 @@ public:
     virtual void updatePrivaterName(const std::string& nickName) = 0;
     virtual void updateGetStarNumber(int32_t count) = 0;
     virtual void clearTextViewData() = 0;
+    virtual void selectedPrivateMsgBtn(bool isPrivate) {}
+    virtual void showBottomView(bool show) {}
+
+    // The bar at the bottom that offers a visitor to log in.
+    virtual void showNotLoginView() {}
 
     // Display queues: each item waits for its turn on the bar, the fly screen, the agreed-song
     // banner or the gift animation.
@@ -54,4 +73,6 @@ public:
     virtual void startPlay(int streamType, const std::string& url) = 0;
     virtual void stopPlay() = 0;
     virtual void destroyPlayer() = 0;
+    virtual void setEnableVideo(bool enable) {}
+    virtual void setOnlyAudio(bool onlyAudio) {}
 };

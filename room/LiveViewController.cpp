@@ -1,10 +1,13 @@
 #include "room/LiveViewController.h"
 
+#include "gifts/GiftMallInfo.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
+#include "room/LiveRoomScreenViews.h"
+#include "room/RoomChat.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/LiveInfo.h"
 #include "service/UserInfo.h"
@@ -14,8 +17,10 @@ using namespace lumora;
 
 namespace {
 
-constexpr CGFloat kVideoHeight = 240;
 constexpr double kMessageYOffset = 70;
+
+// Posted by the screens that list gifts, to open the room's gift panel.
+constexpr const char* kGiftShopShouldShow = "GiftShopShouldShowNotification";
 
 // The room whose visit the shared LiveInfo holds: a room left earlier never empties the
 // record of the one entered after it.
@@ -24,15 +29,16 @@ const LiveViewController* gLiveInfoOwner = nullptr;
 } // namespace
 
 LiveViewController::LiveViewController(StarInfo item)
-    : m_curItem(std::move(item)), m_curLiveInfo(LiveInfo::sharedInstance())
+    : m_curItem(std::move(item)), m_chat(RoomChat::create({})), m_curLiveInfo(LiveInfo::sharedInstance())
 {
     gLiveInfoOwner = this;
-    fillChatTargets();
+    m_chat->setStar(m_curItem.roomId, m_curItem.userId, m_curItem.nickName);
     gStarIsLive = true;
 }
 
 LiveViewController::~LiveViewController()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
     // Dropping the session writes the leave line and closes after it, within the socket's bound.
     m_clientSocket.reset();
     releaseLiveInfo();
@@ -43,11 +49,9 @@ std::shared_ptr<LiveViewController> LiveViewController::self()
     return std::static_pointer_cast<LiveViewController>(shared_from_this());
 }
 
-void LiveViewController::fillChatTargets()
-{
-    m_arrPrivateName = {AudienceInfo{"0", "所有人", 0}, AudienceInfo{m_curItem.userId, m_curItem.nickName, 0}};
-    m_curSelPrivateNameIndex = 1;
-}
+const std::vector<ChatTarget>& LiveViewController::arrPrivateName() const { return m_chat->targets().arrPrivateName(); }
+
+int LiveViewController::curSelPrivateNameIndex() const { return m_chat->targets().curSelPrivateNameIndex(); }
 
 void LiveViewController::releaseLiveInfo()
 {
@@ -63,31 +67,49 @@ void LiveViewController::viewDidLoad()
     auto root = view();
     root->setFrame(UIScreen::mainScreen().bounds());
     root->setBackgroundColor(UIColor::blackColor());
-    const CGFloat width = root->bounds().size.width;
+    if (!m_views)
+        m_views = LiveRoomScreenViews::create(std::static_pointer_cast<LiveRoomScreenHost>(self()), m_curItem.roomId,
+                                              m_curItem.userId);
+    m_views->loadInto(root);
+    buildControls(*root);
+    if (!m_curItem.nickName.empty())
+        m_views->updatePrivaterName(m_curItem.nickName);
 
-    m_playBgView = std::make_shared<UIView>(CGRectMake(0, 0, 320, kVideoHeight));
-    m_playBgView->setBackgroundColor(UIColor::blackColor());
-    root->addSubview(m_playBgView);
-    m_overLayerView = std::make_shared<UIView>(m_playBgView->bounds());
-    root->addSubview(m_overLayerView);
+    m_chat->setDelegate(std::static_pointer_cast<RoomChatDelegate>(self()));
+    m_chat->setChatPages(m_views->chatPages());
+    NotificationCenter::defaultCenter().addObserver<LiveViewController>(
+        self(), [](LiveViewController& room, const Notification& note) { room.handleGiftShopShouldNotification(note); },
+        kGiftShopShouldShow);
+    m_clientSocket = LiveChatSession::create(std::static_pointer_cast<LiveChatSessionDelegate>(self()));
+    startRequestLive();
+}
 
+// The star count and the follow and song buttons over the video.
+void LiveViewController::buildControls(UIView& root)
+{
     auto starIcon = std::make_shared<UIImageView>(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/star"));
     starIcon->setFrame(CGRectMake(10, 220, 13, 13));
-    root->addSubview(starIcon);
+    root.addSubview(starIcon);
     m_starNumLabel = std::make_shared<UILabel>(CGRectMake(25, 217, 0, 18));
     m_starNumLabel->setTextColor(UIColor::whiteColor());
     m_starNumLabel->setFont(UIFont::systemFontOfSize(14));
     m_starNumLabel->setTextAlignment(NSTextAlignmentCenter);
     m_starNumLabel->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
-    root->addSubview(m_starNumLabel);
+    root.addSubview(m_starNumLabel);
 
-    m_broadBarView = std::make_shared<UIView>(CGRectMake(0, 0, width, 33));
-    m_broadBarView->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
-    m_broadBarView->setHidden(true);
-    m_overLayerView->addSubview(m_broadBarView);
+    m_concernBtn = UIButton::buttonWithType(UIButtonTypeCustom);
+    m_concernBtn->setFrame(CGRectMake(195, 210, 55, 25));
+    m_concernBtn->titleLabel().setFont(UIFont::systemFontOfSize(12));
+    m_concernBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_concernBtn->addTarget(self(), &LiveViewController::actionConcernBtn, UIControlEventTouchUpInside);
+    setConcernLook(false);
+    root.addSubview(m_concernBtn);
 
-    m_clientSocket = LiveChatSession::create(std::static_pointer_cast<LiveChatSessionDelegate>(self()));
-    startRequestLive();
+    auto song = UIButton::buttonWithType(UIButtonTypeCustom);
+    song->setFrame(CGRectMake(255, 210, 55, 25));
+    song->setBackgroundImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/livevodbtnn"), UIControlStateNormal);
+    song->setBackgroundImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/livevodbtnp"), UIControlStateHighlighted);
+    root.addSubview(song);
 }
 
 void LiveViewController::viewDidAppear(bool animated)
@@ -95,7 +117,10 @@ void LiveViewController::viewDidAppear(bool animated)
     LMBaseViewController::viewDidAppear(animated);
     // The screen stays lit while the room plays, full screen.
     UIApplication::sharedApplication().setIdleTimerDisabled(true);
-    showStatusBar();
+    withViews([](LiveRoomViews& views) { views.setEnableVideo(true); });
+    view()->setFrame(UIScreen::mainScreen().bounds());
+    if (m_isHideStatusBar)
+        UIApplication::sharedApplication().setStatusBarHidden(true);
 }
 
 // The room's full-screen layout, without the status bar.
@@ -152,6 +177,7 @@ void LiveViewController::alertViewClickedButtonAtIndex(UIAlertView*, int buttonI
 void LiveViewController::cancelRoomRequests()
 {
     HttpResponseParseMethod::cancelAllRequestWithMethod(dynamic_cast<const void*>(this), "POST");
+    m_chat->cancelRequests();
 }
 
 void LiveViewController::exitRoom()
@@ -167,6 +193,7 @@ void LiveViewController::exitRoom()
     cancelRoomRequests();
     if (m_clientSocket)
         m_clientSocket->leave();
+    GiftMallInfo::sharedInstance().removeAll();
     releaseLiveInfo();
     UIApplication::sharedApplication().setStatusBarHidden(false);
     // What the room presents goes first: dismissing the room alone would only close that.
@@ -200,7 +227,7 @@ void LiveViewController::changeStarLive(StarInfo item)
     if (item.userId == m_curItem.userId)
         return;
     m_curItem = std::move(item);
-    fillChatTargets();
+    m_chat->setStar(m_curItem.roomId, m_curItem.userId, m_curItem.nickName);
     withViews([this](LiveRoomViews& views) {
         views.updatePrivaterName(m_curItem.nickName);
         views.showPublicChat();
@@ -211,7 +238,14 @@ void LiveViewController::changeStarLive(StarInfo item)
 
 void LiveViewController::login()
 {
+    withViews([](LiveRoomViews& views) { views.setOnlyAudio(true); });
     NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, shared_from_this());
+}
+
+void LiveViewController::loginBackAction()
+{
+    showStatusBar();
+    withViews([](LiveRoomViews& views) { views.setOnlyAudio(false); });
 }
 
 void LiveViewController::loginReloadData()

@@ -1,11 +1,20 @@
 #pragma once
 #include "room/StarIsLive.h"
+#include "account/LoginRefresh.h"
+#include "gifts/GiftReceiver.h"
+#include "gifts/GiftRechargeDelegate.h"
+#include "gifts/GiftViewDelegate.h"
+#include "platform/foundation/Notification.h"
 #include "platform/ui/ProgressHUDDelegate.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "room/AudienceInfo.h"
+#include "room/ChatTargets.h"
 #include "room/LiveChatSession.h"
+#include "room/LiveRoomScreenHost.h"
 #include "room/LiveRoomViews.h"
+#include "room/RoomChatDelegate.h"
 #include "service/HttpResponseParseResultDelegate.h"
 #include "service/StarInfo.h"
 #include "shell/ui/LMBaseViewController.h"
@@ -15,16 +24,24 @@
 #include <vector>
 
 class LiveInfo;
+class LiveTabView;
+class RoomChat;
 
 // Posted when a room is left, so that overlays kept for the room go away with it.
 inline constexpr const char* dismissWatermarkView = "dismissWatermarkView";
 
 // The live-room screen of one star, presented modally over the current screen: it asks for the
 // room's information (a visitor first asks for an identity), enters the room's chat over its
-// chat session, acts on every chat message and leaves once, dismissing itself.
+// chat session, acts on every chat message and on the viewer's actions, and leaves once,
+// dismissing itself.
 class LiveViewController : public LMBaseViewController,
                            public LiveChatSessionDelegate,
                            public HttpResponseParseResultDelegate,
+                           public LiveRoomScreenHost,
+                           public RoomChatDelegate,
+                           public GiftViewDelegate,
+                           public GiftRechargeDelegate,
+                           public LoginRefresh,
                            public lumora::UIAlertViewDelegate,
                            public lumora::ProgressHUDDelegate {
 public:
@@ -33,17 +50,23 @@ public:
     static constexpr const char* kNetworkLostText = "网络不可用，请检查！";
     // Free-star syncs come this long after one that gave no time.
     static constexpr std::chrono::seconds kStarSyncRetry{540};
+    // The free star is sent as a gift of this id, one at a time.
+    static constexpr int32_t kFreeStarGiftId = 100000000;
+    static constexpr double kPanelSlideSeconds = 0.4;
 
     // initWithStarItem:
     explicit LiveViewController(StarInfo item);
     ~LiveViewController() override;
 
-    // The views and the player the room acts through; set before the view loads.
+    // The views and the player the room acts through, in place of the screen's own views; set
+    // before the view loads.
     void setRoomViews(std::shared_ptr<LiveRoomViews> views) { m_views = std::move(views); }
+    const std::shared_ptr<LiveRoomViews>& roomViews() const { return m_views; }
 
     const StarInfo& curItem() const { return m_curItem; }
-    const std::vector<AudienceInfo>& arrPrivateName() const { return m_arrPrivateName; }
-    int curSelPrivateNameIndex() const { return m_curSelPrivateNameIndex; }
+    const std::vector<ChatTarget>& arrPrivateName() const;
+    int curSelPrivateNameIndex() const;
+    const std::shared_ptr<RoomChat>& roomChat() const { return m_chat; }
     int playStreamType() const { return m_playStreamType; }
     // The playback control says so once the stream has played in this screen.
     void setIsPlayed(bool played) { m_isPlayed = played; }
@@ -52,11 +75,7 @@ public:
     bool hasLeft() const { return m_hasLeft; }
     const std::shared_ptr<LiveChatSession>& clientSocket() const { return m_clientSocket; }
     const std::shared_ptr<lumora::UILabel>& starNumLabel() const { return m_starNumLabel; }
-    // Where the room's views go: the black video area, the layer over it that holds the
-    // animations, and the broadcast bar on that layer.
-    const std::shared_ptr<lumora::UIView>& playBgView() const { return m_playBgView; }
-    const std::shared_ptr<lumora::UIView>& overLayerView() const { return m_overLayerView; }
-    const std::shared_ptr<lumora::UIView>& broadBarView() const { return m_broadBarView; }
+    const std::shared_ptr<lumora::UIButton>& concernBtn() const { return m_concernBtn; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -64,17 +83,32 @@ public:
     void startRequestLive();
     // Leaves the room and dismisses the screen, with whatever it presents; a second call does nothing.
     void exitRoom();
-    // Leaves the room on its chat and enters it again: after a login or a star change.
-    void resetLive();
     void changeStarLive(StarInfo item);
-    void showMessage(const std::string& text);
+    void showMessage(const std::string& text) override;
     void showStatusBar();
     void updateStarNumber(int32_t n);
     void connectHost(const std::string& host, int port);
 
+    // Leaves the room on its chat and enters it again: after a login or a star change.
+    void resetLive() override;
     // Login hooks.
-    void login();
-    void loginReloadData();
+    void login() override;
+    void loginBackAction() override;
+    void loginReloadData() override;
+    void showNotLoginView() override;
+
+    // Actions.
+    void actionConcernBtn(lumora::UIButton* sender);
+    // Asks whether the viewer follows the star and gives the follow button that look.
+    void initConcernStatus();
+    void clickSendStarButton();
+    void clickSendGiftButton();
+    // Opens the gift panel for the recipient (the star or a viewer).
+    void showGiftUI(const GiftReceiver& recipient);
+    void giftViewRecharge(bool hideStatusBar) override;
+    void handleGiftShopShouldNotification(const lumora::Notification& notification);
+    // The bottom bar's send action: a line to the selected target, public or private.
+    void clickSendChatMessage(const std::string& text, bool isPublic);
 
     // Service call results.
     void NetworkUnconnect(const std::string& text) override;
@@ -82,6 +116,25 @@ public:
     void GetLiveFinish(int32_t status, const std::string& desc, const nlohmann::json& dic) override;
     void GetStarFinish(int32_t status, const std::string& desc, int32_t* num, int32_t* sync) override;
     void GetRoomAudienceNumberFinish(int32_t status, const std::string& desc, int32_t* num) override;
+    void SendGiftFinish(int32_t status, const std::string& desc) override;
+    void KickoutRoomFinish(int32_t status, const std::string& desc) override;
+
+    // The room's views: tabs, the stream, the pages' and the audience's requests.
+    void streamDidOpen() override { m_isPlayed = true; }
+    void showBottomView(bool show) override;
+    void LiveTabViewDidSelectedAtIndex(LiveTabView* tabView, int index) override;
+    void sendChatMsgToAudience(const AudienceInfo& audience) override;
+    void sendGiftToAudience(const AudienceInfo& audience) override;
+    void banAudienceSpeak(const AudienceInfo& audience) override;
+    void kickoutAudience(const AudienceInfo& audience) override;
+
+    // The room's chat.
+    void sendPublicChatPacket(const std::vector<uint8_t>& packet) override;
+    void loadWebChatMessage(bool isPublic, const std::string& message) override;
+    void clearTextViewData() override;
+    void updatePrivaterName(const std::string& name) override;
+    void selectedPrivateMsgBtn(bool isPrivate) override;
+    void clickPrivateMsgButton(bool showPrivate) override;
 
     // The chat session.
     std::vector<uint8_t> chatSessionEnterPacket() override;
@@ -119,7 +172,8 @@ private:
         if (m_views)
             f(*m_views);
     }
-    void fillChatTargets();
+    void buildControls(lumora::UIView& root);
+    void setConcernLook(bool following);
     void cancelRoomRequests();
     void showAlertOnce(const std::string& text);
     // A message after which the room leaves, once it has been read.
@@ -130,18 +184,18 @@ private:
 
     StarInfo m_curItem;
     std::shared_ptr<LiveRoomViews> m_views;
-    std::vector<AudienceInfo> m_arrPrivateName;
-    int m_curSelPrivateNameIndex = 1;
+    std::shared_ptr<RoomChat> m_chat;
     LiveInfo& m_curLiveInfo;
     std::shared_ptr<LiveChatSession> m_clientSocket;
-    std::shared_ptr<lumora::UIView> m_playBgView;
-    std::shared_ptr<lumora::UIView> m_overLayerView;
-    std::shared_ptr<lumora::UIView> m_broadBarView;
     std::shared_ptr<lumora::UILabel> m_starNumLabel;
+    std::shared_ptr<lumora::UIButton> m_concernBtn;
     std::shared_ptr<lumora::UIAlertView> m_alertView;
     int m_playStreamType = 0;
     bool m_isPlayed = false;
     bool m_isExitRoom = false;
     bool m_hasLeft = false;
     bool m_syncStarTiming = false;
+    bool m_isConcernLoading = false;
+    // The status bar is hidden whenever the screen comes on display.
+    bool m_isHideStatusBar = true;
 };

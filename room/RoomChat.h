@@ -18,6 +18,8 @@ public:
     static std::shared_ptr<RoomChat> create(std::weak_ptr<RoomChatDelegate> delegate);
     ~RoomChat() override;
 
+    // The room that hears the chat; not kept alive by it.
+    void setDelegate(std::weak_ptr<RoomChatDelegate> delegate) { m_delegate = std::move(delegate); }
     // The star of the room: the targets start anew with everyone and the star (selected).
     void setStar(const std::string& roomId, const std::string& starUserId, const std::string& starNickName);
     // The pages whose prompts the room acts on; prompts of any other web view are ignored.

@@ -21,6 +21,7 @@
 #include "service/ClientConfig.h"
 #include "service/HttpRequestMethod.h"
 #include "shell/app/BrowserInstall.h"
+#include "shell/app/RoomPagesInstall.h"
 #include "shell/app/GuideViewController.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LaunchKeys.h"
@@ -82,6 +83,7 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
     OptionVCFactory::installWeekRankMaker(
         [](const std::string& starId) { return std::make_shared<WeekRankViewController>(starId); });
     installInAppBrowser();
+    installRoomTabPages();
     if (auto menu = showViewController<LeftMenuViewController>("leftMenuViewController"))
         menu->updateUserInfo();
 

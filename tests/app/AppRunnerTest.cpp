@@ -47,6 +47,18 @@ protected:
         UIApplication::sharedApplication().reset();
         std::filesystem::remove_all(output);
     }
+    // A headless runner writing to `output`, launched at `t`.
+    std::unique_ptr<AppRunner> launchHeadless(std::shared_ptr<UIApplicationDelegate> delegate,
+                                              std::chrono::steady_clock::time_point t)
+    {
+        AppOptions options;
+        options.display = DisplayMode::Headless;
+        options.output = output;
+        auto runner = std::make_unique<AppRunner>(options);
+        EXPECT_FALSE(runner->prepare());
+        EXPECT_TRUE(runner->launch(std::move(delegate), t));
+        return runner;
+    }
     std::filesystem::path output = AppFolders::home() / "runner-output";
 };
 
@@ -70,13 +82,9 @@ TEST_F(AppRunnerTest, LaunchHandsOverThePushPayloadAndTheLink)
 
 TEST_F(AppRunnerTest, HeadlessWritesEachSettledScreenOnce)
 {
-    AppOptions options;
-    options.display = DisplayMode::Headless;
-    options.output = output;
-    AppRunner runner(options);
-    ASSERT_FALSE(runner.prepare());
     auto t = std::chrono::steady_clock::now();
-    ASSERT_TRUE(runner.launch(std::make_shared<LabelDelegate>(), t));
+    auto launched = launchHeadless(std::make_shared<LabelDelegate>(), t);
+    AppRunner& runner = *launched;
 
     runner.frame(t);
     runner.frame(t + 200ms);
@@ -93,6 +101,23 @@ TEST_F(AppRunnerTest, HeadlessWritesEachSettledScreenOnce)
     runner.frame(t + 1500ms);
     EXPECT_EQ(runner.screensWritten(), 2);
     EXPECT_TRUE(std::filesystem::exists(output / "screen-002.png"));
+}
+
+TEST_F(AppRunnerTest, HeadlessWritesAScreenThatNeverSettlesOnceEveryTwoSeconds)
+{
+    auto t = std::chrono::steady_clock::now();
+    auto delegate = std::make_shared<LabelDelegate>();
+    auto launched = launchHeadless(delegate, t);
+    AppRunner& runner = *launched;
+
+    // A new picture every frame, as a playing video draws.
+    for (int frame = 0; frame <= 50; ++frame) {
+        delegate->label->setText("第" + std::to_string(frame) + "帧");
+        runner.frame(t + frame * 100ms);
+        if (frame == 19)
+            EXPECT_EQ(runner.screensWritten(), 0) << "a slide or a fade is not written half-way";
+    }
+    EXPECT_EQ(runner.screensWritten(), 2);
 }
 
 TEST_F(AppRunnerTest, ReportsStepsAndFoldersItCannotUse)

@@ -5,6 +5,8 @@
 #include "tests/room/RecordingRoomViews.h"
 #include "tests/service/ServiceLoopback.h"
 
+#include "gifts/GiftMallInfo.h"
+#include "gifts/GiftView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
@@ -26,6 +28,9 @@ constexpr const char* kLive = "MobileService.RoomService.Live";
 constexpr const char* kVisitor = "MobileService.RoomService.assignVistorInfo";
 constexpr const char* kStars = "MobileService.GiftService.syncStarGet";
 constexpr const char* kViewers = "MobileService.RoomService.getViewerList";
+constexpr const char* kFollow = "MobileService.FollowService.follow";
+constexpr const char* kUnfollow = "MobileService.FollowService.unFollow";
+constexpr const char* kTotalInfo = "MobileService.UserService.getUserTotalInfo";
 
 StarInfo star(const std::string& userId, const std::string& roomId)
 {
@@ -71,6 +76,18 @@ protected:
         auto methods = methodsCalled();
         return std::count(methods.begin(), methods.end(), mtd);
     }
+    static void logIn()
+    {
+        auto& user = UserInfo::sharedInstance();
+        user.isLogin = true;
+        user.userId = "10001";
+        user.richLevel = 4;
+    }
+    static bool showsFollowing(const LiveViewController& room, bool following)
+    {
+        const auto& button = *room.concernBtn();
+        return button.tag() == (following ? 1 : 0) && button.currentTitle() == (following ? "     已关注" : "     关注");
+    }
     bool enteredAs(size_t connection, const std::string& roomId, const std::string& userId)
     {
         auto sessions = service.chat().sessions();
@@ -88,9 +105,9 @@ TEST_F(LiveViewControllerTest, AVisitorGetsAnIdentityFirstThenEntersTheRoomsChat
     auto room = open(star("20001", "60001"), views);
     ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "900001"); }));
     auto methods = methodsCalled();
-    ASSERT_GE(methods.size(), 2u);
-    EXPECT_EQ(methods[0], kVisitor);
-    EXPECT_EQ(methods[1], kLive);
+    const auto visitor = std::find(methods.begin(), methods.end(), kVisitor);
+    ASSERT_NE(visitor, methods.end());
+    EXPECT_LT(visitor, std::find(methods.begin(), methods.end(), kLive));
     EXPECT_EQ(json::parse(service.chat().sessions()[0].lines.front())["key"], "enter-60001");
 
     EXPECT_EQ(views->calls.front(), "startLoading 视频正在加载中");
@@ -239,7 +256,7 @@ TEST_F(LiveViewControllerTest, ChangingTheStarLeavesTheOldRoomAndEntersTheNewOne
     next.nickName = "阿朵";
     room->changeStarLive(next);
     ASSERT_TRUE(waitFor([&] { return service.chat().sessions()[0].left && enteredAs(1, "60002", "900001"); }));
-    EXPECT_EQ(room->arrPrivateName()[1].userid, "20002");
+    EXPECT_EQ(room->arrPrivateName()[1].userId, "20002");
     EXPECT_EQ(room->curSelPrivateNameIndex(), 1);
     EXPECT_EQ(views->callsStarting("changeRoom"), std::vector<std::string>{"changeRoom 60002 20002"});
     EXPECT_EQ(views->callsStarting("showPublicChat").size(), 1u);
@@ -283,6 +300,60 @@ TEST_F(LiveViewControllerTest, LeavingCancelsTheRoomsOwnCallsOnly)
     ASSERT_TRUE(waitFor([&] { return other->reports == 1; }));
     RunLoop::main().runUntil([] { return false; }, 500ms);
     EXPECT_EQ(views->callsStarting("audience").size(), audienceShown);
+}
+
+TEST_F(LiveViewControllerTest, FollowingThenUnfollowingChangesTheButtonAndARefusalOrASecondTapChangesNothing)
+{
+    logIn();
+    service.setReply(kTotalInfo, {{"status", 1}, {"data", {{"isFollow", true}}}});
+    auto room = open(star("20001", "60001"), views);
+    ASSERT_TRUE(waitFor([&] { return showsFollowing(*room, true); })) << "the follow state of the star";
+
+    service.setReply(kUnfollow, {{"status", 1}});
+    service.setReplyDelay(kUnfollow, 300ms);
+    room->actionConcernBtn(room->concernBtn().get());
+    room->actionConcernBtn(room->concernBtn().get()); // while the first is on its way
+    ASSERT_TRUE(waitFor([&] { return showsFollowing(*room, false); }));
+    EXPECT_EQ(callsOf(kUnfollow), 1u);
+
+    service.setReply(kFollow, {{"status", 0}});
+    room->actionConcernBtn(room->concernBtn().get());
+    ASSERT_TRUE(waitFor([&] { return callsOf(kFollow) == 1; }));
+    RunLoop::main().runUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(showsFollowing(*room, false));
+    service.setReply(kFollow, {{"status", 1}});
+    room->actionConcernBtn(room->concernBtn().get());
+    EXPECT_TRUE(waitFor([&] { return showsFollowing(*room, true); }));
+    room->exitRoom();
+}
+
+TEST_F(LiveViewControllerTest, AVisitorIsOfferedALoginInsteadOfFollowingGivingAStarOrChatting)
+{
+    auto room = open(star("20001", "60001"), views);
+    room->actionConcernBtn(room->concernBtn().get());
+    room->clickSendStarButton();
+    room->clickSendChatMessage("大家好", true);
+    EXPECT_EQ(views->callsStarting("notLogin").size(), 3u);
+    RunLoop::main().runUntil([] { return false; }, 300ms);
+    EXPECT_EQ(callsOf(kFollow) + callsOf("MobileService.GiftService.sendGift"), 0u);
+    room->exitRoom();
+}
+
+TEST_F(LiveViewControllerTest, TheGiftPanelOpensForTheStarOnTheNotificationAndItsCatalogueGoesWithTheRoom)
+{
+    logIn();
+    StarInfo item = star("20001", "60001");
+    item.nickName = "小鹿唱歌";
+    auto room = open(item, views);
+    NotificationCenter::defaultCenter().postNotificationName("GiftShopShouldShowNotification");
+    auto panel = uitest::findOfClass<GiftView>(*room->view());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->receiverLabel().text(), "小鹿唱歌");
+    ASSERT_TRUE(waitFor([] { return !GiftMallInfo::sharedInstance().arrGift.empty(); }));
+
+    room->exitRoom();
+    EXPECT_TRUE(GiftMallInfo::sharedInstance().arrGift.empty());
+    EXPECT_TRUE(GiftMallInfo::sharedInstance().arrGiftCategory.empty());
 }
 
 } // namespace

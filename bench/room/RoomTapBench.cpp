@@ -1,0 +1,123 @@
+// A viewer's tap into a room of the stand-in service on loopback, through the room's own screen
+// and views: how long until the stream's first picture is drawn, until both chat pages have
+// loaded, and until the first line the chat server sends is shown on the public page (read from
+// the page itself). Times from the tap, in milliseconds, medians over the iterations.
+#include "room/LiveViewController.h"
+#include "room/LiveRoomScreenViews.h"
+#include "tests/room/ServeUntil.h"
+
+#include "player/front/LMPlayerView.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/NullSink.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "service/ClientConfig.h"
+#include "tools/standin/StandinService.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+using namespace lumora;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kRoomId = "60001";
+constexpr const char* kLineText = "第一句";
+
+struct Service {
+    StandinService service;
+    bool started = service.start();
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
+    Service()
+    {
+        ClientConfig::apply("webRoot = " + service.webRoot());
+        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+        setAudioOutputRoute({std::make_shared<NullSink>(), 1});
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+};
+
+double millisSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool pictureDrawn(LiveRoomScreenViews& views)
+{
+    auto picture = std::dynamic_pointer_cast<LMPlayerView>(views.playback()->playBgView()->viewWithTag(9998));
+    if (!picture)
+        return false;
+    const auto pixels = picture->readPixels();
+    const size_t middle = (size_t(picture->backingHeight() / 2) * picture->backingWidth() + picture->backingWidth() / 2) * 4;
+    return pixels.size() > middle + 2 && pixels[middle] + pixels[middle + 1] + pixels[middle + 2] > 60;
+}
+
+bool lineShown(LiveRoomScreenViews& views)
+{
+    return views.tabView()->publicChatView()->webView()->stringByEvaluatingJavaScriptFromString(
+               "document.body.innerText").find(kLineText) != std::string::npos;
+}
+
+void BM_TapToFirstPictureAndChatLine(benchmark::State& state)
+{
+    static Service stand;
+    if (!stand.started)
+        return state.SkipWithError("the stand-in service did not start");
+    const std::string line =
+        nlohmann::json{{"cmd", 501}, {"content", {{"sendername", "晚风"}, {"chatmsg", kLineText}, {"issecrect", 0}}}}.dump();
+    std::vector<double> pictures, pages, lines;
+    for (auto _ : state) {
+        StarInfo star;
+        star.userId = "20001";
+        star.roomId = kRoomId;
+        const auto tap = Clock::now();
+        auto room = std::make_shared<LiveViewController>(star);
+        stand.root->presentViewController(room, false);
+        auto& views = dynamic_cast<LiveRoomScreenViews&>(*room->roomViews());
+        std::optional<double> picture, pagesLoaded, shown;
+        bool pushed = false;
+        serveUntil(
+            [&] {
+                if (!picture && pictureDrawn(views))
+                    picture = millisSince(tap);
+                if (!pagesLoaded && views.tabView()->publicChatView()->isLoadFinished() &&
+                    views.tabView()->privateChatView()->isLoadFinished())
+                    pagesLoaded = millisSince(tap);
+                // The server sends the room's lines once the enter line has reached it.
+                if (!pushed)
+                    pushed = stand.service.chat().pushLine(kRoomId, line) == 1;
+                else if (!shown && pagesLoaded && lineShown(views))
+                    shown = millisSince(tap);
+                return picture && shown;
+            },
+            std::chrono::seconds(30));
+        room->exitRoom();
+        serveUntil([&] { return !stand.root->presentedViewController(); });
+        if (!picture || !shown)
+            return state.SkipWithError("the room showed no picture or no chat line in time");
+        pictures.push_back(*picture);
+        pages.push_back(*pagesLoaded);
+        lines.push_back(*shown);
+    }
+    state.counters["first_picture_ms"] = median(pictures);
+    state.counters["pages_loaded_ms"] = median(pages);
+    state.counters["first_line_shown_ms"] = median(lines);
+}
+BENCHMARK(BM_TapToFirstPictureAndChatLine)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

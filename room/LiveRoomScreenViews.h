@@ -1,0 +1,94 @@
+#pragma once
+#include "room/LiveDisplayQueues.h"
+#include "room/LiveLoadingView.h"
+#include "room/LivePlaybackControl.h"
+#include "room/LivePlaybackHost.h"
+#include "room/LiveRoomScreenHost.h"
+#include "room/LiveRoomViews.h"
+#include "room/LiveTabView.h"
+#include "room/RoomBottomBar.h"
+
+#include <memory>
+
+// The room's real views: the black video area with the player's picture, the loading view over
+// it and the clear layer over both that takes taps and holds the announcement queues and the
+// gift animations; under the video the tabs with the chat pages and the lists; the bottom bar
+// when one is set; the login overlay when a visitor needs it. Made when the room's view loads,
+// so that the chat pages' web engine starts while the room's information is still on its way.
+class LiveRoomScreenViews : public LiveRoomViews,
+                            public LivePlaybackHost,
+                            public std::enable_shared_from_this<LiveRoomScreenViews> {
+public:
+    static constexpr int kLoadingViewTag = 9997;
+    static constexpr lumora::CGFloat kVideoHeight = 240;
+    static constexpr double kOverlaySlideSeconds = 0.4;
+
+    // Builds the views for a screen of the main screen's size; the pages of the tabs start at once.
+    static std::shared_ptr<LiveRoomScreenViews> create(std::weak_ptr<LiveRoomScreenHost> host,
+                                                       const std::string& roomId, const std::string& starId,
+                                                       LivePlaybackControl::PlayerFactory makePlayer = RoomLivePlayer::make);
+    ~LiveRoomScreenViews() override;
+
+    // The bottom bar, laid in when the room's view loads (set before).
+    void setBottomBar(std::shared_ptr<RoomBottomBar> bar) { m_bottomBar = std::move(bar); }
+
+    const std::shared_ptr<LivePlaybackControl>& playback() const { return m_playback; }
+    const std::shared_ptr<LiveLoadingView>& playerLoadingView() const { return m_loadingView; }
+    const std::shared_ptr<lumora::UIView>& overLayerView() const { return m_overLayerView; }
+    const std::shared_ptr<LiveDisplayQueues>& displayQueues() const { return m_queues; }
+    const std::shared_ptr<LiveTabView>& tabView() const { return m_tabView; }
+
+    // LiveRoomViews
+    void loadInto(const std::shared_ptr<lumora::UIView>& roomView) override;
+    void loadWebRequest() override;
+    std::vector<std::weak_ptr<LumoraChatView>> chatPages() const override;
+    void loadChatMsg(bool isPublic, const std::string& message) override;
+    void showPublicChat() override;
+    void showChatPage(bool isPrivate) override;
+    void changeRoom(const std::string& roomId, const std::string& starId) override;
+    void updateAudienceNum(int32_t count) override;
+    void updateAudienceData() override;
+    void startLoading(const std::string& text) override;
+    void setLoadingText(const std::string& text) override;
+    void updatePrivaterName(const std::string& nickName) override;
+    void updateGetStarNumber(int32_t count) override;
+    void clearTextViewData() override;
+    void selectedPrivateMsgBtn(bool isPrivate) override;
+    void showBottomView(bool show) override;
+    void showNotLoginView() override;
+    void appendSystemMessage(const BroadcastMessage& message) override;
+    void appendSystemMessage(const GlobalGiftMessage& message) override;
+    void appendFlyScreenMessage(const BroadcastMessage& message) override;
+    void appendVodSongMessage(const std::string& text) override;
+    void appendGiftMessage(const nlohmann::json& content) override;
+    void prefetchImage(const std::string& url) override;
+    // The seat and vote views are not part of this screen yet: their messages reach the chat
+    // page only.
+    void updateRushSeat(const nlohmann::json&) override {}
+    void updateContestVotes(int32_t, const nlohmann::json&) override {}
+    void startPlay(int streamType, const std::string& url) override;
+    void stopPlay() override;
+    void destroyPlayer() override;
+    void setEnableVideo(bool enable) override;
+    void setOnlyAudio(bool onlyAudio) override;
+
+    // LivePlaybackHost
+    void setLoadingTip(const std::string& text) override;
+    void dismissStatus() override;
+    void streamDidOpen() override;
+    bool isActing() const override;
+    void hideAllActions() override;
+
+private:
+    explicit LiveRoomScreenViews(std::weak_ptr<LiveRoomScreenHost> host) : m_host(std::move(host)) {}
+    void build(const std::string& roomId, const std::string& starId, LivePlaybackControl::PlayerFactory makePlayer);
+
+    std::weak_ptr<LiveRoomScreenHost> m_host;
+    std::weak_ptr<lumora::UIView> m_roomView;
+    std::shared_ptr<LivePlaybackControl> m_playback;
+    std::shared_ptr<LiveLoadingView> m_loadingView;
+    std::shared_ptr<lumora::UIView> m_overLayerView;
+    std::shared_ptr<LiveDisplayQueues> m_queues;
+    std::shared_ptr<LiveTabView> m_tabView;
+    std::shared_ptr<RoomBottomBar> m_bottomBar;
+};

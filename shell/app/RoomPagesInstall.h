@@ -1,0 +1,4 @@
+#pragma once
+
+// Gives the rooms' tabs their fans ranking page.
+void installRoomTabPages();

@@ -1,0 +1,157 @@
+// A whole visit to a room of the stand-in service, through the room's own screen and views: the
+// stream's picture and sound, a line from the chat server on the public page, the viewer's own
+// line at the server, a gift sent at the gift desk playing its frames, and the leave line.
+#include "room/LiveViewController.h"
+#include "room/LiveRoomScreenViews.h"
+#include "tests/gifts/GiftCacheFolder.h"
+#include "tests/player/front/FrontTestKit.h"
+#include "tests/room/ChatPageVisit.h"
+#include "tests/room/ServeUntil.h"
+#include "tests/service/ServiceLoopback.h"
+
+#include "player/front/LMPlayerView.h"
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/NullSink.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewRenderer.h"
+#include "service/HttpResponseParseMethod.h"
+#include "service/LiveInfo.h"
+#include "service/ServerInfo.h"
+#include "service/UserInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+using namespace lumora;
+using namespace lumora::test;
+using namespace std::chrono_literals;
+
+// Keeps the loudest sample the room's sound reached.
+struct PeakSink : NullSink {
+    std::atomic<int> peak{0};
+    void write(const void* bytes, size_t size) override
+    {
+        const auto* samples = static_cast<const int16_t*>(bytes);
+        for (size_t i = 0; i < size / 2; ++i)
+            peak = std::max(peak.load(), std::abs(int(samples[i])));
+        NullSink::write(bytes, size);
+    }
+};
+
+struct GiftSent : HttpResponseParseResultDelegate {
+    std::optional<int32_t> status;
+    void SendGiftFinish(int32_t result, const std::string&) override { status = result; }
+};
+
+class RoomVisitTest : public ServiceLoopbackTest {
+protected:
+    static constexpr const char* kViewer = "10001";
+
+    void SetUp() override
+    {
+        ServiceLoopbackTest::SetUp();
+        setAudioOutputRoute({sink, 1});
+        auto& user = UserInfo::sharedInstance();
+        user.isLogin = true;
+        user.userId = kViewer;
+        user.nickName = "晚风听歌";
+        user.richLevel = 7;
+        ServerInfo::sharedInstance().connectedUserId = kViewer;
+        service.wallets().set(kViewer, 1000);
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        setAudioOutputRoute({});
+        UserInfo::sharedInstance().clear();
+        LiveInfo::sharedInstance().clear();
+        ServiceLoopbackTest::TearDown();
+    }
+
+    LiveRoomScreenViews& views() const { return dynamic_cast<LiveRoomScreenViews&>(*room->roomViews()); }
+    bool pictureDrawn() const
+    {
+        auto picture = std::dynamic_pointer_cast<LMPlayerView>(views().playback()->playBgView()->viewWithTag(9998));
+        if (!picture)
+            return false;
+        const Rgb p = pixelAt(*picture, 0.5, 0.5);
+        return p.r + p.g + p.b > 60;
+    }
+    std::string publicPageText() const
+    {
+        return views().tabView()->publicChatView()->webView()->stringByEvaluatingJavaScriptFromString(
+            "document.body.innerText");
+    }
+    bool serverHeard(const std::string& chatmsg)
+    {
+        auto sessions = service.chat().sessions();
+        return !sessions.empty() && std::any_of(sessions[0].lines.begin(), sessions[0].lines.end(), [&](auto& line) {
+                   auto sent = nlohmann::json::parse(line, nullptr, false);
+                   return sent.is_object() && sent.value("cmd", 0) == 501 && sent.value("chatmsg", "") == chatmsg;
+               });
+    }
+    std::vector<uint8_t> overlayPixels() const
+    {
+        auto image = ViewRenderer::render(*views().overLayerView());
+        cairo_surface_t* surface = image->surface();
+        cairo_surface_flush(surface);
+        const auto* data = cairo_image_surface_get_data(surface);
+        return {data, data + size_t(cairo_image_surface_get_stride(surface)) * image->pixelHeight()};
+    }
+
+    GiftCacheFolder cache;
+    std::shared_ptr<PeakSink> sink = std::make_shared<PeakSink>();
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
+    std::shared_ptr<LiveViewController> room;
+};
+
+TEST_F(RoomVisitTest, AViewerWatchesChatsBothWaysSeesAGiftAndLeavesWithTheLeaveLine)
+{
+    StarInfo star;
+    star.userId = "20001";
+    star.roomId = kRoomId;
+    room = std::make_shared<LiveViewController>(star);
+    root->presentViewController(room, true);
+    ASSERT_TRUE(serveUntil([&] {
+        auto sessions = service.chat().sessions();
+        return !sessions.empty() && sessions[0].entered && sessions[0].userId == kViewer;
+    }));
+
+    ASSERT_TRUE(tickUntil([&] { return pictureDrawn(); }, 20s)) << "no picture of the stream";
+    EXPECT_TRUE(views().playerLoadingView()->isHidden());
+    ASSERT_TRUE(tickUntil([&] { return sink->peak > 1000; }, 10s)) << "the stream's tone was not heard";
+
+    ASSERT_TRUE(serveUntil([&] { return views().tabView()->publicChatView()->isLoadFinished(); }, 20s));
+    ASSERT_EQ(service.chat().pushLine(kRoomId, chatLine("夜猫子", "今晚唱什么？")), 1u);
+    EXPECT_TRUE(serveUntil([&] { return publicPageText().find("今晚唱什么？") != std::string::npos; }))
+        << publicPageText();
+
+    room->clickSendChatMessage("大家好", true);
+    EXPECT_TRUE(serveUntil([&] { return serverHeard("大家好"); }));
+
+    auto sent = std::make_shared<GiftSent>();
+    HttpResponseParseMethod::SendGift(std::string("20001"), 101, 3, std::string(kRoomId), sent);
+    ASSERT_TRUE(serveUntil([&] { return sent->status.has_value(); }));
+    ASSERT_EQ(*sent->status, 0);
+    // The gift's container joins the broadcast bar on the layer over the video.
+    ASSERT_TRUE(serveUntil([&] { return views().overLayerView()->subviews().size() > 1; }, 20s));
+    const auto first = overlayPixels();
+    RunLoop::main().advance(1s);
+    EXPECT_NE(overlayPixels(), first) << "the gift's frames do not move on";
+
+    room->exitRoom();
+    EXPECT_TRUE(serveUntil([&] { return service.chat().sessions()[0].left; }));
+    EXPECT_FALSE(views().playback()->hasPlayer());
+}
+
+} // namespace
