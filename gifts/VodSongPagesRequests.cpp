@@ -1,0 +1,201 @@
+#include "gifts/VodSongPages.h"
+
+#include "gifts/ServiceFailureText.h"
+#include "platform/net/Reachability.h"
+#include "service/AppHttpRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/JsonRead.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace lumora;
+
+namespace {
+
+// The `data` object of a list reply, or nullptr.
+const nlohmann::json* replyData(const std::optional<nlohmann::json>& reply)
+{
+    return reply && reply->is_object() ? jsonObject(*reply, "data") : nullptr;
+}
+
+} // namespace
+
+void VodSongPages::hvTableViewStartAsyncRequestData(UITableView* tableView, bool fresh)
+{
+    if (tableView == hadVodSongTV->m_tableView.get()) {
+        if (fresh)
+            curpageOfSecondView = 1;
+        startAsyncRequestVodedSong(fresh);
+        return;
+    }
+    if (isSearching) {
+        if (fresh) {
+            curSearchPage = 1;
+            ++m_songGeneration;
+        }
+        disconnect();
+        connect(SongSearchConnection::searchURL(), searchBar->text());
+        return;
+    }
+    if (fresh)
+        curpageOfFirstView = 1;
+    startAsyncRequestSongList(fresh);
+}
+
+void VodSongPages::endPageRequest(HVTableView& table, bool fresh)
+{
+    table.hideAivLoadingView();
+    table.setRequestDataFinished();
+    if (fresh)
+        table.finishReloadingData();
+}
+
+void VodSongPages::showPageEnd(HVTableView& table, size_t count)
+{
+    table.reloadData();
+    if (count < size_t(kPageSize))
+        removeFooterViewForHVTable(table);
+    else
+        setFooterViewForHVTable(table);
+}
+
+void VodSongPages::startAsyncRequestSongList(bool fresh)
+{
+    if (!Reachability::isReachable()) {
+        vodSongListTV->finishReloadingData();
+        vodSongListTV->setRequestDataFinished();
+        vodSongListTV->showAivLoadingViewWithText(kNoNetwork);
+        return;
+    }
+    if (fresh)
+        ++m_songGeneration;
+    const uint64_t generation = m_songGeneration;
+    std::weak_ptr<VodSongPages> weak = self();
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "", HttpRequestMethod::packageGetStarSongList(curStarInfo.userId, curpageOfFirstView, kPageSize),
+        [weak, generation, fresh](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            auto self = weak.lock();
+            if (!self || generation != self->m_songGeneration)
+                return;
+            HVTableView& table = *self->vodSongListTV;
+            endPageRequest(table, fresh);
+            if (!text) {
+                table.showAivLoadingViewWithText(serviceFailureText(error));
+                return;
+            }
+            auto reply = jsonParse(*text);
+            const nlohmann::json* data = replyData(reply);
+            if (!data)
+                return;
+            self->vodSongPrice = float(jsonDouble(*data, "price"));
+            if (!jsonArray(*data, "list"))
+                return;
+            if (self->curpageOfFirstView == 1)
+                self->arrSongs.clear();
+            ++self->curpageOfFirstView;
+            auto entries = jsonObjects(*data, "list");
+            for (const auto* entry : entries)
+                self->arrSongs.push_back(SongInfo::fromStarSong(*entry));
+            if (self->arrSongs.empty())
+                if (auto host = self->m_host.lock())
+                    host->showSongMessage("主播还没有设置歌单.....");
+            self->showPageEnd(table, entries.size());
+        });
+}
+
+void VodSongPages::startAsyncRequestVodedSong(bool fresh)
+{
+    if (!Reachability::isReachable()) {
+        hadVodSongTV->finishReloadingData();
+        hadVodSongTV->setRequestDataFinished();
+        hadVodSongTV->showAivLoadingViewWithText(kNoNetwork);
+        return;
+    }
+    if (fresh)
+        ++m_requestedGeneration;
+    const uint64_t generation = m_requestedGeneration;
+    std::weak_ptr<VodSongPages> weak = self();
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "", HttpRequestMethod::packageGetSongList(curStarInfo.userId, curpageOfSecondView, kPageSize),
+        [weak, generation, fresh](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            auto self = weak.lock();
+            if (!self || generation != self->m_requestedGeneration)
+                return;
+            HVTableView& table = *self->hadVodSongTV;
+            endPageRequest(table, fresh);
+            if (!text) {
+                table.showAivLoadingViewWithText(serviceFailureText(error));
+                return;
+            }
+            const nlohmann::json* data = replyData(jsonParse(*text));
+            if (!data || !jsonArray(*data, "list"))
+                return;
+            if (self->curpageOfSecondView == 1)
+                self->arrRecvSongs.clear();
+            ++self->curpageOfSecondView;
+            auto entries = jsonObjects(*data, "list");
+            for (const auto* entry : entries)
+                self->arrRecvSongs.push_back(SongInfo::fromRequestedSong(*entry));
+            self->showPageEnd(table, entries.size());
+        });
+}
+
+void VodSongPages::clearRequestedSongs()
+{
+    ++m_requestedGeneration;
+    arrRecvSongs.clear();
+    hadVodSongTV->reloadData();
+}
+
+void VodSongPages::setFooterViewForHVTable(HVTableView& table)
+{
+    auto& footer = &table == hadVodSongTV.get() ? m_requestedFooter : m_songFooter;
+    if (!footer || !footer->superview())
+        footer = std::make_shared<LMRefreshListLoadingView>(CGRectMake(0, 0, table.frame().size.width, 30));
+    table.setFooterView(footer);
+}
+
+void VodSongPages::removeFooterViewForHVTable(HVTableView& table)
+{
+    auto& footer = &table == hadVodSongTV.get() ? m_requestedFooter : m_songFooter;
+    if (footer)
+        footer->removeFromSuperview();
+    footer.reset();
+    table.setFooterView(nullptr);
+}
+
+void VodSongPages::connect(const std::string& baseURL, const std::string& keyword)
+{
+    const uint64_t generation = m_songGeneration;
+    std::weak_ptr<VodSongPages> weak = self();
+    m_search.connect(baseURL, keyword.empty() ? std::nullopt : std::optional(keyword), curSearchPage,
+                     [weak, generation](const std::optional<std::vector<uint8_t>>& body) {
+                         if (auto self = weak.lock())
+                             self->searchFinished(generation, body);
+                     });
+}
+
+void VodSongPages::searchFinished(uint64_t generation, const std::optional<std::vector<uint8_t>>& body)
+{
+    if (generation != m_songGeneration || !isSearching)
+        return;
+    if (body)
+        handleResponseData(*body);
+    if (auto host = m_host.lock())
+        host->hostLoadingRow().hideAivLoadingView();
+    // A failed search ends its page request too, so that scrolling may ask again.
+    vodSongListTV->finishReloadingData();
+    vodSongListTV->setRequestDataFinished();
+}
+
+void VodSongPages::handleResponseData(const std::vector<uint8_t>& data)
+{
+    auto hits = SongSearchConnection::parseSearchPage(data);
+    if (!hits)
+        return;
+    if (curSearchPage == 1)
+        arrSearch.clear();
+    ++curSearchPage;
+    arrSearch.insert(arrSearch.end(), hits->begin(), hits->end());
+    showPageEnd(*vodSongListTV, hits->size());
+}
