@@ -99,7 +99,7 @@ void VodSongPages::buildRequestedPage(UIView& pages, CGFloat width, CGFloat heig
 
 int VodSongPages::hvTableViewNumberOfRowsInSection(UITableView* tableView, int)
 {
-    if (tableView == hadVodSongTV->m_tableView.get())
+    if (isRequestedTable(tableView))
         return int(arrRecvSongs.size());
     return int(isSearching ? arrSearch.size() : arrSongs.size());
 }
@@ -107,7 +107,7 @@ int VodSongPages::hvTableViewNumberOfRowsInSection(UITableView* tableView, int)
 std::shared_ptr<UITableViewCell> VodSongPages::hvTableViewCellForRowAtIndexPath(UITableView* tableView,
                                                                                 const NSIndexPath& indexPath)
 {
-    if (tableView == hadVodSongTV->m_tableView.get()) {
+    if (isRequestedTable(tableView)) {
         auto cell = std::dynamic_pointer_cast<VodedSongCell>(
             tableView->dequeueReusableCellWithIdentifier(VodedSongCell::kReuseIdentifier));
         if (!cell)
@@ -130,14 +130,14 @@ std::shared_ptr<UITableViewCell> VodSongPages::hvTableViewCellForRowAtIndexPath(
 
 std::optional<CGFloat> VodSongPages::hvTableViewHeightForRowAtIndexPath(UITableView* tableView, const NSIndexPath&)
 {
-    return tableView == hadVodSongTV->m_tableView.get() ? VodedSongCell::kHeight : SongCell::kHeight;
+    return isRequestedTable(tableView) ? VodedSongCell::kHeight : SongCell::kHeight;
 }
 
 void VodSongPages::hvTableViewDidSelectRowAtIndexPath(UITableView* tableView, const NSIndexPath& indexPath)
 {
-    if (m_deselectFirst || tableView == hadVodSongTV->m_tableView.get())
+    if (m_deselectFirst || isRequestedTable(tableView))
         tableView->deselectRowAtIndexPath(indexPath, false);
-    if (tableView == hadVodSongTV->m_tableView.get() || !checkLoginAndCoins())
+    if (isRequestedTable(tableView) || !checkLoginAndCoins())
         return;
     std::optional<VodSongItem> item;
     if (isSearching) {

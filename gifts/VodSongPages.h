@@ -108,6 +108,10 @@ private:
     // The table's page arrived with `count` entries: more may follow only after a full page.
     void showPageEnd(HVTableView& table, size_t count);
     std::shared_ptr<VodSongPages> self() { return shared_from_this(); }
+    bool isRequestedTable(const lumora::UITableView* tableView) const
+    {
+        return hadVodSongTV && tableView == hadVodSongTV->m_tableView.get();
+    }
 
     std::weak_ptr<VodSongPagesHost> m_host;
     const bool m_deselectFirst;

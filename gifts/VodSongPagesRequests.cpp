@@ -22,7 +22,7 @@ const nlohmann::json* replyData(const std::optional<nlohmann::json>& reply)
 
 void VodSongPages::hvTableViewStartAsyncRequestData(UITableView* tableView, bool fresh)
 {
-    if (tableView == hadVodSongTV->m_tableView.get()) {
+    if (isRequestedTable(tableView)) {
         if (fresh)
             curpageOfSecondView = 1;
         startAsyncRequestVodedSong(fresh);
@@ -80,7 +80,7 @@ void VodSongPages::startAsyncRequestSongList(bool fresh)
             HVTableView& table = *self->vodSongListTV;
             endPageRequest(table, fresh);
             if (!text) {
-                table.showAivLoadingViewWithText(serviceFailureText(error));
+                table.showAivLoadingViewWithText(serviceRefusalText(error));
                 return;
             }
             auto reply = jsonParse(*text);
@@ -124,10 +124,11 @@ void VodSongPages::startAsyncRequestVodedSong(bool fresh)
             HVTableView& table = *self->hadVodSongTV;
             endPageRequest(table, fresh);
             if (!text) {
-                table.showAivLoadingViewWithText(serviceFailureText(error));
+                table.showAivLoadingViewWithText(serviceRefusalText(error));
                 return;
             }
-            const nlohmann::json* data = replyData(jsonParse(*text));
+            auto reply = jsonParse(*text);
+            const nlohmann::json* data = replyData(reply);
             if (!data || !jsonArray(*data, "list"))
                 return;
             if (self->curpageOfSecondView == 1)

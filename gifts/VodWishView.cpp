@@ -172,8 +172,9 @@ void VodWishView::calculateTextLength()
 
 bool VodWishView::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
+    // The buttons keep their taps, and so does the wish itself: a tap there starts editing.
     auto view = touch ? touch->view() : nullptr;
-    return !(view && typeid(*view) == typeid(UIButton));
+    return !(view && (typeid(*view) == typeid(UIButton) || view->isDescendantOfView(m_msgTextView.get())));
 }
 
 void VodWishView::actionCertain(UIButton*)
@@ -206,7 +207,7 @@ void VodWishView::startAsyncRequestChooseSong()
             self->isRequestData = false;
             self->hideAivLoadingView();
             if (!text) {
-                const std::string failure = serviceFailureText(error);
+                const std::string failure = serviceRefusalText(error);
                 self->showMessage(failure == "你当前星币不足。" ? "您的星币不足，请先充值" : failure);
                 return;
             }
