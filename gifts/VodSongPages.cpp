@@ -80,6 +80,7 @@ void VodSongPages::buildSongPage(UIView& pages, CGFloat width, CGFloat height)
     note->setBackgroundColor(kDarkStrip);
     auto noteLabel = SongRowViews::label(*note, CGRectMake(10, 5, width - 20, 40), UIColor::rgb255(251, 251, 251), 14);
     noteLabel->setNumberOfLines(2);
+    noteLabel->setLineBreakMode(NSLineBreakByWordWrapping);
     noteLabel->setText(kNote);
     pages.addSubview(note);
 
