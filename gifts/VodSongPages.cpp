@@ -29,12 +29,21 @@ std::shared_ptr<T> at(const std::vector<std::shared_ptr<T>>& list, int row)
 
 } // namespace
 
-std::shared_ptr<VodSongPages> VodSongPages::make(std::weak_ptr<VodSongPagesHost> host, UIView& pages, CGFloat width,
-                                                 CGFloat height, bool deselectFirst)
+std::shared_ptr<VodSongPages> VodSongPages::make(std::weak_ptr<VodSongPagesHost> host, UIView& parent,
+                                                 const CGRect& frame, bool deselectFirst)
 {
     auto made = std::make_shared<VodSongPages>(Key{}, std::move(host), deselectFirst);
-    made->buildSongPage(pages, width, height);
-    made->buildRequestedPage(pages, width, height);
+    const CGFloat width = frame.size.width, height = frame.size.height;
+    auto pages = std::make_shared<UIScrollView>(frame);
+    pages->setPagingEnabled(true);
+    pages->setShowsHorizontalScrollIndicator(false);
+    pages->setShowsVerticalScrollIndicator(false);
+    pages->setBackgroundColor(kPaper);
+    pages->setContentSize(CGSizeMake(2 * width, height));
+    parent.addSubview(pages);
+    made->pagesView = pages;
+    made->buildSongPage(*pages, width, height);
+    made->buildRequestedPage(*pages, width, height);
     return made;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISearchBar.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISearchBarDelegate.h"
 #include "service/StarInfo.h"
 #include "shell/ui/HVTableView.h"
@@ -36,12 +37,12 @@ public:
     static constexpr double kRechargeSlideSeconds = 0.3;
     static constexpr const char* kNoNetwork = "网络不可用，请检查！";
 
-    // Builds page 1 at x 0 and page 2 at x `width` inside `pages`, `height` high each. The
-    // tables ask for their first pages 0.1 s later, so set the star at once. With
-    // `deselectFirst` a tapped row is deselected before the checks, else once the wish dialog
-    // has opened.
-    static std::shared_ptr<VodSongPages> make(std::weak_ptr<VodSongPagesHost> host, lumora::UIView& pages,
-                                              lumora::CGFloat width, lumora::CGFloat height, bool deselectFirst);
+    // Builds the paged scroll view at `frame` in `parent`, with page 1 at x 0 and page 2 one
+    // width to the right. The tables ask for their first pages 0.1 s later, so set the star at
+    // once. With `deselectFirst` a tapped row is deselected before the checks, else once the
+    // wish dialog has opened.
+    static std::shared_ptr<VodSongPages> make(std::weak_ptr<VodSongPagesHost> host, lumora::UIView& parent,
+                                              const lumora::CGRect& frame, bool deselectFirst);
     VodSongPages(Key, std::weak_ptr<VodSongPagesHost> host, bool deselectFirst);
 
     StarInfo curStarInfo;
@@ -53,6 +54,7 @@ public:
     std::vector<std::shared_ptr<SongInfo>> arrSongs;
     std::vector<std::shared_ptr<SearchSongInfo>> arrSearch;
     std::vector<std::shared_ptr<SongInfo>> arrRecvSongs;
+    std::shared_ptr<lumora::UIScrollView> pagesView; // paged, two widths wide
     std::shared_ptr<HVTableView> vodSongListTV; // page 1
     std::shared_ptr<HVTableView> hadVodSongTV;  // page 2
     std::shared_ptr<lumora::UISearchBar> searchBar;
@@ -102,6 +104,10 @@ private:
     bool checkLoginAndCoins();
     void openRecharge();
     void searchFinished(uint64_t generation, const std::optional<std::vector<uint8_t>>& body);
+    // A page of the star's songs, or of the requested songs.
+    void requestSongPage(bool requested, bool fresh);
+    void songPageArrived(bool requested, bool fresh, const std::optional<std::string>& text,
+                         const std::optional<lumora::Error>& error);
     // Ends a page request on its table: loading row hidden, running mark cleared, the refresh
     // ended when it was fresh.
     static void endPageRequest(HVTableView& table, bool fresh);

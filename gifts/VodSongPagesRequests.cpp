@@ -59,86 +59,65 @@ void VodSongPages::showPageEnd(HVTableView& table, size_t count)
         setFooterViewForHVTable(table);
 }
 
-void VodSongPages::startAsyncRequestSongList(bool fresh)
+void VodSongPages::startAsyncRequestSongList(bool fresh) { requestSongPage(false, fresh); }
+
+void VodSongPages::startAsyncRequestVodedSong(bool fresh) { requestSongPage(true, fresh); }
+
+void VodSongPages::requestSongPage(bool requested, bool fresh)
 {
+    HVTableView& table = requested ? *hadVodSongTV : *vodSongListTV;
     if (!Reachability::isReachable()) {
-        vodSongListTV->finishReloadingData();
-        vodSongListTV->setRequestDataFinished();
-        vodSongListTV->showAivLoadingViewWithText(kNoNetwork);
+        table.finishReloadingData();
+        table.setRequestDataFinished();
+        table.showAivLoadingViewWithText(kNoNetwork);
         return;
     }
+    uint64_t& generation = requested ? m_requestedGeneration : m_songGeneration;
     if (fresh)
-        ++m_songGeneration;
-    const uint64_t generation = m_songGeneration;
+        ++generation;
+    const uint64_t asked = generation;
+    const int page = requested ? curpageOfSecondView : curpageOfFirstView;
     std::weak_ptr<VodSongPages> weak = self();
     AppHttpRequest::httpPostRequestWithBlock(
-        this, "", HttpRequestMethod::packageGetStarSongList(curStarInfo.userId, curpageOfFirstView, kPageSize),
-        [weak, generation, fresh](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        this, "",
+        requested ? HttpRequestMethod::packageGetSongList(curStarInfo.userId, page, kPageSize)
+                  : HttpRequestMethod::packageGetStarSongList(curStarInfo.userId, page, kPageSize),
+        [weak, requested, asked, fresh](const std::optional<std::string>& text, const std::optional<Error>& error) {
             auto self = weak.lock();
-            if (!self || generation != self->m_songGeneration)
-                return;
-            HVTableView& table = *self->vodSongListTV;
-            endPageRequest(table, fresh);
-            if (!text) {
-                table.showAivLoadingViewWithText(serviceRefusalText(error));
-                return;
-            }
-            auto reply = jsonParse(*text);
-            const nlohmann::json* data = replyData(reply);
-            if (!data)
-                return;
-            self->vodSongPrice = float(jsonDouble(*data, "price"));
-            if (!jsonArray(*data, "list"))
-                return;
-            if (self->curpageOfFirstView == 1)
-                self->arrSongs.clear();
-            ++self->curpageOfFirstView;
-            auto entries = jsonObjects(*data, "list");
-            for (const auto* entry : entries)
-                self->arrSongs.push_back(SongInfo::fromStarSong(*entry));
-            if (self->arrSongs.empty())
-                if (auto host = self->m_host.lock())
-                    host->showSongMessage("主播还没有设置歌单.....");
-            self->showPageEnd(table, entries.size());
+            if (self && asked == (requested ? self->m_requestedGeneration : self->m_songGeneration))
+                self->songPageArrived(requested, fresh, text, error);
         });
 }
 
-void VodSongPages::startAsyncRequestVodedSong(bool fresh)
+void VodSongPages::songPageArrived(bool requested, bool fresh, const std::optional<std::string>& text,
+                                   const std::optional<Error>& error)
 {
-    if (!Reachability::isReachable()) {
-        hadVodSongTV->finishReloadingData();
-        hadVodSongTV->setRequestDataFinished();
-        hadVodSongTV->showAivLoadingViewWithText(kNoNetwork);
+    HVTableView& table = requested ? *hadVodSongTV : *vodSongListTV;
+    endPageRequest(table, fresh);
+    if (!text) {
+        table.showAivLoadingViewWithText(serviceRefusalText(error));
         return;
     }
-    if (fresh)
-        ++m_requestedGeneration;
-    const uint64_t generation = m_requestedGeneration;
-    std::weak_ptr<VodSongPages> weak = self();
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "", HttpRequestMethod::packageGetSongList(curStarInfo.userId, curpageOfSecondView, kPageSize),
-        [weak, generation, fresh](const std::optional<std::string>& text, const std::optional<Error>& error) {
-            auto self = weak.lock();
-            if (!self || generation != self->m_requestedGeneration)
-                return;
-            HVTableView& table = *self->hadVodSongTV;
-            endPageRequest(table, fresh);
-            if (!text) {
-                table.showAivLoadingViewWithText(serviceRefusalText(error));
-                return;
-            }
-            auto reply = jsonParse(*text);
-            const nlohmann::json* data = replyData(reply);
-            if (!data || !jsonArray(*data, "list"))
-                return;
-            if (self->curpageOfSecondView == 1)
-                self->arrRecvSongs.clear();
-            ++self->curpageOfSecondView;
-            auto entries = jsonObjects(*data, "list");
-            for (const auto* entry : entries)
-                self->arrRecvSongs.push_back(SongInfo::fromRequestedSong(*entry));
-            self->showPageEnd(table, entries.size());
-        });
+    auto reply = jsonParse(*text);
+    const nlohmann::json* data = replyData(reply);
+    if (!data)
+        return;
+    if (!requested)
+        vodSongPrice = float(jsonDouble(*data, "price"));
+    if (!jsonArray(*data, "list"))
+        return;
+    int& page = requested ? curpageOfSecondView : curpageOfFirstView;
+    auto& songs = requested ? arrRecvSongs : arrSongs;
+    if (page == 1)
+        songs.clear();
+    ++page;
+    auto entries = jsonObjects(*data, "list");
+    for (const auto* entry : entries)
+        songs.push_back(requested ? SongInfo::fromRequestedSong(*entry) : SongInfo::fromStarSong(*entry));
+    if (!requested && songs.empty())
+        if (auto host = m_host.lock())
+            host->showSongMessage("主播还没有设置歌单.....");
+    showPageEnd(table, entries.size());
 }
 
 void VodSongPages::clearRequestedSongs()

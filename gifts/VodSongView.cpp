@@ -68,15 +68,9 @@ void VodSongView::build()
     m_subView->addSubview(bar);
     colourTitles(0);
 
-    const CGFloat height = bounds().size.height - 74;
-    m_scrollView = std::make_shared<UIScrollView>(CGRectMake(0, kTabHeight, width, height));
-    m_scrollView->setPagingEnabled(true);
-    m_scrollView->setShowsHorizontalScrollIndicator(false);
-    m_scrollView->setShowsVerticalScrollIndicator(false);
-    m_scrollView->setContentSize(CGSizeMake(2 * width, height));
+    pages = VodSongPages::make(self(), *m_subView, CGRectMake(0, kTabHeight, width, bounds().size.height - 74), false);
+    m_scrollView = pages->pagesView;
     m_scrollView->setDelegate(self());
-    m_subView->addSubview(m_scrollView);
-    pages = VodSongPages::make(self(), *m_scrollView, width, height, false);
 }
 
 void VodSongView::updateData(const StarInfo& star)
@@ -155,12 +149,6 @@ void VodSongView::startAnimationShowUIWithItem(const VodSongItem& item)
 {
     pages->searchBar->searchField()->resignFirstResponder();
     VodWishView::showOver(*this, m_curStarItem, item, pages->vodSongPrice, self());
-}
-
-void VodSongView::vodWishViewRecharge()
-{
-    if (auto recharge = m_recharge_delegate.lock())
-        recharge->giftViewRecharge(false);
 }
 
 UIView* VodSongView::rechargeParent()

@@ -1,7 +1,6 @@
 #pragma once
-#include "gifts/GiftRechargeDelegate.h"
 #include "gifts/VodSongPages.h"
-#include "gifts/VodWishRechargeDelegate.h"
+#include "gifts/VodSongRechargeRelay.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
@@ -15,7 +14,7 @@
 class VodSongView : public RefreshListView,
                     public RefreshListViewDelegate,
                     public VodSongPagesHost,
-                    public VodWishRechargeDelegate,
+                    public VodSongRechargeRelay,
                     public lumora::UIScrollViewDelegate {
 public:
     static constexpr double kCloseSeconds = 0.25;
@@ -27,7 +26,6 @@ public:
     ~VodSongView() override;
 
     void updateData(const StarInfo& star);
-    void setM_recharge_delegate(std::weak_ptr<GiftRechargeDelegate> delegate) { m_recharge_delegate = std::move(delegate); }
 
     int curTabIndex = 0;
     StarInfo m_curStarItem;
@@ -49,7 +47,6 @@ public:
     void vodSongSuccess() { actionBack(nullptr); }
 
     void scrollViewDidScroll(lumora::UIScrollView* scrollView) override;
-    void vodWishViewRecharge() override;
 
     // VodSongPagesHost
     void showSongMessage(const std::string& text) override { showMessage(text); }
@@ -63,5 +60,4 @@ private:
     void colourTitles(int page);
     std::shared_ptr<VodSongView> self() { return std::static_pointer_cast<VodSongView>(shared_from_this()); }
 
-    std::weak_ptr<GiftRechargeDelegate> m_recharge_delegate;
 };

@@ -45,17 +45,10 @@ void VodSongViewController::viewDidLoad()
     createSegmentView();
 
     const CGFloat height = subRootView->bounds().size.height - kTabHeight;
-    contentScrollView = std::make_shared<UIScrollView>(CGRectMake(0, kTabHeight, width, height));
-    contentScrollView->setPagingEnabled(true);
-    contentScrollView->setShowsHorizontalScrollIndicator(false);
-    contentScrollView->setShowsVerticalScrollIndicator(false);
-    contentScrollView->setBackgroundColor(kPaper);
-    contentScrollView->setContentSize(CGSizeMake(2 * width, height));
-    contentScrollView->setDelegate(self());
-    subRootView->addSubview(contentScrollView);
-
-    pages = VodSongPages::make(self(), *contentScrollView, width, height, true);
+    pages = VodSongPages::make(self(), *subRootView, CGRectMake(0, kTabHeight, width, height), true);
     pages->curStarInfo = m_curStarInfo;
+    contentScrollView = pages->pagesView;
+    contentScrollView->setDelegate(self());
 }
 
 void VodSongViewController::createSegmentView()
@@ -121,12 +114,6 @@ void VodSongViewController::startAnimationShowUIWithItem(const VodSongItem& item
 {
     pages->searchBar->searchField()->resignFirstResponder();
     VodWishView::showOver(*view(), m_curStarInfo, item, pages->vodSongPrice, self());
-}
-
-void VodSongViewController::vodWishViewRecharge()
-{
-    if (auto delegate = m_recharge_delegate.lock())
-        delegate->giftViewRecharge(false);
 }
 
 UIView* VodSongViewController::rechargeParent()

@@ -1,7 +1,6 @@
 #pragma once
-#include "gifts/GiftRechargeDelegate.h"
 #include "gifts/VodSongPages.h"
-#include "gifts/VodWishRechargeDelegate.h"
+#include "gifts/VodSongRechargeRelay.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIScrollViewDelegate.h"
@@ -14,7 +13,7 @@
 // its back button or after a successful request.
 class VodSongViewController : public RootViewController,
                               public VodSongPagesHost,
-                              public VodWishRechargeDelegate,
+                              public VodSongRechargeRelay,
                               public lumora::UIScrollViewDelegate {
 public:
     static constexpr double kCloseSeconds = 0.25;
@@ -26,7 +25,6 @@ public:
     // Set before the view loads: the tables ask for their first pages 0.1 s after it.
     void setCurStarInfo(const StarInfo& star);
     const StarInfo& curStarInfo() const { return m_curStarInfo; }
-    void setM_recharge_delegate(std::weak_ptr<GiftRechargeDelegate> delegate) { m_recharge_delegate = std::move(delegate); }
 
     std::array<std::shared_ptr<lumora::UIButton>, 2> segmentBtnArray;
     std::shared_ptr<lumora::UIImageView> arrowView;
@@ -43,7 +41,6 @@ public:
     void vodSongSuccess() { leftDrawerButtonPress(nullptr); }
 
     void scrollViewDidEndDecelerating(lumora::UIScrollView* scrollView) override;
-    void vodWishViewRecharge() override;
 
     // VodSongPagesHost
     void showSongMessage(const std::string& text) override { showMessage(text); }
@@ -60,5 +57,4 @@ private:
     }
 
     StarInfo m_curStarInfo;
-    std::weak_ptr<GiftRechargeDelegate> m_recharge_delegate;
 };

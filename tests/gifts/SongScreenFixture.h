@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+
 class SongScreenTest : public ServiceLoopbackTest {
 protected:
     static constexpr const char* kViewer = "10001";
@@ -80,6 +82,17 @@ protected:
                 found.push_back(nlohmann::json::parse(
                     lumora::percentUnescape(lumora::fieldValue(request.fields, "args")).value_or("{}"), nullptr, false));
         return found;
+    }
+    // Counts the requests the service answers from now on (on its own thread), of `path` only
+    // when one is given.
+    std::shared_ptr<std::atomic<int>> countAnswered(const std::string& path = {})
+    {
+        auto answered = std::make_shared<std::atomic<int>>(0);
+        service.setRequestObserver([answered, path](const lumora::ReceivedRequest& request, int) {
+            if (path.empty() || request.path == path)
+                ++*answered;
+        });
+        return answered;
     }
     // The song searches received so far.
     std::vector<lumora::ReceivedRequest> searches() const

@@ -78,16 +78,12 @@ TEST_F(SongSearchScreenTest, TypingCancelsTheSearchInFlight)
 {
     auto screen = openScreen();
     VodSongPages& pages = *screen->pages;
-    int answered = 0;
-    service.setRequestObserver([&](const ReceivedRequest& request, int) {
-        if (request.path == SongSearchConnection::kPath)
-            ++answered;
-    });
+    auto answered = countAnswered(SongSearchConnection::kPath);
     service.setReplyDelay(SongSearchConnection::kPath, std::chrono::milliseconds(500));
     type(pages, "月"); // held back by the host
     ASSERT_TRUE(waitFor([&] { return searches().size() == 1; }));
     type(pages, "晚风");
-    ASSERT_TRUE(waitFor([&] { return answered == 2; })) << "the host answered both";
+    ASSERT_TRUE(waitFor([&] { return *answered == 2; })) << "the host answered both";
     settle();
     ASSERT_EQ(pages.arrSearch.size(), 15u);
     for (const auto& hit : pages.arrSearch)
@@ -99,17 +95,13 @@ TEST_F(SongSearchScreenTest, ClearingTheTextShowsTheStarListAgainAndDropsTheSear
 {
     auto screen = openScreen();
     VodSongPages& pages = *screen->pages;
-    int answered = 0;
-    service.setRequestObserver([&](const ReceivedRequest& request, int) {
-        if (request.path == SongSearchConnection::kPath)
-            ++answered;
-    });
+    auto answered = countAnswered(SongSearchConnection::kPath);
     service.setReplyDelay(SongSearchConnection::kPath, std::chrono::milliseconds(300));
     type(pages, "月");
     ASSERT_TRUE(waitFor([&] { return searches().size() == 1; }));
     type(pages, "");
     EXPECT_FALSE(pages.isSearchRunning()) << "leaving the search cancels it";
-    ASSERT_TRUE(waitFor([&] { return answered == 1 && pages.arrSongs.size() == 15; }));
+    ASSERT_TRUE(waitFor([&] { return *answered == 1 && pages.arrSongs.size() == 15; }));
     settle();
     EXPECT_FALSE(pages.isSearching);
     EXPECT_TRUE(pages.arrSearch.empty());

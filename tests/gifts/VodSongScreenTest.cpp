@@ -67,9 +67,8 @@ TEST_F(SongScreenTest, LoadMoreAnsweredAfterAPullToRefreshIsDropped)
     ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
     pages.vodSongListTV->beginToReloadData(0);
     RunLoop::main().advance(std::chrono::milliseconds(200)); // the refresh asks for page 1
-    int answered = 0;
-    service.setRequestObserver([&](const ReceivedRequest&, int) { ++answered; });
-    ASSERT_TRUE(waitFor([&] { return answered == 2; }));
+    auto answered = countAnswered();
+    ASSERT_TRUE(waitFor([&] { return *answered == 2; }));
     settle();
     EXPECT_EQ(pages.arrSongs.size(), 15u) << "page 2 of the list before the refresh is not appended";
     EXPECT_EQ(pages.curpageOfFirstView, 2);
