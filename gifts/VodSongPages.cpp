@@ -2,6 +2,7 @@
 
 #include "gifts/SongCell.h"
 #include "gifts/SongRowViews.h"
+#include "gifts/VodWishView.h"
 #include "gifts/VodedSongCell.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextNumbers.h"
@@ -10,6 +11,7 @@
 #include "recharge/LMPayByAllViewController.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
+#include "shell/ui/ExtendView.h"
 
 using namespace lumora;
 
@@ -159,7 +161,7 @@ void VodSongPages::hvTableViewDidSelectRowAtIndexPath(UITableView* tableView, co
     auto host = m_host.lock();
     if (!item || !host)
         return;
-    host->startAnimationShowUIWithItem(*item);
+    startAnimationShowUIWithItem(*item);
     if (!m_deselectFirst)
         tableView->deselectRowAtIndexPath(indexPath, false);
 }
@@ -189,7 +191,8 @@ void VodSongPages::alertViewClickedButtonAtIndex(UIAlertView* alertView, int but
 void VodSongPages::openRecharge()
 {
     auto host = m_host.lock();
-    UIView* parent = host ? host->rechargeParent() : nullptr;
+    auto* holder = host ? ExtendView::viewController(host->songHostView()) : nullptr;
+    auto parent = holder ? holder->view() : nullptr;
     if (!parent)
         return;
     topup = std::make_shared<LMPayByAllViewController>();
@@ -198,6 +201,13 @@ void VodSongPages::openRecharge()
     if (topup->backBtn)
         topup->backBtn->addTarget(topup, &LMPayByAllViewController::dismissTopUpView, UIControlEventTouchUpInside);
     CommonAnimation::AppearFromRight(kRechargeSlideSeconds, topup->view(), "", nullptr, nullptr);
+}
+
+void VodSongPages::startAnimationShowUIWithItem(const VodSongItem& item)
+{
+    searchBar->searchField()->resignFirstResponder();
+    if (auto host = m_host.lock())
+        VodWishView::showOver(host->songHostView(), curStarInfo, item, vodSongPrice, host->wishRecharge());
 }
 
 void VodSongPages::actionHideKeyboard(UIButton*)
@@ -215,7 +225,7 @@ void VodSongPages::actionSong(UIButton*)
     if (title.empty())
         host->showSongMessage("请输入您要点的歌曲");
     else
-        host->startAnimationShowUIWithItem(title);
+        startAnimationShowUIWithItem(title);
 }
 
 void VodSongPages::searchBarTextDidBeginEditing(UISearchBar*) { hideBtn->setHidden(false); }

@@ -75,6 +75,9 @@ public:
     bool isSearchRunning() const { return m_search.isRunning(); }
     void handleResponseData(const std::vector<uint8_t>& data);
 
+    // Slides in the wish dialog for the item over the host.
+    void startAnimationShowUIWithItem(const VodSongItem& item);
+
     // Actions.
     void actionHideKeyboard(lumora::UIButton* sender);
     void actionSong(lumora::UIButton* sender);

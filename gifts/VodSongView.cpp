@@ -1,13 +1,11 @@
 #include "gifts/VodSongView.h"
 
-#include "gifts/VodWishView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
 #include "shell/ui/CommonAnimation.h"
-#include "shell/ui/ExtendView.h"
 
 #include <cmath>
 
@@ -143,18 +141,6 @@ void VodSongView::startMoveAnimation(CGFloat x)
         frame.origin.x = x;
         marker->setFrame(frame);
     });
-}
-
-void VodSongView::startAnimationShowUIWithItem(const VodSongItem& item)
-{
-    pages->searchBar->searchField()->resignFirstResponder();
-    VodWishView::showOver(*this, m_curStarItem, item, pages->vodSongPrice, self());
-}
-
-UIView* VodSongView::rechargeParent()
-{
-    auto* holder = ExtendView::viewController(*this);
-    return holder ? holder->view().get() : nullptr;
 }
 
 void VodSongView::actionBack(UIButton*)

@@ -50,9 +50,9 @@ public:
 
     // VodSongPagesHost
     void showSongMessage(const std::string& text) override { showMessage(text); }
-    void startAnimationShowUIWithItem(const VodSongItem& item) override;
+    lumora::UIView& songHostView() override { return *this; }
     std::shared_ptr<void> loginRequester() override { return shared_from_this(); }
-    lumora::UIView* rechargeParent() override;
+    std::weak_ptr<VodWishRechargeDelegate> wishRecharge() override { return self(); }
     AivLoadingRow& hostLoadingRow() override { return *this; }
 
 private:

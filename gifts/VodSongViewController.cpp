@@ -1,12 +1,10 @@
 #include "gifts/VodSongViewController.h"
 
-#include "gifts/VodWishView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/ui/CommonAnimation.h"
-#include "shell/ui/ExtendView.h"
 
 #include <algorithm>
 
@@ -108,18 +106,6 @@ void VodSongViewController::jumpToPage(int index)
 void VodSongViewController::scrollViewDidEndDecelerating(UIScrollView* scrollView)
 {
     selectBtnByIndex(int(scrollView->contentOffset().x / scrollView->bounds().size.width));
-}
-
-void VodSongViewController::startAnimationShowUIWithItem(const VodSongItem& item)
-{
-    pages->searchBar->searchField()->resignFirstResponder();
-    VodWishView::showOver(*view(), m_curStarInfo, item, pages->vodSongPrice, self());
-}
-
-UIView* VodSongViewController::rechargeParent()
-{
-    auto* holder = ExtendView::viewController(*view());
-    return holder ? holder->view().get() : nullptr;
 }
 
 void VodSongViewController::leftDrawerButtonPress(UIButton*)

@@ -62,13 +62,13 @@ TEST_F(SongScreenTest, LoadMoreAnsweredAfterAPullToRefreshIsDropped)
 {
     auto screen = openScreen();
     VodSongPages& pages = *screen->pages;
+    auto answered = countAnswered();
     service.setReplyDelay("MobileService.SongService.getStarSongList", std::chrono::milliseconds(600));
     scrollToEnd(*pages.vodSongListTV); // page 2, held back
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    pages.vodSongListTV->m_tableView->setContentOffset(CGPointMake(0, 0)); // back up, to pull
     pages.vodSongListTV->beginToReloadData(0);
     RunLoop::main().advance(std::chrono::milliseconds(200)); // the refresh asks for page 1
-    auto answered = countAnswered();
-    ASSERT_TRUE(waitFor([&] { return *answered == 2; }));
+    ASSERT_TRUE(waitFor([&] { return *answered == 2; })) << "the refresh, then the held page 2";
     settle();
     EXPECT_EQ(pages.arrSongs.size(), 15u) << "page 2 of the list before the refresh is not appended";
     EXPECT_EQ(pages.curpageOfFirstView, 2);
