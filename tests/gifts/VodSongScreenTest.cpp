@@ -76,6 +76,34 @@ TEST_F(SongScreenTest, LoadMoreAnsweredAfterAPullToRefreshIsDropped)
     EXPECT_FALSE(pages.vodSongListTV->reloading);
 }
 
+TEST_F(SongScreenTest, AListThatCannotLoadSaysWhyInItsLoadingRow)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* shown;
+    } cases[] = {
+        {"no network", [] { Reachability::setOverride(NetworkStatus::NotReachable); }, "网络不可用，请检查！"},
+        {"refused", [&] { service.setReply("MobileService.SongService.getStarSongList", {{"status", 0}, {"errorcode", "主播未开通点歌"}}); },
+         "主播未开通点歌"},
+        {"transport failure", [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); }, "网络连接超时！"},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        auto screen = std::make_shared<VodSongViewController>();
+        room->addSubview(screen->view());
+        RunLoop::main().advance(std::chrono::milliseconds(100));
+        HVTableView& list = *screen->pages->vodSongListTV;
+        EXPECT_TRUE(waitFor([&] { return list.m_aivLoadingLabel->text() == c.shown; }))
+            << c.what << ": " << list.m_aivLoadingLabel->text();
+        EXPECT_FALSE(list.isRequestingData) << c.what;
+        EXPECT_TRUE(screen->pages->arrSongs.empty()) << c.what;
+        screen->view()->removeFromSuperview();
+        service.clearOverrides();
+        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+    }
+}
+
 TEST_F(SongScreenTest, ChoosingASongChecksLoginAndTheLevelPrice)
 {
     struct Case {
