@@ -68,14 +68,11 @@ TEST(SongModelsTest, RequestTimeIsTheHourAndMinuteInTheDeviceTimeZone)
     struct Case {
         json addTime;
         const char* shown;
-    } cases[] = {{0, "08:00"}, {"1767270600", "20:30"}, {1767270600.9, "20:30"}, {"garbage", "08:00"}, {1e300, "08:00"}};
-    for (const auto& c : cases) {
-        auto song = SongInfo::fromRequestedSong({{"addTime", c.addTime}});
-        if (c.addTime.is_number_float() && c.addTime.get<double>() > 1e20)
-            EXPECT_EQ(song->requestTime().size(), 5u) << "a far-off time still gives hours and minutes";
-        else
-            EXPECT_EQ(song->requestTime(), c.shown) << c.addTime.dump();
-    }
+    } cases[] = {{0, "08:00"}, {"1767270600", "20:30"}, {1767270600.9, "20:30"}, {"garbage", "08:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SongInfo::fromRequestedSong({{"addTime", c.addTime}})->requestTime(), c.shown) << c.addTime.dump();
+    EXPECT_EQ(SongInfo::fromRequestedSong({{"addTime", 1e300}})->requestTime().size(), 5u)
+        << "a time past the clock's range still gives an hour and a minute";
     if (saved)
         setenv("TZ", restore.c_str(), 1);
     else
