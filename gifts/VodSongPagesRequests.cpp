@@ -122,7 +122,9 @@ void VodSongPages::songPageArrived(bool requested, bool fresh, const std::option
 
 void VodSongPages::clearRequestedSongs()
 {
+    // A page still on its way belongs to the visit that ended; its request ends here.
     ++m_requestedGeneration;
+    endPageRequest(*hadVodSongTV, true);
     arrRecvSongs.clear();
     hadVodSongTV->reloadData();
 }
