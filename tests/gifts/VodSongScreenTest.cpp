@@ -6,6 +6,7 @@
 #include "gifts/VodedSongCell.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/testing/Touches.h"
+#include "recharge/LMPayByAllViewController.h"
 #include "tools/standin/SongDesk.h"
 
 namespace {
@@ -131,6 +132,32 @@ TEST_F(SongScreenTest, ChoosingASongChecksLoginAndTheLevelPrice)
         }
         screen->view()->removeFromSuperview();
     }
+}
+
+TEST_F(SongScreenTest, RechargeFromTheCoinsAlertLiesOverTheRoom)
+{
+    auto roomScreen = std::make_shared<UIViewController>();
+    window->addSubview(roomScreen->view());
+    auto screen = std::make_shared<VodSongViewController>();
+    StarInfo star;
+    star.userId = kStar;
+    screen->setCurStarInfo(star);
+    roomScreen->view()->addSubview(screen->view());
+    RunLoop::main().advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitFor([&] { return !screen->pages->arrSongs.empty(); }));
+    UserInfo::sharedInstance().coin = 10;
+    screen->pages->hvTableViewDidSelectRowAtIndexPath(screen->pages->vodSongListTV->m_tableView.get(), {0, 0});
+    auto shown = alert();
+    ASSERT_TRUE(shown);
+    screen->pages->alertViewClickedButtonAtIndex(shown.get(), 0);
+    EXPECT_FALSE(screen->pages->topup) << "取消 does nothing";
+    screen->pages->alertViewClickedButtonAtIndex(shown.get(), 1);
+    auto hub = screen->pages->topup;
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->view()->superview(), roomScreen->view().get());
+    hub->dismissTopUpView();
+    RunLoop::main().advance(std::chrono::milliseconds(400));
+    EXPECT_FALSE(hub->view()->superview());
 }
 
 TEST_F(SongScreenTest, AVisitorIsAskedToLogInAndRequestedRowsOpenNothing)
