@@ -199,11 +199,15 @@ TEST_F(VodWishViewTest, RequestScreenRendersForALook)
     auto dialog = wishOver(*screen->view());
     ASSERT_TRUE(dialog);
     uitest::type(*dialog->m_msgTextView, "生日快乐" + kEmoji);
-    const auto path = AppFolders::home() / "song-wish.png";
+    const auto path = AppFolders::home().parent_path() / "song-wish.png";
     ASSERT_TRUE(ViewRenderer::renderToPNG(*window, path.string(), 1));
     dialog->removeFromSuperview();
-    const auto list = AppFolders::home() / "song-list.png";
+    const auto list = AppFolders::home().parent_path() / "song-list.png";
     ASSERT_TRUE(ViewRenderer::renderToPNG(*window, list.string(), 1));
+    screen->selectBtnByIndex(1);
+    RunLoop::main().advance(std::chrono::milliseconds(400));
+    const auto requested = AppFolders::home().parent_path() / "song-requested.png";
+    ASSERT_TRUE(ViewRenderer::renderToPNG(*window, requested.string(), 1));
 }
 
 } // namespace
