@@ -23,3 +23,16 @@ void LMPayByAllViewController::leftDrawerButtonPress(UIButton*)
         UIApplication::sharedApplication().setStatusBarHidden(true);
     dismissViewControllerAnimated(true);
 }
+
+void LMPayByAllViewController::dismissTopUpView()
+{
+    auto hubView = view();
+    UIView::animateWithDuration(
+        kDismissSeconds,
+        [hubView] {
+            CGRect frame = hubView->frame();
+            frame.origin.y += frame.size.height;
+            hubView->setFrame(frame);
+        },
+        [hubView](bool) { hubView->removeFromSuperview(); });
+}

@@ -14,6 +14,7 @@
 #include "tools/standin/RoomEvents.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/SharedConstants.h"
+#include "tools/standin/SongDesk.h"
 #include "tools/standin/SongSearch.h"
 #include "tools/standin/StarPages.h"
 
@@ -96,6 +97,7 @@ struct StandinService::Impl {
     ProfileDesk profiles{[this](const std::string& userId) { return accounts.userRecord(userId); }};
     RoomDirectory rooms{methods};
     RoomEvents events{methods, rooms, accounts};
+    SongDesk songs{methods, wallets, rooms, accounts};
     ChatServer chat;
     std::atomic<bool> ending{false}; // stop() has begun: endless streams end
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
@@ -116,7 +118,7 @@ struct StandinService::Impl {
     std::deque<ReceivedRequest> received;
     size_t receivedCount = 0; // since the last clearRequests(), including those dropped
     std::map<std::string, RawReply> rawReplies;
-    std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd -> its next call's delay
+    std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd or path -> its next call's delay
     std::function<void(const ReceivedRequest&, int)> observer;
 };
 
@@ -190,13 +192,12 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
     }
 }
 
-// A delay set for a service method holds back its next call only.
+// A delay set for a service method (or another path) holds back its next call only.
 std::chrono::milliseconds StandinService::Impl::takeReplyDelay(const ReceivedRequest& request)
 {
-    if (request.path != "/MServices.php")
-        return {};
+    const std::string held = request.path == "/MServices.php" ? fieldValue(request.fields, "mtd") : request.path;
     std::lock_guard lock(mutex);
-    auto it = replyDelays.find(fieldValue(request.fields, "mtd"));
+    auto it = replyDelays.find(held);
     if (it == replyDelays.end())
         return {};
     auto delay = it->second;
@@ -240,6 +241,8 @@ nlohmann::json StandinService::Impl::callService(const FormFields& fields)
     else if (auto event = events.eventOf(call, marks())) {
         chat.pushLineToUser(event->roomId, event->userId, chatlines::encode(event->line));
         giftDesk.announceAcrossRooms(*event, chat);
+    } else if (auto agreed = songs.eventOf(call)) {
+        chat.pushLine(agreed->roomId, chatlines::encode(agreed->line));
     }
     return reply;
 }
@@ -377,10 +380,10 @@ void StandinService::setRawReply(const std::string& path, RawReply reply)
     m_impl->rawReplies[path] = std::move(reply);
 }
 
-void StandinService::setReplyDelay(const std::string& mtd, std::chrono::milliseconds delay)
+void StandinService::setReplyDelay(const std::string& mtdOrPath, std::chrono::milliseconds delay)
 {
     std::lock_guard lock(m_impl->mutex);
-    m_impl->replyDelays[mtd] = delay;
+    m_impl->replyDelays[mtdOrPath] = delay;
 }
 
 void StandinService::clearOverrides()

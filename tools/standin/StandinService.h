@@ -78,9 +78,10 @@ public:
     void setReply(const std::string& mtd, const nlohmann::json& reply);
     // A raw reply for a path ("/MServices.php", "/image.php"), before any check.
     void setRawReply(const std::string& path, RawReply reply);
-    // Holds the answer to the next call of the service method back by `delay` (real time; stop()
-    // cuts it short), so that a later call can be answered first.
-    void setReplyDelay(const std::string& mtd, std::chrono::milliseconds delay);
+    // Holds the answer to the next call of the service method (or the next request of a path
+    // such as "/new/app/i/search.php") back by `delay` (real time; stop() cuts it short), so that
+    // a later call can be answered first.
+    void setReplyDelay(const std::string& mtdOrPath, std::chrono::milliseconds delay);
     void clearOverrides();
 
     // Told of every request once it is answered, with the HTTP status, on the serving thread.

@@ -41,6 +41,7 @@ struct RecordingDelegate : SocketResponseParseDelegate {
     void handleGetWinning(const nlohmann::json& m) override { received.push_back({"winning", m}); }
     void handleGetClosedRoom(const nlohmann::json& m) override { received.push_back({"closedRoom", m}); }
     void handleGetVote(const nlohmann::json& m) override { received.push_back({"vote", m}); }
+    void handleGetAgreeVod(const nlohmann::json& m) override { received.push_back({"agreeVod", m}); }
     bool respondsToHandleGetVote() const override { return true; }
 };
 

@@ -244,7 +244,7 @@ TEST_F(StandinTest, SongSearchFiltersAndPages)
         EXPECT_TRUE(song["timelength"].is_number());
     }
     EXPECT_EQ(search({{"cmd", "300"}, {"keyword", "月"}, {"page", "2"}, {"pageSize", "2"}})["data"].size(), 1u);
-    EXPECT_EQ(search({{"cmd", "300"}, {"page", "-1"}, {"pageSize", "x"}})["data"].size(), 6u) << "bad numbers: page 1 of 15";
+    EXPECT_EQ(search({{"cmd", "300"}, {"page", "-1"}, {"pageSize", "x"}})["data"].size(), 15u) << "bad numbers: page 1 of 15";
     EXPECT_EQ(search({{"cmd", "300"}, {"keyword", "没有这首歌"}})["data"], nlohmann::json::array());
     EXPECT_EQ(search({{"keyword", "月"}})["status"], 0);
 }
