@@ -10,6 +10,7 @@
 #include "tools/standin/RankingDesk.h"
 #include "tools/standin/ProfileDesk.h"
 #include "tools/standin/RoomEvents.h"
+#include "tools/standin/RushSeatDesk.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/SharedConstants.h"
 #include "tools/standin/SongSearch.h"
@@ -99,6 +100,7 @@ struct StandinService::Impl {
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
+    RushSeatDesk rushSeats{methods, wallets, accounts};
     StarPages stars{methods};
     std::unique_ptr<LivelyRooms> lively;
 

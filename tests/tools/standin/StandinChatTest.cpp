@@ -227,7 +227,7 @@ TEST_F(StandinChatTest, ServiceCallsPushTheirRoomEvents)
     auto client = connect();
     ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
     const Session viewer{"", "10001", ""};
-    service.wallets().set("10001", 100); // the roses cost 3
+    service.wallets().set("10001", 400); // the roses cost 3, the seat 300
     struct Case {
         const char* mtd;
         nlohmann::json args;
