@@ -3,7 +3,6 @@
 // logged in as 10001 holding 1000 coins in the service's wallet.
 #include "tests/service/ServiceLoopback.h"
 
-#include "platform/foundation/PercentEscapes.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIScreen.h"
@@ -62,18 +61,6 @@ protected:
         return item;
     }
 
-    // The decoded arguments of the service calls of `mtd` received so far.
-    std::vector<nlohmann::json> calls(const std::string& mtd) const
-    {
-        std::vector<nlohmann::json> found;
-        for (const auto& request : service.requests()) {
-            auto m = request.fields.find("mtd");
-            auto a = request.fields.find("args");
-            if (m != request.fields.end() && m->second == mtd && a != request.fields.end())
-                found.push_back(nlohmann::json::parse(lumora::percentUnescape(a->second).value_or("{}"), nullptr, false));
-        }
-        return found;
-    }
     static std::shared_ptr<lumora::UIAlertView> alert()
     {
         auto alerts = lumora::UIAlertView::visibleAlerts();
