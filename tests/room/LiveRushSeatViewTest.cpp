@@ -98,6 +98,7 @@ TEST_F(LiveRushSeatViewTest, TheSummaryTitlesTheOverlayAndTheSeatListFillsTheSlo
     uitest::tap(*overlay->m_bottomBarView()->viewWithTag(RushSeatOverlay::kSeatButtonTag));
     EXPECT_EQ(ticketField(*overlay).text(), "9");
     EXPECT_EQ(overlay->currentSeatId(), 1);
+    ViewRenderer::renderToPNG(*room, (AppFolders::home() / "rush-seats-tickets.png").string(), 1);
 }
 
 TEST_F(LiveRushSeatViewTest, ASeatIsWonPaidHeardByTheRoomAndLostToAnEqualBid)
