@@ -28,7 +28,6 @@ constexpr CGFloat kTopBarHeight = 44;
 constexpr CGFloat kBottomBarTop = 240;
 constexpr CGFloat kSeatWidth = 52, kSeatHeight = 72;
 constexpr CGFloat kTallSeatRowY = 154, kSeatRowY = 110;
-constexpr CGFloat kTallPanelTop = 88;
 constexpr CGFloat kTitleFontSize = 16;
 constexpr CGFloat kBadgeGap = 5;
 constexpr int kHighestLevelPicture = 35;
@@ -76,21 +75,8 @@ void LiveRushSeatView::buildTopBar()
 
 void LiveRushSeatView::buildBottomBar()
 {
-    const CGSize size = bounds().size;
-    m_bottomBar = std::make_shared<UIView>(CGRectMake(0, kBottomBarTop, size.width, size.height - kBottomBarTop));
-    m_bottomBar->setBackgroundColor(UIColor::blackColor());
-    m_bottomBar->setAutoresizingMask(UIViewAutoresizingFlexibleBottomMargin);
-    addSubview(m_bottomBar);
-    const CGSize bar = m_bottomBar->bounds().size;
-    if (DeviceInfo::isIphone5Device()) {
-        picture(*m_bottomBar, CGRectMake(0, 0, bar.width, kTallPanelTop), "VARuz_ADA_Vavazu.bundle/rusheat_bottom_bg5_pic");
-        picture(*m_bottomBar, CGRectMake(0, kTallPanelTop, bar.width, bar.height - kTallPanelTop),
-                "VARuz_ADA_Vavazu.bundle/rushseat_bottom_bg");
-        m_seatRowY = kTallSeatRowY;
-    } else {
-        picture(*m_bottomBar, m_bottomBar->bounds(), "VARuz_ADA_Vavazu.bundle/rushseat_bottom_bg");
-        m_seatRowY = kSeatRowY;
-    }
+    addBottomBar(kBottomBarTop, "VARuz_ADA_Vavazu.bundle/rusheat_bottom_bg5_pic", "VARuz_ADA_Vavazu.bundle/rushseat_bottom_bg");
+    m_seatRowY = DeviceInfo::isIphone5Device() ? kTallSeatRowY : kSeatRowY;
 }
 
 // Shown over the first overlay of the installation: where the subscription button is.

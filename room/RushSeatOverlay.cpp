@@ -15,6 +15,7 @@
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
+#include "shell/ui/DeviceInfo.h"
 #include "shell/ui/LMProgressHUD.h"
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@ using namespace lumora;
 namespace {
 
 constexpr double kLoginSlideSeconds = 0.3;
+constexpr CGFloat kTallHeaderHeight = 88;
 // The video area: a tap there closes the overlay.
 constexpr CGFloat kVideoTop = 40, kVideoHeight = 200;
 
@@ -38,6 +40,22 @@ void RushSeatOverlay::setRoom(const StarInfo& star, bool isLiving)
 {
     m_curItem = star;
     m_isLiving = isLiving;
+}
+
+void RushSeatOverlay::addBottomBar(CGFloat top, const char* tallHeader, const char* panel)
+{
+    const CGSize size = bounds().size;
+    m_bottomBar = std::make_shared<UIView>(CGRectMake(0, top, size.width, size.height - top));
+    m_bottomBar->setBackgroundColor(UIColor::blackColor());
+    m_bottomBar->setAutoresizingMask(UIViewAutoresizingFlexibleBottomMargin);
+    addSubview(m_bottomBar);
+    const CGSize bar = m_bottomBar->bounds().size;
+    if (!DeviceInfo::isIphone5Device()) {
+        rush_seat_look::picture(*m_bottomBar, m_bottomBar->bounds(), panel);
+        return;
+    }
+    rush_seat_look::picture(*m_bottomBar, CGRectMake(0, 0, bar.width, kTallHeaderHeight), tallHeader);
+    rush_seat_look::picture(*m_bottomBar, CGRectMake(0, kTallHeaderHeight, bar.width, bar.height - kTallHeaderHeight), panel);
 }
 
 void RushSeatOverlay::addSeats()

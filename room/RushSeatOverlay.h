@@ -111,6 +111,9 @@ protected:
 
     // Keeps the room's star and whether it is live.
     void setRoom(const StarInfo& star, bool isLiving);
+    // The black bottom bar from `top` down, its panel picture under a header picture on the
+    // 4-inch screen and alone over the whole bar on the others.
+    void addBottomBar(lumora::CGFloat top, const char* tallHeader, const char* panel);
     // The empty seats and their buttons, in the bottom bar; the tap that closes the overlay.
     void addSeats();
     // Slides the bars out and removes the overlay.

@@ -16,14 +16,12 @@
 using namespace lumora;
 using rush_seat_look::button;
 using rush_seat_look::label;
-using rush_seat_look::picture;
 
 namespace {
 
 constexpr CGFloat kTopBarHeight = 27;
 constexpr CGFloat kBottomBarTop = 180;
 constexpr CGFloat kSeatWidth = 42, kSeatHeight = 72;
-constexpr CGFloat kTallPanelTop = 88;
 constexpr CGFloat kTitleStripHeight = 45;
 // The seats stand in a wave: the middle and the ends lower than the two between.
 constexpr std::array<CGFloat, StarLiveRushSeatView::kSeats> kSeatDrops = {35, 0, 70, 0, 35};
@@ -75,21 +73,9 @@ void StarLiveRushSeatView::buildTopBar()
 
 void StarLiveRushSeatView::buildBottomBar()
 {
-    const CGSize size = bounds().size;
-    m_bottomBar = std::make_shared<UIView>(CGRectMake(0, kBottomBarTop, size.width, size.height - kBottomBarTop));
-    m_bottomBar->setBackgroundColor(UIColor::blackColor());
-    m_bottomBar->setAutoresizingMask(UIViewAutoresizingFlexibleBottomMargin);
-    addSubview(m_bottomBar);
-    const CGSize bar = m_bottomBar->bounds().size;
-    if (DeviceInfo::isIphone5Device()) {
-        picture(*m_bottomBar, CGRectMake(0, 0, bar.width, kTallPanelTop),
-                "VARuz_ADA_Vavazu.bundle/lumoraqiv/starushseat_bottom_topbg.jpg");
-        picture(*m_bottomBar, CGRectMake(0, kTallPanelTop, bar.width, bar.height - kTallPanelTop),
-                "VARuz_ADA_Vavazu.bundle/lumoraqiv/starrushseat_bottom_bottombg.jpg");
-    } else {
-        picture(*m_bottomBar, m_bottomBar->bounds(), "VARuz_ADA_Vavazu.bundle/lumoraqiv/starrushseat_bottom_bottombg.jpg");
-    }
-    auto strip = std::make_shared<UIView>(CGRectMake(0, 0, bar.width, kTitleStripHeight));
+    addBottomBar(kBottomBarTop, "VARuz_ADA_Vavazu.bundle/lumoraqiv/starushseat_bottom_topbg.jpg",
+                 "VARuz_ADA_Vavazu.bundle/lumoraqiv/starrushseat_bottom_bottombg.jpg");
+    auto strip = std::make_shared<UIView>(CGRectMake(0, 0, m_bottomBar->bounds().size.width, kTitleStripHeight));
     strip->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
     m_bottomBar->addSubview(strip);
     label(*strip, CGRectMake(130, 13, 60, 20), 18, NSTextAlignmentCenter)->setText("抢座");

@@ -176,8 +176,9 @@ TEST_F(LiveRushSeatViewTest, RefusedBidsKeepTheDialogOpenAndTakeNothing)
             service.clearRequests();
         }
         bid(*overlay, 2, c.tickets);
-        if (c.sent)
+        if (c.sent) {
             ASSERT_TRUE(waitFor([&] { return !calls("MobileService.RoomService.robSeat").empty(); }));
+        }
         settle();
         EXPECT_EQ(calls("MobileService.RoomService.robSeat").size(), c.sent ? 1u : 0u);
         EXPECT_TRUE(overlay->m_containerView()) << "the dialog stays";
