@@ -253,6 +253,8 @@ void RushSeatOverlay::clickRushSeat(UIButton* sender)
         CommonAnimation::AppearFromBottom(kLoginSlideSeconds, panel, "notLoginShow", nullptr, nullptr);
         return;
     }
+    if (!sender)
+        return;
     if (!m_container)
         createSelectionView();
     m_currentSeatId = sender->tag() - kSeatButtonTag + 1;
