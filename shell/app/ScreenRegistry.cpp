@@ -13,6 +13,7 @@
 #include "account/MoreViewController.h"
 #include "account/MsgSettingViewController.h"
 #include "account/RegisterViewController.h"
+#include "account/SubscribeViewController.h"
 #include "account/UserCenterViewController.h"
 #include "gifts/RecvGiftViewController.h"
 #include "home/LumoraViewController.h"
@@ -67,6 +68,7 @@ const std::map<std::string, Factory>& factories()
         entry<StarCenterViewController>("starCenterViewController"),
         entry<StarReviewViewController>("starReviewViewController"),
         entry<MsgSettingViewController>("msgSettingViewController"),
+        entry<SubscribeViewController>("subscribeViewController"),
     };
     return table;
 }

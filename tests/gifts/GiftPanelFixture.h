@@ -6,7 +6,6 @@
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/GiftView.h"
-#include "platform/foundation/PercentEscapes.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
@@ -90,18 +89,6 @@ protected:
             }
         ADD_FAILURE() << "no gift " << giftId;
         return -1;
-    }
-    // The decoded arguments of the service calls of `mtd` received so far.
-    std::vector<nlohmann::json> calls(const std::string& mtd) const
-    {
-        std::vector<nlohmann::json> found;
-        for (const auto& request : service.requests()) {
-            auto m = request.fields.find("mtd");
-            auto a = request.fields.find("args");
-            if (m != request.fields.end() && m->second == mtd && a != request.fields.end())
-                found.push_back(nlohmann::json::parse(lumora::percentUnescape(a->second).value_or("{}"), nullptr, false));
-        }
-        return found;
     }
     static bool sendEnabled(GiftView& panel) { return panel.sendGiftBtn().isUserInteractionEnabled(); }
     static std::shared_ptr<lumora::UIAlertView> alert()

@@ -1,5 +1,6 @@
 #pragma once
 // A stand-in service on loopback that the shared service client points at, for one test.
+#include "platform/foundation/PercentEscapes.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "service/ClientConfig.h"
@@ -7,6 +8,10 @@
 #include "tools/standin/StandinService.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
 
 class ServiceLoopbackTest : public testing::Test {
 protected:
@@ -32,6 +37,19 @@ protected:
     }
     // Serves the main loop for a short real time, for what must not happen.
     static void settle() { lumora::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300)); }
+
+    // The decoded arguments of the service calls of `mtd` received so far.
+    std::vector<nlohmann::json> calls(const std::string& mtd) const
+    {
+        std::vector<nlohmann::json> found;
+        for (const auto& request : service.requests()) {
+            auto m = request.fields.find("mtd");
+            auto a = request.fields.find("args");
+            if (m != request.fields.end() && m->second == mtd && a != request.fields.end())
+                found.push_back(nlohmann::json::parse(lumora::percentUnescape(a->second).value_or("{}"), nullptr, false));
+        }
+        return found;
+    }
 
     lumora::StandinService service;
 };

@@ -12,6 +12,7 @@
 #include "tools/standin/RankingDesk.h"
 #include "tools/standin/ProfileDesk.h"
 #include "tools/standin/RoomEvents.h"
+#include "tools/standin/RushSeatDesk.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/SharedConstants.h"
 #include "tools/standin/SongDesk.h"
@@ -105,6 +106,7 @@ struct StandinService::Impl {
     GiftDesk giftDesk{methods, wallets, gifts};
     AudienceDesk audience{methods};
     PaidMessageDesk paidMessages{methods, wallets};
+    RushSeatDesk rushSeats{methods, wallets, accounts};
     StarPages stars{methods};
     std::unique_ptr<LivelyRooms> lively;
 

@@ -228,8 +228,8 @@ TEST_F(StandinChatTest, ServiceCallsPushTheirRoomEvents)
     auto client = connect();
     ASSERT_NE(enter(*client, "60001", "enter-60001", "10001"), 0);
     const Session viewer{"", "10001", ""};
-    // The roses cost 3, a broadcast and a fly screen 1500 together.
-    service.wallets().set("10001", 100 + PaidMessageDesk::kBroadcastPrice + PaidMessageDesk::kFlyScreenPrice);
+    // The roses cost 3, a broadcast and a fly screen 1500 together, the seat 300.
+    service.wallets().set("10001", 100 + PaidMessageDesk::kBroadcastPrice + PaidMessageDesk::kFlyScreenPrice + 300);
     struct Case {
         const char* mtd;
         nlohmann::json args;
