@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/foundation/Error.h"
+#include "platform/foundation/URLRequestCachePolicy.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,13 +20,6 @@ using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 // The value of the first header named `name` (case-insensitive); nullptr when there is none.
 const std::string* findHeader(const Parameters& headers, std::string_view name);
-
-// Whether the shared URL cache takes part in a request. ReloadIgnoringLocalCacheData asks the
-// network only and keeps nothing of the answer: for replies that must be current every time.
-enum class URLRequestCachePolicy {
-    UseProtocolCachePolicy,
-    ReloadIgnoringLocalCacheData,
-};
 
 // The most a reply may bring: one kept in memory (a service reply, an image), and a download
 // streamed to its file. A reply that passes its cap fails at once with

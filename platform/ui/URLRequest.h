@@ -1,14 +1,9 @@
 #pragma once
+#include "platform/foundation/URLRequestCachePolicy.h"
+
 #include <string>
 
 namespace lumora {
-
-enum class URLRequestCachePolicy {
-    UseProtocolCachePolicy = 0,
-    ReloadIgnoringLocalCacheData = 1,
-    ReturnCacheDataElseLoad = 2,
-    ReturnCacheDataDontLoad = 3,
-};
 
 // What a web view is asked to load: an address with its cache policy and time-out.
 struct URLRequest {
