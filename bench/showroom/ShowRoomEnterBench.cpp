@@ -5,6 +5,7 @@
 #include "tests/room/ServeUntil.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "player/front/LMPlayerView.h"
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/NullSink.h"
 #include "platform/net/Reachability.h"
@@ -45,6 +46,21 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The stream has opened (the loading view went) and its picture view shows something other
+// than black along its middle row.
+bool pictureShown(QivLivingStarViewController& room)
+{
+    auto view = std::dynamic_pointer_cast<LMPlayerView>(room.playback()->playView());
+    if (!room.playerLoadingView()->isHidden() || !view || view->backingWidth() <= 0)
+        return false;
+    const auto pixels = view->readPixels();
+    const size_t row = size_t(view->backingHeight() / 2) * size_t(view->backingWidth()) * 4;
+    for (size_t x = 0; x + 4 <= size_t(view->backingWidth()) * 4 && row + x + 2 < pixels.size(); x += 4)
+        if (pixels[row + x] + pixels[row + x + 1] + pixels[row + x + 2] > 60)
+            return true;
+    return false;
+}
+
 size_t linesShown(QivLivingStarViewController& room)
 {
     const auto& page = room.chatView()->chatView();
@@ -69,11 +85,7 @@ void BM_ShowRoomEnterToPictureAndChatLine(benchmark::State& state)
         auto room = std::make_shared<QivLivingStarViewController>(star);
         room->view(); // loading the view starts the visit
 
-        // The stream has opened (the loading view went) and its picture view has drawn.
-        bool ok = serveUntil([&] {
-            const auto& view = room->playback()->playView();
-            return room->playerLoadingView()->isHidden() && view && view->needsDisplay();
-        }, std::chrono::seconds(20));
+        bool ok = serveUntil([&] { return pictureShown(*room); }, std::chrono::seconds(20));
         pictures.push_back(millisSince(start));
         // The server sends the room's lines once the enter line has reached it.
         ok = ok && serveUntil([&] { return stand.service.chat().pushLine("70001", line) == 1; });
