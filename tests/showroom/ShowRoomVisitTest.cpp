@@ -5,6 +5,7 @@
 
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "room/LiveNotLoginView.h"
 #include "room/StarLiveRushSeatView.h"
@@ -59,6 +60,32 @@ TEST_F(ShowRoomVisitTest, AVisitorEntersTheChatAndTheStreamAndLeavesOnce)
     // The connection closes after the leave line and nothing enters again.
     settle();
     EXPECT_EQ(service.chat().sessions().size(), 1u);
+}
+
+TEST_F(ShowRoomVisitTest, ATapOnTheVideoClosesAnOpenBoardFirstAndTheFansPageSlidesTheBarAway)
+{
+    open();
+    ASSERT_TRUE(entered("900001"));
+    auto bar = room->bottomView();
+    const CGFloat height = room->view()->bounds().size.height;
+    bar->actionEmoji();
+    RunLoop::main().advance(1s);
+    uitest::tapAt(*room->overLayerView(), CGPointMake(100, 100));
+    EXPECT_FALSE(bar->isActing());
+    EXPECT_FALSE(room->view()->viewWithTag(QivLivingStarViewController::kRushSeatTag));
+
+    uitest::tapAt(*room->overLayerView(), CGPointMake(100, 100));
+    auto seats = std::dynamic_pointer_cast<StarLiveRushSeatView>(room->view()->viewWithTag(QivLivingStarViewController::kRushSeatTag));
+    ASSERT_TRUE(seats);
+    EXPECT_TRUE(seats->isLiving()); // the player is not stopped
+    seats->removeFromSuperview();
+
+    room->chatView()->containerView()->setContentOffset(CGPointMake(room->view()->bounds().size.width, 0));
+    RunLoop::main().advance(1s);
+    EXPECT_EQ(bar->frame().origin.y, height);
+    room->chatView()->containerView()->setContentOffset(CGPointMake(0, 0));
+    RunLoop::main().advance(1s);
+    EXPECT_EQ(bar->frame().origin.y, height - QivLivingStarViewController::kBottomBarHeight);
 }
 
 // One line of the room's chat and what the room does with it.
