@@ -6,6 +6,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "shell/ui/LoadingView.h"
+#include "showroom/FrameAnimation.h"
 #include "showroom/QivFansRankCell.h"
 
 #include <nlohmann/json.hpp>
@@ -124,16 +125,8 @@ void QivChatView::scrollViewDidScroll(UIScrollView* scrollView)
 
 void QivChatView::movePointer(const UIButton& target, std::function<void()> done)
 {
-    auto pointer = _triangleView;
     const CGFloat left = centreX(target) - kPointerHalfWidth;
-    UIView::animateWithDuration(
-        kPointerSeconds,
-        [pointer, left] {
-            CGRect frame = pointer->frame();
-            frame.origin.x = left;
-            pointer->setFrame(frame);
-        },
-        [done = std::move(done)](bool) { done(); });
+    animateFrame(_triangleView, kPointerSeconds, [left](CGRect& frame) { frame.origin.x = left; }, std::move(done));
 }
 
 void QivChatView::switchToLeftView()

@@ -4,6 +4,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIKeyboard.h"
+#include "showroom/FrameAnimation.h"
 
 using namespace lumora;
 
@@ -17,20 +18,9 @@ std::shared_ptr<UIImage> image(const std::string& name)
     return UIImage::imageNamed(kImages + name);
 }
 
-// Moves the view's top edge, animated, then runs `done` (may be empty).
 void slideTop(std::shared_ptr<UIView> view, CGFloat top, double seconds, std::function<void()> done = {})
 {
-    UIView::animateWithDuration(
-        seconds,
-        [view, top] {
-            CGRect frame = view->frame();
-            frame.origin.y = top;
-            view->setFrame(frame);
-        },
-        [done = std::move(done)](bool) {
-            if (done)
-                done();
-        });
+    animateFrame(std::move(view), seconds, [top](CGRect& frame) { frame.origin.y = top; }, std::move(done));
 }
 
 } // namespace
@@ -197,16 +187,8 @@ void QivLivingStarBottomView::showEmojiBoard()
         parent->addSubview(m_emoji);
         m_emoji->setDelegate(std::static_pointer_cast<EmojiBoardViewDelegate>(self()));
     }
-    auto bar = self();
-    auto board = m_emoji;
-    UIView::animateWithDuration(kMoveSeconds, [bar, board, height] {
-        CGRect frame = bar->frame();
-        frame.origin.y = height - kEmojiBoardHeight - frame.size.height;
-        bar->setFrame(frame);
-        CGRect boardFrame = board->frame();
-        boardFrame.origin.y = height - kEmojiBoardHeight;
-        board->setFrame(boardFrame);
-    });
+    moveTop(height - kEmojiBoardHeight - frame().size.height);
+    slideTop(m_emoji, height - kEmojiBoardHeight, kMoveSeconds);
 }
 
 void QivLivingStarBottomView::dismissEmojiBoard()
