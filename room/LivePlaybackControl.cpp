@@ -16,10 +16,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kVideoViewTag = 9998;
 constexpr int kRetries = 3;
 constexpr int kFirstTimeout = 4;
-const CGRect kVideoFrame = CGRectMake(0, 0, 320, 240);
+// A new player's first picture view, before its stream opens.
+const CGRect kFirstPictureFrame = CGRectMake(0, 0, 320, 240);
 
 const char* const kSelShowPlayWaiting = "showPlayWaiting";
 const char* const kSelOpenIdleTimerDisabled = "openIdleTimerDisabled";
@@ -46,14 +46,18 @@ std::optional<std::string> nonEmpty(const LiveInfo::Text& text)
 
 } // namespace
 
-std::shared_ptr<LivePlaybackControl> LivePlaybackControl::create(LivePlaybackHost& host, PlayerFactory makePlayer)
+std::shared_ptr<LivePlaybackControl> LivePlaybackControl::create(LivePlaybackHost& host, PlayerFactory makePlayer,
+                                                                 RoomPlaybackRules rules)
 {
-    return std::shared_ptr<LivePlaybackControl>(new LivePlaybackControl(host, std::move(makePlayer)));
+    return std::shared_ptr<LivePlaybackControl>(new LivePlaybackControl(host, std::move(makePlayer), rules));
 }
 
-LivePlaybackControl::LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer)
-    : m_host(host), m_makePlayer(std::move(makePlayer)), m_playBgView(std::make_shared<UIView>(kVideoFrame))
+LivePlaybackControl::LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer, RoomPlaybackRules rules)
+    : m_host(host), m_makePlayer(std::move(makePlayer)), m_rules(rules),
+      m_playBgView(std::make_shared<UIView>(rules.videoArea))
 {
+    if (!m_rules.starLive)
+        m_rules.starLive = &gStarIsLive;
     m_playBgView->setBackgroundColor(UIColor::blackColor());
 }
 
@@ -74,8 +78,8 @@ void LivePlaybackControl::playRoomStreams()
         startPlay(StreamLow, *low);
     } else if (auto high = nonEmpty(info.playUrl)) {
         startPlay(StreamHigh, *high);
-    } else {
-        gStarIsLive = false;
+    } else if (m_rules.tellsShowEnded) {
+        setStarLive(false);
         m_host.setLoadingTip(m_isPlayed ? kLiveEnded : kNoLiveYet);
     }
 }
@@ -96,7 +100,7 @@ void LivePlaybackControl::startPlay(const std::optional<std::string>& path)
         m_player->stop();
         Log::write("will play path -- - - - -  - - - -  " + *path);
         playWithTimeout(*path, kFirstTimeout);
-        if (!m_playBgView->viewWithTag(kVideoViewTag) && m_playView)
+        if (!m_playBgView->viewWithTag(m_rules.pictureTag) && m_playView)
             m_playBgView->addSubview(m_playView);
         return;
     }
@@ -105,11 +109,11 @@ void LivePlaybackControl::startPlay(const std::optional<std::string>& path)
     createPlayer();
     playWithTimeout(*path, kFirstTimeout);
     Log::write("will invoke build playerView ---- -- - - - -  - - - - - ");
-    m_playView = m_player->buildPlayerViewWithFrame(kVideoFrame);
+    m_playView = m_player->buildPlayerViewWithFrame(kFirstPictureFrame);
     if (m_playView)
-        m_playView->setTag(kVideoViewTag);
+        m_playView->setTag(m_rules.pictureTag);
     // A picture view left from before goes now; the new one goes in once the stream opens.
-    if (auto old = m_playBgView->viewWithTag(kVideoViewTag))
+    if (auto old = m_playBgView->viewWithTag(m_rules.pictureTag))
         old->removeFromSuperview();
     else if (m_playView)
         m_playBgView->addSubview(m_playView);
@@ -149,7 +153,7 @@ void LivePlaybackControl::playChangeStateMsgType(int type, int code)
     switch (type) {
     case 1:
         m_host.dismissStatus();
-        gStarIsLive = true;
+        setStarLive(true);
         m_isPlayed = true;
         m_reconnectPlayTime = 0;
         showVideoView();
@@ -158,11 +162,12 @@ void LivePlaybackControl::playChangeStateMsgType(int type, int code)
     case 3:
         cancelPlayWaiting();
         m_playView = nullptr;
-        if (gStarIsLive)
+        if (starLive())
             reconnectPlay();
         else
             m_host.setLoadingTip(kStarResting);
-        gStarIsLive = false;
+        if (m_rules.tellsShowEnded)
+            setStarLive(false);
         break;
     case 5:
         m_host.dismissStatus();
@@ -170,12 +175,12 @@ void LivePlaybackControl::playChangeStateMsgType(int type, int code)
         if (code == 4) {
             if (m_isLastOne) {
                 m_host.setLoadingTip(kStarResting);
-                gStarIsLive = false;
+                setStarLive(false);
             } else {
                 playNextUrl();
             }
         } else if (code >= 1 && code <= 5) {
-            if (m_reconnectPlayTime == kRetries && m_isLastOne) {
+            if (m_rules.tellsShowEnded && m_reconnectPlayTime == kRetries && m_isLastOne) {
                 m_host.setLoadingTip(kNetworkRetry);
                 playNextUrl();
             } else {
@@ -201,14 +206,14 @@ void LivePlaybackControl::playChangeStateMsgType(int type, int code)
 
 void LivePlaybackControl::showVideoView()
 {
-    if (auto old = m_playBgView->viewWithTag(kVideoViewTag))
+    if (auto old = m_playBgView->viewWithTag(m_rules.pictureTag))
         old->removeFromSuperview();
     if (!m_player)
         return;
-    m_playView = m_player->buildPlayerViewWithFrame(kVideoFrame);
+    m_playView = m_player->buildPlayerViewWithFrame(m_playBgView->bounds());
     if (!m_playView)
         return;
-    m_playView->setTag(kVideoViewTag);
+    m_playView->setTag(m_rules.pictureTag);
     m_playBgView->addSubview(m_playView);
 }
 
@@ -241,7 +246,9 @@ void LivePlaybackControl::playNextUrl()
     else if (m_playStreamType == StreamHigh && (path = nonEmpty(info.lowPlayUrl)))
         next = StreamLow;
     else
-        m_host.setLoadingTip(m_isPlayed ? kLiveEnded : kNetworkError);
+        m_host.setLoadingTip(m_isPlayed && m_rules.tellsShowEnded ? kLiveEnded : kNetworkError);
+    if (path && m_rules.announcesSwitch)
+        m_host.startLoading(kReconnecting);
     m_playStreamType = next;
     if (!m_player)
         return;
@@ -292,9 +299,12 @@ void LivePlaybackControl::beginInteruption()
 void LivePlaybackControl::endInteruption()
 {
     auto path = playLowOrHighStream();
-    if (m_player && gStarIsLive && path) {
+    if (m_player && starLive() && path) {
         playWithTimeout(*path, kFirstTimeout);
-        m_host.startLoading(kReconnecting);
+        if (m_rules.stillTipAfterInterruption)
+            m_host.setLoadingTip(kReconnecting);
+        else
+            m_host.startLoading(kReconnecting);
     }
     RunLoop::main().performAfter(1s, this, kSelOpenIdleTimerDisabled,
                                  [] { UIApplication::sharedApplication().setIdleTimerDisabled(true); });

@@ -1,5 +1,6 @@
 #pragma once
 #include "room/RoomPlayer.h"
+#include "platform/ui/Geometry.h"
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,23 @@ class UIView;
 class UIGestureRecognizer;
 }
 class LivePlaybackHost;
+
+// Where a room's playback differs from the live room's: the show room keeps its own on-air flag,
+// its own video area and picture tag, and says less about why a stream stopped.
+struct RoomPlaybackRules {
+    // The black video area; the picture of an opened stream fills it.
+    lumora::CGRect videoArea = lumora::CGRectMake(0, 0, 320, 240);
+    int pictureTag = 9998;
+    // The star-on-air flag the control keeps (the live room's is process-wide).
+    bool* starLive = nullptr;
+    // An end of stream takes the star off air, and the tips tell an ended show ("主播已经结束直播",
+    // "该房间还没有直播", "网络连接出错，点击屏幕重试") from a network fault.
+    bool tellsShowEnded = true;
+    // A switch to the other stream animates "重新连接".
+    bool announcesSwitch = false;
+    // Playing again after an audio interruption shows "重新连接" as a still tip, not animated.
+    bool stillTipAfterInterruption = false;
+};
 
 // The live room's playback: plays the room's low stream (else its high one), retries a failing
 // stream three times with RTMP time-outs of 4, 6 and 10 s, then switches between the two
@@ -24,10 +42,11 @@ public:
 
     // `host` outlives the control.
     static std::shared_ptr<LivePlaybackControl> create(LivePlaybackHost& host,
-                                                       PlayerFactory makePlayer = RoomLivePlayer::make);
+                                                       PlayerFactory makePlayer = RoomLivePlayer::make,
+                                                       RoomPlaybackRules rules = {});
     ~LivePlaybackControl();
 
-    // The black 320 x 240 video area that holds the picture view (tag 9998).
+    // The black video area that holds the picture view (320 x 240 and tag 9998 by default).
     const std::shared_ptr<lumora::UIView>& playBgView() const { return m_playBgView; }
     const std::shared_ptr<lumora::UIView>& playView() const { return m_playView; }
     int playStreamType() const { return m_playStreamType; }
@@ -66,7 +85,9 @@ public:
     void setOnlyAudio(bool onlyAudio);
 
 private:
-    LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer);
+    LivePlaybackControl(LivePlaybackHost& host, PlayerFactory makePlayer, RoomPlaybackRules rules);
+    bool starLive() const { return *m_rules.starLive; }
+    void setStarLive(bool live) { *m_rules.starLive = live; }
     void createPlayer();
     void playWithTimeout(const std::string& path, int seconds);
     void showVideoView();
@@ -77,6 +98,7 @@ private:
 
     LivePlaybackHost& m_host;
     PlayerFactory m_makePlayer;
+    RoomPlaybackRules m_rules;
     std::unique_ptr<RoomPlayer> m_player;
     std::shared_ptr<lumora::UIView> m_playBgView;
     std::shared_ptr<lumora::UIView> m_playView;
