@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kRegistryKey = "modifyInfoViewController";
 constexpr const char* kUserCenterKey = "userCenterViewController";
-constexpr double kSlideSeconds = 0.3;
+constexpr double kEditorSlideSeconds = 0.3;
 constexpr int kTakePhotoButton = 0;
 constexpr int kLibraryButton = 1;
 
@@ -117,7 +117,7 @@ void ModifyInfoViewController::openAttributeEditor(const std::string& key)
         return;
     editor->freshData(std::static_pointer_cast<ModifyInfoViewController>(shared_from_this()));
     auto self = shared_from_this();
-    ChildScreens::slideIn(*this, *editor, kSlideSeconds, [self] { ChildScreens::resetAtZero(*self->view()); });
+    ChildScreens::slideIn(*this, *editor, kEditorSlideSeconds, [self] { ChildScreens::resetAtZero(*self->view()); });
 }
 
 void ModifyInfoViewController::actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex)
@@ -182,7 +182,7 @@ void ModifyInfoViewController::slideBackToUserCenter()
 {
     auto center = keptUserCenter();
     auto self = std::static_pointer_cast<ModifyInfoViewController>(shared_from_this());
-    ChildScreens::slideOut(*this, center ? center->view() : nullptr, kSlideSeconds, [self] {
+    ChildScreens::slideOut(*this, center ? center->view() : nullptr, kEditorSlideSeconds, [self] {
         self->view()->removeFromSuperview();
         if (auto opener = self->m_delegate.lock())
             opener->setLeftViewController();

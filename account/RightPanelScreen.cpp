@@ -6,19 +6,9 @@
 
 using namespace lumora;
 
-namespace {
-
-DrawerController* rootDrawer()
-{
-    auto shell = AppShell::current();
-    return shell ? shell->rootDrawer() : nullptr;
-}
-
-} // namespace
-
 void RightPanelScreen::openAsRightPanel(const std::shared_ptr<RootViewController>& screen)
 {
-    auto* drawer = rootDrawer();
+    auto* drawer = AppShell::currentDrawer();
     if (!drawer)
         return;
     drawer->setLeftDrawerViewController(nullptr);
@@ -37,14 +27,14 @@ void RightPanelScreen::viewDidDisappear(bool animated)
 
 void RightPanelScreen::leftDrawerButtonPress(UIButton*)
 {
-    if (auto* drawer = rootDrawer())
+    if (auto* drawer = AppShell::currentDrawer())
         drawer->closeDrawerAnimated(true);
 }
 
 void RightPanelScreen::resetDrawerController()
 {
     auto shell = AppShell::current();
-    auto* drawer = rootDrawer();
+    auto* drawer = AppShell::currentDrawer();
     if (!drawer)
         return;
     drawer->setLeftDrawerViewController(shell->showViewController("leftMenuViewController"));

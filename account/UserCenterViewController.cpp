@@ -40,12 +40,6 @@ std::shared_ptr<UIImageView> imageView(UIView& parent, CGRect frame, const std::
     return v;
 }
 
-DrawerController* rootDrawer()
-{
-    auto shell = AppShell::current();
-    return shell ? shell->rootDrawer() : nullptr;
-}
-
 } // namespace
 
 void UserCenterViewController::viewDidLoad()
@@ -267,7 +261,7 @@ void UserCenterViewController::actionTopUp(UIButton*)
 // The drawer closes (and loses its left side while the child is shown), then the child slides in.
 void UserCenterViewController::openChild(const std::string& key, const std::function<void(UIViewController&)>& configure)
 {
-    if (auto* drawer = rootDrawer())
+    if (auto* drawer = AppShell::currentDrawer())
         drawer->closeDrawerAnimated(true, [drawer](bool) { drawer->setLeftDrawerViewController(nullptr); });
     auto child = ChildScreens::fromRegistry(key);
     if (!child)
@@ -280,7 +274,7 @@ void UserCenterViewController::openChild(const std::string& key, const std::func
 
 void UserCenterViewController::setLeftViewController()
 {
-    auto* drawer = rootDrawer();
+    auto* drawer = AppShell::currentDrawer();
     auto shell = AppShell::current();
     if (drawer && shell && !drawer->leftDrawerViewController())
         drawer->setLeftDrawerViewController(shell->showViewController("leftMenuViewController"));

@@ -16,8 +16,6 @@ namespace {
 constexpr CGFloat kBarHeight = 33;
 constexpr CGFloat kFlyHeight = 50;
 constexpr CGFloat kEmojiSize = 28;
-constexpr int kFlyScreenTag = 9999;
-constexpr int kSongBoxTag = 10000;
 const std::string kBundle = "VARuz_ADA_Vavazu.bundle/";
 const UIColor kPink = UIColor::rgb255(255, 112, 165);
 

@@ -14,6 +14,9 @@ class UIView;
 // (tag 10000). The marquee places the lines horizontally; the builders set their y and size.
 class CreateMarquee {
 public:
+    static constexpr int kFlyScreenTag = 9999;
+    static constexpr int kSongBoxTag = 10000;
+
     static std::shared_ptr<lumora::UIView> createGiftMarqueeView(const GlobalGiftMessage& message);
     static std::shared_ptr<lumora::UIView> createBroadcastMarqueeView(const BroadcastMessage& message);
     static std::shared_ptr<lumora::UIView> createFlyScreenMarqueeView(const BroadcastMessage& message);

@@ -19,8 +19,6 @@ constexpr double kGiftShrinkSeconds = 0.5;
 // The pause before the first line of the bar or of the fly screen, and between fly screens.
 constexpr auto kFirstLinePause = 200ms;
 constexpr auto kNextFlyScreenPause = 100ms;
-constexpr int kFlyScreenTag = 9999;
-constexpr int kSongBoxTag = 10000;
 
 const std::string kBroadcast = "broadcast";
 const std::string kFlyScreen = "flyscreen";
@@ -153,7 +151,7 @@ void LiveDisplayQueues::animationFinished(const std::string& animationID)
         else
             runBroadcastHead();
     } else if (animationID == kFlyScreen) {
-        removeTagged(*m_overLayer, kFlyScreenTag);
+        removeTagged(*m_overLayer, CreateMarquee::kFlyScreenTag);
         m_flyScreenMsg.pop_front();
         if (m_flyScreenMsg.empty())
             return;
@@ -164,7 +162,7 @@ void LiveDisplayQueues::animationFinished(const std::string& animationID)
                                              self->runFlyScreen(line);
                                      });
     } else {
-        removeTagged(*m_overLayer, kSongBoxTag);
+        removeTagged(*m_overLayer, CreateMarquee::kSongBoxTag);
         m_vodedSongMsg.pop_front();
         if (!m_vodedSongMsg.empty())
             runVodSongHead();

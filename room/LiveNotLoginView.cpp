@@ -9,7 +9,7 @@ using namespace lumora;
 
 namespace {
 
-constexpr CGFloat kBarHeight = 49;
+constexpr CGFloat kLoginBarHeight = 49;
 
 } // namespace
 
@@ -32,7 +32,7 @@ void LiveNotLoginView::build()
     addSubview(hide);
 
     auto bar = std::make_shared<UIImageView>(
-        CGRectMake(0, size.height - kBarHeight, UIScreen::mainScreen().bounds().size.width, kBarHeight));
+        CGRectMake(0, size.height - kLoginBarHeight, UIScreen::mainScreen().bounds().size.width, kLoginBarHeight));
     bar->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/notloginbg"));
     addSubview(bar);
 

@@ -13,7 +13,6 @@ using lumora::HttpResult;
 
 namespace {
 
-constexpr const char* kServicePath = "MServices.php";
 constexpr std::chrono::seconds kSyncTimeout{30};
 
 // The reply rules shared by the POST and its GET twin; `failureText` is what a failure passes.

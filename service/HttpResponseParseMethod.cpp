@@ -5,6 +5,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/LumoraAppHttpClient.h"
 #include "service/UserInfo.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,6 @@ using Delegate = HttpResponseParseMethod::Delegate;
 
 namespace {
 
-constexpr const char* kServicePath = "MServices.php";
 constexpr const char* kFormatErrorText = "服务器数据格式错误";
 
 struct Report {

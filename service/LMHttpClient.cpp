@@ -13,7 +13,6 @@ using lumora::HttpResult;
 
 namespace {
 
-constexpr const char* kServicePath = "MServices.php";
 constexpr long kNetworkErrorCode = 9001;
 constexpr std::chrono::seconds kSyncTimeout{30};
 Error networkError(const char* text)

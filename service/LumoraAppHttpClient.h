@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The one script under the web root that answers every service method.
+inline constexpr const char* kServicePath = "MServices.php";
+
 // The HTTP client through which every service call is sent: the service's web root as base URL,
 // "Accept: application/json" on every request, replies handed over as raw bytes.
 class LumoraAppHttpClient : public lumora::HttpClient {

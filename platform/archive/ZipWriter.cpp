@@ -9,7 +9,7 @@ namespace lumora {
 
 namespace {
 // The high byte of "version made by": 3 means the external attributes hold a unix mode.
-constexpr unsigned long kMadeByUnix = 3ul << 8;
+constexpr unsigned long kVersionMadeByUnix = 3ul << 8;
 constexpr unsigned long kZipVersion = 20;
 }
 
@@ -45,7 +45,7 @@ bool ZipWriter::addEntry(std::string_view name, std::string_view bytes, uint32_t
     const int level = method == Method::Deflated ? Z_DEFAULT_COMPRESSION : 0;
     m_ok = zipOpenNewFileInZip4_64(m_zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                    compression, level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                   nullptr, 0, kMadeByUnix | kZipVersion, 0, 0) == ZIP_OK;
+                                   nullptr, 0, kVersionMadeByUnix | kZipVersion, 0, 0) == ZIP_OK;
     // Written in slices: one call takes at most an unsigned int of bytes.
     constexpr size_t kSlice = 1u << 30;
     for (size_t at = 0; m_ok && at < bytes.size(); at += kSlice) {

@@ -56,7 +56,7 @@ std::string padded(long value, int width)
 std::string formatDate(std::chrono::system_clock::time_point date, std::string_view pattern)
 {
     using namespace std::chrono;
-    auto whole = floor<seconds>(date);
+    auto whole = floor<std::chrono::seconds>(date);
     long millis = static_cast<long>(duration_cast<milliseconds>(date - whole).count());
     std::time_t time = system_clock::to_time_t(whole);
     std::tm local{};

@@ -15,7 +15,7 @@ namespace {
 
 enum class Mode { Persisted, None, Fixed };
 
-std::mutex g_mutex;
+std::mutex g_identifierMutex;
 Mode g_mode = Mode::Persisted;
 std::string g_fixed;
 std::filesystem::path g_cachedPath;
@@ -72,7 +72,7 @@ std::string loadOrCreate(const std::filesystem::path& path)
 
 std::optional<std::string> DeviceIdentifier::identifier()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_identifierMutex);
     if (g_mode == Mode::None)
         return std::nullopt;
     if (g_mode == Mode::Fixed)
@@ -90,19 +90,19 @@ std::optional<std::string> DeviceIdentifier::identifier()
 
 void DeviceIdentifier::usePersisted()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_identifierMutex);
     g_mode = Mode::Persisted;
 }
 
 void DeviceIdentifier::useNone()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_identifierMutex);
     g_mode = Mode::None;
 }
 
 void DeviceIdentifier::useFixed(std::string identifier)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_identifierMutex);
     g_mode = Mode::Fixed;
     g_fixed = std::move(identifier);
 }

@@ -12,7 +12,7 @@
 namespace lumora {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_keychainMutex;
 
 std::filesystem::path keychainFile() { return AppFolders::home() / "Library/Keychains/keychain.plist"; }
 
@@ -39,7 +39,7 @@ bool store(const nlohmann::json& items)
 
 bool put(const std::string& password, const std::string& service, const std::string& account, bool replace)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_keychainMutex);
     auto items = load();
     if (!items)
         return false;
@@ -56,7 +56,7 @@ bool put(const std::string& password, const std::string& service, const std::str
 
 std::optional<std::string> Keychain::password(const std::string& service, const std::string& account)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_keychainMutex);
     auto items = load();
     if (!items)
         return std::nullopt;
@@ -81,7 +81,7 @@ bool Keychain::setPassword(const std::string& password, const std::string& servi
 
 bool Keychain::deletePassword(const std::string& service, const std::string& account)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_keychainMutex);
     auto items = load();
     if (!items)
         return false;

@@ -12,7 +12,7 @@ struct AlipayRecord {
     std::vector<AlipayPayment> payments;
 };
 
-AlipayRecord& record()
+AlipayRecord& alipayRecord()
 {
     static AlipayRecord state;
     return state;
@@ -30,11 +30,11 @@ bool hasOrderNumber(const std::string& orderString)
 
 int AlipayApi::pay(const std::string& orderString, const std::string& applicationScheme)
 {
-    if (!record().installed)
+    if (!alipayRecord().installed)
         return AlipayPayNotInstalled;
     if (!hasOrderNumber(orderString))
         return AlipayPaySignatureError;
-    record().payments.push_back({orderString, applicationScheme});
+    alipayRecord().payments.push_back({orderString, applicationScheme});
     return AlipayPayHandedOver;
 }
 
@@ -57,10 +57,10 @@ std::string AlipayApi::returnURL(const std::string& applicationScheme, int resul
     return ReturnLink{applicationScheme, kReturnAction, {{"resultStatus", std::to_string(resultStatus)}}}.url();
 }
 
-void AlipayApi::setInstalled(bool installed) { record().installed = installed; }
+void AlipayApi::setInstalled(bool installed) { alipayRecord().installed = installed; }
 
-const std::vector<AlipayPayment>& AlipayApi::payments() { return record().payments; }
+const std::vector<AlipayPayment>& AlipayApi::payments() { return alipayRecord().payments; }
 
-void AlipayApi::reset() { record() = AlipayRecord(); }
+void AlipayApi::reset() { alipayRecord() = AlipayRecord(); }
 
 } // namespace lumora

@@ -20,7 +20,7 @@ struct PushRecord {
     std::optional<Error> registrationError;
 };
 
-PushRecord& record()
+PushRecord& pushRecord()
 {
     static PushRecord state;
     return state;
@@ -68,8 +68,8 @@ std::string storedUdid(const std::filesystem::path& file)
 
 void PushService::registerForRemoteNotificationTypes(int types)
 {
-    record().types = types;
-    RunLoop::main().post([error = record().registrationError] {
+    pushRecord().types = types;
+    RunLoop::main().post([error = pushRecord().registrationError] {
         auto& application = UIApplication::sharedApplication();
         auto delegate = application.delegate();
         if (!delegate)
@@ -88,7 +88,7 @@ void PushService::receiveRemoteNotification(const nlohmann::json& payload)
         delegate->applicationDidReceiveRemoteNotification(&application, payload);
 }
 
-void PushService::setRegistrationError(std::optional<Error> error) { record().registrationError = std::move(error); }
+void PushService::setRegistrationError(std::optional<Error> error) { pushRecord().registrationError = std::move(error); }
 
 std::vector<uint8_t> PushService::systemDeviceToken()
 {
@@ -99,7 +99,7 @@ std::vector<uint8_t> PushService::systemDeviceToken()
     return token;
 }
 
-void PushService::setupWithOption(const nlohmann::json& launchOptions) { record().launchOptions = launchOptions; }
+void PushService::setupWithOption(const nlohmann::json& launchOptions) { pushRecord().launchOptions = launchOptions; }
 
 std::set<std::string> PushService::filterValidTags(const std::set<std::string>& tags)
 {
@@ -110,13 +110,13 @@ std::set<std::string> PushService::filterValidTags(const std::set<std::string>& 
     return valid;
 }
 
-void PushService::setTags(const std::set<std::string>& tags) { record().tags = filterValidTags(tags); }
+void PushService::setTags(const std::set<std::string>& tags) { pushRecord().tags = filterValidTags(tags); }
 
-void PushService::setAlias(const std::string& alias) { record().alias = alias; }
+void PushService::setAlias(const std::string& alias) { pushRecord().alias = alias; }
 
-void PushService::registerDeviceToken(const std::vector<uint8_t>& token) { record().token = token; }
+void PushService::registerDeviceToken(const std::vector<uint8_t>& token) { pushRecord().token = token; }
 
-void PushService::handleRemoteNotification(const nlohmann::json& payload) { record().notifications.push_back(payload); }
+void PushService::handleRemoteNotification(const nlohmann::json& payload) { pushRecord().notifications.push_back(payload); }
 
 std::string PushService::openUDID()
 {
@@ -132,18 +132,18 @@ std::string PushService::openUDID()
     return made;
 }
 
-int PushService::registeredTypes() { return record().types; }
+int PushService::registeredTypes() { return pushRecord().types; }
 
-const nlohmann::json& PushService::launchOptions() { return record().launchOptions; }
+const nlohmann::json& PushService::launchOptions() { return pushRecord().launchOptions; }
 
-const std::set<std::string>& PushService::tags() { return record().tags; }
+const std::set<std::string>& PushService::tags() { return pushRecord().tags; }
 
-const std::string& PushService::alias() { return record().alias; }
+const std::string& PushService::alias() { return pushRecord().alias; }
 
-std::string PushService::deviceToken() { return hex(record().token); }
+std::string PushService::deviceToken() { return hex(pushRecord().token); }
 
-const std::vector<nlohmann::json>& PushService::handledNotifications() { return record().notifications; }
+const std::vector<nlohmann::json>& PushService::handledNotifications() { return pushRecord().notifications; }
 
-void PushService::reset() { record() = PushRecord(); }
+void PushService::reset() { pushRecord() = PushRecord(); }
 
 } // namespace lumora

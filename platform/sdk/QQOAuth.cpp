@@ -14,17 +14,15 @@ struct QQRecord {
     std::vector<QQNewsObject> news;
 };
 
-QQRecord& record()
+QQRecord& qqRecord()
 {
     static QQRecord state;
     return state;
 }
 
 constexpr const char* kSchemePrefix = "qq";
-constexpr const char* kGranted = "auth";
-constexpr const char* kRefused = "authfailed";
 
-std::string schemeOf(const std::string& appId) { return kSchemePrefix + appId; }
+std::string qqScheme(const std::string& appId) { return kSchemePrefix + appId; }
 
 } // namespace
 
@@ -36,7 +34,7 @@ QQOAuth::QQOAuth(std::string appId, std::weak_ptr<QQSessionDelegate> delegate)
 std::shared_ptr<QQOAuth> QQOAuth::create(const std::string& appId, std::weak_ptr<QQSessionDelegate> delegate)
 {
     std::shared_ptr<QQOAuth> client(new QQOAuth(appId, std::move(delegate)));
-    record().session = client;
+    qqRecord().session = client;
     return client;
 }
 
@@ -66,7 +64,7 @@ void QQOAuth::answerAuthorization(const std::string& action, const std::string& 
     auto delegate = m_delegate.lock();
     long seconds = 0;
     auto [end, error] = std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(), seconds);
-    bool granted = action == kGranted && !token.empty() && error == std::errc() &&
+    bool granted = action == kAuthGranted && !token.empty() && error == std::errc() &&
                    end == expiresIn.data() + expiresIn.size() && seconds > 0;
     if (granted) {
         m_accessToken = token;
@@ -84,11 +82,11 @@ void QQOAuth::answerAuthorization(const std::string& action, const std::string& 
 
 bool QQOAuth::HandleOpenURL(const std::string& url)
 {
-    auto session = record().session.lock();
+    auto session = qqRecord().session.lock();
     auto link = ReturnLink::parse(url);
-    if (!session || !link || link->scheme != schemeOf(session->m_appId))
+    if (!session || !link || link->scheme != qqScheme(session->m_appId))
         return false;
-    if (link->action == kGranted || link->action == kRefused)
+    if (link->action == kAuthGranted || link->action == kAuthRefused)
         session->answerAuthorization(link->action, link->field("error"), link->field("access_token"),
                                      link->field("openid"), link->field("expires_in"));
     return true;
@@ -96,27 +94,27 @@ bool QQOAuth::HandleOpenURL(const std::string& url)
 
 int QQOAuth::sendToQZone(const QQNewsObject& news)
 {
-    record().news.push_back(news);
-    return record().qzoneResult;
+    qqRecord().news.push_back(news);
+    return qqRecord().qzoneResult;
 }
 
 std::string QQOAuth::authorizationURL(const std::string& appId, const std::string& token, const std::string& openId,
                                       long expiresInSeconds)
 {
-    return ReturnLink{schemeOf(appId), kGranted,
+    return ReturnLink{qqScheme(appId), kAuthGranted,
                       {{"access_token", token}, {"openid", openId}, {"expires_in", std::to_string(expiresInSeconds)}}}
         .url();
 }
 
 std::string QQOAuth::authorizationFailureURL(const std::string& appId, const std::string& reason)
 {
-    return ReturnLink{schemeOf(appId), kRefused, {{"error", reason}}}.url();
+    return ReturnLink{qqScheme(appId), kAuthRefused, {{"error", reason}}}.url();
 }
 
-void QQOAuth::setQZoneResult(int code) { record().qzoneResult = code; }
+void QQOAuth::setQZoneResult(int code) { qqRecord().qzoneResult = code; }
 
-const std::vector<QQNewsObject>& QQOAuth::sharedNews() { return record().news; }
+const std::vector<QQNewsObject>& QQOAuth::sharedNews() { return qqRecord().news; }
 
-void QQOAuth::reset() { record() = QQRecord(); }
+void QQOAuth::reset() { qqRecord() = QQRecord(); }
 
 } // namespace lumora

@@ -5,6 +5,10 @@
 
 namespace lumora {
 
+// The actions of an authorisation's answer: granted, or refused with an "error".
+inline constexpr const char* kAuthGranted = "auth";
+inline constexpr const char* kAuthRefused = "authfailed";
+
 // The URL by which a vendor's app hands an answer back to ours: "<scheme>://<action>?k=v&...",
 // values percent-encoded. Both ends of the stand-ins write and read it the same way.
 struct ReturnLink {

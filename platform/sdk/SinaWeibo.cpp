@@ -13,16 +13,14 @@ struct WeiboRecord {
     int logIns = 0;
 };
 
-WeiboRecord& record()
+WeiboRecord& weiboRecord()
 {
     static WeiboRecord state;
     return state;
 }
 
-constexpr const char* kGranted = "auth";
-constexpr const char* kRefused = "authfailed";
 
-std::string schemeOf(const std::string& appKey) { return "wb" + appKey; }
+std::string weiboScheme(const std::string& appKey) { return "wb" + appKey; }
 
 } // namespace
 
@@ -34,7 +32,7 @@ SinaWeibo::SinaWeibo(std::string appKey, std::weak_ptr<SinaWeiboDelegate> delega
 std::shared_ptr<SinaWeibo> SinaWeibo::create(const std::string& appKey, std::weak_ptr<SinaWeiboDelegate> delegate)
 {
     std::shared_ptr<SinaWeibo> session(new SinaWeibo(appKey, std::move(delegate)));
-    record().session = session;
+    weiboRecord().session = session;
     return session;
 }
 
@@ -43,7 +41,7 @@ bool SinaWeibo::isAuthValid() const
     return !m_accessToken.empty() && !m_userID.empty() && m_expirationDate > Clock::timeIntervalSince1970();
 }
 
-void SinaWeibo::logIn() { ++record().logIns; }
+void SinaWeibo::logIn() { ++weiboRecord().logIns; }
 
 void SinaWeibo::logOut()
 {
@@ -61,7 +59,7 @@ void SinaWeibo::answer(const std::string& action, const std::string& reason, con
     auto delegate = m_delegate.lock();
     long seconds = 0;
     auto [end, error] = std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(), seconds);
-    const bool granted = action == kGranted && !token.empty() && !userId.empty() && error == std::errc() &&
+    const bool granted = action == kAuthGranted && !token.empty() && !userId.empty() && error == std::errc() &&
                          end == expiresIn.data() + expiresIn.size() && seconds > 0;
     if (granted) {
         m_accessToken = token;
@@ -80,11 +78,11 @@ void SinaWeibo::answer(const std::string& action, const std::string& reason, con
 
 bool SinaWeibo::HandleOpenURL(const std::string& url)
 {
-    auto session = record().session.lock();
+    auto session = weiboRecord().session.lock();
     auto link = ReturnLink::parse(url);
-    if (!session || !link || link->scheme != schemeOf(session->m_appKey))
+    if (!session || !link || link->scheme != weiboScheme(session->m_appKey))
         return false;
-    if (link->action == kGranted || link->action == kRefused)
+    if (link->action == kAuthGranted || link->action == kAuthRefused)
         session->answer(link->action, link->field("error"), link->field("access_token"), link->field("uid"),
                         link->field("expires_in"));
     return true;
@@ -93,18 +91,18 @@ bool SinaWeibo::HandleOpenURL(const std::string& url)
 std::string SinaWeibo::authorizationURL(const std::string& appKey, const std::string& token, const std::string& userId,
                                         long expiresInSeconds)
 {
-    return ReturnLink{schemeOf(appKey), kGranted,
+    return ReturnLink{weiboScheme(appKey), kAuthGranted,
                       {{"access_token", token}, {"uid", userId}, {"expires_in", std::to_string(expiresInSeconds)}}}
         .url();
 }
 
 std::string SinaWeibo::authorizationFailureURL(const std::string& appKey, const std::string& reason)
 {
-    return ReturnLink{schemeOf(appKey), kRefused, {{"error", reason}}}.url();
+    return ReturnLink{weiboScheme(appKey), kAuthRefused, {{"error", reason}}}.url();
 }
 
-int SinaWeibo::logInCount() { return record().logIns; }
+int SinaWeibo::logInCount() { return weiboRecord().logIns; }
 
-void SinaWeibo::reset() { record() = WeiboRecord(); }
+void SinaWeibo::reset() { weiboRecord() = WeiboRecord(); }
 
 } // namespace lumora

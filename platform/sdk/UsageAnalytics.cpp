@@ -8,7 +8,7 @@ struct AnalyticsRecord {
     std::vector<UsageAnalytics::Event> events;
 };
 
-AnalyticsRecord& record()
+AnalyticsRecord& analyticsRecord()
 {
     static AnalyticsRecord state;
     return state;
@@ -18,20 +18,20 @@ AnalyticsRecord& record()
 
 void UsageAnalytics::startWithAppkey(const std::string& appKey, int reportPolicy, const std::string& channelId)
 {
-    if (!record().start)
-        record().start = Start{appKey, reportPolicy, channelId};
+    if (!analyticsRecord().start)
+        analyticsRecord().start = Start{appKey, reportPolicy, channelId};
 }
 
 void UsageAnalytics::event(const std::string& eventId, const std::string& label)
 {
-    if (record().start)
-        record().events.push_back({eventId, label});
+    if (analyticsRecord().start)
+        analyticsRecord().events.push_back({eventId, label});
 }
 
-std::optional<UsageAnalytics::Start> UsageAnalytics::started() { return record().start; }
+std::optional<UsageAnalytics::Start> UsageAnalytics::started() { return analyticsRecord().start; }
 
-std::vector<UsageAnalytics::Event> UsageAnalytics::events() { return record().events; }
+std::vector<UsageAnalytics::Event> UsageAnalytics::events() { return analyticsRecord().events; }
 
-void UsageAnalytics::reset() { record() = AnalyticsRecord(); }
+void UsageAnalytics::reset() { analyticsRecord() = AnalyticsRecord(); }
 
 } // namespace lumora

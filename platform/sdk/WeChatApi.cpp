@@ -13,7 +13,7 @@ struct WeChatRecord {
     std::vector<WeChatSendMessageReq> sent;
 };
 
-WeChatRecord& record()
+WeChatRecord& weChatRecord()
 {
     static WeChatRecord state;
     return state;
@@ -36,24 +36,24 @@ bool WeChatApi::registerApp(const std::string& appId)
 {
     if (appId.empty())
         return false;
-    record().appId = appId;
+    weChatRecord().appId = appId;
     return true;
 }
 
-bool WeChatApi::isWXAppInstalled() { return record().installed; }
+bool WeChatApi::isWXAppInstalled() { return weChatRecord().installed; }
 
 bool WeChatApi::sendReq(const WeChatSendMessageReq& req)
 {
-    if (record().appId.empty() || !record().installed)
+    if (weChatRecord().appId.empty() || !weChatRecord().installed)
         return false;
-    record().sent.push_back(req);
+    weChatRecord().sent.push_back(req);
     return true;
 }
 
 bool WeChatApi::handleOpenURL(const std::string& url, WeChatApiDelegate* delegate)
 {
     auto link = ReturnLink::parse(url);
-    if (record().appId.empty() || !link || link->scheme != record().appId)
+    if (weChatRecord().appId.empty() || !link || link->scheme != weChatRecord().appId)
         return false;
     if (!delegate)
         return true;
@@ -75,20 +75,20 @@ bool WeChatApi::handleOpenURL(const std::string& url, WeChatApiDelegate* delegat
 
 std::string WeChatApi::sendResultURL(int errCode)
 {
-    return ReturnLink{record().appId, kSendResult, {{"errCode", std::to_string(errCode)}}}.url();
+    return ReturnLink{weChatRecord().appId, kSendResult, {{"errCode", std::to_string(errCode)}}}.url();
 }
 
 std::string WeChatApi::showMessageURL(const std::string& extInfo)
 {
-    return ReturnLink{record().appId, kShowMessage, {{"extInfo", extInfo}}}.url();
+    return ReturnLink{weChatRecord().appId, kShowMessage, {{"extInfo", extInfo}}}.url();
 }
 
-void WeChatApi::setInstalled(bool installed) { record().installed = installed; }
+void WeChatApi::setInstalled(bool installed) { weChatRecord().installed = installed; }
 
-const std::string& WeChatApi::registeredAppId() { return record().appId; }
+const std::string& WeChatApi::registeredAppId() { return weChatRecord().appId; }
 
-const std::vector<WeChatSendMessageReq>& WeChatApi::sentRequests() { return record().sent; }
+const std::vector<WeChatSendMessageReq>& WeChatApi::sentRequests() { return weChatRecord().sent; }
 
-void WeChatApi::reset() { record() = WeChatRecord(); }
+void WeChatApi::reset() { weChatRecord() = WeChatRecord(); }
 
 } // namespace lumora

@@ -11,7 +11,7 @@
 namespace lumora {
 
 namespace {
-constexpr CGFloat kPadding = 4;
+constexpr CGFloat kHudPadding = 4;
 constexpr CGFloat kCornerRadius = 10;
 }
 
@@ -147,7 +147,7 @@ void ProgressHUD::layoutSubviews()
     CGFloat height = 0;
     for (CGSize s : {spinner, label, details})
         if (s.height > 0)
-            height += (height > 0 ? kPadding : 0) + s.height;
+            height += (height > 0 ? kHudPadding : 0) + s.height;
     m_box = CGRectMake(std::round(b.midX() + m_offset.x - width / 2 - m_margin),
                        std::round(b.midY() + m_offset.y - height / 2 - m_margin), width + 2 * m_margin,
                        height + 2 * m_margin);
@@ -155,7 +155,7 @@ void ProgressHUD::layoutSubviews()
     auto place = [&](UIView& view, CGSize s) {
         view.setFrame(CGRectMake(std::round(m_box.midX() - s.width / 2), y, s.width, s.height));
         if (s.height > 0)
-            y += s.height + kPadding;
+            y += s.height + kHudPadding;
     };
     place(*m_indicator, spinner);
     place(*m_label, label);

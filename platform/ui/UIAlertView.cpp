@@ -7,7 +7,7 @@
 namespace lumora {
 
 namespace {
-constexpr CGFloat kPadding = 16;
+constexpr CGFloat kAlertPadding = 16;
 constexpr CGFloat kButtonHeight = 44;
 std::vector<std::weak_ptr<UIAlertView>> g_shown;
 }
@@ -81,15 +81,15 @@ void UIAlertView::layoutSubviews()
 {
     m_titleLabel->setText(m_title);
     m_messageLabel->setText(m_message);
-    const CGFloat inner = kWidth - 2 * kPadding;
-    CGFloat y = kPadding;
+    const CGFloat inner = kWidth - 2 * kAlertPadding;
+    CGFloat y = kAlertPadding;
     for (auto& label : {m_titleLabel, m_messageLabel}) {
         CGSize s = label->text().empty() ? CGSize{} : label->sizeThatFits({inner, 0});
-        label->setFrame(CGRectMake(kPadding, y, inner, s.height));
+        label->setFrame(CGRectMake(kAlertPadding, y, inner, s.height));
         if (s.height > 0)
             y += s.height + 8;
     }
-    y += kPadding - 8;
+    y += kAlertPadding - 8;
     bool sideBySide = m_buttons.size() == 2;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         CGFloat w = sideBySide ? kWidth / 2 : kWidth;

@@ -14,7 +14,7 @@
 namespace lumora {
 namespace {
 
-constexpr double kBarHeight = 44;
+constexpr double kPickerBarHeight = 44;
 constexpr double kGap = 1;
 constexpr int kTagOfFirstThumb = 100;
 
@@ -82,14 +82,14 @@ void UIImagePickerController::loadView()
     const CGRect screen = UIScreen::mainScreen().bounds();
     auto root = std::make_shared<UIView>(screen);
     root->setBackgroundColor(UIColor::blackColor());
-    auto bar = std::make_shared<UIView>(CGRectMake(0, 0, screen.size.width, kBarHeight));
+    auto bar = std::make_shared<UIView>(CGRectMake(0, 0, screen.size.width, kPickerBarHeight));
     bar->setBackgroundColor(UIColor::darkGrayColor());
     auto title = std::make_shared<UILabel>(CGRectMake(80, 12, screen.size.width - 160, 20));
     title->setText(m_sourceType == UIImagePickerControllerSourceTypeCamera ? "拍照" : "照片");
     title->setTextColor(UIColor::whiteColor());
     title->setTextAlignment(NSTextAlignmentCenter);
     bar->addSubview(title);
-    auto cancel = barButton("取消", CGRectMake(screen.size.width - 64, 0, 64, kBarHeight));
+    auto cancel = barButton("取消", CGRectMake(screen.size.width - 64, 0, 64, kPickerBarHeight));
     cancel->addTarget(std::static_pointer_cast<UIImagePickerController>(shared_from_this()),
                       &UIImagePickerController::actionCancel, UIControlEventTouchUpInside);
     bar->addSubview(cancel);
@@ -105,7 +105,7 @@ void UIImagePickerController::buildLibraryGrid(UIView& root)
 {
     const CGRect screen = UIScreen::mainScreen().bounds();
     auto grid = std::make_shared<UIScrollView>(
-        CGRectMake(0, kBarHeight, screen.size.width, screen.size.height - kBarHeight));
+        CGRectMake(0, kPickerBarHeight, screen.size.width, screen.size.height - kPickerBarHeight));
     m_pictures = picturesIn(photoLibraryFolder());
     auto self = std::static_pointer_cast<UIImagePickerController>(shared_from_this());
     for (size_t i = 0; i < m_pictures.size(); ++i) {
@@ -126,10 +126,10 @@ void UIImagePickerController::buildCameraView(UIView& root)
 {
     const CGRect screen = UIScreen::mainScreen().bounds();
     auto preview = std::make_shared<UIImageView>(
-        CGRectMake(0, kBarHeight, screen.size.width, screen.size.height - kBarHeight - kBarHeight));
+        CGRectMake(0, kPickerBarHeight, screen.size.width, screen.size.height - kPickerBarHeight - kPickerBarHeight));
     preview->setImage(cameraStill());
     root.addSubview(preview);
-    auto shutter = barButton("使用照片", CGRectMake(0, screen.size.height - kBarHeight, screen.size.width, kBarHeight));
+    auto shutter = barButton("使用照片", CGRectMake(0, screen.size.height - kPickerBarHeight, screen.size.width, kPickerBarHeight));
     shutter->addTarget(std::static_pointer_cast<UIImagePickerController>(shared_from_this()),
                        &UIImagePickerController::actionPick, UIControlEventTouchUpInside);
     root.addSubview(shutter);

@@ -10,7 +10,7 @@ namespace lumora {
 namespace {
 
 constexpr CGSize kSize{51, 31};
-constexpr double kInset = 2;
+constexpr double kThumbInset = 2;
 constexpr double kSlide = 0.25;
 
 } // namespace
@@ -20,7 +20,7 @@ UISwitch::UISwitch(const CGRect& frame)
       m_knob(std::make_shared<UIView>())
 {
     m_knob->setBackgroundColor(UIColor::whiteColor());
-    m_knob->layer().setCornerRadius((kSize.height - 2 * kInset) / 2);
+    m_knob->layer().setCornerRadius((kSize.height - 2 * kThumbInset) / 2);
     m_knob->setUserInteractionEnabled(false);
     m_knob->setFrame(knobFrame());
     addSubview(m_knob);
@@ -33,8 +33,8 @@ CGSize UISwitch::sizeThatFits(CGSize) const
 
 CGRect UISwitch::knobFrame() const
 {
-    const double side = kSize.height - 2 * kInset;
-    return CGRectMake(m_on ? kSize.width - kInset - side : kInset, kInset, side, side);
+    const double side = kSize.height - 2 * kThumbInset;
+    return CGRectMake(m_on ? kSize.width - kThumbInset - side : kThumbInset, kThumbInset, side, side);
 }
 
 void UISwitch::setOn(bool on, bool animated)

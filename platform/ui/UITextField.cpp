@@ -11,7 +11,7 @@
 namespace lumora {
 
 namespace {
-constexpr CGFloat kInset = 7;  // text to the rounded border
+constexpr CGFloat kTextInset = 7;  // text to the rounded border
 }
 
 UITextField::UITextField(const CGRect& frame) : UIControl(frame) {}
@@ -156,7 +156,7 @@ void UITextField::drawRect(const CGRect&)
         cairo_stroke(cr);
     }
     bool empty = m_editing.text().empty();
-    CGRect area = m_borderStyle == UITextBorderStyleNone ? b : b.insetBy(kInset, 0);
+    CGRect area = m_borderStyle == UITextBorderStyleNone ? b : b.insetBy(kTextInset, 0);
     m_layout.update(empty ? m_placeholder : shownText(), {m_font, area.size, 1, NSLineBreakByClipping, m_alignment});
     CGFloat y = area.origin.y + (area.height() - m_layout.size().height) / 2;
     m_layout.draw(cr, {area.origin.x, y}, empty ? UIColor::colorWithWhite(0.7, 1) : m_textColor);

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kFilters = 5;
 // Histories for up to this many interleaved channels; further channels pass unchanged.
-constexpr int kMaxChannels = 8;
+constexpr int kMostEqualizerChannels = 8;
 constexpr int32_t kQ28One = 1 << 28;
 constexpr int64_t kQ26Limit = int64_t(1) << 26;
 
@@ -55,7 +55,7 @@ struct Equalizer {
     int32_t band_gain[10] = {};
     int32_t preamp = kQ28One;
     int current = 0, previous = 2, before_previous = 1;
-    History history[kFilters][kMaxChannels] = {};
+    History history[kFilters][kMostEqualizerChannels] = {};
 };
 
 namespace {
@@ -85,7 +85,7 @@ void advance(Equalizer* eq)
 
 void process16(Equalizer* eq, int channels, int16_t* samples, int32_t count)
 {
-    const int filtered = channels < kMaxChannels ? channels : kMaxChannels;
+    const int filtered = channels < kMostEqualizerChannels ? channels : kMostEqualizerChannels;
     for (int32_t frame = 0; frame + channels <= count; frame += channels) {
         for (int i = 0; i < filtered; ++i) {
             int16_t& s = samples[frame + i];
@@ -98,7 +98,7 @@ void process16(Equalizer* eq, int channels, int16_t* samples, int32_t count)
 
 void process8(Equalizer* eq, int channels, uint8_t* samples, int32_t count)
 {
-    const int filtered = channels < kMaxChannels ? channels : kMaxChannels;
+    const int filtered = channels < kMostEqualizerChannels ? channels : kMostEqualizerChannels;
     for (int32_t frame = 0; frame + channels <= count; frame += channels) {
         for (int i = 0; i < filtered; ++i) {
             uint8_t& s = samples[frame + i];

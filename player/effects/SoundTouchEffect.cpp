@@ -11,7 +11,7 @@
 namespace {
 
 // SoundTouch refuses more channels than this.
-constexpr int32_t kMaxChannels = 16;
+constexpr int32_t kMostSoundTouchChannels = 16;
 
 struct SoundTouchEffect {
     int32_t bytes_per_frame = 0;
@@ -24,7 +24,7 @@ int32_t soundtouch_effect_init(void** data, int32_t rate, int32_t channels)
 {
     auto* effect = new (std::nothrow) SoundTouchEffect();
     *data = effect;
-    if (!effect || channels < 1 || channels > kMaxChannels || rate <= 0)
+    if (!effect || channels < 1 || channels > kMostSoundTouchChannels || rate <= 0)
         return -1;
     try {
         effect->touch = new soundtouch::SoundTouch();

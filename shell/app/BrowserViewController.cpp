@@ -20,7 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr CGFloat kBarHeight = 44;
+constexpr CGFloat kBrowserBarHeight = 44;
 constexpr double kLoadTimeout = 20;
 
 std::shared_ptr<UIButton> toolbarButton(CGFloat x, const char* normal, const char* pressed, int tag)
@@ -63,7 +63,7 @@ void BrowserViewController::configSubView()
 
     auto root = view();
     const CGRect bounds = root->bounds();
-    webView = std::make_shared<UIWebView>(CGRectMake(0, kBarHeight, bounds.size.width, bounds.size.height - 2 * kBarHeight));
+    webView = std::make_shared<UIWebView>(CGRectMake(0, kBrowserBarHeight, bounds.size.width, bounds.size.height - 2 * kBrowserBarHeight));
     webView->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleHeight |
                                  UIViewAutoresizingFlexibleBottomMargin);
     webView->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self));
@@ -87,7 +87,7 @@ void BrowserViewController::configSubView()
 void BrowserViewController::buildTitleBar(UIView& root)
 {
     const CGFloat width = UIScreen::mainScreen().bounds().size.width;
-    auto bar = std::make_shared<UIImageView>(CGRectMake(0, 0, width, kBarHeight));
+    auto bar = std::make_shared<UIImageView>(CGRectMake(0, 0, width, kBrowserBarHeight));
     bar->setBackgroundColor(UIColor::rgb255(245, 245, 245));
     bar->layer().setShadowColor(UIColor::blackColor());
     bar->layer().setShadowOffset(CGSizeMake(1, 1));
@@ -98,7 +98,7 @@ void BrowserViewController::buildTitleBar(UIView& root)
 
     // On the screen's view rather than inside the bar: an image view passes no touches down.
     auto back = UIButton::buttonWithType(UIButtonTypeCustom);
-    back->setFrame(CGRectMake(9, 0, 37, kBarHeight));
+    back->setFrame(CGRectMake(9, 0, 37, kBrowserBarHeight));
     back->addTarget(shared(), &BrowserViewController::actionBack, UIControlEventTouchUpInside);
     auto arrow = std::make_shared<UIImageView>(CGRectMake(6, 11, 26, 22));
     arrow->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/topview_back"));
@@ -117,7 +117,7 @@ void BrowserViewController::buildTitleBar(UIView& root)
 void BrowserViewController::buildToolbar(UIView& root)
 {
     const CGFloat width = UIScreen::mainScreen().bounds().size.width;
-    auto toolbar = std::make_shared<UIView>(CGRectMake(0, root.bounds().size.height - kBarHeight, width, kBarHeight));
+    auto toolbar = std::make_shared<UIView>(CGRectMake(0, root.bounds().size.height - kBrowserBarHeight, width, kBrowserBarHeight));
     toolbar->setBackgroundColor(UIColor::rgb255(233, 234, 230));
     toolbar->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     auto line = std::make_shared<UIView>(CGRectMake(0, 0, width, 0.5));

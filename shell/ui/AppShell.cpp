@@ -19,3 +19,9 @@ void AppShell::install(std::weak_ptr<AppShell> shell)
 {
     installed() = std::move(shell);
 }
+
+lumora::DrawerController* AppShell::currentDrawer()
+{
+    auto shell = current();
+    return shell ? shell->rootDrawer() : nullptr;
+}

@@ -24,4 +24,6 @@ public:
     // The installed shell, if it is still there.
     static std::shared_ptr<AppShell> current();
     static void install(std::weak_ptr<AppShell> shell);
+    // The installed shell's root drawer; null with no shell or no drawer.
+    static lumora::DrawerController* currentDrawer();
 };

@@ -10,7 +10,6 @@ using lumora::UIImage;
 
 namespace {
 
-const std::string kFolder = "VARuz_ADA_Vavazu.bundle/EmojiSource/";
 
 double screenWidth()
 {
@@ -30,7 +29,7 @@ void EmojiBoardView::build()
 {
     const double width = screenWidth();
     auto background = std::make_shared<lumora::UIImageView>(bounds());
-    if (auto image = UIImage::imageNamed(kFolder + "background_emoji"))
+    if (auto image = UIImage::imageNamed(std::string(kFolder) + "background_emoji"))
         background->setImage(image->resizableImageWithCapInsets(lumora::UIEdgeInsetsMake(30, 30, 30, 30)));
     addSubview(background);
 
@@ -84,8 +83,8 @@ std::shared_ptr<UIButton> EmojiBoardView::makeButton(const lumora::CGRect& frame
 {
     auto button = UIButton::buttonWithType(lumora::UIButtonTypeCustom);
     button->setFrame(frame);
-    button->setImage(UIImage::imageNamed(kFolder + image), lumora::UIControlStateNormal);
-    button->setImage(UIImage::imageNamed(kFolder + secondImage), imageState);
+    button->setImage(UIImage::imageNamed(std::string(kFolder) + image), lumora::UIControlStateNormal);
+    button->setImage(UIImage::imageNamed(std::string(kFolder) + secondImage), imageState);
     button->addTarget(std::static_pointer_cast<EmojiBoardView>(shared_from_this()), action,
                       lumora::UIControlEventTouchUpInside);
     addSubview(button);
@@ -99,7 +98,7 @@ void EmojiBoardView::layoutScrollView(lumora::UIScrollView& scrollView, int item
         auto key = UIButton::buttonWithType(lumora::UIButtonTypeCustom);
         key->setFrame(slot.frame);
         if (slot.emojiIndex == kDeleteKey) {
-            key->setImage(UIImage::imageNamed(kFolder + "delete_emoji_btn.png"), lumora::UIControlStateNormal);
+            key->setImage(UIImage::imageNamed(std::string(kFolder) + "delete_emoji_btn.png"), lumora::UIControlStateNormal);
             key->addTarget(self, &EmojiBoardView::backEmoji, lumora::UIControlEventTouchUpInside);
         } else {
             key->setTag(kEmojiTagBase + 1 + slot.emojiIndex);

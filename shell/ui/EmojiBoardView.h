@@ -23,6 +23,8 @@ class EmojiBoardView : public lumora::UIView, public lumora::UIScrollViewDelegat
 public:
     // Emoji buttons are tagged from this number on (the first emoji has 1325).
     static constexpr int kEmojiTagBase = 1324;
+    // The bundle folder of the boards' pictures and tables.
+    static constexpr const char* kFolder = "VARuz_ADA_Vavazu.bundle/EmojiSource/";
     static constexpr double kPagesHeight = 161;
 
     static std::shared_ptr<EmojiBoardView> initWithFrame(const lumora::CGRect& frame);

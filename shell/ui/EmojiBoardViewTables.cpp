@@ -7,8 +7,6 @@
 
 namespace {
 
-const std::string kFolder = "VARuz_ADA_Vavazu.bundle/EmojiSource/";
-
 std::optional<std::string> keyForValue(const EmojiDictionary& table, const std::string& code)
 {
     for (const auto& [number, value] : table)
@@ -22,7 +20,7 @@ std::optional<std::string> keyForValue(const EmojiDictionary& table, const std::
 EmojiDictionary EmojiBoardView::readEmojiDictionary(const std::string& resource)
 {
     EmojiDictionary table;
-    const auto path = lumora::Bundle::pathForResource(kFolder + resource, "plist");
+    const auto path = lumora::Bundle::pathForResource(std::string(kFolder) + resource, "plist");
     const auto plist = path ? lumora::PropertyList::read(*path) : std::nullopt;
     if (!plist || !plist->is_object())
         return table;
@@ -46,7 +44,7 @@ const EmojiDictionary& EmojiBoardView::getVipEmojiDictionary()
 
 std::string EmojiBoardView::emojiImageName(const std::string& number, int emojiType)
 {
-    return kFolder + (emojiType == 1 ? "lumora_mv_" : "lumora_m") + number + ".png";
+    return std::string(kFolder) + (emojiType == 1 ? "lumora_mv_" : "lumora_m") + number + ".png";
 }
 
 std::optional<std::string> EmojiBoardView::EmojiImageNameFromCoder(const std::string& code)

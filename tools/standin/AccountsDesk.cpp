@@ -1,5 +1,7 @@
 #include "tools/standin/AccountsDesk.h"
 
+#include "tools/standin/DrawnPng.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -17,27 +19,10 @@ constexpr const char* kResetCaptcha = "reset";
 
 json failure(int status, const char* text) { return {{"status", status}, {"errorcode", text}}; }
 
-// A text argument; a number is taken as its decimal text.
-std::string textArg(const json& args, const char* name)
-{
-    auto value = args.find(name);
-    if (value == args.end())
-        return {};
-    if (value->is_string())
-        return value->get<std::string>();
-    return value->is_number() ? value->dump() : std::string();
-}
-
 std::string lowered(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 int dimension(const FormFields& query, const char* name, int fallback)
@@ -55,22 +40,18 @@ int dimension(const FormFields& query, const char* name, int fallback)
 // The code in dark digits on a light ground, readable by a person in the demo.
 std::string drawCode(const std::string& code, int width, int height)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0.93, 0.93, 0.88);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.15, 0.2, 0.45);
-    cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, height * 0.6);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, code.c_str(), &extents);
-    cairo_move_to(cr, (width - extents.width) / 2 - extents.x_bearing, (height - extents.height) / 2 - extents.y_bearing);
-    cairo_show_text(cr, code.c_str());
-    std::string png;
-    cairo_surface_write_to_png_stream(surface, appendPng, &png);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return png;
+    return drawnPng(width, height, false, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.93, 0.93, 0.88);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.15, 0.2, 0.45);
+        cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, height * 0.6);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, code.c_str(), &extents);
+        cairo_move_to(cr, (width - extents.width) / 2 - extents.x_bearing,
+                      (height - extents.height) / 2 - extents.y_bearing);
+        cairo_show_text(cr, code.c_str());
+    });
 }
 
 } // namespace

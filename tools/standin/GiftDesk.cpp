@@ -1,6 +1,7 @@
 #include "tools/standin/GiftDesk.h"
 
 #include "tools/standin/ChatLines.h"
+#include "tools/standin/MethodArgs.h"
 #include "tools/standin/GiftCatalogue.h"
 
 #include <set>
@@ -10,14 +11,10 @@ namespace {
 
 using nlohmann::json;
 using chatlines::integerOf;
-using chatlines::textOf;
 
 constexpr long long kLuckyBoxCategory = 12;
 constexpr long long kFreeStar = 100000000; // the free star a viewer gives, which costs nothing
 
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
-
-std::string text(const json& args, const char* name) { return textOf(args.value(name, json())); }
 
 } // namespace
 
@@ -44,19 +41,19 @@ GiftDesk::GiftDesk(ServiceMethods& methods, Wallets& wallets, GiftArchives& arch
 json GiftDesk::sendGift(const MethodCall& call)
 {
     if (call.uid.empty())
-        return refused("请先登录");
+        return refusal("请先登录");
     long long giftId = integerOf(call.args.value("giftId", json()));
     if (giftId == kFreeStar)
         return {{"status", 1}, {"data", true}};
-    json gift = catalogueGift(m_methods, text(call.args, "roomId"), giftId);
+    json gift = catalogueGift(m_methods, textArg(call.args, "roomId"), giftId);
     long long count = integerOf(call.args.value("giftNum", json()));
     if (gift.empty())
-        return refused("礼物不存在");
+        return refusal("礼物不存在");
     if (count < 1 || count > kMostAtOnce)
-        return refused("礼物数量错误");
+        return refusal("礼物数量错误");
     long long price = integerOf(gift.value("price", json()));
     if (!m_wallets.debit(call.uid, price * count))
-        return refused("您的星币不足，请先充值");
+        return refusal("您的星币不足，请先充值");
     if (integerOf(gift.value("category", json())) == kLuckyBoxCategory) {
         std::lock_guard lock(m_mutex);
         m_luckyBoxes[call.uid] += count;
@@ -73,7 +70,7 @@ std::map<long long, long long>& GiftDesk::storageOf(const std::string& userId)
 json GiftDesk::storage(const MethodCall& call)
 {
     if (call.uid.empty())
-        return refused("请先登录");
+        return refusal("请先登录");
     std::map<long long, long long> held;
     {
         std::lock_guard lock(m_mutex);
@@ -98,18 +95,18 @@ json GiftDesk::storage(const MethodCall& call)
 json GiftDesk::useItem(const MethodCall& call)
 {
     if (call.uid.empty())
-        return refused("请先登录");
+        return refusal("请先登录");
     long long giftId = integerOf(call.args.value("itemId", json()));
     long long count = integerOf(call.args.value("num", json()));
     if (count < 1)
-        return refused("礼物数量错误");
-    bool luckyBox = integerOf(catalogueGift(m_methods, text(call.args, "roomId"), giftId).value("category", json())) ==
+        return refusal("礼物数量错误");
+    bool luckyBox = integerOf(catalogueGift(m_methods, textArg(call.args, "roomId"), giftId).value("category", json())) ==
                     kLuckyBoxCategory;
     std::lock_guard lock(m_mutex);
     auto& held = storageOf(call.uid);
     auto it = held.find(giftId);
     if (it == held.end() || it->second < count)
-        return refused("仓库中没有这么多礼物");
+        return refusal("仓库中没有这么多礼物");
     if ((it->second -= count) == 0)
         held.erase(it);
     if (luckyBox)
@@ -123,7 +120,7 @@ json GiftDesk::openLuckyBox(const MethodCall& call)
         std::lock_guard lock(m_mutex);
         auto it = m_luckyBoxes.find(call.uid);
         if (it == m_luckyBoxes.end() || it->second == 0)
-            return refused("没有可以打开的宝箱");
+            return refusal("没有可以打开的宝箱");
         --it->second;
     }
     m_wallets.credit(call.uid, kLuckyBoxPrize);

@@ -4,8 +4,14 @@ namespace lumora {
 
 std::string textArg(const nlohmann::json& args, const char* name)
 {
+    if (!args.is_object())
+        return {};
     auto value = args.find(name);
-    return value != args.end() && value->is_string() ? value->get<std::string>() : std::string();
+    if (value == args.end())
+        return {};
+    if (value->is_string())
+        return value->get<std::string>();
+    return value->is_number() ? value->dump() : std::string();
 }
 
 int intArg(const nlohmann::json& args, const char* name, int fallback)

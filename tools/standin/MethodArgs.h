@@ -5,7 +5,8 @@
 
 namespace lumora {
 
-// The text argument `name` of a call, or "" when it is missing or not a text.
+// The text argument `name` of a call (a number is taken as its decimal text), or "" when it is
+// missing or neither.
 std::string textArg(const nlohmann::json& args, const char* name);
 // A number argument sent as a decimal text (or a number); `fallback` when missing or unreadable.
 int intArg(const nlohmann::json& args, const char* name, int fallback);

@@ -21,7 +21,7 @@ int positiveAmount(const std::string& text)
     return error == std::errc() && end == text.data() + text.size() && amount > 0 ? amount : 0;
 }
 
-json refused(const char* message)
+json paymentRefused(const char* message)
 {
     return {{"status", 0}, {"error", message}};
 }
@@ -62,16 +62,16 @@ json PaymentDesk::webRootAction(const FormFields& query)
         std::lock_guard lock(m_mutex);
         if (m_cardOrders.count(fieldValue(query, "orderNum")))
             return {{"status", 1}};
-        return refused("订单不存在");
+        return paymentRefused("订单不存在");
     }
-    return refused("未知的操作");
+    return paymentRefused("未知的操作");
 }
 
 json PaymentDesk::payUrl(const FormFields& query)
 {
     int amount = positiveAmount(fieldValue(query, "amount"));
     if (fieldValue(query, "userId").empty() || amount == 0)
-        return refused("充值参数错误");
+        return paymentRefused("充值参数错误");
     std::string payType = fieldValue(query, "payType");
     if (payType == "30") {
         std::string orderNumber = nextOrderNumber();
@@ -83,13 +83,13 @@ json PaymentDesk::payUrl(const FormFields& query)
         return {{"status", 1}, {"tn", "2015" + nextOrderNumber().substr(2)}};
     if (payType == "28") {
         if (fieldValue(query, "cardNo").empty() || fieldValue(query, "cardPwd").empty())
-            return refused("请输入正确的卡号和密码");
+            return paymentRefused("请输入正确的卡号和密码");
         std::string orderNumber = nextOrderNumber();
         std::lock_guard lock(m_mutex);
         m_cardOrders.insert(orderNumber);
         return {{"status", 1}, {"orderNum", orderNumber}};
     }
-    return refused("不支持的支付方式");
+    return paymentRefused("不支持的支付方式");
 }
 
 json PaymentDesk::order(const FormFields& query)

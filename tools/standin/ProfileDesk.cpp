@@ -9,12 +9,12 @@ namespace {
 
 using nlohmann::json;
 
-json refused(int status, const char* message)
+json refusedWith(int status, const char* message)
 {
     return {{"status", status}, {"errorcode", message}};
 }
 
-json notLoggedIn() { return refused(0, "用户未登录"); }
+json notLoggedIn() { return refusedWith(0, "用户未登录"); }
 
 int intField(const json& object, const char* name)
 {
@@ -96,7 +96,7 @@ json ProfileDesk::userTotalInfo(const json& args, const std::string& caller)
     const std::string userId = textArg(args, "userId");
     json* user = profile(userId);
     if (!user)
-        return refused(3, "用户不存在");
+        return refusedWith(3, "用户不存在");
     const int photoCount = std::max(0, std::atoi(textArg(args, "photoCount").c_str()));
     json data = {{"userId", userId},
                  {"nickName", (*user)["nickName"]},
@@ -118,7 +118,7 @@ json ProfileDesk::photoList(const json& args)
     std::lock_guard lock(m_mutex);
     json* user = profile(textArg(args, "userId"));
     if (!user)
-        return refused(3, "用户不存在");
+        return refusedWith(3, "用户不存在");
     const int page = std::max(1, std::atoi(textArg(args, "page").c_str()));
     const int size = std::max(0, std::atoi(textArg(args, "pageSize").c_str()));
     json list = json::array();
@@ -136,7 +136,7 @@ json ProfileDesk::setNickName(const json& args, const std::string& caller)
         return notLoggedIn();
     const std::string nickName = textArg(args, "nickName");
     if (nickName.empty())
-        return refused(0, "昵称不能为空");
+        return refusedWith(0, "昵称不能为空");
     (*user)["nickName"] = nickName;
     return {{"status", 1}};
 }
@@ -149,11 +149,11 @@ json ProfileDesk::setUserInfo(const json& args, const std::string& caller)
         return notLoggedIn();
     auto data = args.find("data");
     if (data == args.end() || !data->is_object())
-        return refused(1003, "参数错误");
+        return refusedWith(1003, "参数错误");
     if (data->contains("sex")) {
         const std::string sex = textArg(*data, "sex");
         if (sex != "0" && sex != "1" && sex != "2")
-            return refused(0, "性别不正确");
+            return refusedWith(0, "性别不正确");
         (*user)["sex"] = std::atoi(sex.c_str());
     }
     if (data->contains("location"))
@@ -172,7 +172,7 @@ json ProfileDesk::follow(const json& args, const std::string& caller, bool on)
         return notLoggedIn();
     json* star = profile(followed);
     if (!star || followed == caller)
-        return refused(0, "关注失败");
+        return refusedWith(0, "关注失败");
     const bool changed = on ? m_follows.insert({caller, followed}).second : m_follows.erase({caller, followed}) > 0;
     if (changed) {
         const int step = on ? 1 : -1;

@@ -1,6 +1,7 @@
 #include "tools/standin/RoomEvents.h"
 
 #include "tools/standin/ChatLines.h"
+#include "tools/standin/MethodArgs.h"
 #include "tools/standin/GiftCatalogue.h"
 
 namespace lumora {
@@ -11,19 +12,6 @@ using chatlines::integerOf;
 using chatlines::textOf;
 
 constexpr long long kFreeStarGift = 100000000;
-
-std::string text(const json& object, const char* name)
-{
-    return object.is_object() ? textOf(object.value(name, json())) : std::string();
-}
-
-json dataOf(const std::optional<json>& reply)
-{
-    if (!reply || !reply->is_object() || integerOf(reply->value("status", json())) != 1)
-        return json::object();
-    auto data = reply->value("data", json::object());
-    return data.is_object() ? data : json::object();
-}
 
 } // namespace
 
@@ -37,13 +25,13 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
 {
     const json& args = call.args;
     json sender = userOf(call.uid);
-    const std::string senderName = sender.empty() ? "游客" + call.uid : text(sender, "nickName");
-    std::string roomId = text(args, "roomId");
+    const std::string senderName = sender.empty() ? "游客" + call.uid : textArg(sender, "nickName");
+    std::string roomId = textArg(args, "roomId");
     json line;
 
     auto receiverName = [&](const std::string& userId) {
         auto room = m_rooms.byId(roomId);
-        return room && room->starUserId == userId ? room->starNickName : text(userOf(userId), "nickName");
+        return room && room->starUserId == userId ? room->starNickName : textArg(userOf(userId), "nickName");
     };
     auto giftLine = [&](long long giftId, long long count) {
         json gift = catalogueGift(m_methods, roomId, giftId);
@@ -51,13 +39,13 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
                     {"content",
                      {{"giftid", giftId},
                       {"num", count},
-                      {"giftname", text(gift, "name")},
-                      {"giftimg", text(gift, "imageTrans")},
+                      {"giftname", textArg(gift, "name")},
+                      {"giftimg", textArg(gift, "imageTrans")},
                       {"specialType", integerOf(gift.value("specialType", json()))},
                       {"senderid", call.uid},
                       {"sendername", senderName},
-                      {"receiverid", text(args, "toUserId")},
-                      {"receivername", receiverName(text(args, "toUserId"))}}}};
+                      {"receiverid", textArg(args, "toUserId")},
+                      {"receivername", receiverName(textArg(args, "toUserId"))}}}};
     };
 
     if (call.mtd == "MobileService.GiftService.sendGift") {
@@ -67,8 +55,8 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
                     {"content",
                      {{"senderid", call.uid},
                       {"sendername", senderName},
-                      {"receiverid", text(args, "toUserId")},
-                      {"receivername", receiverName(text(args, "toUserId"))},
+                      {"receiverid", textArg(args, "toUserId")},
+                      {"receivername", receiverName(textArg(args, "toUserId"))},
                       {"num", 1}}}};
         else
             line = giftLine(giftId, integerOf(args.value("giftNum", json())));
@@ -79,33 +67,33 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
                 {"content",
                  {{"seatid", integerOf(args.value("seatId", json()))},
                   {"robuserid", call.uid},
-                  {"userlogo", text(sender, "userLogo")},
+                  {"userlogo", textArg(sender, "userLogo")},
                   {"nickname", senderName},
                   {"cost", integerOf(args.value("cost", json()))}}}};
     } else if (call.mtd == "MobileService.ChatService.privateChat") {
-        nlohmann::json sent = {{"receiverid", text(args, "toUserId")},
-                               {"receivername", text(args, "toNickName")},
-                               {"chatmsg", text(args, "content")},
+        nlohmann::json sent = {{"receiverid", textArg(args, "toUserId")},
+                               {"receivername", textArg(args, "toNickName")},
+                               {"chatmsg", textArg(args, "content")},
                                {"issecrect", "1"}};
         auto received = chatlines::receivedChat(
             sent, {call.uid, senderName, textOf(sender.value("richLevel", json())), {}}, roomId);
         insertMarks(received, marks);
-        return RoomEvent{roomId, std::move(received), text(args, "toUserId")};
+        return RoomEvent{roomId, std::move(received), textArg(args, "toUserId")};
     } else if (call.mtd == "MobileService.RoomManageService.kickOut") {
         line = {{"cmd", 801},
-                {"content", {{"userid", text(args, "toId")}, {"nickname", text(args, "toNickName")}, {"starid", text(args, "starId")}}}};
+                {"content", {{"userid", textArg(args, "toId")}, {"nickname", textArg(args, "toNickName")}, {"starid", textArg(args, "starId")}}}};
     } else if (call.mtd == "MobileService.ChatService.flyScreen") {
         line = {{"cmd", 603},
                 {"ext", ""},
                 {"content",
                  {{"userid", call.uid},
                   {"sendername", senderName},
-                  {"userlogo", text(sender, "userLogo")},
-                  {"receiverid", text(args, "toUserId")},
-                  {"content", text(args, "content")}}}};
+                  {"userlogo", textArg(sender, "userLogo")},
+                  {"receiverid", textArg(args, "toUserId")},
+                  {"content", textArg(args, "content")}}}};
     } else if (call.mtd == "MobileService.RoomService.addRoomBroadcast" ||
                call.mtd == "MobileService.StarDream2014Service.sendFreeVotes") {
-        auto room = m_rooms.byStar(text(args, "starUserId"));
+        auto room = m_rooms.byStar(textArg(args, "starUserId"));
         if (!room)
             return std::nullopt;
         roomId = room->roomId;
@@ -117,7 +105,7 @@ std::optional<RoomEvent> RoomEvents::eventOf(const AnsweredCall& call, const Fix
                        {{"nickName", senderName},
                         {"starNickName", room->starNickName},
                         {"userId", call.uid},
-                        {"content", text(args, "content")}}}}}};
+                        {"content", textArg(args, "content")}}}}}};
         } else {
             std::lock_guard lock(m_mutex);
             // The count goes on from the votes the room information gives the star.

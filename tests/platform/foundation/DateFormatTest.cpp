@@ -7,7 +7,6 @@
 #include <ctime>
 
 using namespace lumora;
-using namespace std::chrono;
 
 namespace {
 
@@ -35,7 +34,8 @@ private:
 };
 
 // 2024-03-05 14:07:09.250 in UTC+8.
-const system_clock::time_point kDate = system_clock::from_time_t(1709618829) + milliseconds(250);
+const std::chrono::system_clock::time_point kDate =
+    std::chrono::system_clock::from_time_t(1709618829) + std::chrono::milliseconds(250);
 
 } // namespace
 
@@ -62,7 +62,7 @@ TEST_F(DateFormatTest, WritesThePatternsInLocalTime)
 TEST_F(DateFormatTest, ReadsMatchingTextsAndRefusesOthers)
 {
     EXPECT_EQ(parseDate("2024-03-05 14:07:09", "yyyy-MM-dd HH:mm:ss"), floor<std::chrono::seconds>(kDate));
-    EXPECT_EQ(parseDate("2024年3月", "yyyy年MM月"), system_clock::from_time_t(1709222400));
+    EXPECT_EQ(parseDate("2024年3月", "yyyy年MM月"), std::chrono::system_clock::from_time_t(1709222400));
     for (const char* bad : {"2024-02-30 10:00:00", "2024-03-05 24:00:00", "2024-03-05", "2024-03-05 14:07:09x",
                             "", "abcd-ef-gh ij:kl:mn"})
         EXPECT_FALSE(parseDate(bad, "yyyy-MM-dd HH:mm:ss")) << bad;
