@@ -3,14 +3,11 @@
 #include "account/BackButton.h"
 #include "platform/ui/UIApplication.h"
 #include "room/LiveViewController.h"
+#include "shell/ui/BundleImage.h"
 #include "social/LeaveMsgViewController.h"
 #include "social/UserPhotosViewController.h"
 
 using namespace lumora;
-
-namespace {
-constexpr const char* kBundle = "VARuz_ADA_Vavazu.bundle/";
-}
 
 UserInfoViewController::UserInfoViewController()
 {
@@ -21,7 +18,7 @@ void UserInfoViewController::viewDidLoad()
 {
     ProfilePage::viewDidLoad();
     showBackArrow(*this);
-    buildOtherUserViews(kBundle);
+    buildOtherUserViews(BundleImage::kFolder);
     auto self = std::static_pointer_cast<UserInfoViewController>(shared_from_this());
     editOrfollow->addTarget(self, &UserInfoViewController::actionIfFollow, UIControlEventTouchUpInside);
     showphotobtn->addTarget(self, &UserInfoViewController::actionPhotos, UIControlEventTouchUpInside);

@@ -11,12 +11,12 @@
 #include "platform/ui/UIScreen.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
+#include "shell/ui/BundleImage.h"
 
 using namespace lumora;
 using namespace std::chrono_literals;
 
 namespace {
-constexpr const char* kBundle = "VARuz_ADA_Vavazu.bundle/";
 constexpr const char* kTooLong = "内容不超过140字";
 }
 
@@ -51,7 +51,7 @@ void WarningViewController::viewDidLoad()
     view()->insertSubview(background, 0);
 
     auto frame = std::make_shared<UIImageView>(CGRectMake(21, 59, 277, 187));
-    frame->setImage(UIImage::imageNamed(std::string(kBundle) + "feedbackframe.png"));
+    frame->setImage(BundleImage::named("feedbackframe.png"));
     frame->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(frame);
     feedbackTextView = std::make_shared<UITextView>(CGRectMake(22, 60, 275, 185));
@@ -61,7 +61,7 @@ void WarningViewController::viewDidLoad()
     view()->addSubview(feedbackTextView);
 
     auto submit = std::make_shared<UIButton>(CGRectMake(22, 275, 275, 43));
-    submit->setBackgroundImage(UIImage::imageNamed(std::string(kBundle) + "submitbtnp.png"), UIControlStateNormal);
+    submit->setBackgroundImage(BundleImage::named("submitbtnp.png"), UIControlStateNormal);
     submit->setBackgroundColor(UIColor::rgb255(226, 120, 60));
     submit->setTitle("确认提交", UIControlStateNormal);
     submit->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);

@@ -17,7 +17,6 @@ using namespace lumora;
 
 namespace {
 
-constexpr UIColor kPaper = UIColor::rgb255(255, 249, 241);
 constexpr UIColor kDarkStrip = UIColor::rgb255(38, 38, 38);
 constexpr CGFloat kHeaderHeight = 50;
 constexpr CGFloat kNoteHeight = 45;
@@ -40,7 +39,7 @@ std::shared_ptr<VodSongPages> VodSongPages::make(std::weak_ptr<VodSongPagesHost>
     pages->setPagingEnabled(true);
     pages->setShowsHorizontalScrollIndicator(false);
     pages->setShowsVerticalScrollIndicator(false);
-    pages->setBackgroundColor(kPaper);
+    pages->setBackgroundColor(kSongPaper);
     pages->setContentSize(CGSizeMake(2 * width, height));
     parent.addSubview(pages);
     made->pagesView = pages;
@@ -60,7 +59,7 @@ std::shared_ptr<HVTableView> VodSongPages::makeTable(const CGRect& frame, CGFloa
     auto table = HVTableView::initWithFrame(frame, UITableViewStylePlain);
     table->setDataSource(self());
     table->setDelegate(self());
-    table->setTableBackgroundColor(kPaper);
+    table->setTableBackgroundColor(kSongPaper);
     table->m_tableView->setShowsVerticalScrollIndicator(false);
     table->m_tableView->setRowHeight(rowHeight);
     return table;

@@ -4,6 +4,7 @@
 #include "gifts/VodSongPagesHost.h"
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIColor.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISearchBarDelegate.h"
@@ -22,6 +23,9 @@ class LMPayByAllViewController;
 // pages of 15 and keeps its own next-page number and footer. An answer counts only for the
 // list it was asked for: a later refresh, a change of the search text or the end of the search
 // makes it stale, and it is dropped.
+// The paper colour behind the song lists and their screen.
+inline constexpr lumora::UIColor kSongPaper = lumora::UIColor::rgb255(255, 249, 241);
+
 class VodSongPages : public std::enable_shared_from_this<VodSongPages>,
                      public HVTableViewDataSource,
                      public HVTableViewDelegate,

@@ -12,7 +12,6 @@ using namespace lumora;
 
 namespace {
 
-constexpr UIColor kPaper = UIColor::rgb255(255, 249, 241);
 constexpr CGFloat kMarkerWidth = 13;
 
 CGFloat markerX(int index, CGFloat width) { return index * width / 2 + (width / 2 - kMarkerWidth) / 2; }
@@ -31,7 +30,7 @@ void VodSongViewController::setCurStarInfo(const StarInfo& star)
 void VodSongViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
-    view()->setBackgroundColor(kPaper);
+    view()->setBackgroundColor(kSongPaper);
     setTitleBarText("点歌单");
     NotificationCenter::defaultCenter().addObserver<VodSongViewController>(
         self(), [](VodSongViewController& screen, const Notification&) { screen.vodSongSuccess(); },

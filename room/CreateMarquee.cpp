@@ -4,6 +4,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "service/ClientConfig.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/EmojiBoardView.h"
 #include "shell/ui/RichTextParse.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr CGFloat kBarHeight = 33;
 constexpr CGFloat kFlyHeight = 50;
 constexpr CGFloat kEmojiSize = 28;
-const std::string kBundle = "VARuz_ADA_Vavazu.bundle/";
 const UIColor kPink = UIColor::rgb255(255, 112, 165);
 
 std::shared_ptr<UILabel> fittedLabel(const std::string& text, UIColor color)
@@ -33,7 +33,7 @@ std::shared_ptr<UILabel> fittedLabel(const std::string& text, UIColor color)
 std::shared_ptr<UIImageView> imageView(const CGRect& frame, const std::string& name)
 {
     auto view = std::make_shared<UIImageView>(frame);
-    view->setImage(UIImage::imageNamed(kBundle + name));
+    view->setImage(BundleImage::named(name));
     return view;
 }
 

@@ -4,16 +4,15 @@
 #include "platform/ui/UIKeyboard.h"
 #include "room/BarChatInput.h"
 #include "service/UserInfo.h"
+#include "shell/ui/BundleImage.h"
 
 using namespace lumora;
 
 namespace {
 
 std::shared_ptr<UIImage> image(const std::string& name) { return UIImage::imageNamed(name); }
-std::shared_ptr<UIImage> bundleImage(const std::string& name) { return image("VARuz_ADA_Vavazu.bundle/" + name); }
-
 const UIColor kBarColor = UIColor::rgb255(60, 60, 60);
-const UIColor kNameColor = UIColor::rgb255(64, 64, 64);
+const UIColor kBarNameColor = UIColor::rgb255(64, 64, 64);
 
 } // namespace
 
@@ -42,16 +41,16 @@ void LiveBottomView::setupBottomView()
     };
 
     auto nameFrame = std::make_shared<UIImageView>(CGRectMake(5, 6.5, 77, 22));
-    nameFrame->setImage(bundleImage("nameframe"));
+    nameFrame->setImage(BundleImage::named("nameframe"));
     addSubview(nameFrame);
     m_privateNameLabel = std::make_shared<UILabel>(CGRectMake(7, 9, 57, 17));
-    m_privateNameLabel->setTextColor(kNameColor);
+    m_privateNameLabel->setTextColor(kBarNameColor);
     m_privateNameLabel->setFont(UIFont::systemFontOfSize(13));
     m_privateNameLabel->setBackgroundColor(UIColor::clearColor());
     m_privateNameLabel->setTextAlignment(NSTextAlignmentLeft);
     addSubview(m_privateNameLabel);
     m_pressNameImgView = std::make_shared<UIImageView>(CGRectMake(66, 10, 14, 14));
-    m_pressNameImgView->setImage(bundleImage("nameunselectedbtn"));
+    m_pressNameImgView->setImage(BundleImage::named("nameunselectedbtn"));
     addSubview(m_pressNameImgView);
     m_nameBtn = addButton(UIButton::buttonWithType(UIButtonTypeCustom), CGRectMake(5, 6.5, 77, 22),
                           &LiveBottomView::actionName);
@@ -84,16 +83,16 @@ void LiveBottomView::setupBottomView()
 
     m_optionBtn = addButton(UIButton::buttonWithType(UIButtonTypeCustom), CGRectMake(248, 37, 30, 31),
                             &LiveBottomView::actionShare);
-    m_optionBtn->setImage(bundleImage("addbtnn"), UIControlStateNormal);
-    m_optionBtn->setImage(bundleImage("addbtnp"), UIControlStateHighlighted);
+    m_optionBtn->setImage(BundleImage::named("addbtnn"), UIControlStateNormal);
+    m_optionBtn->setImage(BundleImage::named("addbtnp"), UIControlStateHighlighted);
     addimageview = std::make_shared<UIImageView>(CGRectMake(0, 0, 30, 31));
-    addimageview->setImage(bundleImage("addbtn"));
+    addimageview->setImage(BundleImage::named("addbtn"));
     m_optionBtn->addSubview(addimageview);
 
     m_emojiBtn = addButton(UIButton::buttonWithType(UIButtonTypeCustom), CGRectMake(285, 37, 30, 31),
                            &LiveBottomView::actionAddEmotion);
-    m_emojiBtn->setImage(bundleImage("addemotionbtnn"), UIControlStateNormal);
-    m_emojiBtn->setImage(bundleImage("keyBoard_normal"), UIControlStateSelected);
+    m_emojiBtn->setImage(BundleImage::named("addemotionbtnn"), UIControlStateNormal);
+    m_emojiBtn->setImage(BundleImage::named("keyBoard_normal"), UIControlStateSelected);
 }
 
 void LiveBottomView::setupKeyboardNotification()

@@ -3,6 +3,7 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIScreen.h"
+#include "shell/ui/BundleImage.h"
 
 #include <cmath>
 
@@ -10,12 +11,6 @@ using namespace lumora;
 
 namespace {
 
-std::shared_ptr<UIImage> bundleImage(std::string_view name)
-{
-    std::string path = "VARuz_ADA_Vavazu.bundle/";
-    path.append(name);
-    return UIImage::imageNamed(path);
-}
 constexpr CGRect kAudienceButtonFrame = {{116, 0}, {119, 30}};
 constexpr CGFloat kAudienceIconWidth = 53;
 constexpr CGFloat kAudienceNumWidth = 66;
@@ -23,7 +18,7 @@ constexpr CGFloat kAudienceNumWidth = 66;
 // A tab's picture: its base name ending in "p" (selected look) or "n".
 std::shared_ptr<UIImage> tabImage(const char* base, bool selectedLook)
 {
-    return bundleImage(std::string(base) + (selectedLook ? "p" : "n"));
+    return BundleImage::named(std::string(base) + (selectedLook ? "p" : "n"));
 }
 
 // The picture bases of the tab buttons in page order; the audience button has none.
@@ -46,11 +41,11 @@ void LiveTabView::build(LiveTabListPage audiencePage, LiveTabListPage fansTopPag
 {
     const CGSize size = bounds().size;
     auto background = std::make_shared<UIImageView>(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, kTabHeight));
-    background->setImage(bundleImage("livetabbg"));
+    background->setImage(BundleImage::named("livetabbg"));
     addSubview(background);
 
     m_arrow = std::make_shared<UIImageView>(CGRectMake(23, 25, 15, 5));
-    m_arrow->setImage(bundleImage("livemovearrow"));
+    m_arrow->setImage(BundleImage::named("livemovearrow"));
     addSubview(m_arrow);
 
     m_pages = std::make_shared<UIScrollView>(CGRectMake(0, kTabHeight, size.width, size.height - kTabHeight));

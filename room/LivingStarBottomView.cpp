@@ -4,17 +4,9 @@
 #include "platform/ui/UIKeyboard.h"
 #include "room/BarBoardMoves.h"
 #include "room/BarChatInput.h"
+#include "shell/ui/BundleImage.h"
 
 using namespace lumora;
-
-namespace {
-
-std::shared_ptr<UIImage> bundleImage(const std::string& name)
-{
-    return UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/" + name);
-}
-
-} // namespace
 
 std::shared_ptr<LivingStarBottomView> LivingStarBottomView::initWithFrame(const CGRect& frame)
 {
@@ -35,8 +27,8 @@ void LivingStarBottomView::setupViews()
     auto self = this->self();
     auto gift = UIButton::buttonWithType(UIButtonTypeCustom);
     gift->setFrame(CGRectMake(10, 2, 40, 40));
-    gift->setImage(bundleImage("sendgiftbtnn"), UIControlStateNormal);
-    gift->setImage(bundleImage("sendgiftbtnp"), UIControlStateHighlighted);
+    gift->setImage(BundleImage::named("sendgiftbtnn"), UIControlStateNormal);
+    gift->setImage(BundleImage::named("sendgiftbtnp"), UIControlStateHighlighted);
     gift->addTarget(self, &LivingStarBottomView::actionGift, UIControlEventTouchUpInside);
     addSubview(gift);
 
@@ -46,8 +38,8 @@ void LivingStarBottomView::setupViews()
 
     m_emojiBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     m_emojiBtn->setFrame(CGRectMake(m_textView->frame().maxX() + 10, 2, 40, 40));
-    m_emojiBtn->setImage(bundleImage("addemotionbtnn"), UIControlStateNormal);
-    m_emojiBtn->setImage(bundleImage("keyBoard_normal"), UIControlStateSelected);
+    m_emojiBtn->setImage(BundleImage::named("addemotionbtnn"), UIControlStateNormal);
+    m_emojiBtn->setImage(BundleImage::named("keyBoard_normal"), UIControlStateSelected);
     m_emojiBtn->addTarget(self, &LivingStarBottomView::actionEmoji, UIControlEventTouchUpInside);
     addSubview(m_emojiBtn);
 }

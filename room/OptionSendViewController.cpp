@@ -9,6 +9,7 @@
 #include "room/BarBoardMoves.h"
 #include "room/BarChatInput.h"
 #include "room/PaidMessageLimit.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/LMProgressHUD.h"
 
 #include <typeinfo>
@@ -16,11 +17,6 @@
 using namespace lumora;
 
 namespace {
-
-std::shared_ptr<UIImage> bundleImage(const std::string& name)
-{
-    return UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/" + name);
-}
 
 const UIColor kScreenColor = UIColor::rgb255(233, 227, 218);
 const UIColor kCounterColor = UIColor::rgb255(93, 119, 32);
@@ -62,7 +58,7 @@ void OptionSendViewController::setup()
 
     auto textFrame = std::make_shared<UIImageView>(CGRectMake(15, 65, 290, 150));
     textFrame->setUserInteractionEnabled(true);
-    if (auto image = bundleImage("option_bg_text"))
+    if (auto image = BundleImage::named("option_bg_text"))
         textFrame->setImage(image->resizableImageWithCapInsets(UIEdgeInsets{30, 5, 30, 5}));
     textFrame->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleTopMargin);
     view()->addSubview(textFrame);
@@ -76,8 +72,8 @@ void OptionSendViewController::setup()
 
     _emojiBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     _emojiBtn->setFrame(CGRectMake(8, frameSize.height - 32, 30, 30));
-    _emojiBtn->setImage(bundleImage("emoj_normal"), UIControlStateNormal);
-    _emojiBtn->setImage(bundleImage("emoji_pressed"), UIControlStateSelected);
+    _emojiBtn->setImage(BundleImage::named("emoj_normal"), UIControlStateNormal);
+    _emojiBtn->setImage(BundleImage::named("emoji_pressed"), UIControlStateSelected);
     _emojiBtn->addTarget(self, &OptionSendViewController::clickEmojiBtn, UIControlEventTouchUpInside);
     textFrame->addSubview(_emojiBtn);
     setupCounter(*textFrame);
@@ -86,9 +82,9 @@ void OptionSendViewController::setup()
     _sendBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     _sendBtn->setFrame(CGRectMake(15, textFrame->frame().maxY() + 15, 290, 42));
     _sendBtn->setTitle(broadcast ? "广播 (价格500星币)" : "飞屏 (价格1000星币)", UIControlStateNormal);
-    _sendBtn->setBackgroundImage(bundleImage(broadcast ? "broadcast_send_normal" : "send_flyScreen_normal"),
+    _sendBtn->setBackgroundImage(BundleImage::named(broadcast ? "broadcast_send_normal" : "send_flyScreen_normal"),
                                  UIControlStateNormal);
-    _sendBtn->setBackgroundImage(bundleImage(broadcast ? "broadcast_send_pressed" : "send_flyScreen_pressed"),
+    _sendBtn->setBackgroundImage(BundleImage::named(broadcast ? "broadcast_send_pressed" : "send_flyScreen_pressed"),
                                  UIControlStateHighlighted);
     _sendBtn->addTarget(self, &OptionSendViewController::clickSendBtn, UIControlEventTouchUpInside);
     view()->addSubview(_sendBtn);

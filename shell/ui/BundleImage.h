@@ -7,9 +7,12 @@
 // The application bundle's pictures, named as the screens name them, without the bundle folder.
 namespace BundleImage {
 
+// The bundle folder, for names that are handed on rather than loaded here.
+inline constexpr const char* kFolder = "VARuz_ADA_Vavazu.bundle/";
+
 inline std::shared_ptr<lumora::UIImage> named(const std::string& name)
 {
-    return lumora::UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/" + name);
+    return lumora::UIImage::imageNamed(kFolder + name);
 }
 
 } // namespace BundleImage

@@ -1,6 +1,7 @@
 #include "tools/standin/AccountsDesk.h"
 
 #include "tools/standin/DrawnPng.h"
+#include "tools/standin/MethodArgs.h"
 
 #include <cairo.h>
 

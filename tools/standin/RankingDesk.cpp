@@ -13,7 +13,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::array<const char*, 12> kNames = {"小鹿唱歌", "阿朵", "夜空中最亮的星星永远照亮回家的路", "糖糖",
+const std::array<const char*, 12> kRankedNames = {"小鹿唱歌", "阿朵", "夜空中最亮的星星永远照亮回家的路", "糖糖",
                                              "北方的狼", "米粒儿", "清风", "小太阳", "橙子", "木木",
                                              "Lily", "大鱼海棠"};
 const std::array<const char*, 4> kPeriods = {"日", "周", "月", "总"};
@@ -37,7 +37,7 @@ json starList(int period)
         // Rooms come as numbers and as texts; one star has no nickname.
         row["roomId"] = i % 2 ? json(60000 + period * 100 + i) : json(std::to_string(60000 + period * 100 + i));
         if (i != 9)
-            row["nickName"] = std::string(kPeriods[period]) + "榜·" + kNames[(i + period) % kNames.size()];
+            row["nickName"] = std::string(kPeriods[period]) + "榜·" + kRankedNames[(i + period) % kRankedNames.size()];
         rows.push_back(row);
     }
     return rows;
@@ -50,7 +50,7 @@ json richList(int period)
     for (int i = 0; i < count; ++i) {
         const std::string id = std::to_string(40000 + period * 100 + i);
         rows.push_back({{"rank", i + 1}, {"userId", id}, {"userLogo", photo("rich", id, i)},
-                        {"nickName", std::string(kPeriods[period]) + "富豪·" + kNames[(i + 2 * period) % kNames.size()]},
+                        {"nickName", std::string(kPeriods[period]) + "富豪·" + kRankedNames[(i + 2 * period) % kRankedNames.size()]},
                         {"roomId", std::to_string(70000 + i)}, {"level", (i * 5 + period) % 36},
                         {"cost", 1000000 - i * 1000}, {"richIcon", "icon/rich.png"}, {"costShort", "100万"},
                         {"coinSpend", 1000000.5 - i * 1000}});
@@ -67,7 +67,7 @@ json giftPage(bool lastWeek, const json& args)
         const std::string id = std::to_string(500 + i);
         rows.push_back({{"giftId", id}, {"giftName", std::string(lastWeek ? "上周" : "本周") + kGifts[i % kGifts.size()] + std::to_string(i + 1)},
                         {"giftImg", photo("gift", id, i)}, {"userId", std::to_string(30000 + i)},
-                        {"nickName", kNames[i % kNames.size()]}, {"level", kLevels[i % kLevels.size()]},
+                        {"nickName", kRankedNames[i % kRankedNames.size()]}, {"level", kLevels[i % kLevels.size()]},
                         {"num", std::to_string(999 - i * 7)}, {"week", lastWeek ? 1 : 0}, {"rank", 1},
                         {"weekShow", 1}, {"starIcon", "icon/star.png"}});
     }
@@ -98,7 +98,7 @@ json fans(int list, const json& args)
         const int total = list == 2 ? kSuperTotals[i] : (count - i) * (list == 0 ? 1314 : 52000);
         rows.push_back({{"senderId", id}, {"total", i % 2 ? json(std::to_string(total)) : json(total)},
                         {"nickName", std::string(list == 0 ? "本场" : list == 1 ? "月粉" : "超粉") + "·" +
-                                         kNames[(i + star.size()) % kNames.size()]},
+                                         kRankedNames[(i + star.size()) % kRankedNames.size()]},
                         {"richLevel", i == 0 ? 40 : (i * 6) % 33}, {"userLogo", photo("fans", id, i)},
                         {"roomId", 90000 + i}});
     }

@@ -30,7 +30,7 @@ constexpr ListShape kLists[] = {
 // The sizes the photos come in; every seventh star's photo is broken.
 constexpr std::pair<int, int> kPhotoSizes[] = {{99, 99}, {100, 150}, {150, 100}, {100, 110}, {240, 320}, {64, 64}};
 
-const char* const kNames[] = {"小鹿唱歌", "晚风", "糖果", "星河", "阿紫", "木子", "夏天", "小满", "暖暖", "七月"};
+const char* const kStarNames[] = {"小鹿唱歌", "晚风", "糖果", "星河", "阿紫", "木子", "夏天", "小满", "暖暖", "七月"};
 
 const ListShape* shapeOf(const std::string& list)
 {
@@ -59,7 +59,7 @@ json star(int userId, int index)
         roomId = std::to_string(60001 + (userId - 20001));
     else if (interview)
         roomId = std::to_string(70001 + (userId - 20004));
-    std::string name = std::string(kNames[index % std::size(kNames)]) + std::to_string(index + 1);
+    std::string name = std::string(kStarNames[index % std::size(kStarNames)]) + std::to_string(index + 1);
     return {{"userId", std::to_string(userId)},
             {"roomId", roomId},
             {"nickName", name},
