@@ -9,6 +9,8 @@
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RankingDesk.h"
 #include "tools/standin/ProfileDesk.h"
+#include "tools/standin/SignInDesk.h"
+#include "tools/standin/SubscribeDesk.h"
 #include "tools/standin/RoomEvents.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/SharedConstants.h"
@@ -92,6 +94,8 @@ struct StandinService::Impl {
     Wallets wallets;
     AccountsDesk accounts{methods, wallets, fixtures};
     ProfileDesk profiles{[this](const std::string& userId) { return accounts.userRecord(userId); }};
+    SubscribeDesk subscriptions{methods, [this](const std::string& userId) { return profiles.profileOf(userId); }};
+    SignInDesk signIns{methods};
     RoomDirectory rooms{methods};
     RoomEvents events{methods, rooms, accounts};
     ChatServer chat;
@@ -338,6 +342,8 @@ Wallets& StandinService::wallets() { return m_impl->wallets; }
 
 ProfileDesk& StandinService::profiles() { return m_impl->profiles; }
 AccountsDesk& StandinService::accounts() { return m_impl->accounts; }
+SubscribeDesk& StandinService::subscriptions() { return m_impl->subscriptions; }
+SignInDesk& StandinService::signIns() { return m_impl->signIns; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

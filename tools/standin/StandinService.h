@@ -16,6 +16,8 @@ namespace lumora {
 
 class ProfileDesk;
 class AccountsDesk;
+class SubscribeDesk;
+class SignInDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -56,6 +58,8 @@ public:
     ProfileDesk& profiles();
     // The users: accounts, sessions' owners, captchas issued, feedback received.
     AccountsDesk& accounts();
+    SubscribeDesk& subscriptions();
+    SignInDesk& signIns();
     int chatPort() const;
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
