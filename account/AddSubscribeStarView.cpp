@@ -1,5 +1,7 @@
 #include "account/AddSubscribeStarView.h"
 
+#include "account/PlainLabel.h"
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
@@ -20,16 +22,6 @@
 using namespace lumora;
 
 namespace {
-
-std::shared_ptr<UILabel> label(const CGRect& frame, const std::string& text, CGFloat fontSize, UIColor colour)
-{
-    auto view = std::make_shared<UILabel>(frame);
-    view->setText(text);
-    view->setFont(UIFont::systemFontOfSize(fontSize));
-    view->setTextColor(colour);
-    view->setBackgroundColor(UIColor::clearColor());
-    return view;
-}
 
 // The integer a user id stands for, when it is one (numbers, or texts of digits).
 std::optional<long long> idValue(const nlohmann::json& id)
@@ -89,7 +81,7 @@ AddSubscribeStarView::AddSubscribeStarView(const CGRect& frame) : UIView(frame)
     quiltView->addSubview(refreshHeaderView);
     auto strip = std::make_shared<UIView>(CGRectMake(0, 0, size.width, 40));
     strip->setBackgroundColor(UIColor::clearColor());
-    strip->addSubview(label(CGRectMake(18, 10, size.width - 36, 20), "从关注列表中添加", 12, UIColor::rgb255(97, 97, 97)));
+    strip->addSubview(plainLabel(CGRectMake(18, 10, size.width - 36, 20), "从关注列表中添加", 12, UIColor::rgb255(97, 97, 97)));
     quiltView->setHeaderView(strip);
     addSubview(quiltView);
     buildLoadingPanel();
@@ -113,7 +105,7 @@ void AddSubscribeStarView::buildLoadingPanel()
     spinner->startAnimating();
     m_aivLoadingView->addSubview(spinner);
     m_aivLoadingView->addSubview(
-        label(CGRectMake(130, (size.height - 20) / 2, 90, 20), "正在载入...", 14, UIColor::rgb255(85, 85, 85)));
+        plainLabel(CGRectMake(130, (size.height - 20) / 2, 90, 20), "正在载入...", 14, UIColor::rgb255(85, 85, 85)));
     addSubview(m_aivLoadingView);
 }
 
@@ -127,7 +119,7 @@ void AddSubscribeStarView::buildNotLoginPanel()
     logo->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/notloginlogo.png"));
     m_notLoginView->addSubview(logo);
     for (auto [y, text] : {std::pair{180.0, "亲，您还没登录呢，"}, std::pair{205.0, "登录后再查看吧！"}}) {
-        auto line = label(CGRectMake(20, y, 280, 20), text, 14, brown);
+        auto line = plainLabel(CGRectMake(20, y, 280, 20), text, 14, brown);
         line->setTextAlignment(NSTextAlignmentCenter);
         m_notLoginView->addSubview(line);
     }

@@ -2,6 +2,7 @@
 
 #include "account/AccountScreens.h"
 #include "account/BackButton.h"
+#include "account/PlainLabel.h"
 #include "account/ServiceMessage.h"
 #include "account/TextWidth.h"
 #include "account/WaitOverlay.h"
@@ -23,16 +24,6 @@ const char* const kRules[] = {"· 每次签到可以获得一次抽奖机会", "
                               "· 每个月会清零上个月的签到记录", "· 连续签到天数对应抽奖项"};
 const std::pair<const char*, const char*> kBands[] = {
     {"1-5天 ", "5"}, {"5-15天 ", "15"}, {"15-25天 ", "25"}, {"25-月底 ", "31"}};
-
-std::shared_ptr<UILabel> label(const CGRect& frame, const std::string& text, CGFloat fontSize, UIColor colour)
-{
-    auto view = std::make_shared<UILabel>(frame);
-    view->setText(text);
-    view->setFont(UIFont::systemFontOfSize(fontSize));
-    view->setTextColor(colour);
-    view->setBackgroundColor(UIColor::clearColor());
-    return view;
-}
 
 } // namespace
 
@@ -81,28 +72,37 @@ void DailySignViewController::requestSignInData()
         });
 }
 
-void DailySignViewController::dayRecordArrived(const std::optional<std::string>& reply, const std::optional<Error>& error)
+std::optional<nlohmann::json> DailySignViewController::acceptedReply(const std::optional<std::string>& reply,
+                                                                     const std::optional<Error>& error)
 {
     if (error) {
         removeWait();
         showMessage(serviceFailureText(error, "网络异常"));
-        return;
+        return std::nullopt;
     }
-    const auto json = jsonParse(reply.value_or("")).value_or(nullptr);
+    auto json = jsonParse(reply.value_or("")).value_or(nullptr);
     if (!AccountScreens::isSuccess(json)) {
         removeWait();
         showMessage("数据异常");
-        return;
+        return std::nullopt;
     }
-    if (!jsonObject(json, "data")) {
+    return json;
+}
+
+void DailySignViewController::dayRecordArrived(const std::optional<std::string>& reply, const std::optional<Error>& error)
+{
+    const auto json = acceptedReply(reply, error);
+    if (!json)
+        return;
+    if (!jsonObject(*json, "data")) {
         removeWait();
         return;
     }
     auto screen = self();
     AppHttpRequest::httpPostRequestWithBlock(
         this, "MServices.php", HttpRequestMethod::packageGetAwardList(),
-        [screen, json](const std::optional<std::string>& awards, const std::optional<Error>& awardError) {
-            screen->awardsArrived(json, awards, awardError);
+        [screen, record = *json](const std::optional<std::string>& awards, const std::optional<Error>& awardError) {
+            screen->awardsArrived(record, awards, awardError);
         });
 }
 
@@ -146,7 +146,7 @@ void DailySignViewController::autoFitTheSize()
     auto line = std::make_shared<UIView>(CGRectMake(15, lineTop, width - 30, 1));
     line->setBackgroundColor(UIColor::rgb255(232, 227, 213));
     m_belowCalendar.push_back(line);
-    auto title = label(CGRectMake(0, lineTop + 1, width, 35), "签到规则", 14, kGrey);
+    auto title = plainLabel(CGRectMake(0, lineTop + 1, width, 35), "签到规则", 14, kGrey);
     title->setTextAlignment(NSTextAlignmentCenter);
     m_belowCalendar.push_back(title);
     const CGFloat boxBottom = layOutRules(title->frame().maxY());
@@ -165,18 +165,18 @@ CGFloat DailySignViewController::layOutRules(CGFloat top)
     rulesBox->layer().setCornerRadius(5);
     CGFloat y = 5;
     for (const char* rule : kRules) {
-        rulesBox->addSubview(label(CGRectMake(15, y, width - 15, 20), rule, 13, kGrey));
+        rulesBox->addSubview(plainLabel(CGRectMake(15, y, width - 15, 20), rule, 13, kGrey));
         y += 20;
     }
     // These words of the second rule show in orange, laid over them where this font puts them.
     const CGFloat wordsX = 15 + textWidth("· ", 13);
-    rulesBox->addSubview(label(CGRectMake(wordsX, 25, width - wordsX, 20), "累计签到天数越多", 13, kOrange));
+    rulesBox->addSubview(plainLabel(CGRectMake(wordsX, 25, width - wordsX, 20), "累计签到天数越多", 13, kOrange));
     for (size_t i = 0; i < std::size(kBands); ++i) {
         std::string text = kBands[i].first;
         const std::vector<std::string> list = jsonTexts(_rewardDict, kBands[i].second);
         for (size_t n = 0; n < list.size(); ++n)
             text += list[n] + (n + 1 < list.size() ? "、" : "");
-        auto paragraph = label(CGRectMake(15, y + (i ? 5 : 0), width - 30, 0), text, 13, UIColor::rgb255(144, 144, 144));
+        auto paragraph = plainLabel(CGRectMake(15, y + (i ? 5 : 0), width - 30, 0), text, 13, UIColor::rgb255(144, 144, 144));
         paragraph->setNumberOfLines(0);
         paragraph->setFrame(CGRectMake(15, y + (i ? 5 : 0), width - 30, paragraph->sizeThatFits(CGSizeMake(width - 30, 0)).height));
         rulesBox->addSubview(paragraph);
@@ -198,19 +198,11 @@ void DailySignViewController::actionSignInBtn(UIButton*)
 
 void DailySignViewController::signedIn(const std::optional<std::string>& reply, const std::optional<Error>& error)
 {
-    if (error) {
-        removeWait();
-        showMessage(serviceFailureText(error, "网络异常"));
+    const auto json = acceptedReply(reply, error);
+    if (!json)
         return;
-    }
-    const auto json = jsonParse(reply.value_or("")).value_or(nullptr);
-    if (!AccountScreens::isSuccess(json)) {
-        removeWait();
-        showMessage("数据异常");
-        return;
-    }
     const CGSize size = view()->bounds().size;
-    const nlohmann::json* data = jsonObject(json, "data");
+    const nlohmann::json* data = jsonObject(*json, "data");
     lotteryView = LotteryView::make(CGRectMake(0, 44, size.width, size.height - 44), data ? *data : nlohmann::json::object(),
                                     _rewardDict, monthSignView->getDayNum());
     view()->addSubview(lotteryView);

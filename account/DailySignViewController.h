@@ -39,6 +39,10 @@ private:
     std::shared_ptr<DailySignViewController> self();
     void showWait();
     void removeWait();
+    // The reply of a day-record or sign-in call when it is a success; otherwise the failure is
+    // shown and the wait ends.
+    std::optional<nlohmann::json> acceptedReply(const std::optional<std::string>& reply,
+                                                const std::optional<lumora::Error>& error);
     void dayRecordArrived(const std::optional<std::string>& reply, const std::optional<lumora::Error>& error);
     void awardsArrived(const nlohmann::json& dayRecord, const std::optional<std::string>& reply,
                        const std::optional<lumora::Error>& error);

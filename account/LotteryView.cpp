@@ -1,5 +1,6 @@
 #include "account/LotteryView.h"
 
+#include "account/PlainLabel.h"
 #include "account/TextWidth.h"
 
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -18,17 +19,6 @@ constexpr UIColor kLightGrey = UIColor::rgb255(144, 144, 144);
 constexpr UIColor kDarkGrey = UIColor::rgb255(96, 96, 96);
 constexpr CGFloat kCardWidth = 71;
 constexpr CGFloat kCardHeight = 95;
-
-std::shared_ptr<UILabel> label(const CGRect& frame, const std::string& text, UIColor colour, NSTextAlignment alignment)
-{
-    auto view = std::make_shared<UILabel>(frame);
-    view->setText(text);
-    view->setFont(UIFont::systemFontOfSize(14));
-    view->setTextColor(colour);
-    view->setTextAlignment(alignment);
-    view->setBackgroundColor(UIColor::clearColor());
-    return view;
-}
 
 // The award names of the band joined by "、"; empty without them.
 std::string joined(const nlohmann::json& bands, const char* key)
@@ -73,7 +63,7 @@ void LotteryView::build(const nlohmann::json& rewardData, int day)
     setBackgroundColor(UIColor::rgb255(244, 238, 230));
     scrollView = std::make_shared<UIScrollView>(bounds());
     addSubview(scrollView);
-    scrollView->addSubview(label(CGRectMake(15, 5, width - 30, 40), "签到成功!请翻牌抽奖!", kDarkGrey, NSTextAlignmentCenter));
+    scrollView->addSubview(plainLabel(CGRectMake(15, 5, width - 30, 40), "签到成功!请翻牌抽奖!", 14, kDarkGrey, NSTextAlignmentCenter));
     auto panel = std::make_shared<UIView>(CGRectMake(20, 45, width - 40, 315));
     scrollView->addSubview(panel);
     const nlohmann::json* awards = data.is_object() ? jsonArray(data, "allAward") : nullptr;
@@ -91,18 +81,18 @@ void LotteryView::build(const nlohmann::json& rewardData, int day)
         btnArray.push_back(card);
     }
     const CGFloat dayTop = 45 + 315 + 10;
-    auto line = label(CGRectMake(15, dayTop, width - 30, 20), "· 你当月签到天数为     天,可抽取：", kLightGrey, NSTextAlignmentLeft);
+    auto line = plainLabel(CGRectMake(15, dayTop, width - 30, 20), "· 你当月签到天数为     天,可抽取：", 14, kLightGrey, NSTextAlignmentLeft);
     scrollView->addSubview(line);
-    dayLabel = label(CGRectMake(15 + textWidth("· 你当月签到天数为", 14), dayTop, textWidth("     ", 14), 20),
-                     std::to_string(day + 1), UIColor::rgb255(251, 125, 70), NSTextAlignmentCenter);
+    dayLabel = plainLabel(CGRectMake(15 + textWidth("· 你当月签到天数为", 14), dayTop, textWidth("     ", 14), 20),
+                     std::to_string(day + 1), 14, UIColor::rgb255(251, 125, 70), NSTextAlignmentCenter);
     scrollView->addSubview(dayLabel);
-    awardsLabel = label(CGRectMake(15, dayTop + 20, width - 60, 0), joined(rewardData, bandKey(day + 1)), kLightGrey,
+    awardsLabel = plainLabel(CGRectMake(15, dayTop + 20, width - 60, 0), joined(rewardData, bandKey(day + 1)), 14, kLightGrey,
                         NSTextAlignmentLeft);
     awardsLabel->setNumberOfLines(0);
     awardsLabel->setFrame(CGRectMake(15, dayTop + 20, width - 60, awardsLabel->sizeThatFits(CGSizeMake(width - 60, 0)).height));
     scrollView->addSubview(awardsLabel);
     const CGFloat lastTop = awardsLabel->frame().maxY() + 5;
-    scrollView->addSubview(label(CGRectMake(15, lastTop, width - 30, 20), "· 抽中的礼物会自动存入你的仓库", kLightGrey,
+    scrollView->addSubview(plainLabel(CGRectMake(15, lastTop, width - 30, 20), "· 抽中的礼物会自动存入你的仓库", 14, kLightGrey,
                                  NSTextAlignmentLeft));
     scrollView->setContentSize(CGSizeMake(width, lastTop + 20 + 10));
 }
@@ -176,7 +166,7 @@ void LotteryView::showFace(UIButton& card, const nlohmann::json& award, const nl
     const CGSize size = card.bounds().size;
     auto picture = std::make_shared<UIImageView>(CGRectZero);
     card.addSubview(picture);
-    auto text = label(CGRectMake(5, size.height - 35, size.width - 10, 35), jsonText(name).value_or(""), kDarkGrey,
+    auto text = plainLabel(CGRectMake(5, size.height - 35, size.width - 10, 35), jsonText(name).value_or(""), 14, kDarkGrey,
                       NSTextAlignmentCenter);
     text->setNumberOfLines(0);
     card.addSubview(text);

@@ -1,5 +1,6 @@
 #include "account/MonthSignView.h"
 
+#include "account/PlainLabel.h"
 #include "account/TextWidth.h"
 
 #include "platform/foundation/Clock.h"
@@ -15,18 +16,6 @@ namespace {
 constexpr UIColor kGrey = UIColor::rgb255(96, 96, 96);
 constexpr UIColor kWaitingGrey = UIColor::rgb255(146, 146, 146);
 constexpr UIColor kSignedBrown = UIColor::rgb255(145, 116, 28);
-
-std::shared_ptr<UILabel> label(const CGRect& frame, const std::string& text, CGFloat fontSize, UIColor colour,
-                               NSTextAlignment alignment)
-{
-    auto view = std::make_shared<UILabel>(frame);
-    view->setText(text);
-    view->setFont(UIFont::systemFontOfSize(fontSize));
-    view->setTextColor(colour);
-    view->setTextAlignment(alignment);
-    view->setBackgroundColor(UIColor::clearColor());
-    return view;
-}
 
 std::tm localTime(int64_t secondsSince1970)
 {
@@ -52,16 +41,16 @@ MonthSignView::MonthSignView(const CGRect& frame) : UIView(frame)
     const std::tm now = localTime(static_cast<int64_t>(Clock::timeIntervalSince1970()));
     char month[32];
     std::snprintf(month, sizeof month, "%04d年%02d月", now.tm_year + 1900, now.tm_mon + 1);
-    monthLabel = label(CGRectMake(15, 0, width - 30, 30), month, 16, kGrey, NSTextAlignmentLeft);
+    monthLabel = plainLabel(CGRectMake(15, 0, width - 30, 30), month, 16, kGrey, NSTextAlignmentLeft);
     addSubview(monthLabel);
-    addSubview(label(CGRectMake(15, 30, width - 30, 20), "你本月已签到      天，击败了璐摩         的用户", 13, kGrey,
+    addSubview(plainLabel(CGRectMake(15, 30, width - 30, 20), "你本月已签到      天，击败了璐摩         的用户", 13, kGrey,
                      NSTextAlignmentLeft));
     // The numbers lie over the blanks of the summary, wherever this font puts them.
     const CGFloat numberX = 15 + textWidth("你本月已签到", 13);
     const CGFloat percentX = 15 + textWidth("你本月已签到      天，击败了璐摩", 13);
-    _numLabel = label(CGRectMake(numberX, 30, textWidth("      ", 13), 20), "", 13, UIColor::rgb255(152, 180, 40),
+    _numLabel = plainLabel(CGRectMake(numberX, 30, textWidth("      ", 13), 20), "", 13, UIColor::rgb255(152, 180, 40),
                       NSTextAlignmentCenter);
-    _percentLabel = label(CGRectMake(percentX, 30, textWidth("         ", 13), 20), "", 13, UIColor::rgb255(251, 125, 70),
+    _percentLabel = plainLabel(CGRectMake(percentX, 30, textWidth("         ", 13), 20), "", 13, UIColor::rgb255(251, 125, 70),
                           NSTextAlignmentCenter);
     addSubview(_numLabel);
     addSubview(_percentLabel);
@@ -130,9 +119,9 @@ std::shared_ptr<UIButton> MonthSignView::dayCell(int day, int today, bool isSign
     } else if (day == today && recordsKnown) {
         look = "currentnosign";
         title.clear();
-        cell->addSubview(label(CGRectMake(0, 0, kCellSize, kCellSize / 2), std::to_string(day), 14,
+        cell->addSubview(plainLabel(CGRectMake(0, 0, kCellSize, kCellSize / 2), std::to_string(day), 14,
                                UIColor::whiteColor(), NSTextAlignmentCenter));
-        cell->addSubview(label(CGRectMake(0, kCellSize / 2, kCellSize, kCellSize / 2), "今天", 14,
+        cell->addSubview(plainLabel(CGRectMake(0, kCellSize / 2, kCellSize, kCellSize / 2), "今天", 14,
                                UIColor::whiteColor(), NSTextAlignmentCenter));
         cell->setSelected(true);
     }

@@ -2,6 +2,7 @@
 
 #include "account/AccountScreens.h"
 #include "account/AddSubscribeStarView.h"
+#include "account/PlainLabel.h"
 #include "account/UserInfoViewController.h"
 #include "account/WaitOverlay.h"
 #include "platform/ui/UIImageView.h"
@@ -21,16 +22,6 @@ constexpr UIColor kRuleGrey = UIColor::rgb255(96, 96, 96);
 
 const char* const kLimitRules[] = {"普通用户最多可以设置5个开播通知", "会员用户最多可以设置10个开播通知",
                                    "白金会员用户最多可以设置15个开播通知"};
-
-std::shared_ptr<UILabel> ruleLabel(const std::string& text, UIColor colour, const CGRect& frame)
-{
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(13));
-    label->setTextColor(colour);
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
 
 std::shared_ptr<UIButton> imageButton(const CGRect& frame, const std::string& normal, const std::string& highlighted)
 {
@@ -121,15 +112,15 @@ void SubscribeStarView::addItem(const nlohmann::json& entry, int index)
 CGFloat SubscribeStarView::addRules(CGFloat top)
 {
     const CGFloat width = scrollView->bounds().size.width - 36;
-    auto intro = ruleLabel("设置开播通知的主播，当开播后将会给你发送消息通知。", kRuleGrey, CGRectMake(kLeft, top, width, 0));
+    auto intro = plainLabel(CGRectMake(kLeft, top, width, 0), "设置开播通知的主播，当开播后将会给你发送消息通知。", 13, kRuleGrey);
     intro->setNumberOfLines(0);
     intro->setFrame(CGRectMake(kLeft, top, width, intro->sizeThatFits(CGSizeMake(width, 0)).height));
     scrollView->addSubview(intro);
     CGFloat y = intro->frame().origin.y + intro->frame().size.height;
-    scrollView->addSubview(ruleLabel("数量限制", UIColor::rgb255(251, 125, 70), CGRectMake(kLeft, y, width, 20)));
+    scrollView->addSubview(plainLabel(CGRectMake(kLeft, y, width, 20), "数量限制", 13, UIColor::rgb255(251, 125, 70)));
     y += 20;
     for (const char* rule : kLimitRules) {
-        scrollView->addSubview(ruleLabel(rule, kRuleGrey, CGRectMake(kLeft, y, width, 20)));
+        scrollView->addSubview(plainLabel(CGRectMake(kLeft, y, width, 20), rule, 13, kRuleGrey));
         y += 20;
     }
     return y;

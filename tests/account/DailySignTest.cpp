@@ -1,40 +1,16 @@
 #include "account/DailySignViewController.h"
-#include "tests/account/ProfileScreensTest.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "tests/account/ProfileScreensTest.h"
+#include "tests/platform/foundation/ScopedTimeZone.h"
 #include "tools/standin/SignInDesk.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
 using namespace lumora;
-
-// The device's time zone for one test.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-    {
-        if (const char* was = std::getenv("TZ"))
-            m_was = was;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_was)
-            setenv("TZ", m_was->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_was;
-};
 
 // Seconds since 1970 of a UTC date and hour.
 int64_t utc(int year, unsigned month, unsigned day, int hour)
@@ -71,7 +47,7 @@ struct CalendarCase {
 
 TEST(MonthSignViewTest, CellsFollowTheDaysOfTheMonthAndNeverExceedIt)
 {
-    TimeZone zone("UTC0");
+    ScopedTimeZone zone("UTC0");
     const CalendarCase cases[] = {
         {utc(2026, 2, 10, 12), 28, 28, 323}, {utc(2026, 1, 10, 12), 31, 31, 376}, {utc(2026, 1, 10, 12), 0, 0, 111},
         {utc(2026, 1, 10, 12), 1000000, 31, 376}, {utc(2026, 2, 10, 12), 31, 28, 323}, {utc(2026, 1, 10, 12), -5, 0, 111},
@@ -88,7 +64,7 @@ TEST(MonthSignViewTest, CellsFollowTheDaysOfTheMonthAndNeverExceedIt)
 
 TEST(MonthSignViewTest, DaysAreMarkedSignedMissedTodayOrToCome)
 {
-    TimeZone zone("UTC0");
+    ScopedTimeZone zone("UTC0");
     MonthSignView calendar(CGRectMake(0, 9, 320, 20));
     calendar.setData(dayRecord(utc(2026, 1, 10, 12),
                                {{"allDayNum", 31}, {"dayNum", 3}, {"precent", 85}, {"records", {1, "3", 10}}}));
@@ -126,14 +102,14 @@ TEST(MonthSignViewTest, TodayIsTheServiceTimeInTheDevicesZone)
     const int64_t servertime = utc(2026, 2, 28, 20);
     const nlohmann::json fields = {{"allDayNum", 31}, {"records", nlohmann::json::array()}};
     {
-        TimeZone zone("UTC0");
+        ScopedTimeZone zone("UTC0");
         MonthSignView calendar(CGRectMake(0, 9, 320, 20));
         calendar.setData(dayRecord(servertime, fields));
         ASSERT_EQ(calendar.dayCells.size(), 28u);
         EXPECT_EQ(calendar.dayCells[27]->backgroundImageForState(UIControlStateNormal), look("currentnosign"));
     }
     {
-        TimeZone zone("CST-8");
+        ScopedTimeZone zone("CST-8");
         MonthSignView calendar(CGRectMake(0, 9, 320, 20));
         calendar.setData(dayRecord(servertime, fields));
         ASSERT_EQ(calendar.dayCells.size(), 31u);
@@ -215,7 +191,7 @@ protected:
 
 TEST_F(DailySignTest, SignInOnceADayAndDrawACard)
 {
-    TimeZone zone("CST-8");
+    ScopedTimeZone zone("CST-8");
     logIn();
     service.signIns().setNow(utc(2026, 1, 10, 4)); // noon in the service's zone
     service.signIns().addSignedDays(kDemoUser, {2, 3, 4});
