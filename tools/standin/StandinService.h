@@ -58,7 +58,9 @@ public:
     ProfileDesk& profiles();
     // The users: accounts, sessions' owners, captchas issued, feedback received.
     AccountsDesk& accounts();
+    // Start-of-show subscriptions and the VIP levels that limit them.
     SubscribeDesk& subscriptions();
+    // Daily sign-ins: the service's day, the days signed, the awards won.
     SignInDesk& signIns();
     int chatPort() const;
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
