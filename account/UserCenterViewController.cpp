@@ -1,10 +1,13 @@
 // The user centre's own mode, its actions and its child screens.
 #include "account/UserCenterViewController.h"
 
+#include "account/UserListViewController.h"
+
 #include "account/BackButton.h"
 #include "account/ChildScreens.h"
 #include "account/ModifyInfoViewController.h"
 #include "account/ServiceMessage.h"
+#include "account/UserListViewController.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
@@ -214,13 +217,22 @@ void UserCenterViewController::actionEdit(UIButton*)
 void UserCenterViewController::actionMyFans(UIButton*)
 {
     if (!isOther)
-        openChild("fansViewController", {});
+        openUserList("fansViewController");
 }
 
 void UserCenterViewController::actionMyAttention(UIButton*)
 {
     if (!isOther)
-        openChild("followViewController", {});
+        openUserList("followViewController");
+}
+
+void UserCenterViewController::openUserList(const std::string& key)
+{
+    auto self = std::static_pointer_cast<UserCenterViewController>(shared_from_this());
+    openChild(key, [self](UIViewController& child) {
+        if (auto list = dynamic_cast<UserListViewController*>(&child))
+            list->freshData(self);
+    });
 }
 
 void UserCenterViewController::actionMyMessage(UIButton*)

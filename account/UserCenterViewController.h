@@ -65,6 +65,8 @@ private:
     void layOutOtherMode();
     void connectActions();
     void openChild(const std::string& key, const std::function<void(lumora::UIViewController&)>& configure);
+    // The fans or follows list of the registry key, told that this screen opened it.
+    void openUserList(const std::string& key);
 
     std::weak_ptr<LoginRefresh> m_followReloadDelegate;
 };

@@ -2,24 +2,19 @@
 // stand-in service on loopback: the login call, its reply filling the user, the screen closing
 // and the menu's header shown with the nickname and the coins.
 #include "account/LoginViewController.h"
+#include "bench/accounts/StandinClient.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LMNavigationController.h"
 #include "shell/app/LeftMenuViewController.h"
 #include "shell/app/LumoraAppDelegate.h"
-#include "tools/standin/StandinService.h"
 
-#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/ViewRenderer.h"
-#include "service/ClientConfig.h"
 #include "service/UserInfo.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 using namespace lumora;
 
@@ -33,14 +28,8 @@ struct Client {
 
     Client()
     {
-        // The remembered account and the history go to a home of the benchmark's own.
-        char pattern[] = "/tmp/lumora-login-bench-XXXXXX";
-        if (!mkdtemp(pattern))
+        if (!pointClientAtStandin(service, "lumora-login-bench"))
             return;
-        AppFolders::setHome(pattern);
-        if (!service.start() || ClientConfig::apply("webRoot = " + service.webRoot()))
-            return;
-        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
         UIApplication::sharedApplication().setDelegate(app);
         AppShell::install(app);
         app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());

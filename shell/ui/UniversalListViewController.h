@@ -3,6 +3,7 @@
 #include "shell/ui/HVRootViewController.h"
 #include "shell/ui/HVTableView.h"
 #include "shell/ui/LMRefreshListLoadingView.h"
+#include "shell/ui/ListPaging.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,8 @@ public:
 
 // A titled list screen: a paged list under the title bar, a loading-more footer and the parsers
 // that turn a page of a reply into the screen's rows. A subclass makes itself the list's
-// delegate and data source in its viewDidLoad, right after this one's.
+// delegate and data source in its viewDidLoad, right after this one's, and does not ask for the
+// first page there: the list asks for it once, HVTableView::kFirstRequestDelay after it is made.
 class UniversalListViewController : public HVRootViewController,
                                     public HVTableViewDelegate,
                                     public HVTableViewDataSource {
@@ -25,6 +27,9 @@ public:
     std::shared_ptr<HVTableView> m_tableView;
     std::weak_ptr<UniversalListViewDelegate> delegate;
     std::shared_ptr<LMRefreshListLoadingView> refreshFooterView;
+    // The next page to ask and which answers are still wanted: a subclass begins every page
+    // request here and takes an answer into its rows only when `paging.wanted` it.
+    ListPaging paging;
 
     void viewDidLoad() override;
     // Shows the loading-more footer (reusing the one shown), which arms load-more.

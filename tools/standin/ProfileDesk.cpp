@@ -4,6 +4,8 @@
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/StarPages.h"
 
+#include <algorithm>
+
 namespace lumora {
 namespace {
 
@@ -37,6 +39,23 @@ std::pair<std::string, bool> roomOf(const std::string& userId)
     return {};
 }
 
+// A star of the popular or the follow list as a user record.
+std::optional<json> starRecord(const std::string& userId)
+{
+    for (const char* list : {"popular", "follow"})
+        for (const json& star : StarPages::page(list, 1, StarPages::listSize(list)))
+            if (star.is_object() && textArg(star, "userId") == userId)
+                return json{{"userId", userId},
+                            {"nickName", star["nickName"]},
+                            {"userLogo", star["imgPath"]},
+                            {"starLevel", intField(star, "starLevel")},
+                            {"richLevel", 0},
+                            {"fansCount", star["viewerNum"]},
+                            {"followCount", 0},
+                            {"messageCount", 0}};
+    return std::nullopt;
+}
+
 json photosOf(const json& profile, size_t most)
 {
     json list = json::array();
@@ -65,6 +84,10 @@ void ProfileDesk::registerWith(ServiceMethods& methods)
     methods.handle("MobileService.FollowService.follow", [this](const MethodCall& c) { return follow(c.args, c.uid, true); });
     methods.handle("MobileService.FollowService.unFollow",
                    [this](const MethodCall& c) { return follow(c.args, c.uid, false); });
+    methods.handle("MobileService.UserService.getFollowList",
+                   [this](const MethodCall& c) { return userList(c.args, c.uid, false); });
+    methods.handle("MobileService.UserService.getFansList",
+                   [this](const MethodCall& c) { return userList(c.args, c.uid, true); });
 }
 
 json* ProfileDesk::profile(const std::string& userId)
@@ -73,6 +96,8 @@ json* ProfileDesk::profile(const std::string& userId)
     if (known != m_profiles.end())
         return &known->second;
     auto seed = m_userRecords(userId);
+    if (!seed)
+        seed = starRecord(userId);
     if (!seed || !seed->is_object())
         return nullptr;
     json& user = m_profiles[userId] = *seed;
@@ -106,7 +131,7 @@ json ProfileDesk::userTotalInfo(const json& args, const std::string& caller)
                  {"fansCount", std::to_string(intField(*user, "fansCount"))},
                  {"followCount", std::to_string(intField(*user, "followCount"))},
                  {"messageCount", std::to_string(intField(*user, "messageCount"))},
-                 {"isFollow", m_follows.count({caller, userId}) ? 1 : 0},
+                 {"isFollow", std::count(m_follows.begin(), m_follows.end(), std::pair{caller, userId}) ? 1 : 0},
                  {"roomId", (*user)["roomId"]},
                  {"isLiving", (*user)["isLiving"]},
                  {"photoList", {{"list", photosOf(*user, static_cast<size_t>(photoCount))}}}};
@@ -173,19 +198,79 @@ json ProfileDesk::follow(const json& args, const std::string& caller, bool on)
     json* star = profile(followed);
     if (!star || followed == caller)
         return refusedWith(0, "关注失败");
-    const bool changed = on ? m_follows.insert({caller, followed}).second : m_follows.erase({caller, followed}) > 0;
-    if (changed) {
-        const int step = on ? 1 : -1;
-        (*star)["fansCount"] = intField(*star, "fansCount") + step;
-        (*follower)["followCount"] = intField(*follower, "followCount") + step;
-    }
+    changeFollow(caller, followed, on);
     return {{"status", 1}};
+}
+
+bool ProfileDesk::changeFollow(const std::string& follower, const std::string& followed, bool on)
+{
+    const std::pair link{follower, followed};
+    auto found = std::find(m_follows.begin(), m_follows.end(), link);
+    if (on == (found != m_follows.end()))
+        return false;
+    if (on)
+        m_follows.push_back(link);
+    else
+        m_follows.erase(found);
+    const int step = on ? 1 : -1;
+    json& star = *profile(followed);
+    json& fan = *profile(follower);
+    star["fansCount"] = intField(star, "fansCount") + step;
+    fan["followCount"] = intField(fan, "followCount") + step;
+    return true;
+}
+
+std::optional<json> ProfileDesk::profileOf(const std::string& userId)
+{
+    std::lock_guard lock(m_mutex);
+    const json* user = profile(userId);
+    return user ? std::optional<json>(*user) : std::nullopt;
+}
+
+bool ProfileDesk::addFollow(const std::string& follower, const std::string& followed)
+{
+    std::lock_guard lock(m_mutex);
+    if (!profile(follower) || !profile(followed) || follower == followed)
+        return false;
+    changeFollow(follower, followed, true);
+    return true;
+}
+
+json ProfileDesk::userList(const json& args, const std::string& caller, bool fans)
+{
+    std::lock_guard lock(m_mutex);
+    if (!profile(caller))
+        return notLoggedIn();
+    const int page = std::max(1, intArg(args, "page", 1));
+    const int size = std::clamp(intArg(args, "pageSize", kPageSize), 1, 100);
+    std::vector<std::string> users;
+    for (const auto& [follower, followed] : m_follows)
+        if (fans ? followed == caller : follower == caller)
+            users.push_back(fans ? follower : followed);
+    json list = json::array();
+    for (size_t i = static_cast<size_t>((page - 1) * size); i < users.size() && list.size() < static_cast<size_t>(size); ++i) {
+        const json& user = *profile(users[i]);
+        const bool mutual = std::count(m_follows.begin(), m_follows.end(), std::pair{users[i], caller}) &&
+                            std::count(m_follows.begin(), m_follows.end(), std::pair{caller, users[i]});
+        list.push_back({{fans ? "userId" : "followUserId", users[i]},
+                        {"nickName", user["nickName"]},
+                        {"userLogo", user["userLogo"]},
+                        {"starLevel", intField(user, "starLevel")},
+                        {"richLevel", intField(user, "richLevel")},
+                        {"starIcon", user["starIcon"]},
+                        {"richIcon", user["richIcon"]},
+                        {"fansCount", intField(user, "fansCount")},
+                        {"followCount", intField(user, "followCount")},
+                        {"isLive", user["isLiving"]},
+                        {"isEach", mutual ? 1 : 0}});
+    }
+    return success({{"list", std::move(list)}});
 }
 
 bool ProfileDesk::follows(const std::string& follower, const std::string& followed) const
 {
     std::lock_guard lock(m_mutex);
-    return m_follows.count({follower, followed}) > 0;
+    return std::count(m_follows.begin(), m_follows.end(), std::pair{follower, followed}) > 0;
 }
 
 } // namespace lumora

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +15,11 @@ namespace lumora {
 class ServiceMethods;
 
 // Users' profiles and follows, keyed by user id: the profile reads (user total info, photo
-// list), the changes of nickname, sex, region and avatar, follow and unfollow. A user it has
-// not seen yet is seeded from the accounts' record of that user, with its room in the
-// popular list; a user with a star level has two album photos. Changes need the caller's
-// user id.
+// list), the changes of nickname, sex, region and avatar, follow and unfollow, and the caller's
+// follows and fans in the order they were made, kPageSize a page. A user it has not seen yet
+// is seeded from the accounts' record of that user, or else from its star in the popular or
+// follow list, with its room in the popular list; a user with a star level has two album
+// photos. Changes need the caller's user id.
 // Thread-safe.
 class ProfileDesk {
 public:
@@ -30,8 +31,14 @@ public:
     // Answers its methods on `methods` from now on.
     void registerWith(ServiceMethods& methods);
 
+    static constexpr int kPageSize = 15;
+
     // Whether `follower` follows `followed` now.
     bool follows(const std::string& follower, const std::string& followed) const;
+    // The profile of a user (seeded on first use), or nothing when nobody has that id.
+    std::optional<nlohmann::json> profileOf(const std::string& userId);
+    // Makes `follower` follow `followed`, as the follow call does; false when either is unknown.
+    bool addFollow(const std::string& follower, const std::string& followed);
 
 private:
     nlohmann::json userTotalInfo(const nlohmann::json& args, const std::string& caller);
@@ -39,6 +46,10 @@ private:
     nlohmann::json setNickName(const nlohmann::json& args, const std::string& caller);
     nlohmann::json setUserInfo(const nlohmann::json& args, const std::string& caller);
     nlohmann::json follow(const nlohmann::json& args, const std::string& caller, bool on);
+    // A page of the caller's follows (`followers` false) or fans (true).
+    nlohmann::json userList(const nlohmann::json& args, const std::string& caller, bool fans);
+    // Lock held.
+    bool changeFollow(const std::string& follower, const std::string& followed, bool on);
 
     // The profile of a user, seeded on first use; null when nobody has that id. Lock held.
     nlohmann::json* profile(const std::string& userId);
@@ -46,7 +57,7 @@ private:
     const UserRecords m_userRecords;
     mutable std::mutex m_mutex;
     std::map<std::string, nlohmann::json> m_profiles;
-    std::set<std::pair<std::string, std::string>> m_follows; // (follower, followed)
+    std::vector<std::pair<std::string, std::string>> m_follows; // (follower, followed), oldest first
     int m_logoVersion = 0;
 };
 

@@ -11,6 +11,8 @@
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RankingDesk.h"
 #include "tools/standin/ProfileDesk.h"
+#include "tools/standin/SignInDesk.h"
+#include "tools/standin/SubscribeDesk.h"
 #include "tools/standin/RoomEvents.h"
 #include "tools/standin/RushSeatDesk.h"
 #include "tools/standin/ServiceMethods.h"
@@ -96,6 +98,8 @@ struct StandinService::Impl {
     Wallets wallets;
     AccountsDesk accounts{methods, wallets, fixtures};
     ProfileDesk profiles{[this](const std::string& userId) { return accounts.userRecord(userId); }};
+    SubscribeDesk subscriptions{methods, [this](const std::string& userId) { return profiles.profileOf(userId); }};
+    SignInDesk signIns{methods};
     RoomDirectory rooms{methods};
     RoomEvents events{methods, rooms, accounts};
     SongDesk songs{methods, wallets, rooms, accounts};
@@ -348,6 +352,8 @@ Wallets& StandinService::wallets() { return m_impl->wallets; }
 ProfileDesk& StandinService::profiles() { return m_impl->profiles; }
 AccountsDesk& StandinService::accounts() { return m_impl->accounts; }
 AudienceDesk& StandinService::audience() { return m_impl->audience; }
+SubscribeDesk& StandinService::subscriptions() { return m_impl->subscriptions; }
+SignInDesk& StandinService::signIns() { return m_impl->signIns; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

@@ -17,6 +17,8 @@ namespace lumora {
 class ProfileDesk;
 class AccountsDesk;
 class AudienceDesk;
+class SubscribeDesk;
+class SignInDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -59,6 +61,10 @@ public:
     AccountsDesk& accounts();
     // The rooms' viewer lists, kicks and bans, and the users' free votes.
     AudienceDesk& audience();
+    // Start-of-show subscriptions and the VIP levels that limit them.
+    SubscribeDesk& subscriptions();
+    // Daily sign-ins: the service's day, the days signed, the awards won.
+    SignInDesk& signIns();
     int chatPort() const;
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.

@@ -1,10 +1,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormat.h"
+#include "tests/platform/foundation/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
 
 using namespace lumora;
 
@@ -12,25 +10,7 @@ namespace {
 
 // The device's time zone for these tests: China, eight hours east of UTC, no summer time.
 class DateFormatTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        m_saved = tz ? std::optional<std::string>(tz) : std::nullopt;
-        setenv("TZ", "CST-8", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("TZ", m_saved->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_saved;
+    ScopedTimeZone m_zone{"CST-8"};
 };
 
 // 2024-03-05 14:07:09.250 in UTC+8.

@@ -1,3 +1,4 @@
+#include "shell/ui/ListPaging.h"
 #include "shell/ui/MyListViewController.h"
 #include "shell/ui/RefreshListView.h"
 #include "shell/ui/UniversalListViewController.h"
@@ -228,6 +229,38 @@ TEST(LMRefreshListLoadingView, Rows)
     EXPECT_TRUE(row.m_loadingView->isAnimating());
     EXPECT_EQ(row.m_loadingView->frame(), CGRectMake(145, 5, 20, 20));
     EXPECT_EQ(row.m_titleLabel->frame(), CGRectMake(175, 5, 0, 20));
+}
+
+// Paging: each step begins a request or answers one, and says whether the answer is taken.
+TEST(ListPaging, AnswersOfAnOlderOrUnexpectedRequestAreDropped)
+{
+    ListPaging paging;
+    // The list's own first request and the screen's overlap: only the newer one's answer counts.
+    const auto first = paging.begin(true);
+    const auto second = paging.begin(true);
+    EXPECT_FALSE(paging.wanted(first));
+    ASSERT_TRUE(paging.wanted(second));
+    paging.taken(second);
+    EXPECT_EQ(paging.page(), 2);
+
+    // A load-more begun before a pull-to-refresh is stale once the refresh is sent.
+    const auto more = paging.begin(false);
+    EXPECT_EQ(more.page, 2);
+    const auto refresh = paging.begin(true);
+    EXPECT_FALSE(paging.wanted(more));
+    paging.taken(refresh);
+    EXPECT_EQ(paging.page(), 2);
+
+    // Page 2 taken; an answer for page 2 arriving again (a repeated trigger) is not merged twice.
+    const auto page2 = paging.begin(false);
+    const auto page2again = paging.begin(false);
+    paging.taken(page2);
+    EXPECT_EQ(paging.page(), 3);
+    EXPECT_FALSE(paging.wanted(page2again));
+
+    // Rows dropped without a request: the next page is the one holding the first row not shown.
+    paging.restartAt(2);
+    EXPECT_EQ(paging.begin(false).page, 2);
 }
 
 } // namespace
