@@ -90,8 +90,9 @@ TEST_F(SettingsPanelTest, SubScreensOpenAsTheRightPanelAndGiveTheMenuBack)
         EXPECT_EQ(drawer->openSide(), DrawerSide::Right);
         EXPECT_EQ(drawer->maximumRightDrawerWidth(), UIScreen::mainScreen().bounds().size.width);
         RunLoop::main().advance(std::chrono::seconds(2));
-        if (auto change = std::dynamic_pointer_cast<ModifyPasswordViewController>(screen))
+        if (auto change = std::dynamic_pointer_cast<ModifyPasswordViewController>(screen)) {
             ASSERT_TRUE(waitFor([&] { return change->verifyCodeBtn->isEnabled(); })) << "the captcha has come";
+        }
         keepRender(*app->window, c.render);
 
         screen->leftDrawerButtonPress(nullptr);
