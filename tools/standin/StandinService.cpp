@@ -8,6 +8,7 @@
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RankingDesk.h"
+#include "tools/standin/ShowGiftDesk.h"
 #include "tools/standin/ProfileDesk.h"
 #include "tools/standin/RoomEvents.h"
 #include "tools/standin/ServiceMethods.h"
@@ -99,6 +100,7 @@ struct StandinService::Impl {
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
+    ShowGiftDesk showGiftDesk{methods, wallets};
     StarPages stars{methods};
     std::unique_ptr<LivelyRooms> lively;
 
@@ -236,6 +238,7 @@ nlohmann::json StandinService::Impl::callService(const FormFields& fields)
     else if (auto event = events.eventOf(call, marks())) {
         chat.pushLineToUser(event->roomId, event->userId, chatlines::encode(event->line));
         giftDesk.announceAcrossRooms(*event, chat);
+        showGiftDesk.record(*event);
     }
     return reply;
 }
