@@ -1,5 +1,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormat.h"
+#include "tests/testkit/ChinaTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +14,8 @@ namespace {
 
 // The device's time zone for these tests: China, eight hours east of UTC, no summer time.
 class DateFormatTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        m_saved = tz ? std::optional<std::string>(tz) : std::nullopt;
-        setenv("TZ", "CST-8", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("TZ", m_saved->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
 private:
-    std::optional<std::string> m_saved;
+    ChinaTimeZone m_zone;
 };
 
 // 2024-03-05 14:07:09.250 in UTC+8.
