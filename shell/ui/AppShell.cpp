@@ -2,6 +2,12 @@
 
 namespace {
 
+bool inUse(const lumora::UIViewController& screen)
+{
+    auto view = screen.viewIfLoaded();
+    return screen.parentViewController() || screen.presentingViewController() || (view && view->window());
+}
+
 std::weak_ptr<AppShell>& installed()
 {
     static std::weak_ptr<AppShell> shell;
@@ -18,4 +24,15 @@ std::shared_ptr<AppShell> AppShell::current()
 void AppShell::install(std::weak_ptr<AppShell> shell)
 {
     installed() = std::move(shell);
+}
+
+std::shared_ptr<lumora::UIViewController> AppShell::screenToPresent(const std::string& key)
+{
+    auto kept = showViewController(key);
+    if (!kept || !inUse(*kept))
+        return kept;
+    setValue(nullptr, key);
+    auto fresh = showViewController(key);
+    setValue(kept, key);
+    return fresh;
 }
