@@ -2,11 +2,11 @@
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/ServiceFailureText.h"
+#include "gifts/UserInfoRefresh.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
-#include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
 
@@ -83,20 +83,10 @@ void GiftScrollView::startAsyncRequestGetStorageList()
 
 void GiftScrollView::startAsyncRequestUserInfo()
 {
-    const UserInfo& user = UserInfo::sharedInstance();
-    if (!user.isLogin)
-        return;
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "", HttpRequestMethod::packageGetUserInfo(user.userId),
-        [self = self()](const std::optional<std::string>& text, const std::optional<Error>&) {
-            auto reply = text ? jsonParse(*text) : std::nullopt;
-            const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
-            if (!data)
-                return;
-            HttpResponseParseMethod::fillUserInfo(*data);
-            if (auto d = self->delegate())
-                d->updateCoin();
-        });
+    refreshUserInfo(this, [self = self()] {
+        if (auto d = self->delegate())
+            d->updateCoin();
+    });
 }
 
 void GiftScrollView::actionLogin()

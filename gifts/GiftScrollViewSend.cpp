@@ -1,10 +1,10 @@
 #include "gifts/GiftScrollView.h"
 
 #include "gifts/GiftMallInfo.h"
+#include "gifts/LowBalanceAlert.h"
 #include "gifts/ServiceFailureText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/UIAlertView.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
@@ -139,7 +139,7 @@ void GiftScrollView::startAsyncRequestLuckyBox(const std::string& roomId)
 
 void GiftScrollView::showLowBalanceAlert()
 {
-    std::make_shared<UIAlertView>("您的星币不足，请先充值", "", self(), "取消", std::vector<std::string>{"马上充值"})->show();
+    ::showLowBalanceAlert(self());
 }
 
 void GiftScrollView::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)

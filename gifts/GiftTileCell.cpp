@@ -13,7 +13,6 @@ using gift_look::kOrange;
 
 namespace {
 
-constexpr UIColor kGrey51 = UIColor::rgb255(51, 51, 51);
 constexpr double kRowHeight = 81;
 
 } // namespace
@@ -45,13 +44,7 @@ void GiftTileCell::actionGift()
 
 std::shared_ptr<UILabel> GiftTileCell::addLabel(const CGRect& frame, UIColor color, NSTextAlignment alignment)
 {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setTextColor(color);
-    label->setFont(UIFont::systemFontOfSize(13));
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(UIColor::clearColor());
-    contentView().addSubview(label);
-    return label;
+    return gift_look::addTileLabel(contentView(), frame, color, alignment);
 }
 
 GiftCell::GiftCell()
@@ -62,7 +55,7 @@ GiftCell::GiftCell()
     weekStarMarkImgView->setHidden(true);
     contentView().addSubview(weekStarMarkImgView);
     giftIconImgView->setFrame(CGRectMake(30, 10, 25, 25));
-    giftNameLabel = addLabel(CGRectMake(3, 40, 80, 15), kGrey51, NSTextAlignmentCenter);
+    giftNameLabel = addLabel(CGRectMake(3, 40, 80, 15), gift_look::kTileGrey, NSTextAlignmentCenter);
     starImgView = std::make_shared<UIImageView>(CGRectMake(30, 65, 9, 9));
     starImgView->setImage(bundleImage("giftstar"));
     contentView().addSubview(starImgView);
@@ -89,6 +82,6 @@ MyGiftCell::MyGiftCell()
     : GiftTileCell(CGRectMake(0, 0, kWidth, kRowHeight), CGRectMake(0, 0, 79, 80))
 {
     giftIconImgView->setFrame(CGRectMake(27, 10, 25, 25));
-    giftNameLabel = addLabel(CGRectMake(5, 40, 70, 15), kGrey51, NSTextAlignmentCenter);
+    giftNameLabel = addLabel(CGRectMake(5, 40, 70, 15), gift_look::kTileGrey, NSTextAlignmentCenter);
     numberLabel = addLabel(CGRectMake(5, 62, 70, 15), kOrange, NSTextAlignmentCenter);
 }

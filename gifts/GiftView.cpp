@@ -1,5 +1,6 @@
 #include "gifts/GiftView.h"
 
+#include "gifts/GiftCountPresets.h"
 #include "gifts/GiftLook.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
@@ -56,12 +57,7 @@ std::shared_ptr<UIView> bar(UIView& panel, double y, double height, const char* 
 
 } // namespace
 
-const std::vector<std::string>& GiftView::arrNumber()
-{
-    static const std::vector<std::string> presets = {"1",   "5",    "10",   "20",   "50",   "99",   "100",
-                                                     "300", "520",  "1314", "3344", "6666", "8888", "9999"};
-    return presets;
-}
+const std::vector<std::string>& GiftView::arrNumber() { return giftCountPresets(); }
 
 std::shared_ptr<GiftView> GiftView::initWithFrame(const CGRect& frame)
 {

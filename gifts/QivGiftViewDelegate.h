@@ -2,12 +2,14 @@
 
 class QivGiftView;
 
-// Who hosts the show room's gift panel: the panel asks it to recharge, to send (after its own
-// login check) and tells it when it has closed and left the screen.
+// The host of the show room's gift panel: login and the recharge hub are the host's.
 class QivGiftViewDelegate {
 public:
     virtual ~QivGiftViewDelegate() = default;
-    virtual void QivGiftViewActionCharge(QivGiftView* giftView) = 0;
-    virtual void QivGiftViewActionSend(QivGiftView* giftView) = 0;
+    // The user asked to recharge (the recharge button, or the low-balance alert).
+    virtual void QivGiftViewActionCharge(QivGiftView* view) = 0;
+    // The user tapped send; the host checks the login and calls sendGift.
+    virtual void QivGiftViewActionSend(QivGiftView* view) = 0;
+    // The panel has closed and left the screen.
     virtual void QivGiftViewDidRemoveFromSuperView() = 0;
 };

@@ -1,7 +1,5 @@
 #include "home/WeekRankViewController.h"
 
-#include "home/UnderlinedLabel.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/TextLayout.h"
@@ -10,6 +8,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/GiftInvitation.h"
 #include "shell/ui/replace.h"
 
 #include <nlohmann/json.hpp>
@@ -77,9 +76,7 @@ void WeekRankViewController::leftDrawerButtonPress(UIButton*)
 
 void WeekRankViewController::handleTapGestureRecongnizer()
 {
-    dismissViewControllerAnimated(true, [] {
-        NotificationCenter::defaultCenter().postNotificationName(GiftShopShouldShowNotification);
-    });
+    dismissToGiftShop(*this);
 }
 
 void WeekRankViewController::showFailure(const Error& error)
@@ -174,16 +171,10 @@ void WeekRankViewController::showInvitation()
 {
     const CGFloat width = view()->bounds().size.width;
     // 60 points high rather than 50: two lines of our 18-point font need 52.
-    m_invitation = std::make_shared<UnderlinedLabel>(CGRectMake(0, noteBottom() + 55, width, 60));
-    m_invitation->setText("主播还没有礼物排名哦！\n就缺您的支持，Come on ...");
-    m_invitation->setBackgroundColor(UIColor::clearColor());
-    m_invitation->setAutoresizingMask(kFollowsTheView);
+    m_invitation = makeGiftInvitation(CGRectMake(0, noteBottom() + 55, width, 60),
+                                      "主播还没有礼物排名哦！\n就缺您的支持，Come on ...");
     m_invitation->setNumberOfLines(0);
     m_invitation->setLineBreakMode(NSLineBreakByCharWrapping);
-    m_invitation->setTextColor(UIColor::rgb255(117, 117, 117));
-    m_invitation->setTextAlignment(NSTextAlignmentCenter);
-    m_invitation->setFont(UIFont::systemFontOfSize(18));
-    m_invitation->setUserInteractionEnabled(true);
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->addTarget(self(), &WeekRankViewController::handleTapGestureRecongnizer);
     m_invitation->addGestureRecognizer(tap);

@@ -2,15 +2,12 @@
 #include "home/GiftRankView.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/UIScrollView.h"
+#include "shell/ui/GiftInvitation.h"
 #include "shell/ui/MyListViewController.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-// Posted, without an object, when the week gift rank closes from its invitation: the room opens
-// its gift panel.
-inline constexpr const char* GiftShopShouldShowNotification = "GiftShopShouldShowNotification";
 
 // "周星排名": the places one star holds this week in each gift's week-star ranking, a grid of
 // two columns under the service's note on the week. Loads once, when first shown; a star

@@ -74,6 +74,11 @@ void TextLayout::update(const std::string& text, const Style& style)
     pango_layout_set_font_description(m_layout, d);
     pango_font_description_free(d);
     pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
+    PangoAttrList* attributes = pango_attr_list_new();
+    if (style.underline)
+        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(m_layout, attributes);
+    pango_attr_list_unref(attributes);
 
     const bool oneLine = style.numberOfLines == 1;
     const CGFloat width = style.constraint.width;

@@ -21,6 +21,7 @@ public:
         int numberOfLines = 0;  // 0: as many as the constraint allows
         NSLineBreakMode lineBreakMode = NSLineBreakByWordWrapping;
         NSTextAlignment alignment = NSTextAlignmentLeft;
+        bool underline = false; // a single line under the whole text
         bool operator==(const Style&) const = default;
     };
 

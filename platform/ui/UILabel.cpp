@@ -61,6 +61,12 @@ void UILabel::setLineBreakMode(NSLineBreakMode mode)
     setNeedsDisplay();
 }
 
+void UILabel::setUnderlined(bool underlined)
+{
+    m_style.underline = underlined;
+    setNeedsDisplay();
+}
+
 CGSize UILabel::sizeThatFits(CGSize size) const
 {
     TextLayout::Style style = m_style;

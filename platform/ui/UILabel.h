@@ -28,6 +28,9 @@ public:
     void setNumberOfLines(int lines);
     NSLineBreakMode lineBreakMode() const { return m_style.lineBreakMode; }
     void setLineBreakMode(NSLineBreakMode mode);
+    // A single line under the whole text, in the text's colour.
+    bool isUnderlined() const { return m_style.underline; }
+    void setUnderlined(bool underlined);
 
     // The text's size for the label's line settings: one line is as long as the text, several
     // lines wrap at `size.width`.

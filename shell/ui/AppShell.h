@@ -21,6 +21,11 @@ public:
     // The root drawer while it is the main window's root.
     virtual lumora::DrawerController* rootDrawer() const = 0;
 
+    // The screen under the key, to be presented: the kept one, or, when the kept one is in use
+    // already (a child such as the drawer's centre, presented, or in a window), a fresh one,
+    // while the registry goes on keeping the one it had.
+    std::shared_ptr<lumora::UIViewController> screenToPresent(const std::string& key);
+
     // The installed shell, if it is still there.
     static std::shared_ptr<AppShell> current();
     static void install(std::weak_ptr<AppShell> shell);

@@ -1,7 +1,7 @@
 #include "account/DailySignViewController.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "tests/account/ProfileScreensTest.h"
-#include "tests/platform/foundation/ScopedTimeZone.h"
+#include "tests/testkit/ScopedTimeZone.h"
 #include "tools/standin/SignInDesk.h"
 
 #include <gtest/gtest.h>

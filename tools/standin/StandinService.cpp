@@ -10,6 +10,7 @@
 #include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/RankingDesk.h"
+#include "tools/standin/ShowGiftDesk.h"
 #include "tools/standin/ProfileDesk.h"
 #include "tools/standin/SignInDesk.h"
 #include "tools/standin/SubscribeDesk.h"
@@ -111,6 +112,7 @@ struct StandinService::Impl {
     AudienceDesk audience{methods};
     PaidMessageDesk paidMessages{methods, wallets};
     RushSeatDesk rushSeats{methods, wallets, accounts};
+    ShowGiftDesk showGiftDesk{methods, wallets};
     StarPages stars{methods};
     std::unique_ptr<LivelyRooms> lively;
 
@@ -249,6 +251,7 @@ nlohmann::json StandinService::Impl::callService(const FormFields& fields)
         giftDesk.announceAcrossRooms(*event, chat);
     } else if (auto agreed = songs.eventOf(call)) {
         chat.pushLine(agreed->roomId, chatlines::encode(agreed->line));
+        showGiftDesk.record(*event);
     }
     return reply;
 }

@@ -1,6 +1,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormat.h"
-#include "tests/platform/foundation/ScopedTimeZone.h"
+#include "tests/testkit/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 

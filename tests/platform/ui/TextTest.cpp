@@ -98,4 +98,31 @@ TEST(Text, ALineLongerThanItsLabelIsCutAtTheLabelsEdge)
     }
 }
 
+// The underline runs under the glyphs, in the row between the text and the label's bottom edge
+// where plain text leaves no ink.
+TEST(Text, AnUnderlinedLabelInksTheRowBelowItsText)
+{
+    auto inkBelowText = [](bool underlined) {
+        auto back = std::make_shared<UIView>(CGRectMake(0, 0, 120, 30));
+        back->setBackgroundColor(UIColor::whiteColor());
+        auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 120, 30));
+        label->setFont(UIFont::systemFontOfSize(18));
+        label->setText("送一个～～");
+        label->setUnderlined(underlined);
+        back->addSubview(label);
+        auto shot = ViewRenderer::render(*back, 1);
+        // Ink per row; the underline is a full row of ink a little below the text's centre.
+        int widest = 0;
+        for (int y = 17; y < 30; ++y) {
+            int inked = 0;
+            for (int x = 0; x < 120; ++x)
+                inked += shot->pixelAt(x, y) != 0xFFFFFFFFu;
+            widest = std::max(widest, inked);
+        }
+        return widest;
+    };
+    EXPECT_LT(inkBelowText(false), 60);
+    EXPECT_GT(inkBelowText(true), 80);
+}
+
 } // namespace

@@ -1,0 +1,124 @@
+#include "gifts/QivGiftView.h"
+
+#include "gifts/LowBalanceAlert.h"
+#include "gifts/ServiceFailureText.h"
+#include "gifts/UserInfoRefresh.h"
+#include "platform/foundation/TextNumbers.h"
+#include "platform/net/Reachability.h"
+#include "service/AppHttpRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/JsonRead.h"
+#include "service/LiveInfo.h"
+#include "service/UserInfo.h"
+#include "shell/ui/LoadingView.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace lumora;
+
+namespace {
+
+constexpr const char* kNoNetwork = "网络不可用，请检查！";
+
+} // namespace
+
+void QivGiftView::updateData()
+{
+    if (!_giftList.empty()) {
+        _giftList.clear();
+        _giftItemList.clear();
+        _curSelectedItem = -1;
+        _giftTableView->reloadData();
+    }
+    updateCoin();
+    startAsyncRequestData();
+}
+
+void QivGiftView::startAsyncRequestData()
+{
+    LoadingView::showLoadingViewWithString(*_giftTableView, "正在载入...");
+    if (!Reachability::isReachable()) {
+        LoadingView::hideLoadingView(*_giftTableView);
+        LoadingView::showHudMessage(*this, kNoNetwork);
+        return;
+    }
+    const uint64_t generation = ++m_listGeneration;
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "MServices.php", HttpRequestMethod::packageGetInterViewGiftList(LiveInfo::sharedInstance().roomId),
+        [self = self(), generation](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            if (generation != self->m_listGeneration)
+                return;
+            LoadingView::hideLoadingView(*self->_giftTableView);
+            if (!text) {
+                LoadingView::showHudMessage(*self, serviceFailureText(error));
+                return;
+            }
+            auto reply = jsonParse(*text);
+            const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
+            if (!data || !jsonArray(*data, "list"))
+                return;
+            for (const nlohmann::json* entry : jsonObjects(*data, "list"))
+                self->_giftList.push_back(MyGiftInfo::myGiftInfoWithJsonDictionary(*entry));
+            self->_giftTableView->reloadData();
+        });
+}
+
+void QivGiftView::sendGift()
+{
+    if (_curSelectedItem < 0 || size_t(_curSelectedItem) >= _giftList.size())
+        return;
+    const MyGiftInfo& gift = *_giftList[_curSelectedItem];
+    const int count = intValue(_numLabel->text());
+    // In 64 bits, so that no count and price wrap round.
+    if (static_cast<long long>(count) * gift.price > UserInfo::sharedInstance().coin) {
+        showLowBalanceAlert(self());
+        return;
+    }
+    if (superview())
+        m_sentFrom = superview()->weak_from_this();
+    const LiveInfo& live = LiveInfo::sharedInstance();
+    startAsyncRequestSendMallGift(gift.giftId, count, live.starUserId, live.roomId, gift.categoryId);
+    dismissSelf();
+}
+
+void QivGiftView::showSendMessage(const std::string& text)
+{
+    if (auto host = m_sentFrom.lock())
+        LoadingView::showHudMessage(*host, text);
+}
+
+void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::optional<std::string>& receiver,
+                                                const std::optional<std::string>& roomId, int categoryId)
+{
+    if (!Reachability::isReachable()) {
+        LoadingView::hideLoadingView(*_giftTableView);
+        showSendMessage(kNoNetwork);
+        return;
+    }
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "MServices.php", HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), num, roomId, false),
+        [self = self(), roomId, categoryId](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            if (!text) {
+                self->showSendMessage(serviceFailureText(error));
+                return;
+            }
+            auto reply = jsonParse(*text);
+            if (!reply || !reply->is_object() || jsonInt(*reply, "status") != 1)
+                return;
+            self->startAsyncRequestUserInfo();
+            self->showSendMessage("赠送成功!");
+            if (categoryId == kLuckyBoxCategory)
+                self->startAsyncRequestLuckyBox(roomId);
+        });
+}
+
+void QivGiftView::startAsyncRequestLuckyBox(const std::optional<std::string>& roomId)
+{
+    AppHttpRequest::httpPostRequestWithBlock(this, "MServices.php", HttpRequestMethod::packageOpenLuckyBox(roomId),
+                                             [](const std::optional<std::string>&, const std::optional<Error>&) {});
+}
+
+void QivGiftView::startAsyncRequestUserInfo()
+{
+    refreshUserInfo(this, [self = self()] { self->updateCoin(); });
+}

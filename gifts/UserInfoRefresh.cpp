@@ -1,0 +1,28 @@
+#include "gifts/UserInfoRefresh.h"
+
+#include "service/HttpRequestMethod.h"
+#include "service/HttpResponseParseMethod.h"
+#include "service/JsonRead.h"
+#include "service/UserInfo.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace lumora;
+
+void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed)
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (!user.isLogin)
+        return;
+    AppHttpRequest::httpPostRequestWithBlock(
+        owner, "", HttpRequestMethod::packageGetUserInfo(user.userId),
+        [refreshed = std::move(refreshed)](const std::optional<std::string>& text, const std::optional<Error>&) {
+            auto reply = text ? jsonParse(*text) : std::nullopt;
+            const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
+            if (!data)
+                return;
+            HttpResponseParseMethod::fillUserInfo(*data);
+            if (refreshed)
+                refreshed();
+        });
+}
