@@ -30,6 +30,8 @@ lumora::DrawerController* AppShell::currentDrawer()
 {
     auto shell = current();
     return shell ? shell->rootDrawer() : nullptr;
+}
+
 std::shared_ptr<lumora::UIViewController> AppShell::screenToPresent(const std::string& key)
 {
     auto kept = showViewController(key);

@@ -249,9 +249,9 @@ nlohmann::json StandinService::Impl::callService(const FormFields& fields)
     else if (auto event = events.eventOf(call, marks())) {
         chat.pushLineToUser(event->roomId, event->userId, chatlines::encode(event->line));
         giftDesk.announceAcrossRooms(*event, chat);
+        showGiftDesk.record(*event);
     } else if (auto agreed = songs.eventOf(call)) {
         chat.pushLine(agreed->roomId, chatlines::encode(agreed->line));
-        showGiftDesk.record(*event);
     }
     return reply;
 }
