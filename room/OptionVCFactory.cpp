@@ -26,7 +26,7 @@ std::shared_ptr<OptionSendViewController> OptionVCFactory::buildFlyScreenVC()
 
 std::shared_ptr<UIViewController> OptionVCFactory::buildGiftTrendsVCWithRoomId(const std::string& roomId)
 {
-    return GiftTrendsViewController::initWithRoomId(roomId);
+    return std::make_shared<GiftTrendsViewController>(roomId);
 }
 
 std::shared_ptr<UIViewController> OptionVCFactory::buildWeekRankVCWithStarId(const std::string& starId)
