@@ -8,7 +8,9 @@
 #include "room/LiveRoomScreenViews.h"
 #include "room/LiveRushSeatView.h"
 #include "room/LiveViewController.h"
+#include "room/OptionSendViewController.h"
 #include "room/RoomAccountScreens.h"
+#include "gifts/VodSongView.h"
 #include "tests/gifts/GiftCacheFolder.h"
 #include "tests/player/front/FrontTestKit.h"
 #include "tests/room/ChatPageVisit.h"
@@ -223,6 +225,23 @@ TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)
 
     audience->actionChat(0);
     EXPECT_EQ(bar().m_privateNameLabel->text(), audience->arrAudience()[0]->nickname);
+}
+
+TEST_F(RoomVisitTest, TheBarsPaidMessageAndTheSongButtonOpenTheirPanelsForTheRoomsStar)
+{
+    enterRoom();
+    bar().optionBoardView(nullptr, 1);
+    auto fly = std::dynamic_pointer_cast<OptionSendViewController>(room->presentedViewController());
+    ASSERT_TRUE(fly) << "the fly screen's page is not presented";
+    EXPECT_EQ(fly->startId(), "20001");
+    EXPECT_EQ(fly->roomId(), kRoomId);
+    room->dismissViewControllerAnimated(false);
+    RunLoop::main().advance(1s);
+
+    uitest::tapAt(*room->view(), CGPointMake(282, 222));
+    const auto& layers = room->view()->subviews();
+    EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](auto& v) { return std::dynamic_pointer_cast<VodSongView>(v); }))
+        << "the song button opens no song panel";
 }
 
 } // namespace
