@@ -107,10 +107,14 @@ void LiveViewController::lookAudienceInfo(const AudienceInfo* audience)
 void LiveViewController::openProfile(const std::string& userId)
 {
     std::weak_ptr<LiveViewController> weak = self();
-    auto profile = RoomAccountScreens::profile(userId, [weak] {
-        if (auto room = weak.lock())
-            room->initConcernStatus();
-    });
+    auto profile = RoomAccountScreens::profile(userId, {[weak] {
+                                                            if (auto room = weak.lock())
+                                                                room->initConcernStatus();
+                                                        },
+                                                        [weak](const StarInfo& star) {
+                                                            if (auto room = weak.lock())
+                                                                room->changeStarLive(star);
+                                                        }});
     if (profile && !m_hasLeft)
         presentViewController(profile, false);
 }

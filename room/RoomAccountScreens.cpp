@@ -21,9 +21,9 @@ void installProfile(ProfileMaker maker) { profileMaker() = std::move(maker); }
 
 void installReport(ReportMaker maker) { reportMaker() = std::move(maker); }
 
-std::shared_ptr<lumora::UIViewController> profile(const std::string& userId, std::function<void()> followChanged)
+std::shared_ptr<lumora::UIViewController> profile(const std::string& userId, ProfileHooks hooks)
 {
-    return profileMaker() ? profileMaker()(userId, std::move(followChanged)) : nullptr;
+    return profileMaker() ? profileMaker()(userId, std::move(hooks)) : nullptr;
 }
 
 std::shared_ptr<lumora::UIViewController> report() { return reportMaker() ? reportMaker()() : nullptr; }

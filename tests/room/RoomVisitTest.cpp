@@ -202,8 +202,10 @@ TEST_F(RoomVisitTest, VotesAndSeatChangesPushedOnTheChatReachTheBadgeAndTheOpenS
 TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)
 {
     std::vector<std::string> profiles;
-    RoomAccountScreens::installProfile([&](const std::string& userId, std::function<void()>) {
+    RoomAccountScreens::ProfileHooks hooks;
+    RoomAccountScreens::installProfile([&](const std::string& userId, RoomAccountScreens::ProfileHooks given) {
         profiles.push_back(userId);
+        hooks = std::move(given);
         return std::make_shared<UIViewController>();
     });
     enterRoom();
@@ -225,6 +227,16 @@ TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)
 
     audience->actionChat(0);
     EXPECT_EQ(bar().m_privateNameLabel->text(), audience->arrAudience()[0]->nickname);
+
+    // A star's room asked for on the profile replaces the room's star instead of opening a
+    // second room.
+    StarInfo other;
+    other.userId = "20002";
+    other.roomId = "60002";
+    other.nickName = "另一位";
+    hooks.changeStar(other);
+    EXPECT_EQ(room->curItem().userId, "20002");
+    EXPECT_EQ(bar().m_privateNameLabel->text(), "另一位");
 }
 
 TEST_F(RoomVisitTest, TheBarsPaidMessageAndTheSongButtonOpenTheirPanelsForTheRoomsStar)
