@@ -239,9 +239,14 @@ TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)
     EXPECT_EQ(bar().m_privateNameLabel->text(), "另一位");
 }
 
-TEST_F(RoomVisitTest, TheBarsPaidMessageAndTheSongButtonOpenTheirPanelsForTheRoomsStar)
+TEST_F(RoomVisitTest, TheBarsNameButtonPaidMessageAndTheSongButtonOpenTheirPanelsForTheRoomsStar)
 {
     enterRoom();
+    const auto& layers = room->view()->subviews();
+    const auto shows = [&](auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        return std::any_of(layers.begin(), layers.end(), [](auto& v) { return std::dynamic_pointer_cast<Kind>(v); });
+    };
     bar().optionBoardView(nullptr, 1);
     auto fly = std::dynamic_pointer_cast<OptionSendViewController>(room->presentedViewController());
     ASSERT_TRUE(fly) << "the fly screen's page is not presented";
@@ -251,9 +256,10 @@ TEST_F(RoomVisitTest, TheBarsPaidMessageAndTheSongButtonOpenTheirPanelsForTheRoo
     RunLoop::main().advance(1s);
 
     uitest::tapAt(*room->view(), CGPointMake(282, 222));
-    const auto& layers = room->view()->subviews();
-    EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](auto& v) { return std::dynamic_pointer_cast<VodSongView>(v); }))
-        << "the song button opens no song panel";
+    EXPECT_TRUE(shows((VodSongView*)nullptr)) << "the song button opens no song panel";
+
+    bar().actionName(bar().m_nameBtn.get());
+    EXPECT_TRUE(shows((NamePopupView*)nullptr)) << "the name button opens no chat-target popup";
 }
 
 } // namespace
