@@ -261,7 +261,8 @@ TEST_F(ProfileEditorTest, APickedPictureBecomesTheAvatar)
     auto uploaded = std::find_if(requests.begin(), requests.end(), [](const ReceivedRequest& r) { return r.files.count("userLogoInfo"); });
     ASSERT_NE(uploaded, requests.end());
     EXPECT_EQ(fieldValue(uploaded->fields, "mtd"), "MobileService.UserService.setUserInfo");
-    EXPECT_EQ(UserInfo::sharedInstance().userPhoto, service.webRoot() + "img/avatar/10001.png");
+    EXPECT_EQ(UserInfo::sharedInstance().userPhoto, service.webRoot() + "img/avatar/10001-1.png")
+        << "the user's record read again carries the new avatar";
 }
 
 TEST_F(ProfileEditorTest, WithoutACameraTakingAPhotoSaysSo)
