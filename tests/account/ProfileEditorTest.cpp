@@ -4,6 +4,7 @@
 #include "account/ModifySexViewController.h"
 #include "account/ProfileRowCell.h"
 #include "account/UserCenterViewController.h"
+#include "home/LumoraViewController.h"
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIActionSheet.h"
@@ -283,6 +284,9 @@ TEST_F(ProfileEditorTest, LoggingOutEmptiesTheStoredAccountAndGoesHome)
     auto logout = std::dynamic_pointer_cast<ButtonCell>(
         editor->tableViewCellForRowAtIndexPath(editor->m_tableView.get(), NSIndexPath::indexPathForRow(0, 1)));
     ASSERT_TRUE(logout);
+    auto home = std::dynamic_pointer_cast<LumoraViewController>(app->showViewController("lumoraViewController"));
+    home->view();
+    home->actionSearchPage(home->searchBtn.get());
     logout->actionOpt(logout->optBtn.get());
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
     EXPECT_EQ(defaults.stringForKey(LeftMenuViewController::kLoginNameKey), std::optional<std::string>(""));
@@ -292,6 +296,7 @@ TEST_F(ProfileEditorTest, LoggingOutEmptiesTheStoredAccountAndGoesHome)
     advance(1);
     EXPECT_EQ(app->valueForKey("userCenterViewController"), nullptr);
     EXPECT_EQ(app->valueForKey("modifyInfoViewController"), nullptr);
+    EXPECT_EQ(home->curSelIndex, 0) << "the log-out goes back to the home tab";
     EXPECT_TRUE(waitForCall("MobileService.UserService.logout"));
 }
 
