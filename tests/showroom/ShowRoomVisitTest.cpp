@@ -144,7 +144,9 @@ TEST_F(ShowRoomVisitTest, SixKindsOfLinesAreActedOnAndEveryOtherIsDropped)
     ASSERT_EQ(room->giftQueue()->arrSendGiftMsg().size(), 1u);
     EXPECT_EQ(room->giftQueue()->arrSendGiftMsg().front().giftID, 101);
     EXPECT_EQ(room->giftQueue()->arrSendGiftMsg().front().giftCount, 3);
-    EXPECT_EQ(seats->lastSeat()["content"]["robuserid"], "10002");
+    ASSERT_FALSE(seats->arrSeat().empty());
+    ASSERT_TRUE(seats->arrSeat()[0]) << "the 606 reached the seat bar";
+    EXPECT_EQ(seats->arrSeat()[0]->nickName, "夜猫子");
     EXPECT_EQ(hudText(), "您发消息太频繁了！");
     // A kick or a closing leaves the viewer in the room, even after the message has gone.
     RunLoop::main().advance(2s);
