@@ -58,12 +58,24 @@ const nlohmann::json* ProgrammeList::rowAt(int row) const
     return row >= 0 && size_t(row) < m_pages.rows().size() ? &m_pages.rows()[row] : nullptr;
 }
 
-std::shared_ptr<UITableViewCell> ProgrammeList::cellForRow(UITableView& tableView, int row) const
+void ProgrammeList::setTableView(const std::shared_ptr<HVTableView>& table)
 {
-    auto cell = std::dynamic_pointer_cast<LivingStarCell>(tableView.dequeueReusableCellWithIdentifier(LivingStarCell::kReuseIdentifier));
+    m_table = table;
+    table->setDataSource(shared_from_this());
+}
+
+int ProgrammeList::hvTableViewNumberOfRowsInSection(UITableView*, int)
+{
+    return int(m_pages.rows().size());
+}
+
+std::shared_ptr<UITableViewCell> ProgrammeList::hvTableViewCellForRowAtIndexPath(UITableView* tableView,
+                                                                                const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<LivingStarCell>(tableView->dequeueReusableCellWithIdentifier(LivingStarCell::kReuseIdentifier));
     if (!cell)
         cell = std::make_shared<LivingStarCell>();
-    if (const auto* programme = rowAt(row))
-        cell->showProgramme(*programme, row);
+    if (const auto* programme = rowAt(indexPath.row))
+        cell->showProgramme(*programme, indexPath.row);
     return cell;
 }

@@ -130,7 +130,6 @@ void ReviewLivingStarViewController::viewDidLoad()
     buildIntroduction(width, pagesHeight);
 
     m_tableView = HVTableView::initWithFrame(CGRectMake(width, 0, width, pagesHeight), UITableViewStylePlain);
-    m_tableView->setDataSource(self());
     m_tableView->setDelegate(self());
     m_tableView->setTableBackgroundColor(UIColor::colorWithWhite(0.949, 1));
     m_scrollView->addSubview(m_tableView);
@@ -397,17 +396,6 @@ void ReviewLivingStarViewController::startAsyncRequestData(bool fresh)
         return;
     }
     m_list->request(fresh);
-}
-
-int ReviewLivingStarViewController::hvTableViewNumberOfRowsInSection(UITableView*, int)
-{
-    return int(m_list->rows().size());
-}
-
-std::shared_ptr<UITableViewCell> ReviewLivingStarViewController::hvTableViewCellForRowAtIndexPath(
-    UITableView* tableView, const NSIndexPath& indexPath)
-{
-    return m_list->cellForRow(*tableView, indexPath.row);
 }
 
 std::optional<CGFloat> ReviewLivingStarViewController::hvTableViewHeightForRowAtIndexPath(UITableView*, const NSIndexPath&)

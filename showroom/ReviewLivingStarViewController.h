@@ -5,7 +5,6 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIScrollViewDelegate.h"
 #include "shell/ui/HVTableView.h"
-#include "shell/ui/HVTableViewDataSource.h"
 #include "shell/ui/HVTableViewDelegate.h"
 #include "shell/ui/RootViewController.h"
 #include "showroom/AVVideoView.h"
@@ -24,7 +23,6 @@ class ReviewLivingStarViewController : public RootViewController,
                                        public AVVideoViewDelegate,
                                        public lumora::InterfaceRotating,
                                        public lumora::UIScrollViewDelegate,
-                                       public HVTableViewDataSource,
                                        public HVTableViewDelegate {
 public:
     // initWithData:previewImage: the programme record (a non-object plays nothing) and a
@@ -60,9 +58,6 @@ public:
 
     // The "更多节目" list.
     void startAsyncRequestData(bool fresh) override;
-    int hvTableViewNumberOfRowsInSection(lumora::UITableView* tableView, int section) override;
-    std::shared_ptr<lumora::UITableViewCell> hvTableViewCellForRowAtIndexPath(lumora::UITableView* tableView,
-                                                                             const lumora::NSIndexPath& indexPath) override;
     std::optional<lumora::CGFloat> hvTableViewHeightForRowAtIndexPath(lumora::UITableView* tableView,
                                                                       const lumora::NSIndexPath& indexPath) override;
     void hvTableViewDidSelectRowAtIndexPath(lumora::UITableView* tableView, const lumora::NSIndexPath& indexPath) override;

@@ -83,7 +83,6 @@ void StarCenterViewController::viewDidLoad()
     m_tableView = HVTableView::initWithFrame(
         CGRectMake(0, 44, screen.size.width, UIScreen::mainScreen().applicationFrame().size.height - 44),
         UITableViewStylePlain);
-    m_tableView->setDataSource(self());
     m_tableView->setDelegate(self());
     m_tableView->setTableBackgroundColor(UIColor::colorWithWhite(0.949, 1));
     m_tableView->setHeaderView(buildHeader());
@@ -301,17 +300,6 @@ void StarCenterViewController::presentDetail(const nlohmann::json& programme, st
     auto window = UIWindow::keyWindow();
     auto root = window ? window->rootViewController() : nullptr;
     (root ? root.get() : static_cast<UIViewController*>(this))->presentViewController(detail, true);
-}
-
-int StarCenterViewController::hvTableViewNumberOfRowsInSection(UITableView*, int)
-{
-    return int(m_list->rows().size());
-}
-
-std::shared_ptr<UITableViewCell> StarCenterViewController::hvTableViewCellForRowAtIndexPath(UITableView* tableView,
-                                                                                           const NSIndexPath& indexPath)
-{
-    return m_list->cellForRow(*tableView, indexPath.row);
 }
 
 std::optional<CGFloat> StarCenterViewController::hvTableViewHeightForRowAtIndexPath(UITableView*, const NSIndexPath&)

@@ -6,7 +6,6 @@
 #include "platform/ui/UILabel.h"
 #include "shell/ui/DrawerCenterViewController.h"
 #include "shell/ui/HVTableView.h"
-#include "shell/ui/HVTableViewDataSource.h"
 #include "shell/ui/HVTableViewDelegate.h"
 #include "showroom/ProgrammeBell.h"
 #include "showroom/ProgrammeCountdown.h"
@@ -22,7 +21,6 @@
 // start-notice bell) over a paged list of the other programmes. The registry keeps one for the
 // life of the process.
 class StarCenterViewController : public DrawerCenterViewController,
-                                 public HVTableViewDataSource,
                                  public HVTableViewDelegate {
 public:
     ~StarCenterViewController() override;
@@ -36,9 +34,6 @@ public:
     void actionPlay(lumora::UIButton* sender);
     void actionNoti(lumora::UIButton* sender);
 
-    int hvTableViewNumberOfRowsInSection(lumora::UITableView* tableView, int section) override;
-    std::shared_ptr<lumora::UITableViewCell> hvTableViewCellForRowAtIndexPath(lumora::UITableView* tableView,
-                                                                             const lumora::NSIndexPath& indexPath) override;
     std::optional<lumora::CGFloat> hvTableViewHeightForRowAtIndexPath(lumora::UITableView* tableView,
                                                                       const lumora::NSIndexPath& indexPath) override;
     void hvTableViewDidSelectRowAtIndexPath(lumora::UITableView* tableView, const lumora::NSIndexPath& indexPath) override;
