@@ -51,7 +51,7 @@ def pause_bars(x, y):
 
 
 def return_arrow(x, y):
-    return WHITE if abs(x - (11 - abs(y - 10.5) * 0.8)) <= 1.6 and 2 <= y <= 19 else CLEAR
+    return WHITE if abs(x - (3 + abs(y - 10.5) * 0.8)) <= 1.6 and 2 <= y <= 19 else CLEAR
 
 
 def speaker(x, y):
