@@ -6,6 +6,8 @@
 #include "platform/foundation/TextTrim.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/WholeCharacters.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -31,6 +33,11 @@ void FeedbackViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::rgb255(244, 238, 230));
     auto self = std::static_pointer_cast<FeedbackViewController>(shared_from_this());
     const CGFloat width = view()->bounds().size.width;
+
+    auto background = UIButton::buttonWithType(UIButtonTypeCustom);
+    background->setFrame(view()->bounds());
+    background->addTarget(self, &FeedbackViewController::actionHidekeyboard, UIControlEventTouchUpInside);
+    view()->insertSubview(background, 0);
 
     feedbackTextView = std::make_shared<UITextView>(CGRectMake(15, 59, width - 30, 150));
     feedbackTextView->setDelegate(self);
@@ -69,6 +76,37 @@ void FeedbackViewController::showHint(bool shown)
         feedbackTextView->addSubview(placeholderLabel);
     else if (!shown && placeholderLabel->superview())
         placeholderLabel->removeFromSuperview();
+}
+
+void FeedbackViewController::actionHidekeyboard(UIButton*)
+{
+    feedbackTextView->resignFirstResponder();
+    qqTextField->resignFirstResponder();
+}
+
+void FeedbackViewController::textFieldDidBeginEditing(UITextField* textField)
+{
+    // Only where the keyboard would cover the field: on the taller screen it stays in view.
+    const CGRect field = textField->convertRectToView(textField->bounds(), nullptr);
+    const CGFloat keyboardTop = UIScreen::mainScreen().bounds().size.height - UIKeyboard::kHeight;
+    if (m_tmpRect || field.maxY() <= keyboardTop)
+        return;
+    m_tmpRect = view()->frame();
+    auto moved = view();
+    UIView::animateWithDuration(kRaiseSeconds, [moved] {
+        CGRect frame = moved->frame();
+        frame.origin.y = kRaisedTop;
+        moved->setFrame(frame);
+    });
+}
+
+void FeedbackViewController::textFieldDidEndEditing(UITextField*)
+{
+    if (!m_tmpRect)
+        return;
+    auto moved = view();
+    UIView::animateWithDuration(kRaiseSeconds, [moved, back = *m_tmpRect] { moved->setFrame(back); });
+    m_tmpRect.reset();
 }
 
 void FeedbackViewController::clearFeedText()

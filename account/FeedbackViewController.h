@@ -7,6 +7,7 @@
 #include "platform/ui/UITextViewDelegate.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // The feedback form: a text of up to 140 characters and a numeric contact, sent with the
@@ -16,6 +17,9 @@ class FeedbackViewController : public RightPanelScreen,
                                public lumora::UITextViewDelegate {
 public:
     static constexpr size_t kMostCharacters = 140;
+    // Where the view goes while the keyboard would cover the contact field, and how fast.
+    static constexpr lumora::CGFloat kRaisedTop = -60;
+    static constexpr double kRaiseSeconds = 0.3;
 
     std::shared_ptr<lumora::UITextView> feedbackTextView;
     std::shared_ptr<lumora::UITextField> qqTextField;
@@ -27,6 +31,8 @@ public:
     // Empties the text (the hint returns) and the contact.
     void clearFeedText();
     void actionSubmit(lumora::UIButton* sender);
+    // A tap beside the fields closes the keyboard.
+    void actionHidekeyboard(lumora::UIButton* sender);
     // The text sent: "[ios<system> v<version> <model>] <text>", cut to 140 characters without
     // splitting one.
     static std::string feedbackContent(const std::string& text);
@@ -35,7 +41,12 @@ public:
                                                         const std::string& text) override;
     void textViewDidChange(lumora::UITextView* textView) override;
     void textViewDidEndEditing(lumora::UITextView* textView) override;
+    void textFieldDidBeginEditing(lumora::UITextField* textField) override;
+    void textFieldDidEndEditing(lumora::UITextField* textField) override;
 
 private:
     void showHint(bool shown);
+
+    // The view's frame before it moved up for the keyboard; empty while it has not moved.
+    std::optional<lumora::CGRect> m_tmpRect;
 };

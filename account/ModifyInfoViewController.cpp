@@ -5,9 +5,9 @@
 #include "account/ChildScreens.h"
 #include "account/ModifyAttributeViewController.h"
 #include "account/ProfileRowCell.h"
+#include "account/StoredLogin.h"
 #include "account/UserCenterViewController.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertView.h"
@@ -17,6 +17,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/UserInfo.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/HomeScreen.h"
 #include "shell/ui/LeftMenuActions.h"
 #include "social/UploadPicEditViewController.h"
 
@@ -204,10 +205,7 @@ void ModifyInfoViewController::actionOpt()
     slideBackToUserCenter();
     user.isLogin = false;
     user.clear();
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(std::string(), "lumora_loginName");
-    defaults.setBool(false, "lumora_islogin");
-    defaults.setObject(std::string(), "lumora_loginPWD");
+    StoredLogin::forget();
     auto menu = LeftMenuActions::current();
     if (menu)
         menu->loginReload();
@@ -215,6 +213,8 @@ void ModifyInfoViewController::actionOpt()
     RunLoop::main().performAfter(400ms, self.get(), "showHome", [menu] {
         if (menu)
             menu->showHome();
+        if (auto tabs = HomeScreen::tabs())
+            tabs->showMainTab();
     });
     if (hud)
         hud->hide(true, 0.7);

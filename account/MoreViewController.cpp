@@ -13,6 +13,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/UserInfo.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/HomeScreen.h"
 #include "shell/ui/LeftMenuActions.h"
 #include "stats/RADOzozu.h"
 
@@ -202,6 +203,8 @@ void MoreViewController::actionOpt()
             refresh->loginReloadData();
         if (auto actions = std::dynamic_pointer_cast<LeftMenuActions>(menu))
             actions->showHome();
+        if (auto tabs = HomeScreen::tabs())
+            tabs->showMainTab();
         if (auto home = std::dynamic_pointer_cast<RootViewController>(shell->showViewController("lumoraViewController")))
             home->showMessage("已成功退出登录");
         shell->setValue(nullptr, "userCenterViewController");

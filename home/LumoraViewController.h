@@ -2,6 +2,8 @@
 #include "account/LoginRefresh.h"
 #include "home/LumoraListView.h"
 #include "home/LumoraSearchView.h"
+#include "room/LiveNotLoginViewDelegate.h"
+#include "shell/ui/HomeScreen.h"
 #include "shell/ui/DrawerCenterViewController.h"
 
 #include "platform/foundation/Notification.h"
@@ -18,11 +20,14 @@ class LoginViewController;
 // UIView that is also a LoginRefresh), and gets the login screen with itself as delegate.
 class LumoraViewController : public DrawerCenterViewController,
                              public LoginRefresh,
-                             public LumoraListLoginTarget {
+                             public LumoraListLoginTarget,
+                             public LiveNotLoginViewDelegate,
+                             public HomeTabs {
 public:
     static constexpr int kRedDotTag = 1001;
     static constexpr double kLoginSlideSeconds = 0.35;
     static constexpr double kLoginRiseSeconds = 0.5;
+    static constexpr double kNotLoginRiseSeconds = 0.4;
 
     struct MoreCategory {
         const char* leftImage;
@@ -63,6 +68,12 @@ public:
     void hasDailySignin();
     // The choice of the more menu's item `index`.
     void chooseMoreCategory(int index);
+
+    // The login-or-register overlay over the window, rising from the bottom.
+    void showNotLoginView();
+    // The overlay's login button.
+    void login() override { actionLogin(nullptr); }
+    void showMainTab() override { actionMainPage(mainBtn.get()); }
 
     void lumoraNeedLogin(const lumora::Notification& notification);
     void actionLogin(lumora::UIButton* sender) override;

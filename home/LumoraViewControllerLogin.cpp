@@ -4,6 +4,7 @@
 #include "account/DailySignViewController.h"
 #include "account/LoginViewController.h"
 #include "account/SubscribeViewController.h"
+#include "room/LiveNotLoginView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
@@ -72,6 +73,17 @@ void LumoraViewController::actionLogin(UIButton*)
                                                              std::static_pointer_cast<UIViewController>(self()));
 }
 
+void LumoraViewController::showNotLoginView()
+{
+    auto window = UIWindow::keyWindow();
+    if (!window)
+        return;
+    auto panel = LiveNotLoginView::initWithFrame(UIScreen::mainScreen().bounds());
+    panel->setM_delegate(std::static_pointer_cast<LiveNotLoginViewDelegate>(self()));
+    window->addSubview(panel);
+    CommonAnimation::AppearFromBottom(kNotLoginRiseSeconds, panel, "notLoginShow", nullptr, nullptr);
+}
+
 void LumoraViewController::refleshControllerView()
 {
     if (curSelIndex == 3) {
@@ -85,9 +97,9 @@ void LumoraViewController::refleshControllerView()
 
 void LumoraViewController::actionSignInPage(UIButton*)
 {
-    // Logged out, the button asks for a login instead of opening a screen that needs one.
+    // Logged out, the button offers a login instead of opening a screen that needs one.
     if (!UserInfo::sharedInstance().isLogin) {
-        actionLogin(nullptr);
+        showNotLoginView();
         return;
     }
     std::shared_ptr<RootViewController> screen;

@@ -8,6 +8,7 @@
 #include "platform/ui/UILabel.h"
 #include "room/LiveBottomViewDelegate.h"
 #include "room/OptionBoardView.h"
+#include "room/RoomBottomBar.h"
 #include "shell/ui/BadgeButton.h"
 #include "shell/ui/EmojiBoardView.h"
 
@@ -23,6 +24,7 @@
 // time), flies stars and votes up over the video and reports every action to its delegate.
 // Main thread only.
 class LiveBottomView : public lumora::UIView,
+                       public RoomBottomBar,
                        public EmojiBoardViewDelegate,
                        public OptionBoardViewDelegate,
                        public lumora::GrowingTextViewDelegate,
@@ -41,20 +43,21 @@ public:
 
     int32_t curShowType() const { return m_curShowType; }
     void setCurShowType(int32_t type);
-    bool isActing() const { return m_curShowType != None; }
-    void hideAllActions() { setCurShowType(None); }
+    bool isActing() const override { return m_curShowType != None; }
+    void hideAllActions() override { setCurShowType(None); }
     float gkeyBoardHeight() const { return m_keyboardHeight; }
 
-    void hideVoteButton(bool hidden) { voteBtn->setHidden(hidden); }
-    void updateVotesWithNumber(int count) { voteBtn->setBadgeValue(count); }
-    void updateGetStarNumber(int count) { m_sendStarBtn->setBadgeValue(count); }
-    void updatePrivaterName(const std::string& name) { m_privateNameLabel->setText(name); }
+    std::shared_ptr<lumora::UIView> view() override { return shared_from_this(); }
+    void hideVoteButton(bool hidden) override { voteBtn->setHidden(hidden); }
+    void updateVotesWithNumber(int32_t count) override { voteBtn->setBadgeValue(count); }
+    void updateGetStarNumber(int32_t count) override { m_sendStarBtn->setBadgeValue(count); }
+    void updatePrivaterName(const std::string& name) override { m_privateNameLabel->setText(name); }
     // Sets the private switch without telling the delegate.
-    void selectedPrivateMsgBtn(bool selected);
-    void clearTextViewData() { m_textView->clearText(); }
+    void selectedPrivateMsgBtn(bool selected) override;
+    void clearTextViewData() override { m_textView->clearText(); }
     void sendTextAction();
-    void startSendStarAnimation();
-    void startSendVoteAnimation();
+    void startSendStarAnimation() override;
+    void startSendVoteAnimation() override;
 
     // Button actions.
     void actionName(lumora::UIButton* sender);

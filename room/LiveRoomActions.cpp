@@ -107,6 +107,7 @@ void LiveViewController::SendGiftFinish(int32_t status, const std::string& desc)
         showMessage(desc);
         return;
     }
+    withViews([](LiveRoomViews& views) { views.startSendStarAnimation(); });
     HttpResponseParseMethod::GetStar(m_curItem.roomId, std::static_pointer_cast<HttpResponseParseResultDelegate>(self()));
 }
 

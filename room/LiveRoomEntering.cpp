@@ -61,6 +61,9 @@ void LiveViewController::GetLiveFinish(int32_t status, const std::string& desc, 
         m_curItem.starDreamImage = *logo;
     else if (auto imgPath = jsonText(dic, "imgPath"))
         m_curItem.starDreamImage = ClientConfig::imageHost() + *imgPath;
+    // The contest's dialogs show the star with the picture just taken.
+    const nlohmann::json dream = dic.is_object() ? dic.value("startDreamInfo", nlohmann::json()) : nlohmann::json();
+    withViews([&](LiveRoomViews& views) { views.progressStarDreamWithInfo(dream, m_curItem); });
     UserInfo::sharedInstance().vipLevel = jsonInt(dic, "vipLevel");
     m_curLiveInfo.initWithLiveJSONDict(dic);
     m_curLiveInfo.roomId = m_curItem.roomId;

@@ -2,8 +2,11 @@
 
 #include "gifts/GiftManager.h"
 #include "gifts/GiftMsgInfo.h"
+#include "room/AudienceTabPage.h"
+#include "room/LiveBottomView.h"
 #include "room/LiveNotLoginView.h"
 #include "room/LiveTabPages.h"
+#include "service/LiveInfo.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/webimage/WebImageManager.h"
@@ -17,6 +20,7 @@ std::shared_ptr<LiveRoomScreenViews> LiveRoomScreenViews::create(std::weak_ptr<L
 {
     std::shared_ptr<LiveRoomScreenViews> views(new LiveRoomScreenViews(std::move(host)));
     views->build(roomId, starId, std::move(makePlayer));
+    views->m_contest = LiveContestControls::create(LiveInfo::sharedInstance(), views);
     return views;
 }
 
@@ -46,9 +50,16 @@ void LiveRoomScreenViews::build(const std::string& roomId, const std::string& st
 
     const CGRect tabFrame = CGRectMake(0, kVideoHeight, screen.width, screen.height - kVideoHeight);
     const CGRect pageFrame = CGRectMake(0, 0, tabFrame.size.width, tabFrame.size.height - LiveTabView::kTabHeight);
-    m_tabView = LiveTabView::initWithFrame(tabFrame, roomId, starId, LiveTabPages::audience(pageFrame),
+    auto audience = AudienceView::initWithFrame(pageFrame);
+    m_tabView = LiveTabView::initWithFrame(tabFrame, roomId, starId, audienceTabPage(audience),
                                            LiveTabPages::fansTop(pageFrame));
     m_tabView->setDelegate(m_host);
+    audience->setDelegate(m_tabView);
+
+    auto bar = LiveBottomView::initWithFrame(
+        CGRectMake(0, screen.height - RoomBottomBar::kHeight, screen.width, RoomBottomBar::kHeight));
+    bar->setDelegate(m_host);
+    m_bottomBar = bar;
 }
 
 void LiveRoomScreenViews::loadInto(const std::shared_ptr<UIView>& roomView)
@@ -59,12 +70,11 @@ void LiveRoomScreenViews::loadInto(const std::shared_ptr<UIView>& roomView)
         roomView->addSubview(m_loadingView);
     roomView->addSubview(m_overLayerView);
     roomView->addSubview(m_tabView);
-    if (m_bottomBar) {
-        auto bar = m_bottomBar->view();
-        const CGRect bounds = roomView->bounds();
-        bar->setFrame(CGRectMake(0, bounds.size.height - RoomBottomBar::kHeight, bounds.size.width, RoomBottomBar::kHeight));
-        roomView->addSubview(bar);
-    }
+    auto bar = m_bottomBar->view();
+    const CGRect bounds = roomView->bounds();
+    bar->setFrame(CGRectMake(0, bounds.size.height - RoomBottomBar::kHeight, bounds.size.width, RoomBottomBar::kHeight));
+    roomView->addSubview(bar);
+    roomView->addSubview(m_contest->voteLabel());
 }
 
 void LiveRoomScreenViews::loadWebRequest() { m_tabView->loadWebRequest(); }
@@ -93,6 +103,7 @@ void LiveRoomScreenViews::showChatPage(bool isPrivate)
 void LiveRoomScreenViews::changeRoom(const std::string& roomId, const std::string& starId)
 {
     m_tabView->changeRoom(roomId, starId);
+    m_contest->changeStarLive();
 }
 
 void LiveRoomScreenViews::updateAudienceNum(int32_t count) { m_tabView->updateAudienceNum(count); }
@@ -117,43 +128,23 @@ void LiveRoomScreenViews::streamDidOpen()
         host->streamDidOpen();
 }
 
-void LiveRoomScreenViews::updatePrivaterName(const std::string& nickName)
-{
-    if (m_bottomBar)
-        m_bottomBar->updatePrivaterName(nickName);
-}
+void LiveRoomScreenViews::updatePrivaterName(const std::string& nickName) { m_bottomBar->updatePrivaterName(nickName); }
 
-void LiveRoomScreenViews::updateGetStarNumber(int32_t count)
-{
-    if (m_bottomBar)
-        m_bottomBar->updateGetStarNumber(count);
-}
+void LiveRoomScreenViews::updateGetStarNumber(int32_t count) { m_bottomBar->updateGetStarNumber(count); }
 
-void LiveRoomScreenViews::clearTextViewData()
-{
-    if (m_bottomBar)
-        m_bottomBar->clearTextViewData();
-}
+void LiveRoomScreenViews::clearTextViewData() { m_bottomBar->clearTextViewData(); }
 
-void LiveRoomScreenViews::selectedPrivateMsgBtn(bool isPrivate)
-{
-    if (m_bottomBar)
-        m_bottomBar->selectedPrivateMsgBtn(isPrivate);
-}
+void LiveRoomScreenViews::selectedPrivateMsgBtn(bool isPrivate) { m_bottomBar->selectedPrivateMsgBtn(isPrivate); }
 
-void LiveRoomScreenViews::showBottomView(bool show)
-{
-    if (m_bottomBar)
-        m_bottomBar->view()->setHidden(!show);
-}
+void LiveRoomScreenViews::showBottomView(bool show) { m_bottomBar->view()->setHidden(!show); }
 
-bool LiveRoomScreenViews::isActing() const { return m_bottomBar && m_bottomBar->isActing(); }
+void LiveRoomScreenViews::liveBottomViewIsActing(bool acting) { m_tabView->setUserInteractionEnabled(!acting); }
 
-void LiveRoomScreenViews::hideAllActions()
-{
-    if (m_bottomBar)
-        m_bottomBar->hideAllActions();
-}
+void LiveRoomScreenViews::startSendStarAnimation() { m_bottomBar->startSendStarAnimation(); }
+
+bool LiveRoomScreenViews::isActing() const { return m_bottomBar->isActing(); }
+
+void LiveRoomScreenViews::hideAllActions() { m_bottomBar->hideAllActions(); }
 
 void LiveRoomScreenViews::showNotLoginView()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "room/LiveContestControls.h"
 #include "room/LiveDisplayQueues.h"
 #include "room/LiveLoadingView.h"
 #include "room/LivePlaybackControl.h"
@@ -12,11 +13,13 @@
 
 // The room's real views: the black video area with the player's picture, the loading view over
 // it and the clear layer over both that takes taps and holds the announcement queues and the
-// gift animations; under the video the tabs with the chat pages and the lists; the bottom bar
-// when one is set; the login overlay when a visitor needs it. Made when the room's view loads,
-// so that the chat pages' web engine starts while the room's information is still on its way.
+// gift animations; under the video the tabs with the chat pages and the lists; the bottom bar;
+// the contest's badge; the login and seat overlays when they are asked for. Made when the
+// room's view loads, so that the chat pages' web engine starts while the room's information is
+// still on its way.
 class LiveRoomScreenViews : public LiveRoomViews,
                             public LivePlaybackHost,
+                            public LiveContestHost,
                             public std::enable_shared_from_this<LiveRoomScreenViews> {
 public:
     static constexpr int kLoadingViewTag = 9997;
@@ -29,14 +32,13 @@ public:
                                                        LivePlaybackControl::PlayerFactory makePlayer = RoomLivePlayer::make);
     ~LiveRoomScreenViews() override;
 
-    // The bottom bar, laid in when the room's view loads (set before).
-    void setBottomBar(std::shared_ptr<RoomBottomBar> bar) { m_bottomBar = std::move(bar); }
-
     const std::shared_ptr<LivePlaybackControl>& playback() const { return m_playback; }
     const std::shared_ptr<LiveLoadingView>& playerLoadingView() const { return m_loadingView; }
     const std::shared_ptr<lumora::UIView>& overLayerView() const { return m_overLayerView; }
     const std::shared_ptr<LiveDisplayQueues>& displayQueues() const { return m_queues; }
     const std::shared_ptr<LiveTabView>& tabView() const { return m_tabView; }
+    const std::shared_ptr<RoomBottomBar>& bottomBar() const { return m_bottomBar; }
+    const std::shared_ptr<LiveContestControls>& contest() const { return m_contest; }
 
     // LiveRoomViews
     void loadInto(const std::shared_ptr<lumora::UIView>& roomView) override;
@@ -55,6 +57,8 @@ public:
     void clearTextViewData() override;
     void selectedPrivateMsgBtn(bool isPrivate) override;
     void showBottomView(bool show) override;
+    void liveBottomViewIsActing(bool acting) override;
+    void startSendStarAnimation() override;
     void showNotLoginView() override;
     void appendSystemMessage(const BroadcastMessage& message) override;
     void appendSystemMessage(const GlobalGiftMessage& message) override;
@@ -62,10 +66,11 @@ public:
     void appendVodSongMessage(const std::string& text) override;
     void appendGiftMessage(const nlohmann::json& content) override;
     void prefetchImage(const std::string& url) override;
-    // The seat and vote views are not part of this screen yet: their messages reach the chat
-    // page only.
-    void updateRushSeat(const nlohmann::json&) override {}
-    void updateContestVotes(int32_t, const nlohmann::json&) override {}
+    void updateRushSeat(const nlohmann::json& message) override;
+    void updateContestVotes(int32_t totalVotes, const nlohmann::json& matchZoneRank) override;
+    void progressStarDreamWithInfo(const nlohmann::json& startDreamInfo, const StarInfo& star) override;
+    void clickVoteButton() override;
+    void stopVotesTimer() override;
     void startPlay(int streamType, const std::string& url) override;
     void stopPlay() override;
     void destroyPlayer() override;
@@ -78,6 +83,13 @@ public:
     void streamDidOpen() override;
     bool isActing() const override;
     void hideAllActions() override;
+    // The seat overlay over the whole room, its bars sliding in.
+    void showRushSeat(bool isLiving) override;
+
+    // LiveContestHost
+    void hideVoteButton(bool hide) override;
+    void startSendVoteAnimation() override;
+    void updateVotesWithNumber(int32_t votes) override;
 
 private:
     explicit LiveRoomScreenViews(std::weak_ptr<LiveRoomScreenHost> host) : m_host(std::move(host)) {}
@@ -91,4 +103,5 @@ private:
     std::shared_ptr<LiveDisplayQueues> m_queues;
     std::shared_ptr<LiveTabView> m_tabView;
     std::shared_ptr<RoomBottomBar> m_bottomBar;
+    std::shared_ptr<LiveContestControls> m_contest;
 };

@@ -13,6 +13,7 @@ namespace lumora {
 class UIView;
 }
 class LumoraChatView;
+class StarInfo;
 
 // What the room's screen and its message handlers ask of the views and the player around the
 // video: the chat pages and tabs, the loading view, the bottom bar, the display queues and the
@@ -50,6 +51,10 @@ public:
     virtual void clearTextViewData() = 0;
     virtual void selectedPrivateMsgBtn(bool isPrivate) {}
     virtual void showBottomView(bool show) {}
+    // While one of the bar's boards is up, the pages take no touches.
+    virtual void liveBottomViewIsActing(bool acting) {}
+    virtual void hideAllActions() {}
+    virtual void startSendStarAnimation() {}
 
     // The bar at the bottom that offers a visitor to log in.
     virtual void showNotLoginView() {}
@@ -68,6 +73,10 @@ public:
     // Overlays: the rush-seat view when it is open; the contest badge and its observers.
     virtual void updateRushSeat(const nlohmann::json& message) = 0;
     virtual void updateContestVotes(int32_t totalVotes, const nlohmann::json& matchZoneRank) = 0;
+    // The contest: its state from the room information, the bar's vote button, and leaving.
+    virtual void progressStarDreamWithInfo(const nlohmann::json& startDreamInfo, const StarInfo& star) {}
+    virtual void clickVoteButton() {}
+    virtual void stopVotesTimer() {}
 
     // Playback: streamType 1 is the low stream, 2 the high one.
     virtual void startPlay(int streamType, const std::string& url) = 0;

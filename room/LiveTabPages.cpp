@@ -3,12 +3,6 @@
 namespace LiveTabPages {
 namespace {
 
-Maker& audienceMaker()
-{
-    static Maker maker;
-    return maker;
-}
-
 Maker& fansTopMaker()
 {
     static Maker maker;
@@ -17,11 +11,7 @@ Maker& fansTopMaker()
 
 } // namespace
 
-void installAudience(Maker maker) { audienceMaker() = std::move(maker); }
-
 void installFansTop(Maker maker) { fansTopMaker() = std::move(maker); }
-
-LiveTabListPage audience(const lumora::CGRect& frame) { return audienceMaker() ? audienceMaker()(frame) : LiveTabListPage{}; }
 
 LiveTabListPage fansTop(const lumora::CGRect& frame) { return fansTopMaker() ? fansTopMaker()(frame) : LiveTabListPage{}; }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/UIScreen.h"
 #include "room/LiveRoomScreenViews.h"
 #include "room/RoomChat.h"
+#include "room/votes/VoteNotifications.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/LiveInfo.h"
 #include "service/UserInfo.h"
@@ -109,6 +110,7 @@ void LiveViewController::buildControls(UIView& root)
     song->setFrame(CGRectMake(255, 210, 55, 25));
     song->setBackgroundImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/livevodbtnn"), UIControlStateNormal);
     song->setBackgroundImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/livevodbtnp"), UIControlStateHighlighted);
+    song->addTarget(self(), &LiveViewController::actionSong, UIControlEventTouchUpInside);
     root.addSubview(song);
 }
 
@@ -185,7 +187,7 @@ void LiveViewController::exitRoom()
     if (m_hasLeft)
         return;
     m_hasLeft = true;
-    NotificationCenter::defaultCenter().postNotificationName(dismissWatermarkView);
+    NotificationCenter::defaultCenter().postNotificationName(VoteNotifications::dismissWatermarkView);
     m_isExitRoom = true;
     withViews([](LiveRoomViews& views) { views.destroyPlayer(); });
     RunLoop::main().cancelPerforms(this);
@@ -193,6 +195,7 @@ void LiveViewController::exitRoom()
     cancelRoomRequests();
     if (m_clientSocket)
         m_clientSocket->leave();
+    withViews([](LiveRoomViews& views) { views.stopVotesTimer(); });
     GiftMallInfo::sharedInstance().removeAll();
     releaseLiveInfo();
     UIApplication::sharedApplication().setStatusBarHidden(false);

@@ -2,7 +2,6 @@
 #include "room/StarIsLive.h"
 #include "account/LoginRefresh.h"
 #include "gifts/GiftReceiver.h"
-#include "gifts/GiftRechargeDelegate.h"
 #include "gifts/GiftViewDelegate.h"
 #include "platform/foundation/Notification.h"
 #include "platform/ui/ProgressHUDDelegate.h"
@@ -14,6 +13,7 @@
 #include "room/LiveChatSession.h"
 #include "room/LiveRoomScreenHost.h"
 #include "room/LiveRoomViews.h"
+#include "room/NamePopupView.h"
 #include "room/RoomChatDelegate.h"
 #include "service/HttpResponseParseResultDelegate.h"
 #include "service/StarInfo.h"
@@ -27,9 +27,6 @@ class LiveInfo;
 class LiveTabView;
 class RoomChat;
 
-// Posted when a room is left, so that overlays kept for the room go away with it.
-inline constexpr const char* dismissWatermarkView = "dismissWatermarkView";
-
 // The live-room screen of one star, presented modally over the current screen: it asks for the
 // room's information (a visitor first asks for an identity), enters the room's chat over its
 // chat session, acts on every chat message and on the viewer's actions, and leaves once,
@@ -40,7 +37,7 @@ class LiveViewController : public LMBaseViewController,
                            public LiveRoomScreenHost,
                            public RoomChatDelegate,
                            public GiftViewDelegate,
-                           public GiftRechargeDelegate,
+                           public NamePopupViewDelegate,
                            public LoginRefresh,
                            public lumora::UIAlertViewDelegate,
                            public lumora::ProgressHUDDelegate {
@@ -82,7 +79,7 @@ public:
 
     void startRequestLive();
     // Leaves the room and dismisses the screen, with whatever it presents; a second call does nothing.
-    void exitRoom();
+    void exitRoom() override;
     void changeStarLive(StarInfo item);
     void showMessage(const std::string& text) override;
     void showStatusBar();
@@ -101,14 +98,20 @@ public:
     void actionConcernBtn(lumora::UIButton* sender);
     // Asks whether the viewer follows the star and gives the follow button that look.
     void initConcernStatus();
-    void clickSendStarButton();
-    void clickSendGiftButton();
+    void clickSendStarButton() override;
+    void clickSendGiftButton() override;
     // Opens the gift panel for the recipient (the star or a viewer).
     void showGiftUI(const GiftReceiver& recipient);
     void giftViewRecharge(bool hideStatusBar) override;
     void handleGiftShopShouldNotification(const lumora::Notification& notification);
     // The bottom bar's send action: a line to the selected target, public or private.
-    void clickSendChatMessage(const std::string& text, bool isPublic);
+    void clickSendChatMessage(const std::string& text, bool isPublic) override;
+    void clickSelectedNameButton() override;
+    void clickOptionAtIndex(size_t index) override;
+    void liveBottomViewIsActing(LiveBottomView* bar) override;
+    void clickVoteButton() override;
+    // The song panel slides in over the room.
+    void actionSong(lumora::UIButton* sender);
 
     // Service call results.
     void NetworkUnconnect(const std::string& text) override;
@@ -121,12 +124,18 @@ public:
 
     // The room's views: tabs, the stream, the pages' and the audience's requests.
     void streamDidOpen() override { m_isPlayed = true; }
+    StarInfo roomStar() const override { return m_curItem; }
     void showBottomView(bool show) override;
     void LiveTabViewDidSelectedAtIndex(LiveTabView* tabView, int index) override;
     void sendChatMsgToAudience(const AudienceInfo& audience) override;
     void sendGiftToAudience(const AudienceInfo& audience) override;
     void banAudienceSpeak(const AudienceInfo& audience) override;
     void kickoutAudience(const AudienceInfo& audience) override;
+    // A user's profile page; the star's own without a user.
+    void lookAudienceInfo(const AudienceInfo& audience) override;
+    void lookAudienceInfo(const AudienceInfo* audience) override;
+    void showWarningView(const AudienceInfo& audience) override;
+    void presentModalViewController(std::shared_ptr<lumora::UIViewController> screen, bool animated) override;
 
     // The room's chat.
     void sendPublicChatPacket(const std::vector<uint8_t>& packet) override;
@@ -135,6 +144,8 @@ public:
     void updatePrivaterName(const std::string& name) override;
     void selectedPrivateMsgBtn(bool isPrivate) override;
     void clickPrivateMsgButton(bool showPrivate) override;
+    void showChatTargets(const ChatTargets& targets) override;
+    void selectPrivateName(const std::string& name, int row) override;
 
     // The chat session.
     std::vector<uint8_t> chatSessionEnterPacket() override;
@@ -173,6 +184,9 @@ private:
             f(*m_views);
     }
     void buildControls(lumora::UIView& root);
+    void openProfile(const std::string& userId);
+    // An option board's screen, presented over the room; the boards close once it is up.
+    void presentOption(const std::shared_ptr<lumora::UIViewController>& screen);
     void setConcernLook(bool following);
     void cancelRoomRequests();
     void showAlertOnce(const std::string& text);

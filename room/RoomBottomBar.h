@@ -6,8 +6,8 @@
 #include <string>
 
 // What the room asks of its bottom input bar: the chat target's name, the free-star count, the
-// input emptied after a send, public or private mode, and its boards. The room's views lay
-// the bar in when one is set; without one the room shows no bar.
+// input emptied after a send, public or private mode, its boards, the vote button and the
+// stars and votes it flies. The room's views lay the bar in under the tabs.
 class RoomBottomBar {
 public:
     static constexpr lumora::CGFloat kHeight = 75;
@@ -21,4 +21,8 @@ public:
     // One of its boards is open.
     virtual bool isActing() const = 0;
     virtual void hideAllActions() = 0;
+    virtual void hideVoteButton(bool hidden) = 0;
+    virtual void updateVotesWithNumber(int32_t count) = 0;
+    virtual void startSendStarAnimation() = 0;
+    virtual void startSendVoteAnimation() = 0;
 };

@@ -3,10 +3,19 @@
 
 #include <memory>
 
-// The view of the home screen that the application keeps, for the shared code that falls back
-// on it; null while the installed shell keeps no home screen (or none is installed).
+// What the screens of other subsystems ask of the home screen.
+class HomeTabs {
+public:
+    virtual ~HomeTabs() = default;
+    // Selects the home tab with its main list, as a tap on it does.
+    virtual void showMainTab() = 0;
+};
+
+// The home screen that the application keeps, for the shared code that falls back on it; null
+// while the installed shell keeps no home screen (or none is installed).
 namespace HomeScreen {
 
 std::shared_ptr<lumora::UIView> view();
+std::shared_ptr<HomeTabs> tabs();
 
 } // namespace HomeScreen

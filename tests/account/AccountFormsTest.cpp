@@ -2,7 +2,10 @@
 #include "account/FeedbackViewController.h"
 #include "account/RegisterViewController.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Utf16.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -57,4 +60,33 @@ TEST(FeedbackForm, TypingStopsAt140CharactersAndTheSentTextKeepsWholeCharacters)
     EXPECT_EQ(sent.rfind("[ios", 0), 0u);
     const std::string tail = sent.substr(sent.find(std::string(100, 'x')) + 100);
     EXPECT_EQ(tail.size() % std::string("👍🏽").size(), 0u) << "only whole thumbs: " << tail;
+}
+
+TEST(FeedbackForm, TheViewRisesWhileTheKeyboardWouldCoverTheContactField)
+{
+    using namespace lumora;
+    struct Case {
+        CGFloat fieldTop;
+        CGFloat raisedTop;
+    };
+    const Case cases[] = {
+        {222, 20},                                      // above the keyboard: stays
+        {420, FeedbackViewController::kRaisedTop},      // under it: rises
+    };
+    for (const Case& c : cases) {
+        auto window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+        auto screen = std::make_shared<FeedbackViewController>();
+        screen->view()->setFrame(CGRectMake(0, 20, 320, 548));
+        window->addSubview(screen->view());
+        CGRect field = screen->qqTextField->frame();
+        field.origin.y = c.fieldTop;
+        screen->qqTextField->setFrame(field);
+
+        screen->qqTextField->becomeFirstResponder();
+        RunLoop::main().advance(std::chrono::milliseconds(400));
+        EXPECT_EQ(screen->view()->frame().origin.y, c.raisedTop) << c.fieldTop;
+        screen->actionHidekeyboard(nullptr);
+        RunLoop::main().advance(std::chrono::milliseconds(400));
+        EXPECT_EQ(screen->view()->frame().origin.y, 20) << c.fieldTop;
+    }
 }

@@ -4,6 +4,7 @@
 #include "account/ModifySexViewController.h"
 #include "account/ProfileRowCell.h"
 #include "account/UserCenterViewController.h"
+#include "home/LumoraViewController.h"
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIActionSheet.h"
@@ -261,7 +262,8 @@ TEST_F(ProfileEditorTest, APickedPictureBecomesTheAvatar)
     auto uploaded = std::find_if(requests.begin(), requests.end(), [](const ReceivedRequest& r) { return r.files.count("userLogoInfo"); });
     ASSERT_NE(uploaded, requests.end());
     EXPECT_EQ(fieldValue(uploaded->fields, "mtd"), "MobileService.UserService.setUserInfo");
-    EXPECT_EQ(UserInfo::sharedInstance().userPhoto, service.webRoot() + "img/avatar/10001.png");
+    EXPECT_EQ(UserInfo::sharedInstance().userPhoto, service.webRoot() + "img/avatar/10001-1.png")
+        << "the user's record read again carries the new avatar";
 }
 
 TEST_F(ProfileEditorTest, WithoutACameraTakingAPhotoSaysSo)
@@ -282,6 +284,9 @@ TEST_F(ProfileEditorTest, LoggingOutEmptiesTheStoredAccountAndGoesHome)
     auto logout = std::dynamic_pointer_cast<ButtonCell>(
         editor->tableViewCellForRowAtIndexPath(editor->m_tableView.get(), NSIndexPath::indexPathForRow(0, 1)));
     ASSERT_TRUE(logout);
+    auto home = std::dynamic_pointer_cast<LumoraViewController>(app->showViewController("lumoraViewController"));
+    home->view();
+    home->actionSearchPage(home->searchBtn.get());
     logout->actionOpt(logout->optBtn.get());
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
     EXPECT_EQ(defaults.stringForKey(LeftMenuViewController::kLoginNameKey), std::optional<std::string>(""));
@@ -291,6 +296,7 @@ TEST_F(ProfileEditorTest, LoggingOutEmptiesTheStoredAccountAndGoesHome)
     advance(1);
     EXPECT_EQ(app->valueForKey("userCenterViewController"), nullptr);
     EXPECT_EQ(app->valueForKey("modifyInfoViewController"), nullptr);
+    EXPECT_EQ(home->curSelIndex, 0) << "the log-out goes back to the home tab";
     EXPECT_TRUE(waitForCall("MobileService.UserService.logout"));
 }
 

@@ -4,6 +4,10 @@
 
 #include "account/LoginViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/UIScreen.h"
+#include "room/LiveNotLoginView.h"
+#include "shell/ui/PCStackMenu.h"
+#include "tests/shell/app/KeepRender.h"
 #include "platform/ui/testing/ViewQuery.h"
 
 namespace {
@@ -77,6 +81,24 @@ TEST_F(LumoraViewControllerTest, TheMoreMenuSwitchesTheShownListToTheChosenCateg
     EXPECT_EQ(home->curSelIndex, 3);
     EXPECT_TRUE(uitest::findByText(*home->view(), "我看过的"));
     EXPECT_FALSE(more->m_notLoginView->isHidden()) << "a logged-out user's history asks for a login";
+}
+
+TEST_F(LumoraViewControllerTest, TheMoreMenuShowsEveryCategorysPictures)
+{
+    home->actionMorePage(home->moreBtn.get());
+    auto overlay = UIWindow::keyWindow();
+    ASSERT_TRUE(overlay && overlay != window);
+    auto menus = uitest::findAllOfClass<PCStackMenu>(*overlay);
+    ASSERT_EQ(menus.size(), 1u);
+    ASSERT_EQ(menus[0]->items().size(), LumoraViewController::kMoreCategories.size());
+    for (const auto& item : menus[0]->items()) {
+        EXPECT_TRUE(item->leftImageView()->image());
+        EXPECT_TRUE(item->rightImageView()->image());
+    }
+    RunLoop::main().advance(std::chrono::seconds(1));
+    keepScreenRender("HomeMoreMenu.png");
+    menus[0]->dismiss();
+    RunLoop::main().advance(std::chrono::seconds(1));
 }
 
 TEST_F(LumoraViewControllerTest, TheRedDotMarksAnUnsignedDayOnTheHomeTabOnly)
@@ -162,6 +184,13 @@ TEST_F(LumoraViewControllerTest, SigningInLoggedOutAsksForALoginAfterWhichTheFol
     auto before = home->followView.lock();
     EXPECT_FALSE(before->m_notLoginView->isHidden());
     home->actionSignInPage(home->signInBtn.get());
+    EXPECT_FALSE(shownLogin()) << "the overlay comes first";
+    auto overlay = std::dynamic_pointer_cast<LiveNotLoginView>(window->subviews().back());
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->frame().size.height, UIScreen::mainScreen().bounds().size.height);
+    RunLoop::main().advance(std::chrono::milliseconds(500));
+    EXPECT_EQ(overlay->frame().origin.y, 0) << "risen from the bottom";
+    overlay->actionLogin(nullptr);
     auto login = shownLogin();
     ASSERT_TRUE(login);
     EXPECT_EQ(login->delegate(), std::static_pointer_cast<LoginRefresh>(home));

@@ -1,6 +1,7 @@
 // The room screen against the stand-in service on loopback: entering as a visitor or a user,
 // the room's stream and chat, the periodic calls, and leaving.
 #include "room/LiveViewController.h"
+#include "room/votes/VoteNotifications.h"
 #include "tests/room/ServeUntil.h"
 #include "tests/room/RecordingRoomViews.h"
 #include "tests/service/ServiceLoopback.h"
@@ -194,7 +195,7 @@ TEST_F(LiveViewControllerTest, LeavingSendsTheLeaveLineOnceAndForgetsTheRoomButN
 {
     int dismissals = 0;
     NotificationCenter::defaultCenter().addObserver(&dismissals, [&](const Notification&) { ++dismissals; },
-                                                    dismissWatermarkView);
+                                                    VoteNotifications::dismissWatermarkView);
     auto first = open(star("20001", "60001"), views);
     ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "900001"); }));
     auto& application = UIApplication::sharedApplication();

@@ -1,8 +1,16 @@
 // A whole visit to a room of the stand-in service, through the room's own screen and views: the
 // stream's picture and sound, a line from the chat server on the public page, the viewer's own
-// line at the server, a gift sent at the gift desk playing its frames, and the leave line.
-#include "room/LiveViewController.h"
+// line typed into the bottom bar and heard at the server, a gift sent at the gift desk playing
+// its frames, and the leave line. Then the joins a wrong wire would hide: the contest badge and
+// an open seat overlay following what the chat pushes, the audience tab's rows and their actions.
+#include "room/AudienceView.h"
+#include "room/LiveBottomView.h"
 #include "room/LiveRoomScreenViews.h"
+#include "room/LiveRushSeatView.h"
+#include "room/LiveViewController.h"
+#include "room/OptionSendViewController.h"
+#include "room/RoomAccountScreens.h"
+#include "gifts/VodSongView.h"
 #include "tests/gifts/GiftCacheFolder.h"
 #include "tests/player/front/FrontTestKit.h"
 #include "tests/room/ChatPageVisit.h"
@@ -12,6 +20,8 @@
 #include "player/front/LMPlayerView.h"
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/NullSink.h"
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/Typing.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
@@ -78,6 +88,20 @@ protected:
     }
 
     LiveRoomScreenViews& views() const { return dynamic_cast<LiveRoomScreenViews&>(*room->roomViews()); }
+    LiveBottomView& bar() const { return dynamic_cast<LiveBottomView&>(*views().bottomBar()); }
+    // Opens the star's room and waits until the viewer has entered its chat.
+    void enterRoom()
+    {
+        StarInfo star;
+        star.userId = "20001";
+        star.roomId = kRoomId;
+        room = std::make_shared<LiveViewController>(star);
+        root->presentViewController(room, true);
+        ASSERT_TRUE(serveUntil([&] {
+            auto sessions = service.chat().sessions();
+            return !sessions.empty() && sessions[0].entered && sessions[0].userId == kViewer;
+        }));
+    }
     bool pictureDrawn() const
     {
         auto picture = std::dynamic_pointer_cast<LMPlayerView>(views().playback()->playBgView()->viewWithTag(9998));
@@ -117,15 +141,7 @@ protected:
 
 TEST_F(RoomVisitTest, AViewerWatchesChatsBothWaysSeesAGiftAndLeavesWithTheLeaveLine)
 {
-    StarInfo star;
-    star.userId = "20001";
-    star.roomId = kRoomId;
-    room = std::make_shared<LiveViewController>(star);
-    root->presentViewController(room, true);
-    ASSERT_TRUE(serveUntil([&] {
-        auto sessions = service.chat().sessions();
-        return !sessions.empty() && sessions[0].entered && sessions[0].userId == kViewer;
-    }));
+    enterRoom();
 
     ASSERT_TRUE(tickUntil([&] { return pictureDrawn(); }, 20s)) << "no picture of the stream";
     EXPECT_TRUE(views().playerLoadingView()->isHidden());
@@ -136,8 +152,10 @@ TEST_F(RoomVisitTest, AViewerWatchesChatsBothWaysSeesAGiftAndLeavesWithTheLeaveL
     EXPECT_TRUE(serveUntil([&] { return publicPageText().find("今晚唱什么？") != std::string::npos; }))
         << publicPageText();
 
-    room->clickSendChatMessage("大家好", true);
+    EXPECT_EQ(bar().m_privateNameLabel->text(), "小鹿唱歌");
+    uitest::type(*bar().m_textView->internalTextView(), "大家好\n");
     EXPECT_TRUE(serveUntil([&] { return serverHeard("大家好"); }));
+    EXPECT_TRUE(serveUntil([&] { return bar().m_textView->text().empty(); })) << "the sent line stays in the bar";
 
     auto sent = std::make_shared<GiftSent>();
     HttpResponseParseMethod::SendGift(std::string("20001"), 101, 3, std::string(kRoomId), sent);
@@ -152,6 +170,96 @@ TEST_F(RoomVisitTest, AViewerWatchesChatsBothWaysSeesAGiftAndLeavesWithTheLeaveL
     room->exitRoom();
     EXPECT_TRUE(serveUntil([&] { return service.chat().sessions()[0].left; }));
     EXPECT_FALSE(views().playback()->hasPlayer());
+}
+
+TEST_F(RoomVisitTest, VotesAndSeatChangesPushedOnTheChatReachTheBadgeAndTheOpenSeatOverlay)
+{
+    enterRoom();
+    const auto& badge = *views().contest()->voteLabel();
+    ASSERT_TRUE(serveUntil([&] { return !badge.isHidden(); }));
+    EXPECT_EQ(badge.valueLab()->text(), "120");
+    EXPECT_FALSE(bar().voteBtn->isHidden());
+
+    service.chat().pushLine(
+        kRoomId, R"({"cmd":613,"content":{"actionId":"starDreamFreeVote","totalVotes":121,"matchZoneRank":"4"}})");
+    EXPECT_TRUE(serveUntil([&] { return badge.valueLab()->text() == "121"; })) << badge.valueLab()->text();
+
+    uitest::tap(*views().overLayerView());
+    auto seats = std::dynamic_pointer_cast<LiveRushSeatView>(room->view()->viewWithTag(RushSeatOverlay::kViewTag));
+    ASSERT_TRUE(seats) << "a tap on the video opens no seat overlay";
+    service.chat().pushLine(
+        kRoomId, R"({"cmd":606,"content":{"seatid":2,"nickname":"抢座王","userlogo":"u","robuserid":"9","cost":300}})");
+    const auto holderName = [&] {
+        auto name = std::dynamic_pointer_cast<UILabel>(seats->m_bottomBarView()->viewWithTag(RushSeatOverlay::kHolderNameTag + 1));
+        return name ? name->text() : "";
+    };
+    EXPECT_TRUE(serveUntil([&] {
+        RunLoop::main().advance(seconds(RushSeatOverlay::kFlipSeconds));
+        return holderName() == "抢座王";
+    })) << holderName();
+}
+
+TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)
+{
+    std::vector<std::string> profiles;
+    RoomAccountScreens::ProfileHooks hooks;
+    RoomAccountScreens::installProfile([&](const std::string& userId, RoomAccountScreens::ProfileHooks given) {
+        profiles.push_back(userId);
+        hooks = std::move(given);
+        return std::make_shared<UIViewController>();
+    });
+    enterRoom();
+    auto& tabs = *views().tabView();
+    tabs.actionAudience(tabs.tabButton(LiveTabView::Audience).get());
+    RunLoop::main().advance(1s);
+    std::shared_ptr<AudienceView> audience;
+    for (const auto& page : tabs.m_scrollView()->subviews())
+        audience = audience ? audience : std::dynamic_pointer_cast<AudienceView>(page);
+    ASSERT_TRUE(audience) << "the audience tab has no audience page";
+    ASSERT_TRUE(serveUntil([&] { return !audience->arrAudience().empty(); }));
+    EXPECT_EQ(audience->m_tableView()->numberOfRowsInSection(0), int(audience->arrAudience().size()));
+
+    audience->actionFile(0);
+    RunLoop::main().advance(1s);
+    RoomAccountScreens::installProfile({});
+    EXPECT_EQ(profiles, std::vector<std::string>{audience->arrAudience()[0]->userid});
+    EXPECT_TRUE(room->presentedViewController()) << "the profile is not presented over the room";
+
+    audience->actionChat(0);
+    EXPECT_EQ(bar().m_privateNameLabel->text(), audience->arrAudience()[0]->nickname);
+
+    // A star's room asked for on the profile replaces the room's star instead of opening a
+    // second room.
+    StarInfo other;
+    other.userId = "20002";
+    other.roomId = "60002";
+    other.nickName = "另一位";
+    hooks.changeStar(other);
+    EXPECT_EQ(room->curItem().userId, "20002");
+    EXPECT_EQ(bar().m_privateNameLabel->text(), "另一位");
+}
+
+TEST_F(RoomVisitTest, TheBarsNameButtonPaidMessageAndTheSongButtonOpenTheirPanelsForTheRoomsStar)
+{
+    enterRoom();
+    const auto& layers = room->view()->subviews();
+    const auto shows = [&](auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        return std::any_of(layers.begin(), layers.end(), [](auto& v) { return std::dynamic_pointer_cast<Kind>(v); });
+    };
+    bar().optionBoardView(nullptr, 1);
+    auto fly = std::dynamic_pointer_cast<OptionSendViewController>(room->presentedViewController());
+    ASSERT_TRUE(fly) << "the fly screen's page is not presented";
+    EXPECT_EQ(fly->startId(), "20001");
+    EXPECT_EQ(fly->roomId(), kRoomId);
+    room->dismissViewControllerAnimated(false);
+    RunLoop::main().advance(1s);
+
+    uitest::tapAt(*room->view(), CGPointMake(282, 222));
+    EXPECT_TRUE(shows((VodSongView*)nullptr)) << "the song button opens no song panel";
+
+    bar().actionName(bar().m_nameBtn.get());
+    EXPECT_TRUE(shows((NamePopupView*)nullptr)) << "the name button opens no chat-target popup";
 }
 
 } // namespace

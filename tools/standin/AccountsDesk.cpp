@@ -90,10 +90,16 @@ std::string AccountsDesk::captchaPicture(const FormFields& query)
     std::string code;
     {
         std::lock_guard lock(m_mutex);
-        code = std::to_string(1000 + m_random() % 9000);
+        code = m_fixedCaptcha.empty() ? std::to_string(1000 + m_random() % 9000) : m_fixedCaptcha;
         m_captchas[fieldValue(query, "t")] = code;
     }
     return drawCode(code, dimension(query, "w", 90), dimension(query, "h", 45));
+}
+
+void AccountsDesk::setFixedCaptcha(const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    m_fixedCaptcha = code;
 }
 
 std::string AccountsDesk::issuedCaptcha(const std::string& type) const
@@ -110,6 +116,16 @@ std::optional<json> AccountsDesk::userRecord(const std::string& userId) const
     if (it == m_users.end())
         return std::nullopt;
     return successWith(it->second)["data"];
+}
+
+bool AccountsDesk::changeRecord(const std::string& userId, const json& fields)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_users.find(userId);
+    if (it == m_users.end())
+        return false;
+    it->second.record.update(fields);
+    return true;
 }
 
 std::vector<json> AccountsDesk::feedback() const

@@ -37,11 +37,16 @@ public:
     // image.php: a new code for the query's type `t`, drawn as a PNG of `w` x `h` (90 x 45 when
     // missing or unreasonable).
     std::string captchaPicture(const FormFields& query);
+    // From now on every captcha is `code`, for runs where nobody can read the picture (the
+    // demo); an empty code goes back to codes that differ.
+    void setFixedCaptcha(const std::string& code);
     // The code image.php issued last for the type ("register", "reset"); empty before any.
     std::string issuedCaptcha(const std::string& type) const;
 
     // A user's record as the service gives it (coins from the wallet), or nothing.
     std::optional<nlohmann::json> userRecord(const std::string& userId) const;
+    // Merges profile changes into a user's record; false for an unknown user.
+    bool changeRecord(const std::string& userId, const nlohmann::json& fields);
     // The feedback texts received (`content`, `qq`, `tel` and the sender's `userId`), in order.
     std::vector<nlohmann::json> feedback() const;
 
@@ -75,6 +80,7 @@ private:
     std::map<std::string, User> m_users;                // by user id
     std::map<std::string, std::string> m_platformUsers; // "<partner>/<openID>" -> user id
     std::map<std::string, std::string> m_captchas;      // type -> code
+    std::string m_fixedCaptcha;
     std::vector<nlohmann::json> m_feedback;
     long long m_lastId = 30000;
     // Captchas differ from one request to the next but repeat from run to run, as tests need.

@@ -67,8 +67,9 @@ json photosOf(const json& profile, size_t most)
 
 } // namespace
 
-ProfileDesk::ProfileDesk(UserRecords userRecords)
+ProfileDesk::ProfileDesk(UserRecords userRecords, RecordChange recordChange)
     : m_userRecords(std::move(userRecords))
+    , m_recordChange(std::move(recordChange))
 {
 }
 
@@ -92,10 +93,13 @@ void ProfileDesk::registerWith(ServiceMethods& methods)
 
 json* ProfileDesk::profile(const std::string& userId)
 {
-    auto known = m_profiles.find(userId);
-    if (known != m_profiles.end())
-        return &known->second;
     auto seed = m_userRecords(userId);
+    auto known = m_profiles.find(userId);
+    if (known != m_profiles.end()) {
+        if (seed && seed->is_object())
+            known->second.update(*seed);
+        return &known->second;
+    }
     if (!seed)
         seed = starRecord(userId);
     if (!seed || !seed->is_object())
@@ -113,6 +117,12 @@ json* ProfileDesk::profile(const std::string& userId)
             user["photos"].push_back({{"photoId", userId + "-" + std::to_string(i)},
                                       {"urlThumb", "${WEB_ROOT}img/photo/" + userId + "-" + std::to_string(i) + ".jpg"}});
     return &user;
+}
+
+void ProfileDesk::change(const std::string& userId, const json& fields)
+{
+    profile(userId)->update(fields);
+    m_recordChange(userId, fields);
 }
 
 json ProfileDesk::userTotalInfo(const json& args, const std::string& caller)
@@ -162,7 +172,7 @@ json ProfileDesk::setNickName(const json& args, const std::string& caller)
     const std::string nickName = textArg(args, "nickName");
     if (nickName.empty())
         return refusedWith(0, "昵称不能为空");
-    (*user)["nickName"] = nickName;
+    change(caller, {{"nickName", nickName}});
     return {{"status", 1}};
 }
 
@@ -175,16 +185,18 @@ json ProfileDesk::setUserInfo(const json& args, const std::string& caller)
     auto data = args.find("data");
     if (data == args.end() || !data->is_object())
         return refusedWith(1003, "参数错误");
+    json fields = json::object();
     if (data->contains("sex")) {
         const std::string sex = textArg(*data, "sex");
         if (sex != "0" && sex != "1" && sex != "2")
             return refusedWith(0, "性别不正确");
-        (*user)["sex"] = std::atoi(sex.c_str());
+        fields["sex"] = std::atoi(sex.c_str());
     }
     if (data->contains("location"))
-        (*user)["location"] = textArg(*data, "location");
+        fields["location"] = textArg(*data, "location");
     if (data->contains("userLogo"))
-        (*user)["userLogo"] = "${WEB_ROOT}img/avatar/" + caller + "-" + std::to_string(++m_logoVersion) + ".png";
+        fields["userLogo"] = "${WEB_ROOT}img/avatar/" + caller + "-" + std::to_string(++m_logoVersion) + ".png";
+    change(caller, fields);
     return {{"status", 1}};
 }
 
@@ -213,10 +225,8 @@ bool ProfileDesk::changeFollow(const std::string& follower, const std::string& f
     else
         m_follows.erase(found);
     const int step = on ? 1 : -1;
-    json& star = *profile(followed);
-    json& fan = *profile(follower);
-    star["fansCount"] = intField(star, "fansCount") + step;
-    fan["followCount"] = intField(fan, "followCount") + step;
+    change(followed, {{"fansCount", intField(*profile(followed), "fansCount") + step}});
+    change(follower, {{"followCount", intField(*profile(follower), "followCount") + step}});
     return true;
 }
 

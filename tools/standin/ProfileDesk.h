@@ -19,14 +19,18 @@ class ServiceMethods;
 // follows and fans in the order they were made, kPageSize a page. A user it has not seen yet
 // is seeded from the accounts' record of that user, or else from its star in the popular or
 // follow list, with its room in the popular list; a user with a star level has two album
-// photos. Changes need the caller's user id.
+// photos. The accounts own their users' records: every read takes their fields afresh and
+// every change is handed to them, so the accounts' replies show it. Changes need the caller's
+// user id.
 // Thread-safe.
 class ProfileDesk {
 public:
     // The user-info record of a user id, or nothing for an unknown one.
     using UserRecords = std::function<std::optional<nlohmann::json>(const std::string& userId)>;
+    // Merges changed fields into the owner's record of a user; false when it has none.
+    using RecordChange = std::function<bool(const std::string& userId, const nlohmann::json& fields)>;
 
-    explicit ProfileDesk(UserRecords userRecords);
+    ProfileDesk(UserRecords userRecords, RecordChange recordChange);
 
     // Answers its methods on `methods` from now on.
     void registerWith(ServiceMethods& methods);
@@ -53,8 +57,11 @@ private:
 
     // The profile of a user, seeded on first use; null when nobody has that id. Lock held.
     nlohmann::json* profile(const std::string& userId);
+    // Changes fields of a known user's profile and of the owner's record. Lock held.
+    void change(const std::string& userId, const nlohmann::json& fields);
 
     const UserRecords m_userRecords;
+    const RecordChange m_recordChange;
     mutable std::mutex m_mutex;
     std::map<std::string, nlohmann::json> m_profiles;
     std::vector<std::pair<std::string, std::string>> m_follows; // (follower, followed), oldest first

@@ -100,7 +100,10 @@ struct StandinService::Impl {
     RankingDesk rankings{methods};
     Wallets wallets;
     AccountsDesk accounts{methods, wallets, fixtures};
-    ProfileDesk profiles{[this](const std::string& userId) { return accounts.userRecord(userId); }};
+    ProfileDesk profiles{[this](const std::string& userId) { return accounts.userRecord(userId); },
+                         [this](const std::string& userId, const nlohmann::json& fields) {
+                             return accounts.changeRecord(userId, fields);
+                         }};
     SubscribeDesk subscriptions{methods, [this](const std::string& userId) { return profiles.profileOf(userId); }};
     SignInDesk signIns{methods};
     RoomDirectory rooms{methods};

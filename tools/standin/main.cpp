@@ -2,6 +2,7 @@
 // Prints its web root on the first line of stdout and the rooms' chat port on the second, then
 // one line per request on stderr.
 #include "tools/standin/StandinService.h"
+#include "tools/standin/AccountsDesk.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +18,7 @@ struct Options {
     std::filesystem::path fixtures = lumora::StandinService::defaultFixtures();
     std::filesystem::path clientConfig = lumora::StandinService::defaultClientConfig();
     bool lively = false;
+    std::string captcha;
 };
 
 std::optional<Options> parse(int argc, char** argv)
@@ -41,6 +43,10 @@ std::optional<Options> parse(int argc, char** argv)
             options.fixtures = value;
         } else if (name == "--config") {
             options.clientConfig = value;
+        } else if (name == "--captcha") {
+            if (value.empty())
+                return std::nullopt;
+            options.captcha = value;
         } else {
             return std::nullopt;
         }
@@ -54,7 +60,7 @@ int main(int argc, char** argv)
 {
     auto options = parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE] [--lively]\n";
+        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE] [--lively] [--captcha CODE]\n";
         return 2;
     }
     // Blocked before the server's threads start, so that only sigwait below receives them.
@@ -71,6 +77,7 @@ int main(int argc, char** argv)
     }
     if (options->lively)
         service.setLively(std::chrono::seconds(3));
+    service.accounts().setFixedCaptcha(options->captcha);
     std::mutex logMutex;
     service.setRequestObserver([&logMutex](const lumora::ReceivedRequest& request, int status) {
         std::string mtd = lumora::fieldValue(request.fields, "mtd");

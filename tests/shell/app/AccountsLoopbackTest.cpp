@@ -4,6 +4,7 @@
 #include "account/LoginViewController.h"
 #include "account/ModifyPasswordViewController.h"
 #include "account/RegisterViewController.h"
+#include "home/LumoraViewController.h"
 #include "tests/shell/app/AccountsAppTest.h"
 #include "tests/shell/app/KeepRender.h"
 #include "tools/standin/AccountsDesk.h"
@@ -88,9 +89,14 @@ TEST_F(AccountsLoopbackTest, RegisterThenLogInAgainChangeThePasswordAndLogInWith
     EXPECT_EQ(StoredLogin::password(), "second77");
 
     // Log out, then in by hand with the new password.
+    auto home = std::dynamic_pointer_cast<LumoraViewController>(app->showViewController("lumoraViewController"));
+    home->view();
+    home->actionFollowPage(home->followBtn.get());
     auto settings = std::dynamic_pointer_cast<MoreViewController>(app->showViewController("moreViewController"));
     settings->actionOpt();
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
+    EXPECT_EQ(home->curSelIndex, 0) << "the log-out goes back to the home tab";
+    EXPECT_TRUE(home->mainPageView.lock());
     EXPECT_FALSE(StoredLogin::isRemembered());
     login = openLogin();
     EXPECT_EQ(login->accountTF->text(), "newcomer") << "the history stays";

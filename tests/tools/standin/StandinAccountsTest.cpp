@@ -100,4 +100,27 @@ TEST_F(StandinAccountsTest, DoNotDisturbIsKeptPerUser)
     EXPECT_EQ(call(get, json::object(), session)["data"]["silent"], 2);
 }
 
+TEST_F(StandinAccountsTest, ProfileEditsAndFollowsShowInTheAccountsReplies)
+{
+    const Session session = sessionOf(call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}}));
+    const json before = call("MobileService.UserService.getUserInfo", {{"userId", "10001"}})["data"];
+    const json fanBefore = call("MobileService.UserService.getUserInfo", {{"userId", "20001"}})["data"];
+    ASSERT_EQ(call("MobileService.UserService.getUserTotalInfo", {{"userId", "10001"}}, session)["status"], 1);
+
+    ASSERT_EQ(call("MobileService.UserService.setNickName", {{"nickName", "小鹿粉"}}, session)["status"], 1);
+    ASSERT_EQ(call("MobileService.UserService.setUserInfo", {{"data", {{"sex", "2"}, {"location", "浙江 杭州"}}}},
+                   session)["status"], 1);
+    ASSERT_EQ(call("MobileService.FollowService.follow", {{"followUserId", "20001"}}, session)["status"], 1);
+
+    const json after = call("MobileService.UserService.getUserInfo", {{"userId", "10001"}})["data"];
+    EXPECT_EQ(after["nickName"], "小鹿粉");
+    EXPECT_EQ(after["sex"], 2);
+    EXPECT_EQ(after["location"], "浙江 杭州");
+    EXPECT_EQ(after["followCount"], before.value("followCount", 0) + 1);
+    EXPECT_EQ(call("MobileService.UserService.getUserInfo", {{"userId", "20001"}})["data"]["fansCount"],
+              fanBefore.value("fansCount", 0) + 1);
+    EXPECT_EQ(call("MobileService.UserService.getUserTotalInfo", {{"userId", "10001"}}, session)["data"]["nickName"],
+              "小鹿粉");
+}
+
 } // namespace

@@ -1,0 +1,135 @@
+// What the room opens from its bottom bar and its lists: the chat-target popup, the option
+// board's screens, the song panel, a user's profile and the report form.
+#include "room/LiveViewController.h"
+
+#include "gifts/VodSongView.h"
+#include "platform/ui/UIApplication.h"
+#include "recharge/LMPayByAllViewController.h"
+#include "room/LiveBottomView.h"
+#include "room/OptionVCFactory.h"
+#include "room/RoomAccountScreens.h"
+#include "room/RoomChat.h"
+#include "service/UserInfo.h"
+#include "shell/ui/CommonAnimation.h"
+
+using namespace lumora;
+
+namespace {
+
+constexpr double kSongSlideSeconds = 0.25;
+
+enum Option : size_t { PaidBroadcast = 0, FlyScreen, Share, ShowGifts, WeekStars, Recharge };
+
+} // namespace
+
+void LiveViewController::clickSelectedNameButton() { m_chat->clickSelectedNameButton(); }
+
+void LiveViewController::showChatTargets(const ChatTargets& targets)
+{
+    if (!isViewLoaded())
+        return;
+    auto root = view();
+    NamePopupView::showIn(*root, root->bounds().size.height - RoomBottomBar::kHeight, targets.arrPrivateName(),
+                          std::static_pointer_cast<NamePopupViewDelegate>(self()));
+}
+
+void LiveViewController::selectPrivateName(const std::string& name, int row) { m_chat->selectPrivateName(name, row); }
+
+void LiveViewController::liveBottomViewIsActing(LiveBottomView* bar)
+{
+    const bool acting = bar && bar->isActing();
+    withViews([acting](LiveRoomViews& views) { views.liveBottomViewIsActing(acting); });
+}
+
+void LiveViewController::clickVoteButton()
+{
+    withViews([](LiveRoomViews& views) { views.clickVoteButton(); });
+}
+
+void LiveViewController::clickOptionAtIndex(size_t index)
+{
+    switch (index) {
+    case PaidBroadcast:
+    case FlyScreen: {
+        auto screen = index == PaidBroadcast ? OptionVCFactory::buildBroadCastVC() : OptionVCFactory::buildFlyScreenVC();
+        screen->setStartId(m_curItem.userId);
+        screen->setRoomId(m_curItem.roomId);
+        return presentOption(screen);
+    }
+    case ShowGifts: return presentOption(OptionVCFactory::buildGiftTrendsVCWithRoomId(m_curItem.roomId));
+    case WeekStars: return presentOption(OptionVCFactory::buildWeekRankVCWithStarId(m_curItem.userId));
+    case Share: withViews([](LiveRoomViews& views) { views.hideAllActions(); }); return;
+    case Recharge: {
+        withViews([](LiveRoomViews& views) { views.hideAllActions(); });
+        if (!UserInfo::sharedInstance().isLogin)
+            return showNotLoginView();
+        auto hub = std::make_shared<LMPayByAllViewController>();
+        hub->setIsBack(true);
+        hub->setIsNeedStatusBarHidden(true);
+        return presentViewController(hub, true);
+    }
+    default: return;
+    }
+}
+
+void LiveViewController::presentOption(const std::shared_ptr<UIViewController>& screen)
+{
+    if (!screen || m_hasLeft)
+        return;
+    std::weak_ptr<LiveViewController> weak = self();
+    presentViewController(screen, true, [weak] {
+        if (auto room = weak.lock())
+            room->withViews([](LiveRoomViews& views) { views.hideAllActions(); });
+    });
+}
+
+void LiveViewController::actionSong(UIButton*)
+{
+    if (!isViewLoaded() || m_hasLeft)
+        return;
+    // The panel hides the status bar again as it closes.
+    UIApplication::sharedApplication().setStatusBarHidden(false);
+    auto root = view();
+    auto panel = VodSongView::initWithFrame(root->bounds());
+    panel->updateData(m_curItem);
+    panel->setM_recharge_delegate(std::static_pointer_cast<GiftRechargeDelegate>(self()));
+    root->addSubview(panel);
+    CommonAnimation::AppearFromRight(kSongSlideSeconds, panel, "vodSongShow", nullptr, nullptr);
+}
+
+void LiveViewController::lookAudienceInfo(const AudienceInfo& audience) { openProfile(audience.userid); }
+
+void LiveViewController::lookAudienceInfo(const AudienceInfo* audience)
+{
+    openProfile(audience ? audience->userid : m_curItem.userId);
+}
+
+void LiveViewController::openProfile(const std::string& userId)
+{
+    std::weak_ptr<LiveViewController> weak = self();
+    auto profile = RoomAccountScreens::profile(userId, {[weak] {
+                                                            if (auto room = weak.lock())
+                                                                room->initConcernStatus();
+                                                        },
+                                                        [weak](const StarInfo& star) {
+                                                            if (auto room = weak.lock())
+                                                                room->changeStarLive(star);
+                                                        }});
+    if (profile && !m_hasLeft)
+        presentViewController(profile, false);
+}
+
+void LiveViewController::showWarningView(const AudienceInfo&)
+{
+    auto report = RoomAccountScreens::report();
+    if (!report || m_hasLeft)
+        return;
+    UIApplication::sharedApplication().setStatusBarHidden(false);
+    presentViewController(report, true);
+}
+
+void LiveViewController::presentModalViewController(std::shared_ptr<UIViewController> screen, bool animated)
+{
+    if (screen && !m_hasLeft)
+        presentViewController(screen, animated);
+}
