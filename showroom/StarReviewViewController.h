@@ -1,8 +1,9 @@
 #pragma once
-#include "shell/ui/RootViewController.h"
+#include "showroom/ReviewLivingStarViewController.h"
 
-// A programme's detail and replay; its title comes from the programme.
-class StarReviewViewController : public RootViewController {
+// The programme centre's programme detail screen; the registry makes one without a programme.
+class StarReviewViewController : public ReviewLivingStarViewController {
 public:
-    void viewDidLoad() override;
+    using ReviewLivingStarViewController::ReviewLivingStarViewController;
+    StarReviewViewController() : ReviewLivingStarViewController(nlohmann::json(), nullptr) {}
 };

@@ -94,6 +94,67 @@ void UISlider::touchesCancelled(const UITouchSet& touches, UIEvent* event)
         sendActionsForControlEvents(UIControlEventValueChanged);
 }
 
+void UISlider::setMinimumTrackImage(std::shared_ptr<UIImage> image, unsigned state)
+{
+    m_minimumTrack[state] = std::move(image);
+    setNeedsDisplay();
+}
+
+void UISlider::setMaximumTrackImage(std::shared_ptr<UIImage> image, unsigned state)
+{
+    m_maximumTrack[state] = std::move(image);
+    setNeedsDisplay();
+}
+
+void UISlider::setThumbImage(std::shared_ptr<UIImage> image, unsigned state)
+{
+    m_thumb[state] = std::move(image);
+    setNeedsDisplay();
+}
+
+std::shared_ptr<UIImage> UISlider::skinFor(const Skin& skin, unsigned state)
+{
+    auto found = skin.find(state);
+    if (found == skin.end() || !found->second)
+        found = skin.find(UIControlStateNormal);
+    return found == skin.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<UIImage> UISlider::minimumTrackImageForState(unsigned state) const
+{
+    return skinFor(m_minimumTrack, state);
+}
+
+std::shared_ptr<UIImage> UISlider::maximumTrackImageForState(unsigned state) const
+{
+    return skinFor(m_maximumTrack, state);
+}
+
+std::shared_ptr<UIImage> UISlider::thumbImageForState(unsigned state) const
+{
+    return skinFor(m_thumb, state);
+}
+
+// Each track image is drawn at its own height, centred, from the end of the slider to the
+// thumb's centre; the thumb image at its own size over it.
+void UISlider::drawSkins(const CGRect& thumb) const
+{
+    const CGRect b = bounds();
+    const unsigned state = isHighlighted() ? UIControlStateHighlighted : UIControlStateNormal;
+    auto track = [&](const std::shared_ptr<UIImage>& image, CGFloat from, CGFloat to) {
+        if (!image || to <= from)
+            return;
+        const CGFloat height = image->size().height;
+        image->drawInRect(CGRectMake(from, b.midY() - height / 2, to - from, height));
+    };
+    track(minimumTrackImageForState(state), b.minX(), thumb.midX());
+    track(maximumTrackImageForState(state), thumb.midX(), b.maxX());
+    if (auto image = thumbImageForState(state)) {
+        const CGSize size = image->size();
+        image->drawInRect(CGRectMake(thumb.midX() - size.width / 2, thumb.midY() - size.height / 2, size.width, size.height));
+    }
+}
+
 void UISlider::drawRect(const CGRect&)
 {
     cairo_t* cr = UIGraphicsGetCurrentContext();
@@ -101,6 +162,8 @@ void UISlider::drawRect(const CGRect&)
         return;
     const CGRect b = bounds();
     const CGRect thumb = thumbRect();
+    if (!m_minimumTrack.empty() || !m_maximumTrack.empty() || !m_thumb.empty())
+        return drawSkins(thumb);
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     // Blue up to the thumb, grey after it.

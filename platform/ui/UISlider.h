@@ -1,5 +1,9 @@
 #pragma once
 #include "platform/ui/UIControl.h"
+#include "platform/ui/UIImage.h"
+
+#include <map>
+#include <memory>
 
 namespace lumora {
 
@@ -23,6 +27,16 @@ public:
     bool isContinuous() const { return m_continuous; }
     void setContinuous(bool continuous) { m_continuous = continuous; }
 
+    // Skins: the track left of the thumb, the track right of it and the thumb, each by control
+    // state (the normal state's stands in for a state without one). Without skins the slider
+    // draws its own.
+    void setMinimumTrackImage(std::shared_ptr<UIImage> image, unsigned state);
+    void setMaximumTrackImage(std::shared_ptr<UIImage> image, unsigned state);
+    void setThumbImage(std::shared_ptr<UIImage> image, unsigned state);
+    std::shared_ptr<UIImage> minimumTrackImageForState(unsigned state) const;
+    std::shared_ptr<UIImage> maximumTrackImageForState(unsigned state) const;
+    std::shared_ptr<UIImage> thumbImageForState(unsigned state) const;
+
     // Where the thumb is drawn for the current value, in bounds coordinates.
     CGRect thumbRect() const;
 
@@ -35,12 +49,18 @@ public:
 private:
     // Moves the thumb under the finger; answers whether the value changed.
     bool follow(const UITouchSet& touches);
+    void drawSkins(const CGRect& thumb) const;
+    using Skin = std::map<unsigned, std::shared_ptr<UIImage>>;
+    static std::shared_ptr<UIImage> skinFor(const Skin& skin, unsigned state);
 
     float m_value = 0;
     float m_minimum = 0;
     float m_maximum = 1;
     bool m_continuous = true;
     float m_valueAtTouchDown = 0;
+    Skin m_minimumTrack;
+    Skin m_maximumTrack;
+    Skin m_thumb;
 };
 
 } // namespace lumora

@@ -41,6 +41,12 @@ int LMPlayerView::getGlRenderFinishedStatue() const
     return m_output ? m_output->renderFinished() : 1;
 }
 
+void LMPlayerView::setFillsView(bool fills)
+{
+    if (m_output)
+        m_output->setFillsView(fills);
+}
+
 std::vector<uint8_t> LMPlayerView::readPixels() const
 {
     return m_output ? m_output->readPixels() : std::vector<uint8_t>{};

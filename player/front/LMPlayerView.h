@@ -20,6 +20,8 @@ public:
     static void drawPicture(void* view, const DecodedFrame* picture);
     // 1 when no draw is in progress (and when there is no output).
     int getGlRenderFinishedStatue() const;
+    // True: the picture covers the view and is cropped; false: it fits inside.
+    void setFillsView(bool fills);
     // The last drawn picture, RGBA rows from the top, at backingWidth x backingHeight.
     std::vector<uint8_t> readPixels() const;
     int backingWidth() const;

@@ -173,10 +173,19 @@ void VideoOutput::draw(void* output, const DecodedFrame* picture)
         static_cast<VideoOutput*>(output)->draw(*picture);
 }
 
-// The picture fills the view as far as its aspect ratio allows, centred; computed once per view.
+void VideoOutput::setFillsView(bool fills)
+{
+    std::lock_guard guard(m_lock);
+    m_fillsView = fills;
+    m_geometryStale = true;
+}
+
+// The picture fills the view as far as its aspect ratio allows (or covers it), centred;
+// computed once per view.
 void VideoOutput::fit(int pictureWidth, int pictureHeight)
 {
-    const float scale = std::min(float(m_height) / pictureHeight, float(m_width) / pictureWidth);
+    const float heightScale = float(m_height) / pictureHeight, widthScale = float(m_width) / pictureWidth;
+    const float scale = m_fillsView ? std::max(heightScale, widthScale) : std::min(heightScale, widthScale);
     const float sx = pictureWidth * scale / m_width;
     const float sy = pictureHeight * scale / m_height;
     const float vertices[8] = {-sx, -sy, sx, -sy, -sx, sy, sx, sy};

@@ -24,6 +24,9 @@ public:
     void draw(const DecodedFrame& picture);
     // 1 when no draw is in progress.
     int renderFinished() const { return m_renderFinished; }
+    // True: the picture covers the whole view, centred, and what overflows is cut off; false
+    // (the default): the whole picture shows inside the view.
+    void setFillsView(bool fills);
     int backingWidth() const { return m_width; }
     int backingHeight() const { return m_height; }
     // The last drawn picture, RGBA rows from the top.
@@ -48,5 +51,6 @@ private:
     unsigned m_textures[3] = {0, 0, 0};
     float m_vertices[8] = {};
     bool m_geometryStale = true;
+    bool m_fillsView = false;
     int m_renderFinished = 1;
 };

@@ -9,6 +9,7 @@
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
+#include "tools/standin/ProgrammeDesk.h"
 #include "tools/standin/RankingDesk.h"
 #include "tools/standin/ShowGiftDesk.h"
 #include "tools/standin/ProfileDesk.h"
@@ -25,6 +26,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -117,6 +119,10 @@ struct StandinService::Impl {
     RushSeatDesk rushSeats{methods, wallets, accounts};
     ShowGiftDesk showGiftDesk{methods, wallets};
     StarPages stars{methods};
+    ProgrammeDesk programmes{methods, [this] { return webRoot(); }, [this](const std::string& user, const std::string& key) {
+        const auto held = subscriptions.subscriptionsOf(user);
+        return std::find(held.begin(), held.end(), key) != held.end();
+    }};
     std::unique_ptr<LivelyRooms> lively;
 
     std::unique_ptr<httplib::Server> server;

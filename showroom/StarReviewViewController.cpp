@@ -1,7 +1,0 @@
-#include "showroom/StarReviewViewController.h"
-
-void StarReviewViewController::viewDidLoad()
-{
-    RootViewController::viewDidLoad();
-    setTitleBarText("");
-}

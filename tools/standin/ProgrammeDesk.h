@@ -1,0 +1,40 @@
+#pragma once
+#include "tools/standin/ServiceMethods.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+// The interview show's programmes: the index (the current programme, which starts half an hour
+// after the service's time of the reply, and the first page of the others) and the later pages
+// of six. Replays and trailers point at the service's media. `isPushSub` follows the caller's
+// start-notice subscriptions of type 1. Thread-safe.
+class ProgrammeDesk {
+public:
+    static constexpr int kCurrentShowId = 300;
+    static constexpr int kPageSize = 6;
+    static constexpr int kStartsIn = 1800;
+
+    using WebRoot = std::function<std::string()>;
+    using Subscribed = std::function<bool(const std::string& userId, const std::string& key)>;
+
+    ProgrammeDesk(ServiceMethods& methods, WebRoot webRoot, Subscribed subscribed);
+
+    // The listed programmes, newest first (the current one is not among them).
+    std::vector<nlohmann::json> listed(long long now) const;
+
+private:
+    nlohmann::json programme(int showId, int status, long long showTime) const;
+    nlohmann::json index(const MethodCall& call) const;
+    nlohmann::json page(const MethodCall& call) const;
+
+    ServiceMethods& m_methods;
+    const WebRoot m_webRoot;
+    const Subscribed m_subscribed;
+};
+
+} // namespace lumora
