@@ -44,8 +44,9 @@ std::string SongInfo::displayName() const
 std::string SongInfo::requestTime() const
 {
     double seconds = doubleValue(addTime);
-    // Far-off or unreadable times stay within what the clock can hold.
-    seconds = std::isfinite(seconds) ? std::clamp(seconds, -1e11, 1e11) : 0;
+    // Far-off or unreadable times stay within what the clock can hold (about 292 years either
+    // side of 1970 in its nanoseconds).
+    seconds = std::isfinite(seconds) ? std::clamp(seconds, -9e9, 9e9) : 0;
     const auto when = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds)));
     const std::string written = formatDate(when, "yyyy-MM-dd HH:mm:ss");

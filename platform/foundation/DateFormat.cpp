@@ -55,10 +55,18 @@ std::string padded(long value, int width)
 
 std::string formatDate(std::chrono::system_clock::time_point date, std::string_view pattern)
 {
-    using namespace std::chrono;
-    auto whole = floor<std::chrono::seconds>(date);
-    long millis = static_cast<long>(duration_cast<milliseconds>(date - whole).count());
-    std::time_t time = system_clock::to_time_t(whole);
+    // Whole seconds and the milliseconds past them, in integers: any time point the clock can
+    // hold is written, even one whose seconds would overflow back in the clock's own unit.
+    const auto ticks = date.time_since_epoch();
+    const auto perSecond = std::chrono::system_clock::duration(std::chrono::seconds(1)).count();
+    auto wholeSeconds = ticks.count() / perSecond;
+    auto past = ticks.count() % perSecond;
+    if (past < 0) {
+        past += perSecond;
+        --wholeSeconds;
+    }
+    const long millis = static_cast<long>(past * 1000 / perSecond);
+    std::time_t time = static_cast<std::time_t>(wholeSeconds);
     std::tm local{};
     localtime_r(&time, &local);
 

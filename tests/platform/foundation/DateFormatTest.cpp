@@ -37,6 +37,11 @@ TEST_F(DateFormatTest, WritesThePatternsInLocalTime)
         EXPECT_EQ(formatDate(kDate, c.pattern), c.expected) << c.pattern;
     // The manual clock's wall time formats too.
     EXPECT_EQ(formatDate(Clock::wallNow(), "yyyy").size(), 4u);
+    // So do the clock's ends, and a time just before 1970 keeps its milliseconds.
+    using std::chrono::system_clock;
+    EXPECT_EQ(formatDate(system_clock::time_point::min(), "HH:mm").size(), 5u);
+    EXPECT_EQ(formatDate(system_clock::time_point::max(), "HH:mm").size(), 5u);
+    EXPECT_EQ(formatDate(system_clock::from_time_t(0) - std::chrono::milliseconds(250), "HH:mm:ss.SSS"), "07:59:59.750");
 }
 
 TEST_F(DateFormatTest, ReadsMatchingTextsAndRefusesOthers)
