@@ -2,12 +2,10 @@
 #include "gifts/SongCell.h"
 #include "gifts/SongInfo.h"
 #include "gifts/VodedSongCell.h"
+#include "tests/testkit/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -61,10 +59,7 @@ TEST(SongModelsTest, RequestedSongsReadTheirStateAndUnexpectedTypesReadEmpty)
 
 TEST(SongModelsTest, RequestTimeIsTheHourAndMinuteInTheDeviceTimeZone)
 {
-    const char* saved = std::getenv("TZ");
-    const std::string restore = saved ? saved : "";
-    setenv("TZ", "CST-8", 1);
-    tzset();
+    ScopedTimeZone zone{"CST-8"};
     struct Case {
         json addTime;
         const char* shown;
@@ -73,11 +68,6 @@ TEST(SongModelsTest, RequestTimeIsTheHourAndMinuteInTheDeviceTimeZone)
         EXPECT_EQ(SongInfo::fromRequestedSong({{"addTime", c.addTime}})->requestTime(), c.shown) << c.addTime.dump();
     EXPECT_EQ(SongInfo::fromRequestedSong({{"addTime", 1e300}})->requestTime().size(), 5u)
         << "a time past the clock's range still gives an hour and a minute";
-    if (saved)
-        setenv("TZ", restore.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST(SongModelsTest, SearchHitShowsItsWholeFileName)
