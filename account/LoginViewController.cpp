@@ -28,7 +28,7 @@ namespace {
 constexpr double kSlideSeconds = 0.35;
 constexpr CGRect kDropDownFrame = {{17, 105}, {286, 0}};
 
-std::shared_ptr<LoginRefresh> registryScreen(const char* key)
+std::shared_ptr<LoginRefresh> registeredRefresher(const char* key)
 {
     auto shell = AppShell::current();
     return shell ? std::dynamic_pointer_cast<LoginRefresh>(shell->showViewController(key)) : nullptr;
@@ -320,7 +320,7 @@ void LoginViewController::loggedIn()
     if (auto d = m_delegate.lock())
         d->loginReloadData();
     leftDrawerButtonPress(nullptr);
-    if (auto menu = registryScreen("leftMenuViewController"))
+    if (auto menu = registeredRefresher("leftMenuViewController"))
         menu->loginReloadData();
     const std::string alias = user.userId + "_" + PushService::openUDID();
     PushService::setAlias(alias);

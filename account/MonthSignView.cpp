@@ -13,7 +13,7 @@ using namespace lumora;
 
 namespace {
 
-constexpr UIColor kGrey = UIColor::rgb255(96, 96, 96);
+constexpr UIColor kCalendarGrey = UIColor::rgb255(96, 96, 96);
 constexpr UIColor kWaitingGrey = UIColor::rgb255(146, 146, 146);
 constexpr UIColor kSignedBrown = UIColor::rgb255(145, 116, 28);
 
@@ -41,9 +41,9 @@ MonthSignView::MonthSignView(const CGRect& frame) : UIView(frame)
     const std::tm now = localTime(static_cast<int64_t>(Clock::timeIntervalSince1970()));
     char month[32];
     std::snprintf(month, sizeof month, "%04d年%02d月", now.tm_year + 1900, now.tm_mon + 1);
-    monthLabel = plainLabel(CGRectMake(15, 0, width - 30, 30), month, 16, kGrey, NSTextAlignmentLeft);
+    monthLabel = plainLabel(CGRectMake(15, 0, width - 30, 30), month, 16, kCalendarGrey, NSTextAlignmentLeft);
     addSubview(monthLabel);
-    addSubview(plainLabel(CGRectMake(15, 30, width - 30, 20), "你本月已签到      天，击败了璐摩         的用户", 13, kGrey,
+    addSubview(plainLabel(CGRectMake(15, 30, width - 30, 20), "你本月已签到      天，击败了璐摩         的用户", 13, kCalendarGrey,
                      NSTextAlignmentLeft));
     // The numbers lie over the blanks of the summary, wherever this font puts them.
     const CGFloat numberX = 15 + textWidth("你本月已签到", 13);

@@ -17,7 +17,7 @@ using namespace lumora;
 using namespace std::chrono_literals;
 
 namespace {
-constexpr const char* kTooLong = "内容不超过140字";
+constexpr const char* kReportTooLong = "内容不超过140字";
 }
 
 bool WarningViewController::editAllowed(const std::string& text, NSRange range, const std::string& replacement)
@@ -98,7 +98,7 @@ bool WarningViewController::textViewShouldChangeTextInRangeReplacementText(UITex
     }
     if (editAllowed(textView->text(), range, text))
         return true;
-    showMessage(kTooLong, -40);
+    showMessage(kReportTooLong, -40);
     return false;
 }
 
@@ -125,7 +125,7 @@ void WarningViewController::actionSubmit(UIButton*)
         return;
     }
     if (utf16Length(feedbackTextView->text()) > kMostCharacters) {
-        showMessage(kTooLong);
+        showMessage(kReportTooLong);
         return;
     }
     feedbackTextView->resignFirstResponder();

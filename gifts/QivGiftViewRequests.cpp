@@ -18,7 +18,7 @@ using namespace lumora;
 
 namespace {
 
-constexpr const char* kNoNetwork = "网络不可用，请检查！";
+constexpr const char* kQivNoNetwork = "网络不可用，请检查！";
 
 } // namespace
 
@@ -39,7 +39,7 @@ void QivGiftView::startAsyncRequestData()
     LoadingView::showLoadingViewWithString(*_giftTableView, "正在载入...");
     if (!Reachability::isReachable()) {
         LoadingView::hideLoadingView(*_giftTableView);
-        LoadingView::showHudMessage(*this, kNoNetwork);
+        LoadingView::showHudMessage(*this, kQivNoNetwork);
         return;
     }
     const uint64_t generation = ++m_listGeneration;
@@ -92,7 +92,7 @@ void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::
 {
     if (!Reachability::isReachable()) {
         LoadingView::hideLoadingView(*_giftTableView);
-        showSendMessage(kNoNetwork);
+        showSendMessage(kQivNoNetwork);
         return;
     }
     AppHttpRequest::httpPostRequestWithBlock(

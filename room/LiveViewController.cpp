@@ -18,7 +18,7 @@ using namespace lumora;
 
 namespace {
 
-constexpr double kMessageYOffset = 70;
+constexpr double kLiveMessageYOffset = 70;
 
 // Posted by the screens that list gifts, to open the room's gift panel.
 constexpr const char* kGiftShopShouldShow = "GiftShopShouldShowNotification";
@@ -146,13 +146,13 @@ void LiveViewController::updateStarNumber(int32_t n)
 void LiveViewController::showMessage(const std::string& text)
 {
     if (isViewLoaded())
-        LMProgressHUD::showMessage(text, *view(), kMessageYOffset, {});
+        LMProgressHUD::showMessage(text, *view(), kLiveMessageYOffset, {});
 }
 
 void LiveViewController::showLeavingMessage(const std::string& text)
 {
     if (isViewLoaded())
-        LMProgressHUD::showMessage(text, *view(), kMessageYOffset, std::static_pointer_cast<ProgressHUDDelegate>(self()));
+        LMProgressHUD::showMessage(text, *view(), kLiveMessageYOffset, std::static_pointer_cast<ProgressHUDDelegate>(self()));
     else
         exitRoom();
 }

@@ -19,9 +19,9 @@ using rush_seat_look::label;
 
 namespace {
 
-constexpr CGFloat kTopBarHeight = 27;
-constexpr CGFloat kBottomBarTop = 180;
-constexpr CGFloat kSeatWidth = 42, kSeatHeight = 72;
+constexpr CGFloat kStarTopBarHeight = 27;
+constexpr CGFloat kStarBottomBarTop = 180;
+constexpr CGFloat kStarSeatWidth = 42, kStarSeatHeight = 72;
 constexpr CGFloat kTitleStripHeight = 45;
 // The seats stand in a wave: the middle and the ends lower than the two between.
 constexpr std::array<CGFloat, StarLiveRushSeatView::kSeats> kSeatDrops = {35, 0, 70, 0, 35};
@@ -59,7 +59,7 @@ void StarLiveRushSeatView::configSubView()
 
 void StarLiveRushSeatView::buildTopBar()
 {
-    m_topBar = std::make_shared<UIView>(CGRectMake(0, 0, bounds().size.width, kTopBarHeight));
+    m_topBar = std::make_shared<UIView>(CGRectMake(0, 0, bounds().size.width, kStarTopBarHeight));
     m_topBar->setBackgroundColor(UIColor::colorWithWhite(0, 0.45));
     addSubview(m_topBar);
     button(*m_topBar, CGRectMake(1, 0, 30, 27), "VARuz_ADA_Vavazu.bundle/lumoraqiv/starlivebackbtnn",
@@ -73,7 +73,7 @@ void StarLiveRushSeatView::buildTopBar()
 
 void StarLiveRushSeatView::buildBottomBar()
 {
-    addBottomBar(kBottomBarTop, "VARuz_ADA_Vavazu.bundle/lumoraqiv/starushseat_bottom_topbg.jpg",
+    addBottomBar(kStarBottomBarTop, "VARuz_ADA_Vavazu.bundle/lumoraqiv/starushseat_bottom_topbg.jpg",
                  "VARuz_ADA_Vavazu.bundle/lumoraqiv/starrushseat_bottom_bottombg.jpg");
     auto strip = std::make_shared<UIView>(CGRectMake(0, 0, m_bottomBar->bounds().size.width, kTitleStripHeight));
     strip->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
@@ -145,8 +145,8 @@ const RushSeatOverlay::SeatLook& StarLiveRushSeatView::seatLook() const
 
 CGRect StarLiveRushSeatView::emptySeatFrame(int slot) const
 {
-    const CGFloat gap = (m_bottomBar->bounds().size.width - kSeats * kSeatWidth) / (kSeats + 1);
-    return CGRectMake(gap + (gap + kSeatWidth) * slot, m_startY + m_height + kSeatDrops[slot], kSeatWidth, kSeatHeight);
+    const CGFloat gap = (m_bottomBar->bounds().size.width - kSeats * kStarSeatWidth) / (kSeats + 1);
+    return CGRectMake(gap + (gap + kStarSeatWidth) * slot, m_startY + m_height + kSeatDrops[slot], kStarSeatWidth, kStarSeatHeight);
 }
 
 CGRect StarLiveRushSeatView::seatButtonFrame(const CGRect& seat) const

@@ -13,7 +13,7 @@ using lumora::HttpResult;
 
 namespace {
 
-constexpr std::chrono::seconds kSyncTimeout{30};
+constexpr std::chrono::seconds kRequestSyncTimeout{30};
 
 // The reply rules shared by the POST and its GET twin; `failureText` is what a failure passes.
 lumora::HttpClient::Completion envelopeReply(std::string tag, std::string name, AppHttpRequest::Completion completion,
@@ -70,7 +70,7 @@ void AppHttpRequest::cancelAppHttpRequestWithMethod(Owner owner, std::string_vie
 
 void AppHttpRequest::httpSyncGetRequest(const std::string& url, const DataCompletion& completion)
 {
-    HttpResult result = lumora::HttpClient::getSynchronously(url, kSyncTimeout);
+    HttpResult result = lumora::HttpClient::getSynchronously(url, kRequestSyncTimeout);
     if (!completion)
         return;
     if (result.error)

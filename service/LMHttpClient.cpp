@@ -14,7 +14,7 @@ using lumora::HttpResult;
 namespace {
 
 constexpr long kNetworkErrorCode = 9001;
-constexpr std::chrono::seconds kSyncTimeout{30};
+constexpr std::chrono::seconds kClientSyncTimeout{30};
 Error networkError(const char* text)
 {
     return ServiceReply::serviceError(kNetworkErrorCode, std::string(text));
@@ -116,14 +116,14 @@ void LMHttpClient::httpAsynPostRequestWithUrl(Owner owner, const std::string& ur
 
 void LMHttpClient::httpSyncGetRequest(const std::string& url, const Success& success, const Failure& failure)
 {
-    deliverSync(url, lumora::HttpClient::getSynchronously(url, kSyncTimeout), success, failure);
+    deliverSync(url, lumora::HttpClient::getSynchronously(url, kClientSyncTimeout), success, failure);
 }
 
 void LMHttpClient::httpSyncPostRequest(const std::string& url, const std::string& body, const Success& success,
                                        const Failure& failure)
 {
     lumora::HttpRequest request = postOfText(url, body);
-    request.timeout = kSyncTimeout;
+    request.timeout = kClientSyncTimeout;
     deliverSync(url, lumora::HttpClient::sendSynchronously(request), success, failure);
 }
 

@@ -5,6 +5,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/LoadingView.h"
 #include "showroom/FrameAnimation.h"
 #include "showroom/QivFansRankCell.h"
@@ -17,7 +18,6 @@ using namespace lumora;
 
 namespace {
 
-const std::string kImages = "VARuz_ADA_Vavazu.bundle/lumoraqiv/";
 constexpr CGFloat kPointerHalfWidth = 7;
 constexpr double kMessageSeconds = 2.0;
 constexpr CGFloat kMessageYOffset = 40;
@@ -26,9 +26,9 @@ std::shared_ptr<UIButton> tab(const CGRect& frame, const std::string& image, con
 {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setFrame(frame);
-    button->setImage(UIImage::imageNamed(kImages + image), UIControlStateNormal);
-    button->setImage(UIImage::imageNamed(kImages + selected), UIControlStateSelected);
-    button->setImage(UIImage::imageNamed(kImages + selected), UIControlStateHighlighted);
+    button->setImage(BundleImage::showRoomNamed(image), UIControlStateNormal);
+    button->setImage(BundleImage::showRoomNamed(selected), UIControlStateSelected);
+    button->setImage(BundleImage::showRoomNamed(selected), UIControlStateHighlighted);
     return button;
 }
 
@@ -89,7 +89,7 @@ void QivChatView::build()
 
     // The pointer hangs over the tab bar's lower edge, so it goes on top of the pages.
     addSubview(_tabView);
-    _triangleView = std::make_shared<UIImageView>(UIImage::imageNamed(kImages + "fans_rank_arrow"));
+    _triangleView = std::make_shared<UIImageView>(BundleImage::showRoomNamed("fans_rank_arrow"));
     _triangleView->setFrame(CGRectMake(centreX(*_chatBtn) - kPointerHalfWidth, kTabHeight - 1, 14, 7));
     _tabView->addSubview(_triangleView);
 }

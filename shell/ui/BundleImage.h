@@ -15,4 +15,10 @@ inline std::shared_ptr<lumora::UIImage> named(const std::string& name)
     return lumora::UIImage::imageNamed(kFolder + name);
 }
 
+// The show-room screens keep their pictures in a folder of their own.
+inline std::shared_ptr<lumora::UIImage> showRoomNamed(const std::string& name)
+{
+    return named("lumoraqiv/" + name);
+}
+
 } // namespace BundleImage

@@ -19,7 +19,7 @@ namespace lumora {
 namespace {
 
 using asio::ip::tcp;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr const char* kHeartbeat = "HEARTBEAT_REQUEST";
 // A longer line is dropped whole, so that a peer cannot make the server hold unbounded bytes.
@@ -43,7 +43,7 @@ struct Connection {
     std::deque<std::string> writes;
     size_t queuedBytes = 0;
     bool writing = false;
-    std::deque<Clock::time_point> chatTimes; // of recent chat lines, for the flood limit
+    std::deque<SteadyClock::time_point> chatTimes; // of recent chat lines, for the flood limit
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -277,7 +277,7 @@ void ChatServer::Impl::chat(const ConnectionPtr& connection, const nlohmann::jso
         return;
     if (isBanned)
         return write(connection, chatlines::encode(chatlines::error(611)));
-    auto now = Clock::now();
+    auto now = SteadyClock::now();
     auto& times = connection->chatTimes;
     times.push_back(now);
     while (now - times.front() > window)

@@ -11,12 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-json refusedWith(int status, const char* message)
-{
-    return {{"status", status}, {"errorcode", message}};
-}
-
-json notLoggedIn() { return refusedWith(0, "用户未登录"); }
+json notLoggedIn() { return refusal(0, "用户未登录"); }
 
 int intField(const json& object, const char* name)
 {
@@ -131,7 +126,7 @@ json ProfileDesk::userTotalInfo(const json& args, const std::string& caller)
     const std::string userId = textArg(args, "userId");
     json* user = profile(userId);
     if (!user)
-        return refusedWith(3, "用户不存在");
+        return refusal(3, "用户不存在");
     const int photoCount = std::max(0, std::atoi(textArg(args, "photoCount").c_str()));
     json data = {{"userId", userId},
                  {"nickName", (*user)["nickName"]},
@@ -153,7 +148,7 @@ json ProfileDesk::photoList(const json& args)
     std::lock_guard lock(m_mutex);
     json* user = profile(textArg(args, "userId"));
     if (!user)
-        return refusedWith(3, "用户不存在");
+        return refusal(3, "用户不存在");
     const int page = std::max(1, std::atoi(textArg(args, "page").c_str()));
     const int size = std::max(0, std::atoi(textArg(args, "pageSize").c_str()));
     json list = json::array();
@@ -171,7 +166,7 @@ json ProfileDesk::setNickName(const json& args, const std::string& caller)
         return notLoggedIn();
     const std::string nickName = textArg(args, "nickName");
     if (nickName.empty())
-        return refusedWith(0, "昵称不能为空");
+        return refusal(0, "昵称不能为空");
     change(caller, {{"nickName", nickName}});
     return {{"status", 1}};
 }
@@ -184,12 +179,12 @@ json ProfileDesk::setUserInfo(const json& args, const std::string& caller)
         return notLoggedIn();
     auto data = args.find("data");
     if (data == args.end() || !data->is_object())
-        return refusedWith(1003, "参数错误");
+        return refusal(1003, "参数错误");
     json fields = json::object();
     if (data->contains("sex")) {
         const std::string sex = textArg(*data, "sex");
         if (sex != "0" && sex != "1" && sex != "2")
-            return refusedWith(0, "性别不正确");
+            return refusal(0, "性别不正确");
         fields["sex"] = std::atoi(sex.c_str());
     }
     if (data->contains("location"))
@@ -209,7 +204,7 @@ json ProfileDesk::follow(const json& args, const std::string& caller, bool on)
         return notLoggedIn();
     json* star = profile(followed);
     if (!star || followed == caller)
-        return refusedWith(0, "关注失败");
+        return refusal(0, "关注失败");
     changeFollow(caller, followed, on);
     return {{"status", 1}};
 }

@@ -9,10 +9,6 @@ namespace {
 
 using json = nlohmann::json;
 
-json refused(int status, const char* message) { return {{"status", status}, {"errorcode", message}}; }
-
-json notLoggedIn() { return refused(8, "请先登录"); }
-
 // The subscription key of a call, or "" for a type the service does not know.
 std::string keyOf(const json& args)
 {
@@ -56,7 +52,7 @@ json SubscribeDesk::list(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return refusal(8, "请先登录");
     std::vector<std::string> stars;
     {
         std::lock_guard lock(m_mutex);
@@ -78,7 +74,7 @@ json SubscribeDesk::add(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return refusal(8, "请先登录");
     const std::string key = keyOf(call.args);
     // A star must be a user the service knows; programmes are taken as they come.
     if (key.empty() || (key[0] == '0' && !m_users(textArg(call.args, "dataId"))))
@@ -97,12 +93,12 @@ json SubscribeDesk::remove(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return refusal(8, "请先登录");
     std::lock_guard lock(m_mutex);
     std::vector<std::string>& held = m_subscriptions[user];
     auto found = std::find(held.begin(), held.end(), keyOf(call.args));
     if (found == held.end())
-        return refused(0, "没有这个订阅");
+        return refusal(0, "没有这个订阅");
     held.erase(found);
     return {{"status", 1}};
 }
