@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 using namespace lumora;
 
 namespace {
@@ -61,5 +67,38 @@ TEST(ScriptedSteps, PlaysEachStepOnceWhenItsTimeHasCome)
         EXPECT_EQ(field->text(), "lumora_demo");
         EXPECT_TRUE(log.contains("nothing shows \"没有\""));
         EXPECT_TRUE(steps.finished());
+    }
+}
+
+// Every steps file of the demo, and every one that scripts/demo hands to a launch, is there and
+// is read whole, so that a broken line fails here rather than silently in the demo.
+TEST(ScriptedSteps, TheDemosStepsFilesAreUnderstood)
+{
+    const std::filesystem::path source(LUMORA_DEMO_FOLDER);
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return in ? std::optional(text.str()) : std::nullopt;
+    };
+    std::set<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(source / "app/demo"))
+        if (entry.path().extension() == ".steps")
+            files.insert(entry.path());
+    const auto script = read(source / "scripts/demo");
+    ASSERT_TRUE(script);
+    const std::regex named(R"(--steps\s+(app/demo/[^\s"]+))");
+    size_t used = 0;
+    for (std::sregex_iterator it(script->begin(), script->end(), named), end; it != end; ++it, ++used)
+        files.insert(source / (*it)[1].str());
+    EXPECT_GE(used, 1u) << "scripts/demo plays no steps file";
+
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        auto text = read(file);
+        ASSERT_TRUE(text) << "missing";
+        auto parsed = ScriptedSteps::parse(*text);
+        ASSERT_TRUE(std::holds_alternative<ScriptedSteps>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_GT(std::get<ScriptedSteps>(parsed).size(), 0u);
     }
 }

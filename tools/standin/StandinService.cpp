@@ -92,7 +92,9 @@ struct StandinService::Impl {
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
     FixtureMarks marks() const { return {{"${WEB_ROOT}", webRoot()}, {"${CHAT_PORT}", std::to_string(chat.port())}}; }
     std::optional<std::string> roomKey(const std::string& roomId) const;
-    nlohmann::json callService(const FormFields& fields);
+    nlohmann::json callService(const FormFields& fields, const std::map<std::string, ReceivedFile>& files);
+    void keepUploadedAvatar(const std::string& userId, const std::map<std::string, ReceivedFile>& files);
+    std::optional<ReceivedFile> uploadedPicture(const std::string& path) const;
 
     FixtureReplies fixtures;
     ServiceMethods methods;
@@ -137,6 +139,7 @@ struct StandinService::Impl {
     std::map<std::string, RawReply> rawReplies;
     std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd or path -> its next call's delay
     std::function<void(const ReceivedRequest&, int)> observer;
+    std::map<std::string, ReceivedFile> uploadedPictures; // path under /img/ -> the uploaded file
 };
 
 void StandinService::Impl::handle(const httplib::Request& req, httplib::Response& res)
@@ -179,9 +182,11 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
 {
     const std::string& path = request.path;
     if (path == "/MServices.php")
-        replyJson(res, callService(request.fields));
+        replyJson(res, callService(request.fields, request.files));
     else if (path == "/image.php")
         res.set_content(accounts.captchaPicture(request.fields), "image/png");
+    else if (auto upload = uploadedPicture(path))
+        res.set_content(upload->content, upload->contentType.empty() ? "image/png" : upload->contentType.c_str());
     else if (auto photo = path.rfind("/img/", 0) == 0 ? starPhoto(path.substr(5)) : std::nullopt)
         res.set_content(*photo, "image/png");
     else if (path.rfind("/img/", 0) == 0)
@@ -248,11 +253,14 @@ std::optional<std::string> StandinService::Impl::roomKey(const std::string& room
 }
 
 // The call's reply; a call that the room hears of is told to the room's chat.
-nlohmann::json StandinService::Impl::callService(const FormFields& fields)
+nlohmann::json StandinService::Impl::callService(const FormFields& fields,
+                                                const std::map<std::string, ReceivedFile>& files)
 {
     AnsweredCall call;
     auto reply = methods.answer(fields, marks(), &call);
-    if (call.mtd == "MobileService.RoomManageService.banChat")
+    if (call.mtd == "MobileService.UserService.setUserInfo")
+        keepUploadedAvatar(call.uid, files);
+    else if (call.mtd == "MobileService.RoomManageService.banChat")
         chat.banUser(chatlines::textOf(call.args.value("roomId", nlohmann::json())),
                      chatlines::textOf(call.args.value("toId", nlohmann::json())));
     else if (auto event = events.eventOf(call, marks())) {
@@ -263,6 +271,32 @@ nlohmann::json StandinService::Impl::callService(const FormFields& fields)
         chat.pushLine(agreed->roomId, chatlines::encode(agreed->line));
     }
     return reply;
+}
+
+// An accepted avatar upload is served at the user's new avatar address from then on, so that
+// the client shows the picture it sent.
+void StandinService::Impl::keepUploadedAvatar(const std::string& userId,
+                                              const std::map<std::string, ReceivedFile>& files)
+{
+    auto file = files.find("userLogoInfo");
+    auto profile = file == files.end() ? std::nullopt : profiles.profileOf(userId);
+    if (!profile)
+        return;
+    constexpr std::string_view kImagePath = "${WEB_ROOT}img/";
+    const std::string logo = profile->value("userLogo", "");
+    if (logo.rfind(kImagePath, 0) != 0)
+        return;
+    std::lock_guard lock(mutex);
+    uploadedPictures[logo.substr(kImagePath.size())] = file->second;
+}
+
+std::optional<ReceivedFile> StandinService::Impl::uploadedPicture(const std::string& path) const
+{
+    if (path.rfind("/img/", 0) != 0)
+        return std::nullopt;
+    std::lock_guard lock(mutex);
+    auto it = uploadedPictures.find(path.substr(5));
+    return it == uploadedPictures.end() ? std::nullopt : std::optional(it->second);
 }
 
 void StandinService::Impl::replyPicture(httplib::Response& res, const char* name)

@@ -123,4 +123,35 @@ TEST_F(StandinAccountsTest, ProfileEditsAndFollowsShowInTheAccountsReplies)
               "小鹿粉");
 }
 
+TEST_F(StandinAccountsTest, AnUploadedAvatarIsServedAtTheNewAvatarAddress)
+{
+    const Session session = sessionOf(call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}}));
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n") + "the picked picture";
+    auto upload = [&](const Session& as) {
+        httplib::MultipartFormDataItems parts;
+        for (const auto& [name, value] : envelope("MobileService.UserService.setUserInfo",
+                                                  {{"data", {{"userLogo", "logo"}}}}, as))
+            parts.push_back({name, value, "", ""});
+        parts.push_back({"userLogoInfo", picture, "image.png", "image/png"});
+        return json::parse(client().Post("/MServices.php", parts)->body);
+    };
+    auto avatarPath = [&] {
+        const std::string logo = call(kGetUserInfo, {{"userId", "10001"}})["data"]["userLogo"];
+        return logo.substr(service.webRoot().size() - 1);
+    };
+    const std::string before = avatarPath();
+
+    EXPECT_NE(upload({})["status"], 1) << "nobody logged in";
+    EXPECT_NE(client().Get(before.c_str())->body, picture);
+
+    ASSERT_EQ(upload(session)["status"], 1);
+    const std::string after = avatarPath();
+    ASSERT_NE(after, before);
+    auto served = client().Get(after.c_str());
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->body, picture);
+    EXPECT_EQ(served->get_header_value("Content-Type"), "image/png");
+    EXPECT_NE(client().Get(before.c_str())->body, picture);
+}
+
 } // namespace
