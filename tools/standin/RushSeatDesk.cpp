@@ -1,4 +1,5 @@
 #include "tools/standin/RushSeatDesk.h"
+#include "tools/standin/ServiceRefusals.h"
 
 #include "platform/foundation/Clock.h"
 #include "tools/standin/MethodArgs.h"
@@ -10,7 +11,7 @@ using nlohmann::json;
 
 constexpr const char* kSeatList = "MobileService.RoomService.getSeatInfo";
 
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
+using refusals::refused;
 
 } // namespace
 

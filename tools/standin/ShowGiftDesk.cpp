@@ -1,4 +1,5 @@
 #include "tools/standin/ShowGiftDesk.h"
+#include "tools/standin/ServiceRefusals.h"
 
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/GiftCatalogue.h"
@@ -13,7 +14,7 @@ using nlohmann::json;
 using chatlines::integerOf;
 using chatlines::textOf;
 
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
+using refusals::refused;
 
 } // namespace
 

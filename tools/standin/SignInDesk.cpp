@@ -1,4 +1,5 @@
 #include "tools/standin/SignInDesk.h"
+#include "tools/standin/ServiceRefusals.h"
 
 #include "platform/foundation/Clock.h"
 #include "tools/standin/MethodArgs.h"
@@ -10,7 +11,7 @@ namespace {
 
 using json = nlohmann::json;
 
-json refused(int status, const char* message) { return {{"status", status}, {"errorcode", message}}; }
+using refusals::refused;
 
 // The band of `n` signed days, this one included.
 const char* bandOf(int n)

@@ -1,4 +1,5 @@
 #include "tools/standin/SongDesk.h"
+#include "tools/standin/ServiceRefusals.h"
 
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/MethodArgs.h"
@@ -15,7 +16,7 @@ using nlohmann::json;
 // A fixed time for the seeded requests: 2026-01-01 12:30:00 UTC.
 constexpr long long kSeededTime = 1767270600;
 
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
+using refusals::refused;
 
 std::string songHash(int index)
 {

@@ -1,4 +1,5 @@
 #include "tools/standin/SubscribeDesk.h"
+#include "tools/standin/ServiceRefusals.h"
 
 #include "tools/standin/MethodArgs.h"
 
@@ -9,9 +10,9 @@ namespace {
 
 using json = nlohmann::json;
 
-json refused(int status, const char* message) { return {{"status", status}, {"errorcode", message}}; }
+using refusals::refused;
 
-json notLoggedIn() { return refused(8, "请先登录"); }
+json subscribeNotLoggedIn() { return refused(8, "请先登录"); }
 
 // The subscription key of a call, or "" for a type the service does not know.
 std::string keyOf(const json& args)
@@ -56,7 +57,7 @@ json SubscribeDesk::list(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return subscribeNotLoggedIn();
     std::vector<std::string> stars;
     {
         std::lock_guard lock(m_mutex);
@@ -78,7 +79,7 @@ json SubscribeDesk::add(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return subscribeNotLoggedIn();
     const std::string key = keyOf(call.args);
     // A star must be a user the service knows; programmes are taken as they come.
     if (key.empty() || (key[0] == '0' && !m_users(textArg(call.args, "dataId"))))
@@ -97,7 +98,7 @@ json SubscribeDesk::remove(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return subscribeNotLoggedIn();
     std::lock_guard lock(m_mutex);
     std::vector<std::string>& held = m_subscriptions[user];
     auto found = std::find(held.begin(), held.end(), keyOf(call.args));
