@@ -15,16 +15,6 @@ const UIColor kPageColour = UIColor::rgb255(244, 238, 230);
 const UIColor kHeaderColour = UIColor::rgb255(246, 246, 246);
 const UIColor kCaptionColour = UIColor::rgb255(126, 126, 126);
 
-std::shared_ptr<UILabel> caption(const CGRect& frame, const std::string& text)
-{
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(15));
-    label->setTextColor(kCaptionColour);
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
-
 std::shared_ptr<UILabel> value(const CGRect& frame, UIColor colour)
 {
     auto label = std::make_shared<UILabel>(frame);
@@ -34,6 +24,36 @@ std::shared_ptr<UILabel> value(const CGRect& frame, UIColor colour)
 }
 
 } // namespace pay_base_look
+
+std::shared_ptr<UILabel> PayByBaseVC::caption(const CGRect& frame, const std::string& text)
+{
+    auto label = std::make_shared<UILabel>(frame);
+    label->setText(text);
+    label->setFont(UIFont::systemFontOfSize(15));
+    label->setTextColor(pay_base_look::kCaptionColour);
+    label->setBackgroundColor(UIColor::clearColor());
+    return label;
+}
+
+UIColor PayByBaseVC::pageColour() { return pay_base_look::kPageColour; }
+
+std::shared_ptr<UIView> PayByBaseVC::accountHeader(CGFloat width, std::shared_ptr<UILabel>& userName,
+                                                   std::shared_ptr<UILabel>& xxCount)
+{
+    using namespace pay_base_look;
+    auto header = std::make_shared<UIView>(CGRectMake(0, 44, width, 81));
+    header->setBackgroundColor(kHeaderColour);
+    header->addSubview(caption(CGRectMake(16, 14, 87, 21), "充值账号："));
+    header->addSubview(caption(CGRectMake(16, 49, 87, 21), "星币余额："));
+    userName = value(CGRectMake(101, 14, 189, 21), UIColor::rgb255(170, 207, 83));
+    xxCount = value(CGRectMake(101, 49, 189, 21), UIColor::rgb255(255, 156, 0));
+    header->addSubview(userName);
+    header->addSubview(xxCount);
+    auto separator = std::make_shared<UIImageView>(CGRectMake(0, 41, width, 1));
+    separator->setImage(BundleImage::named("topup_alipay_line"));
+    header->addSubview(separator);
+    return header;
+}
 
 PayByBaseVC::~PayByBaseVC() { Log::write("<PayByBaseVC> Called:'dealloc'"); }
 
@@ -62,18 +82,7 @@ void PayByBaseVC::viewDidLoad()
     m_titleBar.bar->bringSubviewToFront(m_titleBar.backBtn.get());
     root->addSubview(m_titleBar.bar);
 
-    auto header = std::make_shared<UIView>(CGRectMake(0, 44, width, 81));
-    header->setBackgroundColor(kHeaderColour);
-    header->addSubview(caption(CGRectMake(16, 14, 87, 21), "充值账号："));
-    header->addSubview(caption(CGRectMake(16, 49, 87, 21), "星币余额："));
-    userName = value(CGRectMake(101, 14, 189, 21), UIColor::rgb255(170, 207, 83));
-    xxCount = value(CGRectMake(101, 49, 189, 21), UIColor::rgb255(255, 156, 0));
-    header->addSubview(userName);
-    header->addSubview(xxCount);
-    auto separator = std::make_shared<UIImageView>(CGRectMake(0, 41, width, 1));
-    separator->setImage(BundleImage::named("topup_alipay_line"));
-    header->addSubview(separator);
-    root->addSubview(header);
+    root->addSubview(accountHeader(width, userName, xxCount));
 
     root->addSubview(caption(CGRectMake(16, 133, 146, 21), "请选择充值的金额"));
 }
