@@ -3,6 +3,8 @@
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "recharge/PayByThirdBaseVC.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
