@@ -131,6 +131,20 @@ TEST_F(PhoneCardTest, OpeningOneListClosesTheOther)
     EXPECT_EQ(page->selectlabel->text(), "充值500元可获得42500星币");
 }
 
+TEST_F(PhoneCardTest, TypingLiftsThePageAboveTheKeyboardAndATouchPutsItBack)
+{
+    page->SelectType(page->typebtn.get());
+    uitest::tap(*page->cardNo);
+    RechargeScreen::advance(0.3);
+    EXPECT_TRUE(page->cardNo->isEditing());
+    EXPECT_FALSE(page->typebtn->isSelected()) << "an open list closes";
+    EXPECT_EQ(page->view()->frame().origin.y, page->view()->frame().size.height - 598);
+    page->touchesBegan({}, nullptr);
+    RechargeScreen::advance(0.3);
+    EXPECT_FALSE(page->cardNo->isEditing());
+    EXPECT_EQ(page->view()->frame().origin.y, 0);
+}
+
 TEST_F(PhoneCardTest, PollsUntilTheCardIsCreditedThenShowsTheNewBalance)
 {
     service.payments().setCardChecksBeforeCredit(3);
