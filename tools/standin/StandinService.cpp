@@ -77,7 +77,7 @@ struct StandinService::Impl {
     Impl(std::filesystem::path folder, const SharedConstants& constants)
         : fixtures(folder)
         , methods(std::move(folder), constants.platformLoginConstant)
-        , payments(constants)
+        , payments(constants, wallets)
         , chat([this](const std::string& roomId) { return roomKey(roomId); })
     {
         profiles.registerWith(methods);
