@@ -6,6 +6,9 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
 #include "recharge/AppStoreViewController.h"
+#include "recharge/PayByAlipayVC.h"
+#include "recharge/PayByMobleCardView.h"
+#include "recharge/UnionPayCardVC.h"
 #include "recharge/RechargeLook.h"
 #include "service/UserInfo.h"
 #include "shell/ui/BundleImage.h"
@@ -25,6 +28,10 @@ LMPayByAllViewController::PageMaker& LMPayByAllViewController::paymentPage(PayTy
 {
     static std::array<PageMaker, 6> makers = [] {
         std::array<PageMaker, 6> all;
+        all[PayTypeAlipay] = [] { return std::make_shared<PayByAlipayVC>(); };
+        all[PayTypeMobileCard] = [] { return std::make_shared<PayByMobleCardView>(); };
+        all[PayTypeDeposit] = [] { return std::make_shared<PayByDepositVC>(); };
+        all[PayTypeCredit] = [] { return std::make_shared<PayByCreditVC>(); };
         all[PayTypeAppStore] = [] { return std::make_shared<AppStoreViewController>(); };
         return all;
     }();

@@ -20,7 +20,7 @@ public:
     enum PayType { PayTypeNone = 0, PayTypeAlipay = 1, PayTypeMobileCard = 2, PayTypeDeposit = 3,
                    PayTypeCredit = 4, PayTypeAppStore = 5 };
     using PageMaker = std::function<std::shared_ptr<lumora::UIViewController>()>;
-    // Where the page of a method comes from; the App Store screen is there from the start.
+    // Where the page of a method comes from (a test may put another in its place).
     static PageMaker& paymentPage(PayType type);
 
     // Shows the status bar.

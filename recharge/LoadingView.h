@@ -27,6 +27,8 @@ public:
     // Builds the overlay over the whole screen, whatever frame is asked for, and starts its
     // one-second tick; it is not on screen until show().
     static std::shared_ptr<LoadingView> init();
+    static std::shared_ptr<LoadingView> initWithFrame(const lumora::CGRect&) { return init(); }
+    // Use init(): the overlay's parts are built once it is owned.
     explicit LoadingView(const lumora::CGRect& frame);
 
     // Starts the turning and puts the overlay over the key window's top-most view; nothing is

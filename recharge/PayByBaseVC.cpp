@@ -10,6 +10,22 @@
 
 using namespace lumora;
 
+std::shared_ptr<UILabel> PayByBaseVC::caption(const CGRect& frame, const std::string& text)
+{
+    return RechargeLook::caption(frame, text);
+}
+
+UIColor PayByBaseVC::pageColour() { return RechargeLook::kPageColour; }
+
+std::shared_ptr<UIView> PayByBaseVC::accountHeader(CGFloat width, std::shared_ptr<UILabel>& userName,
+                                                   std::shared_ptr<UILabel>& xxCount)
+{
+    auto header = RechargeLook::accountHeader(width, 44);
+    userName = header.userName;
+    xxCount = header.xxCount;
+    return header.view;
+}
+
 PayByBaseVC::~PayByBaseVC() { Log::write("<PayByBaseVC> Called:'dealloc'"); }
 
 void PayByBaseVC::viewDidLoad()
@@ -31,10 +47,7 @@ void PayByBaseVC::viewDidLoad()
     m_titleBar.bar->bringSubviewToFront(m_titleBar.backBtn.get());
     root->addSubview(m_titleBar.bar);
 
-    auto header = RechargeLook::accountHeader(width, 44);
-    userName = header.userName;
-    xxCount = header.xxCount;
-    root->addSubview(header.view);
+    root->addSubview(accountHeader(width, userName, xxCount));
 
     root->addSubview(RechargeLook::caption(CGRectMake(16, 133, 146, 21), "请选择充值的金额"));
 }

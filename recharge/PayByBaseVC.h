@@ -23,6 +23,15 @@ public:
     std::shared_ptr<lumora::UILabel> userName; // the account name
     std::shared_ptr<lumora::UILabel> xxCount;  // the coin balance, "%.2f"
 
+    // The header under the title bar: the captions "充值账号：" and "星币余额：", their value
+    // labels (handed out through the two references) and the separator.
+    static std::shared_ptr<lumora::UIView> accountHeader(lumora::CGFloat width, std::shared_ptr<lumora::UILabel>& userName,
+                                                         std::shared_ptr<lumora::UILabel>& xxCount);
+    // A 15-point grey caption of the recharge pages.
+    static std::shared_ptr<lumora::UILabel> caption(const lumora::CGRect& frame, const std::string& text);
+    // The page colour of the recharge screens.
+    static lumora::UIColor pageColour();
+
 protected:
     // The header's two value labels, set to the current user's name and balance.
     void showAccount();

@@ -130,9 +130,12 @@ void UIButton::layoutSubviews()
     CGSize img = imageSize();
     CGSize title = m_titleLabel->text().empty() ? CGSize{} : m_titleLabel->sizeThatFits({});
     title.width = std::min(title.width, std::max(0.0, b.width() - img.width));
-    CGFloat x = b.midX() - (img.width + title.width) / 2;
-    auto shifted = [](CGRect r, const UIEdgeInsets& i) {
-        return r.offsetBy((i.left - i.right) / 2, (i.top - i.bottom) / 2);
+    const bool left = contentHorizontalAlignment() == UIControlContentHorizontalAlignmentLeft;
+    CGFloat x = left ? b.minX() : b.midX() - (img.width + title.width) / 2;
+    // Centred content moves by half the insets' difference; content against the left edge by
+    // the whole left inset.
+    auto shifted = [left](CGRect r, const UIEdgeInsets& i) {
+        return r.offsetBy(left ? i.left : (i.left - i.right) / 2, (i.top - i.bottom) / 2);
     };
     m_imageView->setFrame(shifted(CGRectMake(x, b.midY() - img.height / 2, img.width, img.height), m_imageEdgeInsets));
     m_titleLabel->setFrame(

@@ -21,6 +21,9 @@ enum UIControlEvents : unsigned {
     UIControlEventAllEvents = 0xFFFFFFFF,
 };
 
+// Where a control lays its content: centred, or against its left edge.
+enum UIControlContentHorizontalAlignment { UIControlContentHorizontalAlignmentCenter = 0, UIControlContentHorizontalAlignmentLeft };
+
 enum UIControlState : unsigned {
     UIControlStateNormal = 0,
     UIControlStateHighlighted = 1 << 0,
@@ -56,6 +59,12 @@ public:
     void setHighlighted(bool highlighted);
     unsigned state() const;
     bool isTracking() const { return m_tracking; }
+    UIControlContentHorizontalAlignment contentHorizontalAlignment() const { return m_contentHorizontalAlignment; }
+    void setContentHorizontalAlignment(UIControlContentHorizontalAlignment alignment)
+    {
+        m_contentHorizontalAlignment = alignment;
+        setNeedsLayout();
+    }
     bool isTouchInside() const { return m_touchInside; }
 
     // A disabled control lets touches through to what lies under it.
@@ -78,6 +87,7 @@ private:
     bool m_highlighted = false;
     bool m_tracking = false;
     bool m_touchInside = false;
+    UIControlContentHorizontalAlignment m_contentHorizontalAlignment = UIControlContentHorizontalAlignmentCenter;
 };
 
 } // namespace lumora

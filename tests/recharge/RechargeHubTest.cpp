@@ -1,6 +1,9 @@
 #include "recharge/LMPayByAllViewController.h"
 
 #include "recharge/AppStoreViewController.h"
+#include "recharge/PayByAlipayVC.h"
+#include "recharge/PayByMobleCardView.h"
+#include "recharge/UnionPayCardVC.h"
 #include "tests/recharge/RechargeScreen.h"
 #include "tests/recharge/StoreFixture.h"
 
@@ -43,7 +46,7 @@ protected:
     void TearDown() override
     {
         NotificationCenter::defaultCenter().removeObserver(&loginAsks);
-        LMPayByAllViewController::paymentPage(LMPayByAllViewController::PayTypeMobileCard) = nullptr;
+        LMPayByAllViewController::paymentPage(LMPayByAllViewController::PayTypeMobileCard) = m_phoneCardPage;
         hub.reset();
         screen.reset();
         UIApplication::sharedApplication().setStatusBarHidden(false);
@@ -62,6 +65,10 @@ protected:
     std::unique_ptr<RechargeScreen> screen;
     std::shared_ptr<ChannelHub> hub;
     std::vector<const void*> loginAsks;
+
+private:
+    LMPayByAllViewController::PageMaker m_phoneCardPage
+        = LMPayByAllViewController::paymentPage(LMPayByAllViewController::PayTypeMobileCard);
 };
 
 TEST_F(RechargeHubTest, FourMethodsEachNamedUnderItsButtonOutsideTheStoreChannel)
@@ -104,6 +111,30 @@ TEST_F(RechargeHubTest, TheStoreChannelLaysTheAppStorePanelOverTheMethods)
     EXPECT_FALSE(hub->presentedViewController()) << "the panel covers the buttons";
     EXPECT_EQ(panel->userName->text(), "lumora_demo");
     RechargeScreen::render("recharge-hub-store");
+}
+
+TEST_F(RechargeHubTest, EachMethodOpensItsPageWithoutAnimation)
+{
+    present(false);
+    struct Method {
+        std::shared_ptr<UIButton> button;
+        std::function<bool(UIViewController*)> isItsPage;
+    };
+    const Method methods[] = {
+        {hub->alipayByn, [](UIViewController* p) { return dynamic_cast<PayByAlipayVC*>(p) != nullptr; }},
+        {hub->mobleBtn, [](UIViewController* p) { return dynamic_cast<PayByMobleCardView*>(p) != nullptr; }},
+        {hub->depositBtn, [](UIViewController* p) { return dynamic_cast<PayByDepositVC*>(p) != nullptr; }},
+        {hub->creditBtn, [](UIViewController* p) { return dynamic_cast<PayByCreditVC*>(p) != nullptr; }},
+    };
+    for (const auto& m : methods) {
+        tap(*m.button);
+        auto page = hub->presentedViewController();
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(m.isItsPage(page.get()));
+        hub->dismissViewControllerAnimated(false);
+        RechargeScreen::advance(0.5);
+    }
+    EXPECT_TRUE(loginAsks.empty());
 }
 
 TEST_F(RechargeHubTest, AMethodAskedForWithoutLoginOpensAfterTheLogin)

@@ -24,6 +24,12 @@ int positiveAmount(const std::string& text)
     return error == std::errc() && end == text.data() + text.size() && amount > 0 ? amount : 0;
 }
 
+// Alipay and UnionPay buy 100 coins a yuan; a phone card 80 up to 50 yuan of face value, 85 above.
+constexpr long long kServiceCoinsPerYuan = 100;
+constexpr long long kCardLowFaceValue = 50;
+constexpr long long kCardCoinsPerYuanLow = 80;
+constexpr long long kCardCoinsPerYuanHigh = 85;
+
 json paymentRefused(const char* message)
 {
     return {{"status", 0}, {"error", message}};
@@ -51,9 +57,8 @@ FormFields splitQuery(const std::string& text)
 
 } // namespace
 
-PaymentDesk::PaymentDesk(SharedConstants constants, Wallets& wallets)
+PaymentDesk::PaymentDesk(SharedConstants constants)
     : m_constants(std::move(constants))
-    , m_wallets(wallets)
 {
 }
 
@@ -62,12 +67,8 @@ json PaymentDesk::webRootAction(const FormFields& query)
     std::string action = fieldValue(query, "action");
     if (action == "getMobilePayUrl")
         return payUrl(query);
-    if (action == "getRechargeResult") {
-        std::lock_guard lock(m_mutex);
-        if (m_cardOrders.count(fieldValue(query, "orderNum")))
-            return {{"status", 1}};
-        return paymentRefused("订单不存在");
-    }
+    if (action == "getRechargeResult")
+        return rechargeResult(fieldValue(query, "orderNum"));
     return paymentRefused("未知的操作");
 }
 
@@ -78,20 +79,30 @@ json PaymentDesk::payUrl(const FormFields& query)
         return paymentRefused("充值参数错误");
     std::string payType = fieldValue(query, "payType");
     if (payType == "30") {
-        std::string orderNumber = nextOrderNumber();
+        std::string orderNumber = issueWebOrder(fieldValue(query, "userId"), amount * kServiceCoinsPerYuan);
         return {{"status", 1},
                 {"actionUrl", "out_trade_no=" + orderNumber + "&subject=星币充值&total_fee=" +
                                   std::to_string(amount) + "&coins=" + std::to_string(amount * 100)}};
     }
-    if (payType == "35")
-        return {{"status", 1}, {"tn", "2015" + nextOrderNumber().substr(2)}};
+    if (payType == "35") {
+        std::string cardType = fieldValue(query, "cardType");
+        if (cardType != "00" && cardType != "01")
+            return paymentRefused("不支持的银行卡类型");
+        return {{"status", 1}, {"tn", issueWebOrder(fieldValue(query, "userId"), amount * kServiceCoinsPerYuan)}};
+    }
     if (payType == "28") {
-        if (fieldValue(query, "cardNo").empty() || fieldValue(query, "cardPwd").empty())
+        const std::string cardNo = fieldValue(query, "cardNo");
+        if (cardNo.empty() || fieldValue(query, "cardPwd").empty())
             return paymentRefused("请输入正确的卡号和密码");
-        std::string orderNumber = nextOrderNumber();
-        std::lock_guard lock(m_mutex);
-        m_cardOrders.insert(orderNumber);
-        return {{"status", 1}, {"orderNum", orderNumber}};
+        if (cardNo.find_first_not_of("0123456789") != std::string::npos)
+            return paymentRefused("充值卡序列号错误");
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_usedCards.insert(cardNo).second)
+                return paymentRefused("该充值卡已被使用");
+        }
+        const long long coins = amount * (amount <= kCardLowFaceValue ? kCardCoinsPerYuanLow : kCardCoinsPerYuanHigh);
+        return {{"status", 1}, {"orderNum", issueWebOrder(fieldValue(query, "userId"), coins)}};
     }
     return paymentRefused("不支持的支付方式");
 }
@@ -126,7 +137,8 @@ json PaymentDesk::confirm(const std::string& body)
     m_confirmedStoreOrders.insert(orderNumber);
     if (coins > 0) {
         m_creditedTransactions.insert(transactionId);
-        m_wallets.credit(fieldValue(fields, "user"), coins);
+        if (m_wallets)
+            m_wallets->credit(fieldValue(fields, "user"), coins);
     }
     return {{"status", "0"}};
 }
@@ -158,6 +170,55 @@ long long PaymentDesk::receiptCoins(const std::string& receipt, std::string* tra
     if (transactionId)
         *transactionId = record["transaction-id"];
     return coins;
+}
+
+void PaymentDesk::setWallets(Wallets* wallets)
+{
+    std::lock_guard lock(m_mutex);
+    m_wallets = wallets;
+}
+
+void PaymentDesk::setCardChecksBeforeCredit(int polls)
+{
+    std::lock_guard lock(m_mutex);
+    m_cardChecks = polls;
+}
+
+std::string PaymentDesk::issueWebOrder(const std::string& userId, long long coins)
+{
+    std::string orderNumber = nextOrderNumber();
+    std::lock_guard lock(m_mutex);
+    m_webOrders[orderNumber] = WebOrder{userId, coins};
+    return orderNumber;
+}
+
+bool PaymentDesk::settle(const std::string& orderNumber)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_webOrders.find(orderNumber);
+    return found != m_webOrders.end() && settleLocked(found->second);
+}
+
+bool PaymentDesk::settleLocked(WebOrder& order)
+{
+    if (order.settled)
+        return false;
+    order.settled = true;
+    if (m_wallets)
+        m_wallets->credit(order.userId, order.coins);
+    return true;
+}
+
+json PaymentDesk::rechargeResult(const std::string& orderNumber)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_webOrders.find(orderNumber);
+    if (found == m_webOrders.end())
+        return paymentRefused("订单不存在");
+    WebOrder& order = found->second;
+    if (!order.settled && m_cardChecks > 0 && ++order.polls >= m_cardChecks)
+        settleLocked(order);
+    return order.settled ? json{{"status", 1}} : json{{"status", 0}, {"error", "充值处理中"}};
 }
 
 bool PaymentDesk::signedWell(const FormFields& query, bool confirmation) const

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -13,12 +14,13 @@ namespace lumora {
 
 // The payment scripts: "index.php" of the web root (payment addresses per pay type, results of
 // phone-card orders) and "order.php" / "confirm.php" of the payment host (App Store orders).
-// Every order it issues is credited at once; an App Store purchase adds the coins its receipt
-// names to the buyer's wallet. Thread-safe.
+// The web root's orders (Alipay, UnionPay, phone cards) wait for their payment and credit the
+// payer's wallet when it is made: Alipay and UnionPay orders when settle() is told, as the
+// payment services would tell the service; a phone card on a result poll, as the operator's
+// check ends. A confirmed App Store purchase adds the coins its receipt names. Thread-safe.
 class PaymentDesk {
 public:
-    // The wallets are only kept here: they may be built after the desk.
-    PaymentDesk(SharedConstants constants, Wallets& wallets);
+    explicit PaymentDesk(SharedConstants constants);
 
     nlohmann::json webRootAction(const FormFields& query);
     nlohmann::json order(const FormFields& query);
@@ -29,6 +31,15 @@ public:
     // The coins of a receipt's product; 0 for a receipt that is no store record of a coin product.
     static long long receiptCoins(const std::string& receipt, std::string* transactionId = nullptr);
 
+    // Where the coins of settled orders go; without wallets orders settle without coins.
+    void setWallets(Wallets* wallets);
+    // The payment of an Alipay order ("out_trade_no") or a UnionPay transaction ("tn") was
+    // made: its coins go to the payer, once. False for an order never issued or settled before.
+    bool settle(const std::string& orderNumber);
+    // The phone card's operator answers on the n-th result poll of an order (1: the first);
+    // 0 keeps every card order waiting.
+    void setCardChecksBeforeCredit(int polls);
+
 private:
     nlohmann::json payUrl(const FormFields& query);
     std::string nextOrderNumber();
@@ -36,10 +47,22 @@ private:
     bool signedWell(const FormFields& query, bool confirmation) const;
 
     const SharedConstants m_constants;
-    Wallets& m_wallets;
     std::mutex m_mutex;
     long long m_issued = 0;
-    std::set<std::string> m_cardOrders;
+    struct WebOrder {
+        std::string userId;
+        long long coins = 0;
+        int polls = 0;
+        bool settled = false;
+    };
+    nlohmann::json rechargeResult(const std::string& orderNumber);
+    std::string issueWebOrder(const std::string& userId, long long coins);
+    bool settleLocked(WebOrder& order);
+
+    Wallets* m_wallets = nullptr;
+    int m_cardChecks = 2;
+    std::map<std::string, WebOrder> m_webOrders;
+    std::set<std::string> m_usedCards;
     std::set<std::string> m_storeOrders;
     std::set<std::string> m_confirmedStoreOrders;
     std::set<std::string> m_creditedTransactions;

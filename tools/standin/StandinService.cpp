@@ -77,10 +77,11 @@ struct StandinService::Impl {
     Impl(std::filesystem::path folder, const SharedConstants& constants)
         : fixtures(folder)
         , methods(std::move(folder), constants.platformLoginConstant)
-        , payments(constants, wallets)
+        , payments(constants)
         , chat([this](const std::string& roomId) { return roomKey(roomId); })
     {
         profiles.registerWith(methods);
+        payments.setWallets(&wallets);
     }
 
     void handle(const httplib::Request& req, httplib::Response& res);
@@ -360,6 +361,7 @@ int StandinService::port() const { return m_impl->port; }
 ChatServer& StandinService::chat() { return m_impl->chat; }
 
 Wallets& StandinService::wallets() { return m_impl->wallets; }
+PaymentDesk& StandinService::payments() { return m_impl->payments; }
 
 ProfileDesk& StandinService::profiles() { return m_impl->profiles; }
 AccountsDesk& StandinService::accounts() { return m_impl->accounts; }

@@ -19,6 +19,7 @@ class AccountsDesk;
 class AudienceDesk;
 class SubscribeDesk;
 class SignInDesk;
+class PaymentDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -66,6 +67,8 @@ public:
     // Daily sign-ins: the service's day, the days signed, the awards won.
     SignInDesk& signIns();
     int chatPort() const;
+    // The payment scripts: settle web orders, pace the phone cards' checks.
+    PaymentDesk& payments();
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
     void setLively(std::chrono::milliseconds period);

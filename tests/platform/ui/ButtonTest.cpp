@@ -109,4 +109,16 @@ TEST_F(ButtonFixture, StateValuesFallBackToNormal)
     EXPECT_EQ(uitest::findByText(*window, "关注"), button);
 }
 
+TEST_F(ButtonFixture, TitleSitsCentredOrAgainstTheLeftEdgeWithItsInset)
+{
+    button->setTitle("充值", UIControlStateNormal);
+    button->setTitleEdgeInsets(UIEdgeInsets{0, 10, 0, 0});
+    button->layoutIfNeeded();
+    const CGFloat width = button->titleLabel().frame().size.width;
+    EXPECT_DOUBLE_EQ(button->titleLabel().frame().origin.x, (80 - width) / 2 + 5);
+    button->setContentHorizontalAlignment(UIControlContentHorizontalAlignmentLeft);
+    button->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(button->titleLabel().frame().origin.x, 10);
+}
+
 } // namespace

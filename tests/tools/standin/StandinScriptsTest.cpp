@@ -1,5 +1,6 @@
 // The other scripts: pictures, payments, the song search, and what the service records.
 #include "tests/tools/standin/StandinTestClient.h"
+#include "tools/standin/PaymentDesk.h"
 
 #include "tools/standin/ServiceMethods.h"
 
@@ -159,8 +160,37 @@ TEST_F(StandinTest, PaymentAddressesAnswerPerPayType)
     auto card = getJson(common + "&cardType=SZX&payType=28&agentUserId=0&cardNo=1234&cardPwd=5678&n=1121&pid=2");
     ASSERT_EQ(card["status"], 1);
     std::string orderNum = card["orderNum"];
-    EXPECT_EQ(getJson("/index.php?action=getRechargeResult&orderNum=" + orderNum)["status"], 1);
     EXPECT_EQ(getJson("/index.php?action=getRechargeResult&orderNum=LM999")["status"], 0);
+}
+
+TEST_F(StandinTest, PaidOrdersCreditThePayerOnce)
+{
+    service.wallets().set("10001", 500);
+    const std::string common = "/index.php?action=getMobilePayUrl&userId=10001&halvaneId=h20140001";
+    // A phone card of 100 yuan (85 coins a yuan) is credited when the operator's check answers,
+    // on the second poll; a card is taken once.
+    auto card = getJson(common + "&amount=100&cardType=1&payType=28&agentUserId=0&cardNo=123&cardPwd=456&n=1121&pid=2");
+    ASSERT_EQ(card["status"], 1);
+    const std::string result = "/index.php?action=getRechargeResult&orderNum=" + card["orderNum"].get<std::string>();
+    EXPECT_EQ(getJson(result)["status"], 0);
+    EXPECT_EQ(service.wallets().balance("10001"), 500);
+    EXPECT_EQ(getJson(result)["status"], 1);
+    EXPECT_EQ(getJson(result)["status"], 1);
+    EXPECT_EQ(service.wallets().balance("10001"), 500 + 8500);
+    EXPECT_EQ(getJson(common + "&amount=10&cardType=1&payType=28&agentUserId=0&cardNo=123&cardPwd=456&n=1121&pid=2")["status"], 0);
+    EXPECT_EQ(getJson(common + "&amount=10&cardType=1&payType=28&agentUserId=0&cardNo=12a&cardPwd=456&n=1121&pid=2")["status"], 0);
+
+    // Alipay and UnionPay orders wait until the payment service settles them: 100 coins a yuan.
+    auto alipay = getJson(common + "&amount=12&alipayBankId=undefined&bankId=undefined&payType=30&agentUserId=0&n=1121&pid=2");
+    std::string actionUrl = alipay["actionUrl"];
+    std::string tradeNo = actionUrl.substr(13, actionUrl.find('&') - 13);
+    auto unionPay = getJson(common + "&cardType=01&amount=3&payType=35&agentUserId=0&n=1121&pid=2");
+    EXPECT_EQ(service.wallets().balance("10001"), 9000);
+    EXPECT_TRUE(service.payments().settle(tradeNo));
+    EXPECT_FALSE(service.payments().settle(tradeNo));
+    EXPECT_TRUE(service.payments().settle(unionPay["tn"]));
+    EXPECT_FALSE(service.payments().settle("LM999"));
+    EXPECT_EQ(service.wallets().balance("10001"), 9000 + 1200 + 300);
 }
 
 struct Order {

@@ -1,0 +1,69 @@
+#include "recharge/PayByAlipayVC.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/sdk/AlipayApi.h"
+#include "platform/ui/UIApplication.h"
+#include "recharge/PaymentRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/UserInfo.h"
+
+using namespace lumora;
+
+PayByAlipayVC::~PayByAlipayVC() { NotificationCenter::defaultCenter().removeObserver(this); }
+
+void PayByAlipayVC::viewDidLoad()
+{
+    PayByThirdBaseVC::viewDidLoad();
+    auto self = std::static_pointer_cast<PayByAlipayVC>(shared_from_this());
+    NotificationCenter::defaultCenter().addObserver<PayByAlipayVC>(
+        self, [](PayByAlipayVC& page, const Notification&) { page.userInfoChange(); }, LUMORA_USERINFO_CHANGE);
+    openAs("支付宝充值");
+}
+
+void PayByAlipayVC::userInfoChange() { showAccount(); }
+
+void PayByAlipayVC::actionSubmit(UIButton*)
+{
+    if (!checkAmountAndShowProgress())
+        return;
+    const UserInfo& user = UserInfo::sharedInstance();
+    auto self = std::static_pointer_cast<PayByAlipayVC>(shared_from_this());
+    PaymentRequest::get(HttpRequestMethod::packageGetAlixPayOrderString(user.userId, user.halvaneId, fee),
+                        [self](const std::optional<nlohmann::json>& reply) {
+                            self->hideProgress();
+                            if (reply)
+                                self->payOrder(*reply);
+                        });
+}
+
+void PayByAlipayVC::payOrder(const nlohmann::json& reply)
+{
+    auto actionUrl = reply.find("actionUrl");
+    const std::string order = actionUrl != reply.end() && actionUrl->is_string() ? actionUrl->get<std::string>() : "";
+    const int answer = AlipayApi::pay(order, kAppScheme);
+    if (answer == AlipayPayNotInstalled) {
+        auto alert = alertViewWithMessage("您还没有安装支付宝快捷支付，请先安装。",
+                                          std::static_pointer_cast<PayByAlipayVC>(shared_from_this()), {"确定", "取消"});
+        alert->setTag(kNotInstalledAlertTag);
+        alert->show();
+    } else if (answer == AlipayPaySignatureError) {
+        Log::write("签名错误！");
+    }
+}
+
+void PayByAlipayVC::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)
+{
+    if (alertView->tag() == kNotInstalledAlertTag && buttonIndex == 0)
+        UIApplication::sharedApplication().openURL(kAlipayStorePage);
+}
+
+std::shared_ptr<UIAlertView> PayByAlipayVC::alertViewWithMessage(const std::string& message,
+                                                                 std::weak_ptr<UIAlertViewDelegate> delegate,
+                                                                 const std::vector<std::string>& buttons)
+{
+    const std::string first = buttons.empty() ? std::string() : buttons.front();
+    const std::vector<std::string> others = buttons.empty() ? std::vector<std::string>()
+                                                            : std::vector<std::string>(buttons.begin() + 1, buttons.end());
+    return std::make_shared<UIAlertView>("提示", message, std::move(delegate), first, others);
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// The payment scripts' requests: a synchronous GET of 100 s on a global dispatch queue, its
+// body read as JSON. The answer reaches the main queue: the reply's object, or nothing when no
+// reply came or it is no JSON object. What the completion captures lives until then.
+namespace PaymentRequest {
+
+inline constexpr double kTimeoutSeconds = 100;
+
+using Answer = std::function<void(const std::optional<nlohmann::json>& object)>;
+
+void get(std::string url, Answer onMain);
+
+} // namespace PaymentRequest

@@ -1,0 +1,55 @@
+#include "recharge/UnionPayCardVC.h"
+
+#include "platform/ui/UIAlertView.h"
+#include "recharge/PaymentRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/HttpResponseParseMethod.h"
+#include "service/UserInfo.h"
+
+using namespace lumora;
+
+UnionPayCardVC::UnionPayCardVC(std::string title, std::string cardType)
+    : m_title(std::move(title))
+    , m_cardType(std::move(cardType))
+{
+}
+
+void UnionPayCardVC::viewDidLoad()
+{
+    PayByThirdBaseVC::viewDidLoad();
+    openAs(m_title);
+}
+
+void UnionPayCardVC::actionSubmit(UIButton*)
+{
+    if (!checkAmountAndShowProgress())
+        return;
+    const UserInfo& user = UserInfo::sharedInstance();
+    auto self = std::static_pointer_cast<UnionPayCardVC>(shared_from_this());
+    PaymentRequest::get(HttpRequestMethod::packageGetUnionPayTN(user.userId, user.halvaneId, m_cardType, fee),
+                        [self](const std::optional<nlohmann::json>& reply) {
+                            self->hideProgress();
+                            if (!reply)
+                                return;
+                            auto tn = reply->find("tn");
+                            UnionPayPlugin::startPay(tn != reply->end() && tn->is_string() ? tn->get<std::string>() : "",
+                                                     kPluginMode, self, self);
+                        });
+}
+
+void UnionPayCardVC::unionPayPluginResult(const std::string& result)
+{
+    std::make_shared<UIAlertView>("支付结果", result, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+    if (result == "success")
+        HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
+                                             std::static_pointer_cast<UnionPayCardVC>(shared_from_this()));
+}
+
+void UnionPayCardVC::GetUserInfoFinish(int32_t status, const std::string& desc)
+{
+    if (status == 0) {
+        showAccount();
+        return;
+    }
+    std::make_shared<UIAlertView>("", desc, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+}

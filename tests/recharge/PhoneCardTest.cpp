@@ -1,0 +1,249 @@
+// The phone card page: its checks, the order, and the polls for the credit under the paying
+// overlay's countdown, on the manual clock against the stand-in service.
+#include "tests/recharge/RechargeLoopback.h"
+
+#include "platform/ui/testing/Typing.h"
+#include "recharge/PayByMobleCardView.h"
+
+using namespace lumora;
+
+namespace {
+
+class PhoneCardTest : public RechargeLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        RechargeLoopbackTest::SetUp();
+        page = std::make_shared<PayByMobleCardView>();
+        screen->present(page);
+    }
+    void TearDown() override
+    {
+        if (page->loadview)
+            page->loadview->hideAlertView();
+        if (page->timer)
+            page->timer->invalidate();
+        RechargeLoopbackTest::TearDown();
+    }
+
+    void chooseOperator(int row)
+    {
+        page->SelectType(page->typebtn.get());
+        page->tableViewDidSelectRowAtIndexPath(page->typeListTable.get(), NSIndexPath::indexPathForRow(row, 0));
+    }
+    void enterCard(const std::string& serial, const std::string& password)
+    {
+        page->cardNo->setText(serial);
+        page->cardPwd->setText(password);
+    }
+    // Submits a valid China Mobile card and waits until the order is answered.
+    void orderCard(const std::string& serial = std::string(17, '1'))
+    {
+        enterCard(serial, std::string(18, '2'));
+        const size_t before = payRequests().size();
+        uitest::tap(*page->submitBtn);
+        ASSERT_TRUE(waitFor([&] { return payRequests().size() > before; }));
+        settle();
+    }
+    // Moves time on by one poll interval and lets the poll's answer arrive.
+    void nextPoll()
+    {
+        const size_t before = payRequests("getRechargeResult").size();
+        RechargeScreen::advance(PayByMobleCardView::kPollSeconds);
+        ASSERT_TRUE(waitForPayRequests(before + 1, "getRechargeResult"));
+        settle();
+    }
+    std::string message() const
+    {
+        auto hud = uitest::findOfClass<ProgressHUD>(*page->view());
+        return hud ? hud->detailsLabelText() + hud->labelText() : "";
+    }
+
+    std::shared_ptr<PayByMobleCardView> page;
+};
+
+TEST_F(PhoneCardTest, CardChecksPerOperator)
+{
+    const struct {
+        int row;
+        size_t serial, password;
+        const char* message; // "" when the card passes
+    } cases[] = {
+        {0, 17, 18, ""},
+        {0, 16, 18, "请输入正确长度的序列号"},
+        {0, 17, 19, "请输入正确长度的密码"},
+        {1, 15, 19, ""},
+        {1, 15, 18, "请输入正确长度的密码"},
+        {1, 17, 19, "请输入正确长度的序列号"},
+        {2, 19, 18, ""},
+        {2, 20, 18, ""},
+        {2, 21, 18, "请输入正确长度的序列号"},
+        {2, 0, 18, "请输入充值卡序列号"},
+        {2, 19, 0, "请输入充值卡密码"},
+    };
+    for (const auto& c : cases) {
+        chooseOperator(c.row);
+        const size_t before = payRequests().size();
+        enterCard(std::string(c.serial, '3'), std::string(c.password, '4'));
+        uitest::tap(*page->submitBtn);
+        const std::string expected = c.message;
+        if (expected.empty()) {
+            ASSERT_TRUE(waitFor([&] { return payRequests().size() > before; })) << c.row << " " << c.serial;
+            settle();
+            if (page->loadview) {
+                page->loadview->hideAlertView();
+                page->loadview.reset();
+            }
+            if (page->timer)
+                page->timer->invalidate();
+            for (const auto& alert : UIAlertView::visibleAlerts())
+                alert->removeFromSuperview();
+        } else {
+            EXPECT_EQ(message(), expected) << c.row << " " << c.serial << " " << c.password;
+            const bool serialField = expected.find("序列号") != std::string::npos;
+            EXPECT_TRUE((serialField ? page->cardNo : page->cardPwd)->isEditing()) << expected;
+            settle();
+            EXPECT_EQ(payRequests().size(), before) << "nothing is sent";
+        }
+        RechargeScreen::advance(3);
+    }
+    EXPECT_EQ(fieldValue(payRequests().back(), "cardType"), "3");
+}
+
+TEST_F(PhoneCardTest, OpeningOneListClosesTheOther)
+{
+    page->SelectFee(page->feebtn.get());
+    RechargeScreen::advance(0.3);
+    EXPECT_EQ(page->feeListTable->frame().size.height, 231);
+    page->actionTypeDownList(page->typedownlistimg.get());
+    RechargeScreen::advance(0.3);
+    EXPECT_FALSE(page->feebtn->isSelected());
+    EXPECT_EQ(page->feeListTable->frame().size.height, 0);
+    EXPECT_EQ(page->typeListTable->frame().size.height, 100);
+    RechargeScreen::render("phone-card-type-list");
+    page->tableViewDidSelectRowAtIndexPath(page->typeListTable.get(), NSIndexPath::indexPathForRow(1, 0));
+    EXPECT_EQ(page->cardType, "2");
+    EXPECT_EQ(page->typeselectlabel->text(), "中国联通");
+    EXPECT_FALSE(page->typebtn->isSelected());
+    page->SelectFee(page->feebtn.get());
+    page->tableViewDidSelectRowAtIndexPath(page->feeListTable.get(), NSIndexPath::indexPathForRow(6, 0));
+    EXPECT_EQ(page->fee, 500);
+    EXPECT_EQ(page->selectlabel->text(), "充值500元可获得42500星币");
+}
+
+TEST_F(PhoneCardTest, TypingLiftsThePageAboveTheKeyboardAndATouchPutsItBack)
+{
+    page->SelectType(page->typebtn.get());
+    uitest::tap(*page->cardNo);
+    RechargeScreen::advance(0.3);
+    EXPECT_TRUE(page->cardNo->isEditing());
+    EXPECT_FALSE(page->typebtn->isSelected()) << "an open list closes";
+    EXPECT_EQ(page->view()->frame().origin.y, page->view()->frame().size.height - 598);
+    page->touchesBegan({}, nullptr);
+    RechargeScreen::advance(0.3);
+    EXPECT_FALSE(page->cardNo->isEditing());
+    EXPECT_EQ(page->view()->frame().origin.y, 0);
+}
+
+TEST_F(PhoneCardTest, PollsUntilTheCardIsCreditedThenShowsTheNewBalance)
+{
+    service.payments().setCardChecksBeforeCredit(3);
+    RechargeScreen::render("phone-card");
+    orderCard();
+    const auto order = payRequests().back();
+    EXPECT_EQ(fieldValue(order, "amount"), "30") << "without a choice: 30 yuan";
+    EXPECT_EQ(fieldValue(order, "cardType"), "1");
+    EXPECT_EQ(fieldValue(order, "payType"), "28");
+    ASSERT_TRUE(page->loadview);
+    EXPECT_TRUE(page->loadview->isTimer);
+    EXPECT_TRUE(page->loadview->touchRemove);
+    // The first poll goes at once.
+    ASSERT_TRUE(waitForPayRequests(1, "getRechargeResult"));
+    settle();
+    RechargeScreen::advance(0.4);
+    EXPECT_EQ(page->loadview->tiplabel->text().rfind("正在为您充值，请稍后", 0), 0u);
+    RechargeScreen::render("phone-card-waiting");
+    nextPoll();
+    EXPECT_FALSE(RechargeScreen::alert());
+    nextPoll();
+    auto alert = RechargeScreen::alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "充值成功");
+    EXPECT_FALSE(page->timer);
+    ASSERT_TRUE(waitFor([&] { return page->xxCount->text() == "3400.00"; })) << page->xxCount->text();
+    // Polling has stopped.
+    const size_t polls = payRequests("getRechargeResult").size();
+    RechargeScreen::advance(20);
+    settle();
+    EXPECT_EQ(payRequests("getRechargeResult").size(), polls);
+}
+
+TEST_F(PhoneCardTest, GivingUpOrRunningOutStopsThePolling)
+{
+    service.payments().setCardChecksBeforeCredit(0);
+    const struct {
+        double waitSeconds;
+        bool touch;
+        const char* title;
+        const char* message;
+    } cases[] = {
+        {20, true, "取消等待", "如果充值不成功请联系客服"},
+        {301, false, "充值超时", "如有问题请联系客服"},
+    };
+    int card = 0;
+    for (const auto& c : cases) {
+        orderCard(std::string(16, '5') + std::to_string(card++));
+        ASSERT_TRUE(page->loadview);
+        auto overlay = page->loadview;
+        RechargeScreen::advance(c.waitSeconds);
+        if (c.touch)
+            uitest::tap(*overlay);
+        auto alert = RechargeScreen::alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), c.title);
+        EXPECT_EQ(alert->message(), c.message);
+        alert->removeFromSuperview();
+        RechargeScreen::advance(0.3);
+        EXPECT_EQ(overlay->superview(), nullptr);
+        settle();
+        const size_t polls = payRequests("getRechargeResult").size();
+        RechargeScreen::advance(30);
+        settle();
+        EXPECT_EQ(payRequests("getRechargeResult").size(), polls) << c.title;
+    }
+}
+
+TEST_F(PhoneCardTest, RefusedOrFailedOrdersCloseTheOverlay)
+{
+    orderCard(std::string(17, '7'));
+    page->timer->invalidate();
+    page->timer.reset();
+    page->loadview->hideAlertView();
+    page->loadview.reset();
+    RechargeScreen::advance(0.5);
+
+    const struct {
+        std::optional<RawReply> reply;
+        const char* title;
+        const char* message;
+    } cases[] = {
+        {std::nullopt, "错误提示", "该充值卡已被使用"}, // the same card again
+        {RawReply{200, "not json", "text/plain"}, "", "充值失败"},
+        {RawReply{200, R"({"status":"1","orderNum":"LM1"})"}, "", "充值失败"},
+    };
+    for (const auto& c : cases) {
+        if (c.reply)
+            service.setRawReply("/index.php", *c.reply);
+        orderCard(std::string(17, '7'));
+        auto alert = RechargeScreen::alert();
+        ASSERT_TRUE(alert) << c.message;
+        EXPECT_EQ(alert->title(), c.title);
+        EXPECT_EQ(alert->message(), c.message);
+        alert->removeFromSuperview();
+        EXPECT_FALSE(page->timer);
+        RechargeScreen::advance(0.3);
+        EXPECT_FALSE(uitest::findOfClass<recharge::LoadingView>(*screen->window)) << c.message;
+    }
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// The Alipay and UnionPay pages: the amount chooser, the orders, the payments through the
+// SDKs' stand-ins, and the balance after a payment.
+#include "tests/recharge/RechargeLoopback.h"
+
+#include "platform/ui/testing/Typing.h"
+#include "recharge/PayByAlipayVC.h"
+#include "recharge/PayByAlipayView.h"
+#include "recharge/UnionPayCardVC.h"
+
+using namespace lumora;
+
+namespace {
+
+class ThirdPartyPagesTest : public RechargeLoopbackTest {
+protected:
+    template <class Page>
+    std::shared_ptr<Page> open()
+    {
+        auto page = std::make_shared<Page>();
+        screen->present(page);
+        return page;
+    }
+    static void chooseRow(PayByThirdBaseVC& page, int row)
+    {
+        uitest::tap(*page.chooser->selectBtn);
+        page.chooser->tableViewDidSelectRowAtIndexPath(page.chooser->table.get(), NSIndexPath::indexPathForRow(row, 0));
+    }
+    // Submits and answers the amount the service was asked for ("" when nothing was sent).
+    std::string submit(PayByThirdBaseVC& page)
+    {
+        const size_t before = payRequests().size();
+        uitest::tap(*page.submitBtn);
+        RechargeScreen::advance(0.01);
+        if (!waitFor([&] { return payRequests().size() > before; }))
+            return "";
+        settle();
+        return fieldValue(payRequests().back(), "amount");
+    }
+    // Lets the page handle what the service answered.
+    void settle() { ServiceLoopbackTest::settle(); }
+};
+
+TEST_F(ThirdPartyPagesTest, TheChooserDecidesTheAmountPaid)
+{
+    auto page = open<PayByAlipayVC>();
+    auto& field = *uitest::findOfClass<UITextField>(*page->view());
+    EXPECT_EQ(submit(*page), "10") << "without a choice the page pays 10 yuan";
+    EXPECT_EQ(page->submitBtn->frame().origin.y, 208);
+
+    // An open list moves the button under its rows; the button still pays the earlier choice.
+    uitest::tap(*page->chooser->selectBtn);
+    RechargeScreen::advance(0.3);
+    EXPECT_EQ(page->submitBtn->frame().origin.y, 410);
+    EXPECT_EQ(page->chooser->frame().size.height, 7 * 34);
+    RechargeScreen::render("alipay-list-open");
+    EXPECT_EQ(submit(*page), "10");
+    page->chooser->tableViewDidSelectRowAtIndexPath(page->chooser->table.get(), NSIndexPath::indexPathForRow(3, 0));
+    RechargeScreen::advance(0.3);
+    EXPECT_EQ(page->submitBtn->frame().origin.y, 208);
+    EXPECT_EQ(submit(*page), "100");
+
+    // The other amount: leading digits count, the hint shows 100 coins a yuan.
+    chooseRow(*page, 6);
+    RechargeScreen::advance(0.3);
+    EXPECT_FALSE(field.isHidden());
+    EXPECT_TRUE(field.isEditing());
+    EXPECT_EQ(page->submitBtn->frame().origin.y, 249);
+    uitest::type(field, "0012");
+    RechargeScreen::advance(0.2);
+    EXPECT_TRUE(uitest::findByText(*page->view(), "可获得1200星币"));
+    RechargeScreen::render("alipay-other-amount");
+    EXPECT_EQ(submit(*page), "12");
+
+    // Back to a fixed amount: the field hides and keeps its text; choosing the other amount
+    // again empties it.
+    chooseRow(*page, 1);
+    EXPECT_TRUE(field.isHidden());
+    EXPECT_EQ(submit(*page), "30");
+    chooseRow(*page, 6);
+    EXPECT_EQ(field.text(), "");
+}
+
+TEST_F(ThirdPartyPagesTest, AnEmptyOrZeroOtherAmountIsRefusedAndNothingSent)
+{
+    auto page = open<PayByAlipayVC>();
+    auto& field = *uitest::findOfClass<UITextField>(*page->view());
+    chooseRow(*page, 6);
+    for (const char* typed : {"", "0", "000"}) {
+        field.setText(typed);
+        field.resignFirstResponder();
+        uitest::tap(*page->submitBtn);
+        settle();
+        auto hud = hudOf(*page->view());
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->detailsLabelText(), "请输入充值金额");
+        EXPECT_TRUE(field.isEditing()) << "the cursor is back in the field";
+        RechargeScreen::advance(1.5);
+        EXPECT_FALSE(hudOf(*page->view())) << "the message goes after one second";
+    }
+    EXPECT_TRUE(payRequests().empty());
+}
+
+TEST_F(ThirdPartyPagesTest, TheAmountHoldsAtMostSevenDigits)
+{
+    auto page = open<PayByAlipayVC>();
+    auto& field = *uitest::findOfClass<UITextField>(*page->view());
+    chooseRow(*page, 6);
+    uitest::type(field, "99999999");
+    EXPECT_EQ(field.text(), "9999999");
+    field.deleteBackward();
+    EXPECT_EQ(field.text(), "999999");
+    // A paste that would make the amount longer is refused whole, even into an empty field.
+    field.setText("");
+    field.insertText("12345678901");
+    EXPECT_EQ(field.text(), "");
+    uitest::type(field, "9999999");
+    RechargeScreen::advance(0.2);
+    EXPECT_TRUE(uitest::findByText(*page->view(), "可获得999999900星币"));
+    EXPECT_EQ(submit(*page), "9999999");
+    // A touch on the page puts the number pad away and keeps the amount.
+    chooseRow(*page, 6);
+    uitest::type(field, "5");
+    page->touchesBegan({}, nullptr);
+    EXPECT_FALSE(field.isEditing());
+    EXPECT_EQ(submit(*page), "5");
+}
+
+TEST_F(ThirdPartyPagesTest, AlipayPaymentCreditsTheCoinsAndTheOpenPageShowsThem)
+{
+    auto page = open<PayByAlipayVC>();
+    EXPECT_EQ(page->xxCount->text(), "1000.00");
+    uitest::tap(*page->submitBtn);
+    auto hud = hudOf(*page->view());
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->detailsLabelText(), "正在提交...");
+    ASSERT_TRUE(waitFor([] { return !AlipayApi::payments().empty(); }));
+    const AlipayPayment payment = AlipayApi::payments().back();
+    EXPECT_EQ(payment.applicationScheme, "lumora");
+    const auto order = fieldValue(payRequests().back(), "payType");
+    EXPECT_EQ(order, "30");
+
+    // The Alipay client pays, the service credits the order, and the client opens the app.
+    const std::string tradeNo = payment.orderString.substr(13, payment.orderString.find('&') - 13);
+    ASSERT_TRUE(service.payments().settle(tradeNo));
+    EXPECT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
+    ASSERT_TRUE(RechargeScreen::alert());
+    EXPECT_EQ(RechargeScreen::alert()->message(), "充值成功！");
+    ASSERT_TRUE(waitFor([&] { return page->xxCount->text() == "2000.00"; })) << page->xxCount->text();
+    RechargeScreen::render("alipay-paid");
+}
+
+TEST_F(ThirdPartyPagesTest, AlipayReturnsReadWithoutThePage)
+{
+    const struct {
+        std::string url;
+        bool handled;
+        const char* message;
+    } cases[] = {
+        {AlipayApi::returnURL("lumora", 9000), true, "充值成功！"},
+        {AlipayApi::returnURL("lumora", 6001), true, "未成功充值！"},
+        {"lumora://room?roomId=60001", false, nullptr},
+        {"wxstandin000000000://pay/?ret=0", false, nullptr},
+    };
+    service.wallets().set(kUser, 4321);
+    for (const auto& c : cases) {
+        const size_t refreshes = userInfoCalls();
+        EXPECT_EQ(PayByAlipayView::parseURL(c.url, nullptr), c.handled) << c.url;
+        auto alert = RechargeScreen::alert();
+        EXPECT_EQ(alert ? alert->message() : "", c.message ? c.message : "") << c.url;
+        if (alert)
+            alert->removeFromSuperview();
+        if (c.message && std::string(c.message) == "充值成功！") {
+            EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 4321; }));
+        } else {
+            settle();
+            EXPECT_EQ(userInfoCalls(), refreshes) << c.url;
+        }
+    }
+}
+
+TEST_F(ThirdPartyPagesTest, AlipayFailuresBeforeThePayment)
+{
+    auto page = open<PayByAlipayVC>();
+    // A reply that is no JSON object: the progress goes, nothing else, and a second tap asks again.
+    service.setRawReply("/index.php", {200, "<html>busy</html>", "text/html"});
+    EXPECT_EQ(submit(*page), "10");
+    EXPECT_FALSE(RechargeScreen::alert());
+    EXPECT_TRUE(AlipayApi::payments().empty());
+    EXPECT_EQ(submit(*page), "10");
+    EXPECT_EQ(payRequests().size(), 2u);
+
+    // An order the SDK finds badly signed: only the console hears of it.
+    service.setRawReply("/index.php", {200, R"({"status":1,"actionUrl":"subject=x"})"});
+    EXPECT_EQ(submit(*page), "10");
+    EXPECT_FALSE(RechargeScreen::alert());
+
+    // No Alipay client: the offer to install it, whose first button opens its store page.
+    service.clearOverrides();
+    AlipayApi::setInstalled(false);
+    EXPECT_EQ(submit(*page), "10");
+    auto alert = RechargeScreen::alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), "您还没有安装支付宝快捷支付，请先安装。");
+    EXPECT_EQ(alert->tag(), PayByAlipayVC::kNotInstalledAlertTag);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), "取消");
+    tapAlertButton("确定");
+    EXPECT_EQ(UIApplication::sharedApplication().openedURLs(), std::vector<std::string>{PayByAlipayVC::kAlipayStorePage});
+}
+
+TEST_F(ThirdPartyPagesTest, UnionPayCardsPayThroughThePlugin)
+{
+    const struct {
+        std::function<std::shared_ptr<UnionPayCardVC>()> make;
+        const char* title;
+        const char* cardType;
+    } pages[] = {
+        {[] { return std::make_shared<PayByCreditVC>(); }, "信用卡充值", "00"},
+        {[] { return std::make_shared<PayByDepositVC>(); }, "储蓄卡充值", "01"},
+    };
+    long long coins = 1000;
+    for (const auto& p : pages) {
+        UnionPayPlugin::reset();
+        auto page = p.make();
+        screen->present(page);
+        EXPECT_TRUE(uitest::findByText(*page->view(), p.title));
+        chooseRow(*page, 2);
+        EXPECT_EQ(submit(*page), "50");
+        EXPECT_EQ(fieldValue(payRequests().back(), "cardType"), p.cardType);
+        EXPECT_EQ(fieldValue(payRequests().back(), "payType"), "35");
+        ASSERT_TRUE(UnionPayPlugin::isPaying());
+        const UnionPayPayment payment = UnionPayPlugin::payments().back();
+        EXPECT_EQ(payment.mode, "00");
+        EXPECT_EQ(page->presentedViewController() != nullptr, true) << "the plug-in's screen is over the page";
+        RechargeScreen::advance(0.5);
+        if (std::string(p.cardType) == "00")
+            RechargeScreen::render("unionpay-plugin");
+
+        ASSERT_TRUE(service.payments().settle(payment.tn));
+        coins += 5000;
+        ASSERT_TRUE(UnionPayPlugin::finish("success"));
+        EXPECT_FALSE(UnionPayPlugin::finish("success")) << "the result comes once";
+        RechargeScreen::advance(0.5);
+        auto alert = RechargeScreen::alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "支付结果");
+        EXPECT_EQ(alert->message(), "success");
+        const std::string shown = std::to_string(coins) + ".00";
+        EXPECT_TRUE(waitFor([&] { return page->xxCount->text() == shown; })) << page->xxCount->text();
+        tapAlertButton("确定");
+        page->backAction();
+        RechargeScreen::advance(0.5);
+    }
+}
+
+TEST_F(ThirdPartyPagesTest, UnionPayFailedOrCancelledLeavesTheBalance)
+{
+    auto page = std::make_shared<PayByDepositVC>();
+    screen->present(page);
+    for (const char* result : {"cancel", "fail"}) {
+        ASSERT_EQ(submit(*page), "10");
+        ASSERT_TRUE(UnionPayPlugin::isPaying());
+        const size_t refreshes = userInfoCalls();
+        UnionPayPlugin::finish(result);
+        RechargeScreen::advance(0.5);
+        ASSERT_TRUE(RechargeScreen::alert());
+        EXPECT_EQ(RechargeScreen::alert()->message(), result);
+        tapAlertButton("确定");
+        settle();
+        EXPECT_EQ(userInfoCalls(), refreshes);
+        EXPECT_EQ(page->xxCount->text(), "1000.00");
+    }
+    // A refresh the service refuses after a payment: its text in an alert, the balance kept.
+    service.setReply("MobileService.UserService.getUserInfo", {{"status", 0}, {"errorcode", "用户不存在"}});
+    ASSERT_EQ(submit(*page), "10");
+    UnionPayPlugin::finish("success");
+    RechargeScreen::advance(0.5);
+    tapAlertButton("确定");
+    ASSERT_TRUE(waitFor([] { return RechargeScreen::alert() && RechargeScreen::alert()->title().empty(); }));
+    EXPECT_EQ(page->xxCount->text(), "1000.00");
+}
+
+} // namespace
