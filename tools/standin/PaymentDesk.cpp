@@ -4,6 +4,9 @@
 #include "tools/standin/EnvelopeSignature.h"
 
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -114,22 +117,59 @@ json PaymentDesk::order(const FormFields& query)
     return {{"status", "0"}, {"order", orderNumber}};
 }
 
-// "0" credited, "-3" redeemed before, "-1" a bad signature, no receipt or an order this desk
-// never issued.
+// "0" credited, "-3" an order or a store transaction redeemed before, "-1" a bad signature, no
+// receipt or an order this desk never issued. Only a receipt that is the store's record of a
+// coin product adds coins.
 json PaymentDesk::confirm(const std::string& body)
 {
     FormFields fields = splitQuery(body);
     if (!signedWell(fields, true))
         return {{"status", "-1"}};
     std::string orderNumber = fieldValue(fields, "order");
+    std::string transactionId;
+    long long coins = receiptCoins(fieldValue(fields, "t-order"), &transactionId);
     std::lock_guard lock(m_mutex);
-    if (m_confirmedStoreOrders.count(orderNumber))
+    if (m_confirmedStoreOrders.count(orderNumber) || (coins > 0 && m_creditedTransactions.count(transactionId)))
         return {{"status", "-3"}};
     if (!m_storeOrders.count(orderNumber) || fieldValue(fields, "t-order").empty())
         return {{"status", "-1"}};
     m_storeOrders.erase(orderNumber);
     m_confirmedStoreOrders.insert(orderNumber);
+    if (coins > 0) {
+        m_creditedTransactions.insert(transactionId);
+        if (m_wallets)
+            m_wallets->credit(fieldValue(fields, "user"), coins);
+    }
     return {{"status", "0"}};
+}
+
+long long PaymentDesk::receiptCoins(const std::string& receipt, std::string* transactionId)
+{
+    if (receipt.empty() || receipt.size() % 4 != 0)
+        return 0;
+    std::string bytes(receipt.size() / 4 * 3 + 1, '\0');
+    int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                 reinterpret_cast<const unsigned char*>(receipt.data()), static_cast<int>(receipt.size()));
+    if (length < 0)
+        return 0;
+    // The decoder counts padding as bytes: drop one per "=".
+    length -= static_cast<int>(receipt.size() - receipt.find_last_not_of('=') - 1);
+    bytes.resize(static_cast<size_t>(std::max(length, 0)));
+    json record = json::parse(bytes, nullptr, false);
+    if (!record.is_object() || !record.contains("product-id") || !record["product-id"].is_string()
+        || !record.contains("transaction-id") || !record["transaction-id"].is_string())
+        return 0;
+    const std::string product = record["product-id"];
+    const size_t dot = product.rfind('.');
+    const std::string suffix = dot == std::string::npos ? product : product.substr(dot + 1);
+    const size_t digits = suffix.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string::npos || suffix.substr(digits) != "coin")
+        return 0;
+    long long coins = 0;
+    std::from_chars(suffix.data(), suffix.data() + digits, coins);
+    if (transactionId)
+        *transactionId = record["transaction-id"];
+    return coins;
 }
 
 void PaymentDesk::setWallets(Wallets* wallets)

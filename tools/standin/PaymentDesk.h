@@ -17,7 +17,7 @@ namespace lumora {
 // The web root's orders (Alipay, UnionPay, phone cards) wait for their payment and credit the
 // payer's wallet when it is made: Alipay and UnionPay orders when settle() is told, as the
 // payment services would tell the service; a phone card on a result poll, as the operator's
-// check ends. Thread-safe.
+// check ends. A confirmed App Store purchase adds the coins its receipt names. Thread-safe.
 class PaymentDesk {
 public:
     explicit PaymentDesk(SharedConstants constants);
@@ -25,8 +25,11 @@ public:
     nlohmann::json webRootAction(const FormFields& query);
     nlohmann::json order(const FormFields& query);
     // The body is the confirmation query text; values may be percent-escaped or not, but a
-    // "+" is a plus in either (receipts are Base64).
+    // "+" is a plus in either (receipts are Base64). The receipt (`t-order`) is the store's
+    // record of the purchase; its product ("<prefix>.<N>coin") gives the coins credited.
     nlohmann::json confirm(const std::string& body);
+    // The coins of a receipt's product; 0 for a receipt that is no store record of a coin product.
+    static long long receiptCoins(const std::string& receipt, std::string* transactionId = nullptr);
 
     // Where the coins of settled orders go; without wallets orders settle without coins.
     void setWallets(Wallets* wallets);
@@ -62,6 +65,7 @@ private:
     std::set<std::string> m_usedCards;
     std::set<std::string> m_storeOrders;
     std::set<std::string> m_confirmedStoreOrders;
+    std::set<std::string> m_creditedTransactions;
 };
 
 } // namespace lumora
