@@ -7,6 +7,7 @@
 #include "tools/standin/GiftDesk.h"
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
+#include "tools/standin/MultipartBody.h"
 #include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/ProgrammeDesk.h"
@@ -22,6 +23,7 @@
 #include "tools/standin/SongDesk.h"
 #include "tools/standin/SongSearch.h"
 #include "tools/standin/StarPages.h"
+#include "tools/standin/UploadDesk.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -37,6 +39,8 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kJson = "application/json; charset=utf-8";
+// A multipart form's own Content-Type, kept while the body is read whole (see start()).
+constexpr const char* kMultipartHeader = "X-Standin-Multipart-Type";
 // Enough for a photo upload; a larger body is refused before it is read into memory.
 constexpr size_t kMostBodyBytes = 16 * 1024 * 1024;
 // The record keeps the latest requests only, so that a long demo run does not grow without end.
@@ -53,6 +57,13 @@ ReceivedRequest capture(const httplib::Request& req)
         else
             received.files.try_emplace(name, ReceivedFile{part.filename, part.content_type, part.content});
     }
+    if (req.has_header(kMultipartHeader))
+        for (auto& part : parseMultipartBody(req.get_header_value(kMultipartHeader), req.body).value_or(std::vector<MultipartPart>{})) {
+            if (part.filename.empty())
+                received.fields.try_emplace(part.name, std::move(part.content));
+            else
+                received.files.try_emplace(part.name, ReceivedFile{part.filename, part.contentType, std::move(part.content)});
+        }
     return received;
 }
 
@@ -81,6 +92,7 @@ struct StandinService::Impl {
         , chat([this](const std::string& roomId) { return roomKey(roomId); })
     {
         profiles.registerWith(methods);
+        uploads.registerWith(methods);
     }
 
     void handle(const httplib::Request& req, httplib::Response& res);
@@ -92,7 +104,7 @@ struct StandinService::Impl {
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
     FixtureMarks marks() const { return {{"${WEB_ROOT}", webRoot()}, {"${CHAT_PORT}", std::to_string(chat.port())}}; }
     std::optional<std::string> roomKey(const std::string& roomId) const;
-    nlohmann::json callService(const FormFields& fields);
+    nlohmann::json callService(const ReceivedRequest& request);
 
     FixtureReplies fixtures;
     ServiceMethods methods;
@@ -124,6 +136,8 @@ struct StandinService::Impl {
         return std::find(held.begin(), held.end(), key) != held.end();
     }};
     std::unique_ptr<LivelyRooms> lively;
+    UploadDesk uploads{[this](const std::string& userId) { return accounts.userRecord(userId).has_value(); },
+                       [this](const std::string& userId, const nlohmann::json& record) { profiles.addPhoto(userId, record); }};
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -179,7 +193,9 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
 {
     const std::string& path = request.path;
     if (path == "/MServices.php")
-        replyJson(res, callService(request.fields));
+        replyJson(res, callService(request));
+    else if (auto uploaded = uploads.picture(path))
+        res.set_content(*uploaded, uploaded->rfind("\xff\xd8", 0) == 0 ? "image/jpeg" : "image/png");
     else if (path == "/image.php")
         res.set_content(accounts.captchaPicture(request.fields), "image/png");
     else if (auto photo = path.rfind("/img/", 0) == 0 ? starPhoto(path.substr(5)) : std::nullopt)
@@ -248,10 +264,14 @@ std::optional<std::string> StandinService::Impl::roomKey(const std::string& room
 }
 
 // The call's reply; a call that the room hears of is told to the room's chat.
-nlohmann::json StandinService::Impl::callService(const FormFields& fields)
+nlohmann::json StandinService::Impl::callService(const ReceivedRequest& request)
 {
     AnsweredCall call;
-    auto reply = methods.answer(fields, marks(), &call);
+    auto reply = methods.answer(request.fields, marks(), &call, &request.files);
+    auto avatar = request.files.find("userLogoInfo");
+    if (call.mtd == "MobileService.UserService.setUserInfo" && avatar != request.files.end())
+        if (auto user = profiles.profileOf(call.uid))
+            uploads.keepAvatar(user->value("userLogo", ""), avatar->second.content);
     if (call.mtd == "MobileService.RoomManageService.banChat")
         chat.banUser(chatlines::textOf(call.args.value("roomId", nlohmann::json())),
                      chatlines::textOf(call.args.value("toId", nlohmann::json())));
@@ -312,6 +332,19 @@ bool StandinService::start(int port, int chatPort)
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // The library's own form reader refuses a body that ends right at its close delimiter,
+    // which the client's uploads do and RFC 2046 allows: such bodies are read whole and the
+    // parts taken apart here.
+    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        if (req.is_multipart_form_data()) {
+            auto& request = const_cast<httplib::Request&>(req);
+            const std::string type = request.get_header_value("Content-Type");
+            request.headers.erase("Content-Type");
+            request.headers.emplace("Content-Type", "application/octet-stream");
+            request.headers.emplace(kMultipartHeader, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     auto handler = [&impl](const httplib::Request& req, httplib::Response& res) { impl.handle(req, res); };
     server->Get(".*", handler);
     server->Post(".*", handler);
@@ -362,6 +395,8 @@ ChatServer& StandinService::chat() { return m_impl->chat; }
 Wallets& StandinService::wallets() { return m_impl->wallets; }
 
 ProfileDesk& StandinService::profiles() { return m_impl->profiles; }
+
+UploadDesk& StandinService::uploads() { return m_impl->uploads; }
 AccountsDesk& StandinService::accounts() { return m_impl->accounts; }
 AudienceDesk& StandinService::audience() { return m_impl->audience; }
 SubscribeDesk& StandinService::subscriptions() { return m_impl->subscriptions; }

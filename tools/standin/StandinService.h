@@ -19,6 +19,7 @@ class AccountsDesk;
 class AudienceDesk;
 class SubscribeDesk;
 class SignInDesk;
+class UploadDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -57,6 +58,8 @@ public:
     Wallets& wallets();
     // Users' profiles, follows and reports.
     ProfileDesk& profiles();
+    // The photos and avatars users uploaded.
+    UploadDesk& uploads();
     // The users: accounts, sessions' owners, captchas issued, feedback received.
     AccountsDesk& accounts();
     // The rooms' viewer lists, kicks and bans, and the users' free votes.
