@@ -6,7 +6,9 @@
 #include "tests/shell/app/KeepRender.h"
 #include "tests/social/TestPictures.h"
 
+#include "platform/foundation/AppFolders.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
@@ -19,6 +21,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 namespace {
 
@@ -299,6 +303,29 @@ TEST_F(UploadScreenTest, WithoutNetworkOrWithTooLargeAPictureNothingIsSent)
     settle();
     EXPECT_FALSE(upload("photo"));
     EXPECT_EQ(root->presentedViewController(), screen);
+}
+
+TEST_F(UploadScreenTest, APictureChosenAgainReplacesTheOldOneAndStartsAFreshBox)
+{
+    const auto folder = AppFolders::home() / "Library-pictures";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(testPicture(90, 300)->writePNG((folder / "tall.png").string()));
+    UIImagePickerController::setPhotoLibraryFolder(folder);
+
+    auto screen = present(testPicture(400, 300), false);
+    screen->cropImage->startCropImageFrom(CGRectMake(0, 0, 120, 90));
+    uitest::tap(*screen->reselectBtn);
+    RunLoop::main().advance(1s);
+    auto picker = std::dynamic_pointer_cast<UIImagePickerController>(screen->presentedViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->sourceType(), UIImagePickerControllerSourceTypePhotoLibrary);
+    uitest::tap(*picker->view()->viewWithTag(100));
+    RunLoop::main().advance(1s);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(screen->image()->pixelWidth(), 90);
+    EXPECT_NEAR(screen->cropImage->frame().size.height, available(), 1e-9) << "placed afresh for its shape";
+    const CGFloat width = screen->cropImage->frame().size.width;
+    EXPECT_EQ(screen->cropImage->cropRect().size.width, std::min<CGFloat>(width, 150)) << "a fresh first box";
 }
 
 } // namespace
