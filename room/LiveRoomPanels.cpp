@@ -11,6 +11,7 @@
 #include "room/RoomChat.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
+#include "social/ShareViewShow.h"
 
 using namespace lumora;
 
@@ -58,7 +59,18 @@ void LiveViewController::clickOptionAtIndex(size_t index)
     }
     case ShowGifts: return presentOption(OptionVCFactory::buildGiftTrendsVCWithRoomId(m_curItem.roomId));
     case WeekStars: return presentOption(OptionVCFactory::buildWeekRankVCWithStarId(m_curItem.userId));
-    case Share: withViews([](LiveRoomViews& views) { views.hideAllActions(); }); return;
+    case Share: {
+        withViews([](LiveRoomViews& views) { views.hideAllActions(); });
+        // The panel lays itself over the window's view; the window keeps it.
+        auto panel = ShareViewShow::init();
+        panel->setLivingType(0);
+        panel->setImgPath(m_curItem.imgPath);
+        panel->setRoomId(m_curItem.roomId);
+        panel->setUserId(m_curItem.userId);
+        panel->setNickName(m_curItem.nickName);
+        panel->show();
+        return;
+    }
     case Recharge: {
         withViews([](LiveRoomViews& views) { views.hideAllActions(); });
         if (!UserInfo::sharedInstance().isLogin)

@@ -6,31 +6,25 @@
 #include <nlohmann/json.hpp>
 
 namespace PlatformAuthRecord {
-namespace {
 
-constexpr const char* kTokenKey = "AccessTokenKey";
-constexpr const char* kExpiryKey = "ExpirationDateKey";
+bool isNil(const nlohmann::json* value) { return !value || !value->is_string() || value->get_ref<const std::string&>().empty(); }
 
-std::string text(const nlohmann::json& record, const std::string& key)
-{
-    auto it = record.find(key);
-    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-} // namespace
-
-std::optional<std::string> usableId(const std::string& key, const std::string& idKey)
+std::optional<Authorisation> usable(const std::string& key, const std::string& idKey)
 {
     auto record = lumora::UserDefaults::standardUserDefaults().objectForKey(key);
     if (!record || !record->is_object())
         return std::nullopt;
-    const auto expiry = record->find(kExpiryKey);
-    const bool current = expiry != record->end() && expiry->is_number() &&
-                         expiry->get<double>() > lumora::Clock::timeIntervalSince1970();
-    const std::string id = text(*record, idKey);
-    if (text(*record, kTokenKey).empty() || id.empty() || !current)
+    auto field = [&](const std::string& name) -> const nlohmann::json* {
+        auto it = record->find(name);
+        return it == record->end() ? nullptr : &*it;
+    };
+    const nlohmann::json* token = field("AccessTokenKey");
+    const nlohmann::json* id = field(idKey);
+    const nlohmann::json* expiry = field("ExpirationDateKey");
+    if (isNil(token) || isNil(id) || !expiry || expiry->is_null())
         return std::nullopt;
-    return id;
+    return Authorisation{token->get<std::string>(), expiry->is_number() ? expiry->get<double>() : 0,
+                         id->get<std::string>()};
 }
 
 void store(const std::string& key, const nlohmann::json& record)
@@ -38,6 +32,16 @@ void store(const std::string& key, const nlohmann::json& record)
     auto& defaults = lumora::UserDefaults::standardUserDefaults();
     defaults.setObject(record, key);
     defaults.synchronize();
+}
+
+void storeCleared(const std::string& key, const std::string& idKey, std::initializer_list<const char*> extraKeys)
+{
+    nlohmann::json record = {{"AccesstokenKey", ""},
+                             {"ExpirationDateKey", lumora::Clock::timeIntervalSince1970()},
+                             {idKey, ""}};
+    for (const char* extra : extraKeys)
+        record[extra] = "";
+    store(key, record);
 }
 
 } // namespace PlatformAuthRecord

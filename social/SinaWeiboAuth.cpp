@@ -5,51 +5,165 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 using namespace lumora;
+
+namespace SinaWeiboAuthDetail {
+
+std::shared_ptr<SinaWeibo>& client()
+{
+    static std::shared_ptr<SinaWeibo> shared;
+    return shared;
+}
+
+// A wrapper stays while a post of its is under way (once per post), even when its owner has
+// gone, so that an expired token is still cleared and asked for again.
+std::multiset<std::shared_ptr<SinaWeiboAuth>>& postsUnderWay()
+{
+    static std::multiset<std::shared_ptr<SinaWeiboAuth>> wrappers;
+    return wrappers;
+}
+
+void postAnswered(const std::shared_ptr<SinaWeiboAuth>& wrapper)
+{
+    auto& posts = postsUnderWay();
+    if (auto it = posts.find(wrapper); it != posts.end())
+        posts.erase(it);
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace SinaWeiboAuthDetail
+
+std::shared_ptr<SinaWeibo> SinaWeiboAuth::sharedClient() { return SinaWeiboAuthDetail::client(); }
 
 std::shared_ptr<SinaWeiboAuth> SinaWeiboAuth::initWithDelegate(std::weak_ptr<SinaWeiBoLoginShareDelegate> delegate)
 {
     auto auth = std::make_shared<SinaWeiboAuth>();
-    auth->m_delegate = std::move(delegate);
-    auth->m_session = SinaWeibo::create(ClientConfig::weiboAppKey(), auth);
+    auth->m_delegateRef = std::move(delegate);
+    auto& client = SinaWeiboAuthDetail::client();
+    // Weibo's answers reach the newest session the SDK made: a client it no longer answers is
+    // of no use, so one is made again.
+    if (!client || SinaWeibo::current() != client) {
+        std::string root = ClientConfig::webRoot();
+        if (!root.empty() && root.back() == '/')
+            root.pop_back();
+        client = SinaWeibo::create(ClientConfig::weiboAppKey(), ClientConfig::weiboAppSecret(), root, auth);
+    } else {
+        client->setDelegate(auth);
+    }
     return auth;
 }
 
 void SinaWeiboAuth::TestShowLogin()
 {
-    if (auto userId = PlatformAuthRecord::usableId(kAuthDataKey, "UserIDKey")) {
-        if (auto d = m_delegate.lock())
-            d->SinaWeiBoAccountExist(*userId);
+    if (TestHaveAuthSinaWeiBo()) {
+        if (auto d = m_delegateRef.lock())
+            d->SinaWeiBoAccountExist(sharedClient()->userID());
         return;
     }
-    m_session->logOut();
-    m_session->logIn();
+    Logout();
+    sharedClient()->logIn();
 }
+
+void SinaWeiboAuth::Logout() { sharedClient()->logOut(); }
+
+void SinaWeiboAuth::shareTextAndImage(const std::string& text, const std::shared_ptr<UIImage>& image)
+{
+    std::map<std::string, SinaWeiboParam> params;
+    if (!text.empty())
+        params["status"] = text;
+    if (image)
+        params["pic"] = image;
+    SinaWeiboAuthDetail::postsUnderWay().insert(shared_from_this());
+    sharedClient()->requestWithURL(image ? "statuses/upload.json" : "statuses/update.json", std::move(params), "POST",
+                                   weak_from_this());
+}
+
+bool SinaWeiboAuth::TestHaveAuthSinaWeiBo()
+{
+    auto record = PlatformAuthRecord::usable(kAuthDataKey, "UserIDKey");
+    if (!record)
+        return false;
+    if (auto client = sharedClient()) {
+        client->setAccessToken(record->token);
+        client->setExpirationDate(record->expirationDate);
+        client->setUserID(record->id);
+    }
+    return true;
+}
+
+void SinaWeiboAuth::storeAuthData()
+{
+    auto client = sharedClient();
+    if (!client)
+        return;
+    PlatformAuthRecord::store(kAuthDataKey, {{"AccessTokenKey", client->accessToken()},
+                                             {"ExpirationDateKey", client->expirationDate()},
+                                             {"UserIDKey", client->userID()},
+                                             {"fefresh_token", client->refreshToken()}});
+}
+
+void SinaWeiboAuth::CleanAuthData() { PlatformAuthRecord::storeCleared(kAuthDataKey, "UserIDKey", {"fefresh_token"}); }
+
+bool SinaWeiboAuth::NSStringIsNil(const nlohmann::json* value) { return PlatformAuthRecord::isNil(value); }
 
 void SinaWeiboAuth::sinaweiboDidLogIn()
 {
-    PlatformAuthRecord::store(kAuthDataKey, {{"AccessTokenKey", m_session->accessToken()},
-                                             {"ExpirationDateKey", m_session->expirationDate()},
-                                             {"UserIDKey", m_session->userID()},
-                                             {"fefresh_token", m_session->refreshToken()}});
-    if (auto d = m_delegate.lock())
-        d->SinaWeiBoLoginOK(m_session->userID());
+    storeAuthData();
+    if (auto d = m_delegateRef.lock())
+        d->SinaWeiBoLoginOK(sharedClient()->userID());
 }
 
 void SinaWeiboAuth::sinaweiboDidLogOut()
 {
-    if (auto d = m_delegate.lock())
-        d->SinaWeiBoLogOut();
+    CleanAuthData();
+    if (auto d = m_delegateRef.lock())
+        d->SinaWeiBoLogout();
 }
 
 void SinaWeiboAuth::sinaweiboLogInDidCancel()
 {
-    if (auto d = m_delegate.lock())
+    if (auto d = m_delegateRef.lock())
         d->SinaWeiBoLoginCancel();
 }
 
 void SinaWeiboAuth::sinaweiboLogInDidFail(const std::string&)
 {
-    if (auto d = m_delegate.lock())
+    if (auto d = m_delegateRef.lock())
         d->SinaWeiBoLoginFail();
+}
+
+void SinaWeiboAuth::requestDidFailWithError(SinaWeiboRequest& request, long errorCode)
+{
+    if (errorCode == kExpiredTokenError) {
+        auto self = shared_from_this();
+        SinaWeiboAuthDetail::postAnswered(self);
+        CleanAuthData();
+        sharedClient()->logIn();
+        return;
+    }
+    postEnded(request, 0, "分享微博失败！");
+}
+
+void SinaWeiboAuth::requestDidFinishLoadingWithResult(SinaWeiboRequest& request, const nlohmann::json&)
+{
+    postEnded(request, 1, "分享微博成功！");
+}
+
+void SinaWeiboAuth::postEnded(SinaWeiboRequest& request, int result, const char* desc)
+{
+    auto self = shared_from_this();
+    SinaWeiboAuthDetail::postAnswered(self);
+    const std::string& url = request.url();
+    using SinaWeiboAuthDetail::endsWith;
+    if (!endsWith(url, "statuses/update.json") && !endsWith(url, "statuses/upload.xml") &&
+        !endsWith(url, "statuses/upload.json"))
+        return;
+    if (auto d = m_delegateRef.lock())
+        d->ShareSinaWeiboResult(result, desc);
 }

@@ -1,38 +1,69 @@
 #pragma once
 #include "platform/sdk/SinaWeibo.h"
+#include "platform/ui/UIImage.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
 
-// What the Weibo login wrapper tells its owner; every method is optional.
+// What the Weibo wrapper tells its owner; every method is optional.
 class SinaWeiBoLoginShareDelegate {
 public:
     virtual ~SinaWeiBoLoginShareDelegate() = default;
-    // A stored authorisation is still usable.
+    // A stored authorisation is usable: no login page was shown.
     virtual void SinaWeiBoAccountExist(const std::string& userId) {}
     // A fresh login.
     virtual void SinaWeiBoLoginOK(const std::string& userId) {}
-    virtual void SinaWeiBoLogOut() {}
+    virtual void SinaWeiBoLogout() {}
     virtual void SinaWeiBoLoginCancel() {}
     virtual void SinaWeiBoLoginFail() {}
+    // A status post ended: 1 and "分享微博成功！", or 0 and "分享微博失败！".
+    virtual void ShareSinaWeiboResult(int result, const std::string& desc) {}
 };
 
-// The Weibo login: a stored authorisation under `SinaWeiboAuthData` answers at once; otherwise
-// the Weibo session is logged out and asked to log in, and a granted login is stored.
-class SinaWeiboAuth : public lumora::SinaWeiboDelegate, public std::enable_shared_from_this<SinaWeiboAuth> {
+// The Weibo account: authorises it (a stored authorisation under `SinaWeiboAuthData` answers at
+// once, otherwise Weibo's login page), keeps a granted login, and posts statuses. Every wrapper
+// shares the process's one Weibo client, and the newest wrapper hears it.
+class SinaWeiboAuth : public lumora::SinaWeiboDelegate,
+                      public lumora::SinaWeiboRequestDelegate,
+                      public std::enable_shared_from_this<SinaWeiboAuth> {
 public:
     static constexpr const char* kAuthDataKey = "SinaWeiboAuthData";
+    // Weibo's answer to a post with an expired token.
+    static constexpr long kExpiredTokenError = 21315;
 
     static std::shared_ptr<SinaWeiboAuth> initWithDelegate(std::weak_ptr<SinaWeiBoLoginShareDelegate> delegate);
 
+    std::shared_ptr<SinaWeiBoLoginShareDelegate> m_delegate() const { return m_delegateRef.lock(); }
+    void setM_delegate(std::weak_ptr<SinaWeiBoLoginShareDelegate> delegate) { m_delegateRef = std::move(delegate); }
+
+    // A usable stored authorisation reports SinaWeiBoAccountExist; otherwise log out and log in.
     void TestShowLogin();
+    void Logout();
+    // Posts `text` (left out when empty) as a status, with the picture when there is one.
+    void shareTextAndImage(const std::string& text, const std::shared_ptr<lumora::UIImage>& image);
+
+    // Whether `SinaWeiboAuthData` holds a usable authorisation; when it does, the shared client
+    // takes its token, expiry and user id.
+    static bool TestHaveAuthSinaWeiBo();
+    // Writes the shared client's authorisation; writes the cleared record.
+    static void storeAuthData();
+    static void CleanAuthData();
+    static bool NSStringIsNil(const nlohmann::json* value);
+
+    // The process's Weibo client (made by the first wrapper).
+    static std::shared_ptr<lumora::SinaWeibo> sharedClient();
 
     void sinaweiboDidLogIn() override;
     void sinaweiboDidLogOut() override;
     void sinaweiboLogInDidCancel() override;
     void sinaweiboLogInDidFail(const std::string& reason) override;
+    void requestDidFailWithError(lumora::SinaWeiboRequest& request, long errorCode) override;
+    void requestDidFinishLoadingWithResult(lumora::SinaWeiboRequest& request, const nlohmann::json& result) override;
 
 private:
-    std::weak_ptr<SinaWeiBoLoginShareDelegate> m_delegate;
-    std::shared_ptr<lumora::SinaWeibo> m_session;
+    void postEnded(lumora::SinaWeiboRequest& request, int result, const char* desc);
+
+    std::weak_ptr<SinaWeiBoLoginShareDelegate> m_delegateRef;
 };

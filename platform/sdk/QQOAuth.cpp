@@ -12,6 +12,7 @@ struct QQRecord {
     std::weak_ptr<QQOAuth> session;
     int qzoneResult = 0;
     std::vector<QQNewsObject> news;
+    std::vector<QQAPIRequest> apiRequests;
 };
 
 QQRecord& qqRecord()
@@ -37,6 +38,8 @@ std::shared_ptr<QQOAuth> QQOAuth::create(const std::string& appId, std::weak_ptr
     qqRecord().session = client;
     return client;
 }
+
+std::shared_ptr<QQOAuth> QQOAuth::current() { return qqRecord().session.lock(); }
 
 bool QQOAuth::isSessionValid() const
 {
@@ -92,6 +95,14 @@ bool QQOAuth::HandleOpenURL(const std::string& url)
     return true;
 }
 
+bool QQOAuth::sendAPIRequest(const QQAPIRequest& request)
+{
+    if (!isSessionValid() || m_openId.empty())
+        return false;
+    qqRecord().apiRequests.push_back(request);
+    return true;
+}
+
 int QQOAuth::sendToQZone(const QQNewsObject& news)
 {
     qqRecord().news.push_back(news);
@@ -114,6 +125,8 @@ std::string QQOAuth::authorizationFailureURL(const std::string& appId, const std
 void QQOAuth::setQZoneResult(int code) { qqRecord().qzoneResult = code; }
 
 const std::vector<QQNewsObject>& QQOAuth::sharedNews() { return qqRecord().news; }
+
+const std::vector<QQAPIRequest>& QQOAuth::sentAPIRequests() { return qqRecord().apiRequests; }
 
 void QQOAuth::reset() { qqRecord() = QQRecord(); }
 

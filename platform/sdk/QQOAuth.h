@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/ui/UIImage.h"
+
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,15 @@ struct QQNewsObject {
     std::string previewImageURL;
 };
 
+// An open-API request sent through the session, such as "add_pic_t" (a Tencent Weibo post with
+// a picture).
+struct QQAPIRequest {
+    std::string api;
+    std::string httpMethod = "POST";
+    std::map<std::string, std::string> params;
+    std::shared_ptr<UIImage> pic;
+};
+
 // The QQ SDK's OAuth client. The newest client made is the process's session: QQ answers an
 // authorisation by opening our app with a URL of the scheme "qq<appId>", and HandleOpenURL
 // hands it to that session, which keeps the token and tells its delegate.
@@ -30,6 +42,8 @@ class QQOAuth {
 public:
     static std::shared_ptr<QQOAuth> create(const std::string& appId, std::weak_ptr<QQSessionDelegate> delegate);
 
+    // The client QQ's answers reach now (the newest made), if it is still there.
+    static std::shared_ptr<QQOAuth> current();
     void setSessionDelegate(std::weak_ptr<QQSessionDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::string& appId() const { return m_appId; }
     const std::string& accessToken() const { return m_accessToken; }
@@ -48,6 +62,9 @@ public:
     // Forgets the token and tells the delegate.
     void logout(std::weak_ptr<QQSessionDelegate> delegate);
 
+    // Sends an open-API request; false (nothing sent) without a current token and open id.
+    bool sendAPIRequest(const QQAPIRequest& request);
+
     // True when the URL is QQ's answer to this app's session.
     static bool HandleOpenURL(const std::string& url);
     // Shares through the QQ app, which answers at once with a result code (0 sent).
@@ -61,6 +78,7 @@ public:
     // For tests.
     static void setQZoneResult(int code);
     static const std::vector<QQNewsObject>& sharedNews();
+    static const std::vector<QQAPIRequest>& sentAPIRequests();
     static void reset();
 
 private:

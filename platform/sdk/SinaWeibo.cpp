@@ -4,6 +4,7 @@
 #include "platform/sdk/ReturnLink.h"
 
 #include <charconv>
+#include <utility>
 
 namespace lumora {
 namespace {
@@ -11,7 +12,10 @@ namespace {
 struct WeiboRecord {
     std::weak_ptr<SinaWeibo> session;
     int logIns = 0;
+    std::vector<std::shared_ptr<SinaWeiboRequest>> requests;
 };
+
+constexpr const char* kWeiboApiRoot = "https://api.weibo.standin/2/";
 
 WeiboRecord& weiboRecord()
 {
@@ -35,6 +39,17 @@ std::shared_ptr<SinaWeibo> SinaWeibo::create(const std::string& appKey, std::wea
     weiboRecord().session = session;
     return session;
 }
+
+std::shared_ptr<SinaWeibo> SinaWeibo::create(const std::string& appKey, const std::string& appSecret,
+                                             const std::string& redirectURI, std::weak_ptr<SinaWeiboDelegate> delegate)
+{
+    auto session = create(appKey, std::move(delegate));
+    session->m_appSecret = appSecret;
+    session->m_redirectURI = redirectURI;
+    return session;
+}
+
+std::shared_ptr<SinaWeibo> SinaWeibo::current() { return weiboRecord().session.lock(); }
 
 bool SinaWeibo::isAuthValid() const
 {
@@ -101,7 +116,36 @@ std::string SinaWeibo::authorizationFailureURL(const std::string& appKey, const 
     return ReturnLink{weiboScheme(appKey), kAuthRefused, {{"error", reason}}}.url();
 }
 
+std::shared_ptr<SinaWeiboRequest> SinaWeibo::requestWithURL(const std::string& path,
+                                                            std::map<std::string, SinaWeiboParam> params,
+                                                            const std::string& httpMethod,
+                                                            std::weak_ptr<SinaWeiboRequestDelegate> delegate)
+{
+    auto request = std::make_shared<SinaWeiboRequest>(kWeiboApiRoot + path, std::move(params), httpMethod,
+                                                      std::move(delegate));
+    weiboRecord().requests.push_back(request);
+    return request;
+}
+
+void SinaWeiboRequest::finish(const nlohmann::json& result)
+{
+    if (std::exchange(m_answered, true))
+        return;
+    if (auto d = m_delegate.lock())
+        d->requestDidFinishLoadingWithResult(*this, result);
+}
+
+void SinaWeiboRequest::fail(long errorCode)
+{
+    if (std::exchange(m_answered, true))
+        return;
+    if (auto d = m_delegate.lock())
+        d->requestDidFailWithError(*this, errorCode);
+}
+
 int SinaWeibo::logInCount() { return weiboRecord().logIns; }
+
+const std::vector<std::shared_ptr<SinaWeiboRequest>>& SinaWeibo::sentRequests() { return weiboRecord().requests; }
 
 void SinaWeibo::reset() { weiboRecord() = WeiboRecord(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The profile screens on the window of a running application (registry, root drawer, left
 // menu), with the service on the stand-in and the demo user logged in through it.
+#include "tests/service/DemoLogin.h"
 #include "tests/service/ServiceLoopback.h"
 #include "tests/shell/app/KeepRender.h"
 
@@ -56,17 +57,7 @@ protected:
     // Logs the demo user in through the service, so that calls carry its session.
     void logIn()
     {
-        bool done = false;
-        AppHttpRequest::httpPostRequestWithBlock(
-            nullptr, "loginWithUserInfo", HttpRequestMethod::packageLogin("lumora_demo", "demo1234", false, ""),
-            [&](const std::optional<std::string>& text, const std::optional<lumora::Error>&) {
-                auto reply = lumora::jsonParse(text.value_or(""));
-                if (reply && reply->is_object() && reply->contains("data"))
-                    HttpResponseParseMethod::fillUserInfo((*reply)["data"]);
-                UserInfo::sharedInstance().isLogin = true;
-                done = true;
-            });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        ASSERT_TRUE(logInDemoUser());
         ASSERT_EQ(UserInfo::sharedInstance().userId, kDemoUser);
     }
 

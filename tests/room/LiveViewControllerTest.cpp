@@ -16,6 +16,8 @@
 #include "service/LiveInfo.h"
 #include "service/UserInfo.h"
 #include "service/HttpResponseParseMethod.h"
+#include "room/OptionBoardView.h"
+#include "social/ShareViewShow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -355,6 +357,25 @@ TEST_F(LiveViewControllerTest, TheGiftPanelOpensForTheStarOnTheNotificationAndIt
     room->exitRoom();
     EXPECT_TRUE(GiftMallInfo::sharedInstance().arrGift.empty());
     EXPECT_TRUE(GiftMallInfo::sharedInstance().arrGiftCategory.empty());
+}
+
+TEST_F(LiveViewControllerTest, TheOptionBoardsShareEntryOpensTheSharingPanelForTheRoomsStar)
+{
+    StarInfo item = star("20001", "60001");
+    item.nickName = "小鹿唱歌";
+    item.imgPath = service.webRoot() + "img/star/64x64/20001.png";
+    auto room = open(item, views);
+    room->clickOptionAtIndex(OptionBoardView::Share);
+    auto panel = uitest::findOfClass<ShareViewShow>(*window);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->roomId, "60001");
+    EXPECT_EQ(panel->userId, "20001");
+    EXPECT_EQ(panel->nickName, "小鹿唱歌");
+    EXPECT_EQ(panel->imgPath, item.imgPath);
+    EXPECT_EQ(panel->livingType, 0);
+    RunLoop::main().advance(1s);
+    EXPECT_TRUE(uitest::isVisible(*panel->viewbg)) << "the chooser is up";
+    room->exitRoom();
 }
 
 } // namespace

@@ -279,3 +279,17 @@ bool ProfileDesk::follows(const std::string& follower, const std::string& follow
 }
 
 } // namespace lumora
+
+namespace lumora {
+
+bool ProfileDesk::addPhoto(const std::string& userId, const nlohmann::json& record)
+{
+    std::lock_guard lock(m_mutex);
+    json* user = profile(userId);
+    if (!user)
+        return false;
+    (*user)["photos"].insert((*user)["photos"].begin(), record);
+    return true;
+}
+
+} // namespace lumora

@@ -43,6 +43,8 @@ public:
     std::optional<nlohmann::json> profileOf(const std::string& userId);
     // Makes `follower` follow `followed`, as the follow call does; false when either is unknown.
     bool addFollow(const std::string& follower, const std::string& followed);
+    // Puts a photo record first in a known user's album; false for an unknown user.
+    bool addPhoto(const std::string& userId, const nlohmann::json& record);
 
 private:
     nlohmann::json userTotalInfo(const nlohmann::json& args, const std::string& caller);

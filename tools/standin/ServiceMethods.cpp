@@ -47,7 +47,8 @@ ServiceMethods::ServiceMethods(std::filesystem::path fixtures, std::string platf
 {
 }
 
-json ServiceMethods::answer(const FormFields& fields, const FixtureMarks& marks, AnsweredCall* answered)
+json ServiceMethods::answer(const FormFields& fields, const FixtureMarks& marks, AnsweredCall* answered,
+                            const std::map<std::string, ReceivedFile>* files)
 {
     if (!envelope::keyMatches(fields))
         return failure(StandinBadKey, "签名错误");
@@ -72,7 +73,7 @@ json ServiceMethods::answer(const FormFields& fields, const FixtureMarks& marks,
          textArg(args, "Sign") != envelope::md5Hex(textArg(args, "PartnerID") + textArg(args, "openID") +
                                                    m_platformLoginConstant)))
         return failure(StandinBadSign, "登录校验失败");
-    auto reply = handler ? std::optional<json>((*handler)({args, fieldValue(fields, "uid"), fieldValue(fields, "sid")}))
+    auto reply = handler ? std::optional<json>((*handler)({args, fieldValue(fields, "uid"), fieldValue(fields, "sid"), files}))
                          : replyForArgs(*fixture, args);
     if (!reply || !reply->is_object())
         return failure(StandinBadArgs, "参数错误");

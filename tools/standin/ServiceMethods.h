@@ -34,6 +34,7 @@ struct MethodCall {
     const nlohmann::json& args;
     std::string uid; // the caller's user id, as the envelope gives it
     std::string sid;
+    const std::map<std::string, ReceivedFile>* files = nullptr; // the file parts of a multipart call
 };
 
 // The reply envelope of a method that keeps state (accounts, wallets, follows...).
@@ -46,8 +47,10 @@ class ServiceMethods {
 public:
     ServiceMethods(std::filesystem::path fixtures, std::string platformLoginConstant);
 
-    // The reply envelope; a successful call is also described in `answered` when given.
-    nlohmann::json answer(const FormFields& fields, const FixtureMarks& marks, AnsweredCall* answered = nullptr);
+    // The reply envelope; a successful call is also described in `answered` when given. The
+    // file parts of a multipart call reach the method's handler.
+    nlohmann::json answer(const FormFields& fields, const FixtureMarks& marks, AnsweredCall* answered = nullptr,
+                          const std::map<std::string, ReceivedFile>* files = nullptr);
 
     // What a method answers now (a test's reply, else the fixture), cases and marks untouched.
     std::optional<nlohmann::json> replyOf(const std::string& mtd) const;

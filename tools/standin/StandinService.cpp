@@ -7,6 +7,7 @@
 #include "tools/standin/GiftDesk.h"
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
+#include "tools/standin/MultipartBody.h"
 #include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/ProgrammeDesk.h"
@@ -22,6 +23,7 @@
 #include "tools/standin/SongDesk.h"
 #include "tools/standin/SongSearch.h"
 #include "tools/standin/StarPages.h"
+#include "tools/standin/UploadDesk.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -37,6 +39,8 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kJson = "application/json; charset=utf-8";
+// A multipart form's own Content-Type, kept while the body is read whole (see start()).
+constexpr const char* kMultipartHeader = "X-Standin-Multipart-Type";
 // Enough for a photo upload; a larger body is refused before it is read into memory.
 constexpr size_t kMostBodyBytes = 16 * 1024 * 1024;
 // The record keeps the latest requests only, so that a long demo run does not grow without end.
@@ -53,6 +57,13 @@ ReceivedRequest capture(const httplib::Request& req)
         else
             received.files.try_emplace(name, ReceivedFile{part.filename, part.content_type, part.content});
     }
+    if (req.has_header(kMultipartHeader))
+        for (auto& part : parseMultipartBody(req.get_header_value(kMultipartHeader), req.body).value_or(std::vector<MultipartPart>{})) {
+            if (part.filename.empty())
+                received.fields.try_emplace(part.name, std::move(part.content));
+            else
+                received.files.try_emplace(part.name, ReceivedFile{part.filename, part.contentType, std::move(part.content)});
+        }
     return received;
 }
 
@@ -82,6 +93,7 @@ struct StandinService::Impl {
     {
         profiles.registerWith(methods);
         payments.setWallets(&wallets);
+        uploads.registerWith(methods);
     }
 
     void handle(const httplib::Request& req, httplib::Response& res);
@@ -93,9 +105,7 @@ struct StandinService::Impl {
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
     FixtureMarks marks() const { return {{"${WEB_ROOT}", webRoot()}, {"${CHAT_PORT}", std::to_string(chat.port())}}; }
     std::optional<std::string> roomKey(const std::string& roomId) const;
-    nlohmann::json callService(const FormFields& fields, const std::map<std::string, ReceivedFile>& files);
-    void keepUploadedAvatar(const std::string& userId, const std::map<std::string, ReceivedFile>& files);
-    std::optional<ReceivedFile> uploadedPicture(const std::string& path) const;
+    nlohmann::json callService(const ReceivedRequest& request);
 
     FixtureReplies fixtures;
     ServiceMethods methods;
@@ -127,6 +137,8 @@ struct StandinService::Impl {
         return std::find(held.begin(), held.end(), key) != held.end();
     }};
     std::unique_ptr<LivelyRooms> lively;
+    UploadDesk uploads{[this](const std::string& userId) { return accounts.userRecord(userId).has_value(); },
+                       [this](const std::string& userId, const nlohmann::json& record) { profiles.addPhoto(userId, record); }};
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -140,7 +152,6 @@ struct StandinService::Impl {
     std::map<std::string, RawReply> rawReplies;
     std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd or path -> its next call's delay
     std::function<void(const ReceivedRequest&, int)> observer;
-    std::map<std::string, ReceivedFile> uploadedPictures; // path under /img/ -> the uploaded file
 };
 
 void StandinService::Impl::handle(const httplib::Request& req, httplib::Response& res)
@@ -183,11 +194,11 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
 {
     const std::string& path = request.path;
     if (path == "/MServices.php")
-        replyJson(res, callService(request.fields, request.files));
+        replyJson(res, callService(request));
+    else if (auto uploaded = uploads.picture(path))
+        res.set_content(*uploaded, uploaded->rfind("\xff\xd8", 0) == 0 ? "image/jpeg" : "image/png");
     else if (path == "/image.php")
         res.set_content(accounts.captchaPicture(request.fields), "image/png");
-    else if (auto upload = uploadedPicture(path))
-        res.set_content(upload->content, upload->contentType.empty() ? "image/png" : upload->contentType.c_str());
     else if (auto photo = path.rfind("/img/", 0) == 0 ? starPhoto(path.substr(5)) : std::nullopt)
         res.set_content(*photo, "image/png");
     else if (path.rfind("/img/", 0) == 0)
@@ -254,14 +265,15 @@ std::optional<std::string> StandinService::Impl::roomKey(const std::string& room
 }
 
 // The call's reply; a call that the room hears of is told to the room's chat.
-nlohmann::json StandinService::Impl::callService(const FormFields& fields,
-                                                const std::map<std::string, ReceivedFile>& files)
+nlohmann::json StandinService::Impl::callService(const ReceivedRequest& request)
 {
     AnsweredCall call;
-    auto reply = methods.answer(fields, marks(), &call);
-    if (call.mtd == "MobileService.UserService.setUserInfo")
-        keepUploadedAvatar(call.uid, files);
-    else if (call.mtd == "MobileService.RoomManageService.banChat")
+    auto reply = methods.answer(request.fields, marks(), &call, &request.files);
+    auto avatar = request.files.find("userLogoInfo");
+    if (call.mtd == "MobileService.UserService.setUserInfo" && avatar != request.files.end())
+        if (auto user = profiles.profileOf(call.uid))
+            uploads.keepAvatar(user->value("userLogo", ""), avatar->second.content);
+    if (call.mtd == "MobileService.RoomManageService.banChat")
         chat.banUser(chatlines::textOf(call.args.value("roomId", nlohmann::json())),
                      chatlines::textOf(call.args.value("toId", nlohmann::json())));
     else if (auto event = events.eventOf(call, marks())) {
@@ -272,32 +284,6 @@ nlohmann::json StandinService::Impl::callService(const FormFields& fields,
         chat.pushLine(agreed->roomId, chatlines::encode(agreed->line));
     }
     return reply;
-}
-
-// An accepted avatar upload is served at the user's new avatar address from then on, so that
-// the client shows the picture it sent.
-void StandinService::Impl::keepUploadedAvatar(const std::string& userId,
-                                              const std::map<std::string, ReceivedFile>& files)
-{
-    auto file = files.find("userLogoInfo");
-    auto profile = file == files.end() ? std::nullopt : profiles.profileOf(userId);
-    if (!profile)
-        return;
-    constexpr std::string_view kImagePath = "${WEB_ROOT}img/";
-    const std::string logo = profile->value("userLogo", "");
-    if (logo.rfind(kImagePath, 0) != 0)
-        return;
-    std::lock_guard lock(mutex);
-    uploadedPictures[logo.substr(kImagePath.size())] = file->second;
-}
-
-std::optional<ReceivedFile> StandinService::Impl::uploadedPicture(const std::string& path) const
-{
-    if (path.rfind("/img/", 0) != 0)
-        return std::nullopt;
-    std::lock_guard lock(mutex);
-    auto it = uploadedPictures.find(path.substr(5));
-    return it == uploadedPictures.end() ? std::nullopt : std::optional(it->second);
 }
 
 void StandinService::Impl::replyPicture(httplib::Response& res, const char* name)
@@ -346,6 +332,19 @@ bool StandinService::start(int port, int chatPort)
     server->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    // The library's own form reader refuses a body that ends right at its close delimiter,
+    // which the client's uploads do and RFC 2046 allows: such bodies are read whole and the
+    // parts taken apart here.
+    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        if (req.is_multipart_form_data()) {
+            auto& request = const_cast<httplib::Request&>(req);
+            const std::string type = request.get_header_value("Content-Type");
+            request.headers.erase("Content-Type");
+            request.headers.emplace("Content-Type", "application/octet-stream");
+            request.headers.emplace(kMultipartHeader, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     auto handler = [&impl](const httplib::Request& req, httplib::Response& res) { impl.handle(req, res); };
     server->Get(".*", handler);
@@ -396,8 +395,9 @@ ChatServer& StandinService::chat() { return m_impl->chat; }
 
 Wallets& StandinService::wallets() { return m_impl->wallets; }
 PaymentDesk& StandinService::payments() { return m_impl->payments; }
-
 ProfileDesk& StandinService::profiles() { return m_impl->profiles; }
+
+UploadDesk& StandinService::uploads() { return m_impl->uploads; }
 AccountsDesk& StandinService::accounts() { return m_impl->accounts; }
 AudienceDesk& StandinService::audience() { return m_impl->audience; }
 SubscribeDesk& StandinService::subscriptions() { return m_impl->subscriptions; }

@@ -20,6 +20,7 @@ class AudienceDesk;
 class SubscribeDesk;
 class SignInDesk;
 class PaymentDesk;
+class UploadDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -58,6 +59,8 @@ public:
     Wallets& wallets();
     // Users' profiles, follows and reports.
     ProfileDesk& profiles();
+    // The photos and avatars users uploaded.
+    UploadDesk& uploads();
     // The users: accounts, sessions' owners, captchas issued, feedback received.
     AccountsDesk& accounts();
     // The rooms' viewer lists, kicks and bans, and the users' free votes.

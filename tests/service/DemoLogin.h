@@ -1,0 +1,29 @@
+#pragma once
+// The stand-in service's demo user logged in through the service, as the login screen does: the
+// calls after it carry the user's session and UserInfo holds the user.
+#include "platform/foundation/RunLoop.h"
+#include "service/AppHttpRequest.h"
+#include "service/HttpRequestMethod.h"
+#include "service/HttpResponseParseMethod.h"
+#include "service/JsonRead.h"
+#include "service/UserInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+// False when no answer came within `wait` (real time).
+inline bool logInDemoUser(std::chrono::milliseconds wait = std::chrono::seconds(10))
+{
+    bool loggedIn = false;
+    AppHttpRequest::httpPostRequestWithBlock(
+        nullptr, "loginWithUserInfo", HttpRequestMethod::packageLogin("lumora_demo", "demo1234", false, ""),
+        [&](const std::optional<std::string>& text, const std::optional<lumora::Error>&) {
+            auto reply = lumora::jsonParse(text.value_or(""));
+            if (reply && reply->is_object() && reply->contains("data"))
+                HttpResponseParseMethod::fillUserInfo((*reply)["data"]);
+            UserInfo::sharedInstance().isLogin = true;
+            loggedIn = true;
+        });
+    return lumora::RunLoop::main().runUntil([&] { return loggedIn; }, wait);
+}
