@@ -19,15 +19,15 @@ using namespace lumora;
 
 namespace {
 
-const std::string kImages = std::string(BundleImage::kFolder) + "lumoraqiv/";
+const std::string kVideoViewImages = std::string(BundleImage::kFolder) + "lumoraqiv/";
 constexpr CGFloat kVideoTop = 44, kVideoHeight = 180, kBanner = 27, kFullBanner = 42;
 const CGRect kPlayAtPortrait = CGRectMake(13, 3, 21, 21);
 const CGRect kPauseAtPortrait = CGRectMake(17, 3, 13, 21);
 const CGRect kPlayOrPauseFull = CGRectMake(30, 7.5, 27, 27);
 
-std::shared_ptr<UIImage> image(const std::string& name)
+std::shared_ptr<UIImage> videoViewImage(const std::string& name)
 {
-    return UIImage::imageNamed(kImages + name);
+    return UIImage::imageNamed(kVideoViewImages + name);
 }
 
 std::shared_ptr<UIButton> clearButton(const CGRect& frame)
@@ -41,7 +41,7 @@ std::shared_ptr<UIButton> clearButton(const CGRect& frame)
 std::shared_ptr<UIButton> imageButton(const CGRect& frame, const std::string& name)
 {
     auto button = clearButton(frame);
-    button->setImage(image(name), UIControlStateNormal);
+    button->setImage(videoViewImage(name), UIControlStateNormal);
     return button;
 }
 
@@ -291,13 +291,13 @@ void AVVideoView::showPlayBackBtn()
 
 void AVVideoView::showPlayIcon()
 {
-    m_playBackBtn->setImage(image("videoplaybtn.png"), UIControlStateNormal);
+    m_playBackBtn->setImage(videoViewImage("videoplaybtn.png"), UIControlStateNormal);
     m_playBackBtn->setFrame(m_isFullScreen ? kPlayOrPauseFull : kPlayAtPortrait);
 }
 
 void AVVideoView::showPauseIcon()
 {
-    m_playBackBtn->setImage(image("videostopbtn.png"), UIControlStateNormal);
+    m_playBackBtn->setImage(videoViewImage("videostopbtn.png"), UIControlStateNormal);
     m_playBackBtn->setFrame(m_isFullScreen ? kPlayOrPauseFull : kPauseAtPortrait);
 }
 
