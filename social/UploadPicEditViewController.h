@@ -17,6 +17,9 @@ public:
     void setImage(std::shared_ptr<lumora::UIImage> image) { m_image = std::move(image); }
     std::shared_ptr<lumora::UIImage> image() const { return m_image; }
     // The picker source of the picture: 1 camera, 0 photo library.
+    // The picture goes into the user's album (true) rather than becoming the avatar.
+    void setIsPhoto(bool isPhoto) { m_isPhoto = isPhoto; }
+    bool isPhoto() const { return m_isPhoto; }
     void setSourcetype(int sourceType) { m_sourcetype = sourceType; }
     int sourcetype() const { return m_sourcetype; }
     // Told uploadPhotoReloadData after the avatar changed (not kept alive by this screen).
@@ -38,5 +41,6 @@ private:
 
     std::shared_ptr<lumora::UIImage> m_image;
     int m_sourcetype = 0;
+    bool m_isPhoto = false;
     std::weak_ptr<LoginRefresh> m_photoRefresh;
 };

@@ -32,6 +32,7 @@ int intArg(const nlohmann::json& args, const char* name, int fallback)
 
 nlohmann::json success(nlohmann::json data) { return {{"status", 1}, {"data", std::move(data)}}; }
 
-nlohmann::json refusal(const std::string& text) { return {{"status", 0}, {"errorcode", text}}; }
+nlohmann::json refusal(const std::string& text) { return refusal(0, text); }
+nlohmann::json refusal(int status, const std::string& text) { return {{"status", status}, {"errorcode", text}}; }
 
 } // namespace lumora

@@ -14,5 +14,7 @@ int intArg(const nlohmann::json& args, const char* name, int fallback);
 nlohmann::json success(nlohmann::json data);
 // A refused reply envelope (status 0) with the text the client shows.
 nlohmann::json refusal(const std::string& text);
+// A refused reply envelope with its own status.
+nlohmann::json refusal(int status, const std::string& text);
 
 } // namespace lumora

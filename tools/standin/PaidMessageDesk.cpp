@@ -5,7 +5,6 @@
 namespace lumora {
 namespace {
 
-nlohmann::json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
 
 } // namespace
 
@@ -21,11 +20,11 @@ PaidMessageDesk::PaidMessageDesk(ServiceMethods& methods, Wallets& wallets)
 nlohmann::json PaidMessageDesk::pay(const MethodCall& call, long long price)
 {
     if (call.uid.empty())
-        return refused("请先登录");
+        return refusal("请先登录");
     if (textArg(call.args, "content").empty())
-        return refused("内容不能为空");
+        return refusal("内容不能为空");
     if (!m_wallets.debit(call.uid, price))
-        return refused("你当前星币不足。");
+        return refusal("你当前星币不足。");
     return success(true);
 }
 

@@ -10,7 +10,6 @@ namespace {
 
 using json = nlohmann::json;
 
-json refused(int status, const char* message) { return {{"status", status}, {"errorcode", message}}; }
 
 // The band of `n` signed days, this one included.
 const char* bandOf(int n)
@@ -92,7 +91,7 @@ json SignInDesk::dayRecord(const MethodCall& call)
     std::lock_guard lock(m_mutex);
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return refused(8, "请先登录");
+        return refusal(8, "请先登录");
     const Day day = today();
     const std::set<int>& month = signedDays(user, day);
     const int count = static_cast<int>(month.size());
@@ -120,11 +119,11 @@ json SignInDesk::signIn(const MethodCall& call)
     std::lock_guard lock(m_mutex);
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return refused(8, "请先登录");
+        return refusal(8, "请先登录");
     const Day day = today();
     std::set<int>& month = signedDays(user, day);
     if (!month.insert(day.day).second)
-        return refused(0, kSignedAlready);
+        return refusal(0, kSignedAlready);
     // The even cards hold the band's awards, the others blanks; the draw, one of the awards, is
     // fixed by the day, so that runs repeat.
     const json names = awardBands()[bandOf(static_cast<int>(month.size()))];

@@ -9,9 +9,8 @@ namespace {
 
 using json = nlohmann::json;
 
-json refused(int status, const char* message) { return {{"status", status}, {"errorcode", message}}; }
 
-json notLoggedIn() { return refused(8, "请先登录"); }
+json notLoggedIn() { return refusal(8, "请先登录"); }
 
 // The subscription key of a call, or "" for a type the service does not know.
 std::string keyOf(const json& args)
@@ -102,7 +101,7 @@ json SubscribeDesk::remove(const MethodCall& call)
     std::vector<std::string>& held = m_subscriptions[user];
     auto found = std::find(held.begin(), held.end(), keyOf(call.args));
     if (found == held.end())
-        return refused(0, "没有这个订阅");
+        return refusal(0, "没有这个订阅");
     held.erase(found);
     return {{"status", 1}};
 }
