@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace lumora {
 namespace {
@@ -24,6 +23,33 @@ int photoNumber(const std::string& photoId)
     return std::atoi(photoId.c_str() + (dash == std::string::npos ? 0 : dash + 1));
 }
 
+// The photo's number in white seven-segment digits across the middle of the picture (drawn
+// with rectangles, so that no font is needed).
+void drawNumber(cairo_t* cr, int w, int h, int number)
+{
+    static const char* const kSegments[] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    const std::string digits = std::to_string(std::max(0, number));
+    const double dh = h * 0.4, dw = dh * 0.5, t = dh * 0.12, gap = dw * 0.4;
+    const double total = digits.size() * dw + (digits.size() - 1) * gap;
+    double x = (w - total) / 2;
+    const double y = (h - dh) / 2;
+    for (char c : digits) {
+        for (const char* seg = kSegments[c - '0']; *seg; ++seg) {
+            switch (*seg) {
+            case 'a': cairo_rectangle(cr, x, y, dw, t); break;
+            case 'b': cairo_rectangle(cr, x + dw - t, y, t, dh / 2); break;
+            case 'c': cairo_rectangle(cr, x + dw - t, y + dh / 2, t, dh / 2); break;
+            case 'd': cairo_rectangle(cr, x, y + dh - t, dw, t); break;
+            case 'e': cairo_rectangle(cr, x, y + dh / 2, t, dh / 2); break;
+            case 'f': cairo_rectangle(cr, x, y, t, dh / 2); break;
+            case 'g': cairo_rectangle(cr, x, y + (dh - t) / 2, dw, t); break;
+            }
+        }
+        x += dw + gap;
+    }
+    cairo_fill(cr);
+}
+
 std::string drawAlbumPicture(int w, int h, int number)
 {
     return drawnPng(w, h, false, [&](cairo_t* cr) {
@@ -35,14 +61,7 @@ std::string drawAlbumPicture(int w, int h, int number)
         cairo_set_line_width(cr, std::max(2.0, w / 60.0));
         cairo_rectangle(cr, w * 0.05, h * 0.05, w * 0.9, h * 0.9);
         cairo_stroke(cr);
-        char label[16];
-        std::snprintf(label, sizeof label, "%d", number);
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, h * 0.45);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, label, &extents);
-        cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, (h - extents.height) / 2 - extents.y_bearing);
-        cairo_show_text(cr, label);
+        drawNumber(cr, w, h, number);
     });
 }
 

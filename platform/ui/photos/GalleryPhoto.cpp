@@ -55,6 +55,7 @@ GalleryPhoto::GalleryPhoto(Key, bool fromNetwork, std::string thumb, std::string
 
 GalleryPhoto::~GalleryPhoto()
 {
+    m_fullsizeAwaitsThumb = false;
     cancel(Size::Thumbnail);
     cancel(Size::Fullsize);
 }
@@ -101,6 +102,21 @@ void GalleryPhoto::start(Size size)
                 delegate->galleryPhotoWillLoadThumbnailFromPath(this);
         }
     std::weak_ptr<GalleryPhoto> weak = weak_from_this();
+    if (!thumb && m_thumbSource == m_fullsizeSource) {
+        // One picture for both sizes: the full size is the thumbnail, fetched once.
+        if (m_thumbLoading) {
+            m_fullsizeAwaitsThumb = true;
+            return;
+        }
+        if (m_thumbnail) {
+            RunLoop::main().post([weak, generation] {
+                auto self = weak.lock();
+                if (self && generation == self->m_fullsizeGeneration)
+                    self->arrived(Size::Fullsize, self->m_thumbnail);
+            });
+            return;
+        }
+    }
     if (!m_fromNetwork) {
         DispatchQueue::global()->async([weak, source, size, generation] {
             auto bytes = readWholeFile(source);
@@ -128,6 +144,16 @@ void GalleryPhoto::cancel(Size size)
     if (!loading)
         return;
     loading = false;
+    if (size == Size::Fullsize && m_fullsizeAwaitsThumb) {
+        m_fullsizeAwaitsThumb = false; // nothing was sent for it
+        return;
+    }
+    if (size == Size::Thumbnail && m_fullsizeAwaitsThumb) {
+        // The full size waited for this fetch: it goes on by itself.
+        m_fullsizeAwaitsThumb = false;
+        m_fullsizeLoading = false;
+        start(Size::Fullsize);
+    }
     if (m_fromNetwork) {
         galleryPhotoClient().cancel(owner(size));
         galleryPhotoNetworkLoadChanged(-1);
@@ -138,16 +164,20 @@ void GalleryPhoto::arrived(Size size, std::shared_ptr<UIImage> image)
 {
     const bool thumb = size == Size::Thumbnail;
     (thumb ? m_thumbLoading : m_fullsizeLoading) = false;
-    if (!image)
-        return; // a failed picture is not reported: the page keeps what it shows
-    (thumb ? m_thumbnail : m_fullsize) = image;
-    auto delegate = m_delegate.lock();
-    if (!delegate)
-        return;
-    if (thumb)
-        delegate->galleryPhotoDidLoadThumbnail(this, image);
-    else
-        delegate->galleryPhotoDidLoadFullsize(this, image);
+    if (image) {
+        (thumb ? m_thumbnail : m_fullsize) = image;
+        if (auto delegate = m_delegate.lock()) {
+            if (thumb)
+                delegate->galleryPhotoDidLoadThumbnail(this, image);
+            else
+                delegate->galleryPhotoDidLoadFullsize(this, image);
+        }
+    }
+    // A failed picture is not reported: the page keeps what it shows.
+    if (thumb && m_fullsizeAwaitsThumb) {
+        m_fullsizeAwaitsThumb = false;
+        arrived(Size::Fullsize, image);
+    }
 }
 
 } // namespace lumora

@@ -20,7 +20,8 @@ public:
 
 // One photo of a gallery: a thumbnail and a full-size picture, each fetched on request from a
 // URL or read from a file, and each released on request (releasing cancels a fetch under way,
-// whose picture then never arrives). A picture that fails to arrive is not reported: the
+// whose picture then never arrives). Where both sizes have the same source, it is fetched once.
+// A picture that fails to arrive is not reported: the
 // loader simply has none. File reads run on a background queue; network loads show the
 // application's network activity indicator while they run. Main thread only.
 class GalleryPhoto : public std::enable_shared_from_this<GalleryPhoto> {
@@ -75,6 +76,8 @@ private:
     std::shared_ptr<UIImage> m_fullsize;
     bool m_thumbLoading = false;
     bool m_fullsizeLoading = false;
+    // Both sizes have one source and the thumbnail's fetch brings the full size too.
+    bool m_fullsizeAwaitsThumb = false;
     // Bumped on every start or release, so that a file read that was overtaken is dropped.
     unsigned m_thumbGeneration = 0;
     unsigned m_fullsizeGeneration = 0;

@@ -155,6 +155,7 @@ struct GalleryPhotoLoaderTest : testing::Test {
     LoopbackServer server;
     std::shared_ptr<LoaderLog> log = std::make_shared<LoaderLog>();
     std::atomic<bool> holdFull{false};
+    std::atomic<int> fullRequests{0};
 
     GalleryPhotoLoaderTest()
     {
@@ -162,6 +163,7 @@ struct GalleryPhotoLoaderTest : testing::Test {
             res.set_content(pngBytes(20, 10), "image/png");
         });
         server.server.Get("/full.png", [this](const httplib::Request&, httplib::Response& res) {
+            ++fullRequests;
             if (holdFull)
                 server.holdUntilReleased();
             res.set_content(pngBytes(200, 100), "image/png");
@@ -217,6 +219,33 @@ TEST_F(GalleryPhotoLoaderTest, ReleasingAPictureOnItsWayCancelsItAndAFailureIsNo
     EXPECT_FALSE(photo->hasFullsizeLoaded());
     EXPECT_FALSE(photo->hasThumbLoaded());
     EXPECT_FALSE(photo->isThumbLoading()) << "a failed picture may be asked again";
+}
+
+TEST_F(GalleryPhotoLoaderTest, OneSourceForBothSizesIsFetchedOnceEvenWhenTheThumbnailIsReleasedMeanwhile)
+{
+    auto photo = GalleryPhoto::initWithThumbnailUrl(server.root() + "full.png", server.root() + "full.png", log);
+    photo->loadThumbnail();
+    photo->loadFullsize();
+    ASSERT_TRUE(waitForEvents(3));
+    EXPECT_EQ(log->events, (std::vector<std::string>{"will url", "thumb 200", "full 200"}));
+    EXPECT_EQ(fullRequests, 1);
+
+    photo->unloadFullsize();
+    photo->loadFullsize(); // the thumbnail is there: no fetch at all
+    ASSERT_TRUE(waitForEvents(4));
+    EXPECT_EQ(fullRequests, 1);
+
+    auto again = GalleryPhoto::initWithThumbnailUrl(server.root() + "full.png", server.root() + "full.png", log);
+    holdFull = true;
+    again->loadThumbnail();
+    again->loadFullsize();
+    ASSERT_TRUE(server.waitForHeld(1));
+    again->unloadThumbnail(); // the full size must now be fetched on its own
+    server.release();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return again->hasFullsizeLoaded(); }, 5s));
+    EXPECT_FALSE(again->hasThumbLoaded());
+    EXPECT_EQ(fullRequests, 3);
+    EXPECT_FALSE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
 }
 
 TEST_F(GalleryPhotoLoaderTest, FilePicturesAreReadAwayFromTheMainThread)
