@@ -893,8 +893,7 @@ void PhotoGalleryScreen::deleteAnswered(int index, const std::optional<Error>&)
     const int newIndex = index < left ? index : index - 1;
     m_currentIndex = newIndex;
     m_startingIndex = newIndex;
-    buildViews();
+    buildViews(); // reloads the pages at the new index
     layoutViews();
-    gotoImageByIndex(static_cast<unsigned>(newIndex), false);
     hideHud();
 }

@@ -204,6 +204,7 @@ TEST_F(PhotoGalleryTest, PraiseAndItsCancelReadTheWholeListAgainAndShowTheCount)
     EXPECT_EQ(gallery->pariseNumLabel->frame().origin.x, 31);
     EXPECT_EQ(gallery->pariseNumLabel->textColor(), UIColor::whiteColor());
     EXPECT_EQ(jsonInt(album->arrPhotos()->at(1), "hasParise"), 1) << "the album's list holds the new records";
+    keepRender(*gallery->view(), "photo-gallery-praised.png");
 
     gallery->actionGood(gallery->goodBtn.get());
     ASSERT_TRUE(waitFor([&] { return gallery->pariseNumLabel->text().empty(); }));
@@ -371,6 +372,7 @@ TEST_F(PhotoGalleryTest, TheMoreButtonOpensThePhotoReportFormOfEachGallery)
     auto userAlbum = openAlbum<UserPhotosViewController>(kLiveStar, 2, true);
     auto twin = openGallery<CFGalleryViewController>(*userAlbum, 0);
     ASSERT_TRUE(twin);
+    keepRender(*twin->view(), "user-photo-gallery.png");
     chooseInSheet(*twin, "举报");
     auto warning = std::dynamic_pointer_cast<WarningViewController>(twin->presentedViewController());
     ASSERT_TRUE(warning);

@@ -9,11 +9,12 @@
 namespace lumora {
 namespace {
 
-// Every loader fetches through one client; the URLs are absolute.
+// Every loader fetches through one client; the URLs are absolute. It lives until the process
+// ends, so that a loader released during exit can still cancel its fetch.
 HttpClient& galleryPhotoClient()
 {
-    static HttpClient client("");
-    return client;
+    static HttpClient* client = new HttpClient("");
+    return *client;
 }
 
 int& galleryPhotoNetworkLoads()
