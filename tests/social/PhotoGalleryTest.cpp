@@ -1,6 +1,8 @@
 #include "tests/social/PhotoScreensTest.h"
 
+#include "account/LoginViewController.h"
 #include "account/WarningViewController.h"
+#include "home/LumoraViewController.h"
 #include "platform/foundation/Log.h"
 #include "social/CFGalleryViewController.h"
 #include "social/LeaveMessageViewController.h"
@@ -237,9 +239,11 @@ TEST_F(PhotoGalleryTest, ALoggedOutPraiseAsksForALoginAndIsSentAfterIt)
     UserInfo::sharedInstance().isLogin = false;
     gallery->actionGood(gallery->goodBtn.get());
     EXPECT_TRUE(shows(*gallery->view(), "用户未登录"));
-    EXPECT_TRUE(waitFor([&] { return uitest::findOfClass<UIView>(*app->window) && menu; }));
+    auto home = std::dynamic_pointer_cast<LumoraViewController>(app->showViewController("lumoraViewController"));
+    ASSERT_TRUE(home && home->loginViewController);
+    EXPECT_EQ(home->loginViewController->delegate(), std::static_pointer_cast<LoginRefresh>(gallery))
+        << "the login screen answers the gallery";
     EXPECT_EQ(callsOf("MobileService.PhotoService.praise"), 0u);
-    ASSERT_TRUE(drawer->view());
 
     UserInfo::sharedInstance().isLogin = true; // the login screen succeeded
     gallery->loginReloadData();
