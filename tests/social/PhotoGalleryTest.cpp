@@ -384,3 +384,40 @@ TEST_F(PhotoGalleryTest, TheMoreButtonOpensThePhotoReportFormOfEachGallery)
 }
 
 } // namespace
+
+namespace {
+
+// A data source of one photo of the given source type, from files of the application bundle.
+class BundleSource : public FGalleryViewControllerDelegate {
+public:
+    explicit BundleSource(int type) : m_type(type) {}
+    int numberOfPhotosForPhotoGallery(PhotoGalleryScreen*) override { return 1; }
+    int photoGallerySourceTypeForPhotoAtIndex(PhotoGalleryScreen*, unsigned) override { return m_type; }
+    std::optional<std::string> photoGalleryFilePathForPhotoSize(PhotoGalleryScreen*, int size, unsigned) override
+    {
+        return size == FGalleryPhotoSizeThumbnail ? "photos_defaultphoto@2x.png" : "photos_goodbtnn@2x.png";
+    }
+
+private:
+    int m_type;
+};
+
+TEST(PhotoGallerySourceTest, LocalPhotosAreReadFromTheBundleAndAnUnknownSourceTypeIsAFault)
+{
+    auto records = std::make_shared<PhotoRecords>(1, json::object());
+    auto local = std::make_shared<BundleSource>(FGalleryPhotoSourceTypeLocal);
+    auto gallery = FGalleryViewController::initWithPhotoSource(local);
+    gallery->setArrPhotos(records);
+    gallery->view();
+    gallery->viewWillAppear(false);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return gallery->currentPhoto()->hasFullsizeLoaded(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(gallery->currentPhoto()->thumbnail()->pixelWidth(), 186);
+    EXPECT_EQ(gallery->photoViews()[0]->imageView()->image(), gallery->currentPhoto()->fullsize());
+
+    auto unknown = std::make_shared<BundleSource>(7);
+    auto faulty = FGalleryViewController::initWithPhotoSource(unknown);
+    faulty->setArrPhotos(records);
+    EXPECT_THROW(faulty->view(), std::invalid_argument);
+}
+
+} // namespace
