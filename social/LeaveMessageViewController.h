@@ -14,9 +14,17 @@ public:
     // The screen that opened the board (not kept alive by it).
     void freshData(std::weak_ptr<lumora::UIViewController> opener) { m_opener = std::move(opener); }
 
+    // The list shows the comments of one photo (opened from a gallery) instead of the board.
+    void setIsPhotoComment(bool photoComment) { m_isPhotoComment = photoComment; }
+    bool isPhotoComment() const { return m_isPhotoComment; }
+    void setPhotoID(const std::string& photoId) { m_photoID = photoId; }
+    const std::string& photoID() const { return m_photoID; }
+
     void viewDidLoad() override;
 
 private:
+    bool m_isPhotoComment = false;
+    std::string m_photoID;
     std::weak_ptr<lumora::UIViewController> m_preView;
     std::weak_ptr<LoginRefresh> m_userCenterRefresh;
     std::weak_ptr<lumora::UIViewController> m_opener;

@@ -1,9 +1,22 @@
 #include "social/UserPhotosViewController.h"
 
-void UserPhotosViewController::viewDidLoad()
+#include "social/CFGalleryViewController.h"
+#include "social/PhotoRowCell.h"
+
+std::optional<std::string> UserPhotosViewController::photoGalleryUrlForPhotoSize(PhotoGalleryScreen*, int size,
+                                                                                 unsigned index)
 {
-    RootViewController::viewDidLoad();
-    setTitleBarText("Ta的相册");
+    if (size == FGalleryPhotoSizeFullsize)
+        return recordText(index, "url");
+    if (size == FGalleryPhotoSizeThumbnail)
+        return recordText(index, "urlThumb");
+    return std::nullopt;
 }
 
-void UserPhotosViewController::leftDrawerButtonPress(lumora::UIButton*) { dismissViewControllerAnimated(false); }
+std::shared_ptr<PhotoRowCell> UserPhotosViewController::makeCell() const { return std::make_shared<UserPhotosCell>(); }
+
+std::shared_ptr<PhotoGalleryScreen> UserPhotosViewController::makeGallery()
+{
+    return CFGalleryViewController::initWithPhotoSource(
+        std::static_pointer_cast<FGalleryViewControllerDelegate>(std::static_pointer_cast<UserPhotosViewController>(shared_from_this())));
+}

@@ -15,6 +15,22 @@ struct Error {
         auto it = userInfo.find("description");
         return it == userInfo.end() ? std::string() : it->second;
     }
+    // The whole error as the platform prints it: domain, code, its text and its user information.
+    std::string fullDescription() const
+    {
+        const std::string text = description();
+        std::string line = "Error Domain=" + domain + " Code=" + std::to_string(code) + " \"" +
+                           (text.empty() ? "(null)" : text) + "\"";
+        if (userInfo.empty())
+            return line;
+        line += " UserInfo={";
+        bool first = true;
+        for (const auto& [key, value] : userInfo) {
+            line += (first ? "" : ", ") + key + "=" + value;
+            first = false;
+        }
+        return line + "}";
+    }
 };
 
 // The URL-loading domain and the codes the client reads.

@@ -63,6 +63,8 @@ public:
     void setStatusBarStyle(UIStatusBarStyle style, bool animated = false) { m_statusBarStyle = style; }
     // 20 points along the top of the screen; empty while hidden.
     CGRect statusBarFrame() const;
+    bool isNetworkActivityIndicatorVisible() const { return m_networkActivityIndicatorVisible; }
+    void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivityIndicatorVisible = visible; }
     bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
     void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
     long applicationIconBadgeNumber() const { return m_badge; }
@@ -87,6 +89,7 @@ private:
     bool m_statusBarHidden = false;
     UIStatusBarStyle m_statusBarStyle = UIStatusBarStyleDefault;
     bool m_idleTimerDisabled = false;
+    bool m_networkActivityIndicatorVisible = false;
     long m_badge = 0;
     std::vector<std::string> m_openedURLs;
     std::function<bool(const std::string&)> m_opener;

@@ -72,7 +72,6 @@ void ProfileDesk::registerWith(ServiceMethods& methods)
 {
     methods.handle("MobileService.UserService.getUserTotalInfo",
                    [this](const MethodCall& c) { return userTotalInfo(c.args, c.uid); });
-    methods.handle("MobileService.PhotoService.getPhotoList", [this](const MethodCall& c) { return photoList(c.args); });
     methods.handle("MobileService.UserService.setNickName",
                    [this](const MethodCall& c) { return setNickName(c.args, c.uid); });
     methods.handle("MobileService.UserService.setUserInfo",
@@ -141,21 +140,6 @@ json ProfileDesk::userTotalInfo(const json& args, const std::string& caller)
                  {"isLiving", (*user)["isLiving"]},
                  {"photoList", {{"list", photosOf(*user, static_cast<size_t>(photoCount))}}}};
     return {{"status", 1}, {"data", std::move(data)}};
-}
-
-json ProfileDesk::photoList(const json& args)
-{
-    std::lock_guard lock(m_mutex);
-    json* user = profile(textArg(args, "userId"));
-    if (!user)
-        return refusal(3, "用户不存在");
-    const int page = std::max(1, std::atoi(textArg(args, "page").c_str()));
-    const int size = std::max(0, std::atoi(textArg(args, "pageSize").c_str()));
-    json list = json::array();
-    const json& photos = (*user)["photos"];
-    for (size_t i = static_cast<size_t>((page - 1) * size); i < photos.size() && list.size() < static_cast<size_t>(size); ++i)
-        list.push_back(photos[i]);
-    return {{"status", 1}, {"data", {{"list", std::move(list)}}}};
 }
 
 json ProfileDesk::setNickName(const json& args, const std::string& caller)

@@ -14,8 +14,7 @@ namespace lumora {
 
 class ServiceMethods;
 
-// Users' profiles and follows, keyed by user id: the profile reads (user total info, photo
-// list), the changes of nickname, sex, region and avatar, follow and unfollow, and the caller's
+// Users' profiles and follows, keyed by user id: the profile reads (user total info), the changes of nickname, sex, region and avatar, follow and unfollow, and the caller's
 // follows and fans in the order they were made, kPageSize a page. A user it has not seen yet
 // is seeded from the accounts' record of that user, or else from its star in the popular or
 // follow list, with its room in the popular list; a user with a star level has two album
@@ -48,7 +47,6 @@ public:
 
 private:
     nlohmann::json userTotalInfo(const nlohmann::json& args, const std::string& caller);
-    nlohmann::json photoList(const nlohmann::json& args);
     nlohmann::json setNickName(const nlohmann::json& args, const std::string& caller);
     nlohmann::json setUserInfo(const nlohmann::json& args, const std::string& caller);
     nlohmann::json follow(const nlohmann::json& args, const std::string& caller, bool on);

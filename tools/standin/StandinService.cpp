@@ -10,6 +10,7 @@
 #include "tools/standin/MultipartBody.h"
 #include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
+#include "tools/standin/PhotoDesk.h"
 #include "tools/standin/ProgrammeDesk.h"
 #include "tools/standin/RankingDesk.h"
 #include "tools/standin/ShowGiftDesk.h"
@@ -136,9 +137,13 @@ struct StandinService::Impl {
         const auto held = subscriptions.subscriptionsOf(user);
         return std::find(held.begin(), held.end(), key) != held.end();
     }};
+    PhotoDesk photos{methods, [this](const std::string& userId) { return profiles.profileOf(userId); }};
     std::unique_ptr<LivelyRooms> lively;
     UploadDesk uploads{[this](const std::string& userId) { return accounts.userRecord(userId).has_value(); },
-                       [this](const std::string& userId, const nlohmann::json& record) { profiles.addPhoto(userId, record); }};
+                       [this](const std::string& userId, const nlohmann::json& record) {
+                           profiles.addPhoto(userId, record);
+                           photos.addPhoto(userId, record);
+                       }};
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -201,6 +206,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         res.set_content(accounts.captchaPicture(request.fields), "image/png");
     else if (auto photo = path.rfind("/img/", 0) == 0 ? starPhoto(path.substr(5)) : std::nullopt)
         res.set_content(*photo, "image/png");
+    else if (auto picture = path.rfind("/img/", 0) == 0 ? albumPicture(path.substr(5)) : std::nullopt)
+        res.set_content(*picture, "image/png");
     else if (path.rfind("/img/", 0) == 0)
         replyPicture(res, "photo.png");
     else if (path == "/index.php")
@@ -402,6 +409,7 @@ AccountsDesk& StandinService::accounts() { return m_impl->accounts; }
 AudienceDesk& StandinService::audience() { return m_impl->audience; }
 SubscribeDesk& StandinService::subscriptions() { return m_impl->subscriptions; }
 SignInDesk& StandinService::signIns() { return m_impl->signIns; }
+PhotoDesk& StandinService::photos() { return m_impl->photos; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

@@ -21,6 +21,7 @@ class SubscribeDesk;
 class SignInDesk;
 class PaymentDesk;
 class UploadDesk;
+class PhotoDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -69,6 +70,8 @@ public:
     SubscribeDesk& subscriptions();
     // Daily sign-ins: the service's day, the days signed, the awards won.
     SignInDesk& signIns();
+    // Users' album photos, their praises and deletes.
+    PhotoDesk& photos();
     int chatPort() const;
     // The payment scripts: settle web orders, pace the phone cards' checks.
     PaymentDesk& payments();

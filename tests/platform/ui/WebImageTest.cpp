@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/platform/foundation/TempHome.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/ui/PngBytes.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -12,22 +13,6 @@ using namespace lumora;
 using namespace std::chrono_literals;
 
 namespace {
-
-// PNG bytes of a blank image `width` pixels wide, so that each served image is told apart.
-std::string pngBytes(int width)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, 2);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* out, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
-}
 
 struct Load {
     int calls = 0;
