@@ -12,6 +12,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "shell/ui/BundleImage.h"
+#include "shell/ui/TextLengthLimit.h"
 
 using namespace lumora;
 using namespace std::chrono_literals;
@@ -22,15 +23,7 @@ constexpr const char* kTooLong = "内容不超过140字";
 
 bool WarningViewController::editAllowed(const std::string& text, NSRange range, const std::string& replacement)
 {
-    if (replacement.empty())
-        return true;
-    const size_t length = utf16Length(text);
-    const size_t added = utf16Length(replacement);
-    if (range.length > 0) {
-        const size_t after = length - std::min(length, range.location + range.length);
-        return range.location + added + after <= kMostCharacters;
-    }
-    return length < kMostCharacters && length + added <= kMostCharacters;
+    return TextLengthLimit::editAllowed(text, range, replacement, kMostCharacters);
 }
 
 void WarningViewController::loadView()

@@ -1,5 +1,5 @@
 #pragma once
-#include "account/ReportContent.h"
+#include "shell/ui/ReportContent.h"
 #include "platform/ui/NSRange.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"

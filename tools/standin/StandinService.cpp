@@ -7,6 +7,7 @@
 #include "tools/standin/GiftDesk.h"
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
+#include "tools/standin/MessageBoardDesk.h"
 #include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/ProgrammeDesk.h"
@@ -124,6 +125,7 @@ struct StandinService::Impl {
         return std::find(held.begin(), held.end(), key) != held.end();
     }};
     std::unique_ptr<LivelyRooms> lively;
+    MessageBoardDesk boards{methods, accounts};
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -366,6 +368,7 @@ AccountsDesk& StandinService::accounts() { return m_impl->accounts; }
 AudienceDesk& StandinService::audience() { return m_impl->audience; }
 SubscribeDesk& StandinService::subscriptions() { return m_impl->subscriptions; }
 SignInDesk& StandinService::signIns() { return m_impl->signIns; }
+MessageBoardDesk& StandinService::boards() { return m_impl->boards; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

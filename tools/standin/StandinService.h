@@ -19,6 +19,7 @@ class AccountsDesk;
 class AudienceDesk;
 class SubscribeDesk;
 class SignInDesk;
+class MessageBoardDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -65,6 +66,8 @@ public:
     SubscribeDesk& subscriptions();
     // Daily sign-ins: the service's day, the days signed, the awards won.
     SignInDesk& signIns();
+    // Message boards and photo comments, and the photos reported.
+    MessageBoardDesk& boards();
     int chatPort() const;
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
