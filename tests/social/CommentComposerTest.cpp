@@ -86,7 +86,8 @@ TEST_F(CommentComposerTest, AMessageIsSentUntrimmedToTheTargetBoardAndTheCompose
     auto composer = open(20001);
     copyCaptcha(*composer);
     ASSERT_TRUE(waitFor([&] { return composer->codeimg->imageForState(UIControlStateNormal) != nullptr; }));
-    composer->messagebox->setText("  你好 👋  ");
+    uitest::type(*composer->messagebox, "  你好 👋  ");
+    EXPECT_TRUE(composer->textplaceholder->isHidden());
     keepRender(*composer, "composer.png");
     composer->publishAct();
     ASSERT_TRUE(waitFor([&] { return opener->reloads == 1; }));
