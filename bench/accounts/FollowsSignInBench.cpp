@@ -32,17 +32,7 @@ struct Client {
     {
         if (!pointClientAtStandin(service, "lumora-follows-bench"))
             return;
-        bool loggedIn = false;
-        AppHttpRequest::httpPostRequestWithBlock(
-            nullptr, "loginWithUserInfo", HttpRequestMethod::packageLogin("lumora_demo", "demo1234", false, ""),
-            [&](const std::optional<std::string>& text, const std::optional<Error>&) {
-                auto reply = jsonParse(text.value_or(""));
-                if (reply && reply->is_object() && reply->contains("data"))
-                    HttpResponseParseMethod::fillUserInfo((*reply)["data"]);
-                UserInfo::sharedInstance().isLogin = true;
-                loggedIn = true;
-            });
-        if (!RunLoop::main().runUntil([&] { return loggedIn; }, kWait))
+        if (!logInDemoUser())
             return;
         for (int i = 0; i < 30; ++i)
             service.profiles().addFollow("10001", std::to_string(20001 + i));

@@ -79,17 +79,7 @@ struct Client {
         if (!pointClientAtStandin(service, "lumora-boards-bench"))
             return;
         service.accounts().setFixedCaptcha("1234");
-        bool loggedIn = false;
-        AppHttpRequest::httpPostRequestWithBlock(
-            nullptr, "loginWithUserInfo", HttpRequestMethod::packageLogin("lumora_demo", "demo1234", false, ""),
-            [&](const std::optional<std::string>& text, const std::optional<Error>&) {
-                auto reply = jsonParse(text.value_or(""));
-                if (reply && reply->is_object() && reply->contains("data"))
-                    HttpResponseParseMethod::fillUserInfo((*reply)["data"]);
-                UserInfo::sharedInstance().isLogin = true;
-                loggedIn = true;
-            });
-        if (!RunLoop::main().runUntil([&] { return loggedIn; }, kWait))
+        if (!logInDemoUser())
             return;
         for (int i = 0; i < 14; ++i)
             service.boards().postMessage("20001", "10001", "留言" + std::to_string(i));
@@ -120,6 +110,10 @@ void BM_SendTapToTheNewMessageDrawn(benchmark::State& state)
         composer->touserbtn = target;
         composer->show();
         RunLoop::main().advance(seconds(CommentComposer::kFirstCaptchaDelay));
+        // The captcha is issued before the send, as a user reads it first.
+        if (!RunLoop::main().runUntil([&] { return composer->codeimg->imageForState(UIControlStateNormal) != nullptr; },
+                                      kWait))
+            return state.SkipWithError("no captcha came");
         const std::string text = "第" + std::to_string(++sent) + "条";
         composer->messagebox->setText(text);
         composer->codetext->setText("1234");
