@@ -58,6 +58,7 @@ void PhotoBackViewController::viewDidLoad()
 
     auto submit = std::make_shared<UIButton>(CGRectMake(22, 275, 275, 43));
     submit->setBackgroundImage(BundleImage::named("submitbtnp.png"), UIControlStateNormal);
+    submit->setBackgroundColor(UIColor::rgb255(226, 120, 60));
     submit->setTitle("确认提交", UIControlStateNormal);
     submit->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     submit->titleLabel().setFont(UIFont::systemFontOfSize(18));
