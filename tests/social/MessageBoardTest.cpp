@@ -1,3 +1,4 @@
+#include "account/UserCenterViewController.h"
 #include "platform/ui/UISwipeGestureRecognizer.h"
 #include "platform/ui/testing/Touches.h"
 #include "social/BoardEntry.h"
@@ -266,6 +267,38 @@ TEST_F(MessageBoardTest, ClosingTheOwnBoardDropsItFromTheRegistry)
     EXPECT_EQ(app->valueForKey("leaveMessageViewController"), nullptr);
     advance(LeaveMessageViewController::kSlideOutSeconds + 0.1);
     EXPECT_EQ(board->view()->superview(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace lumora;
+
+class BoardFromTheUserCentreTest : public BoardsTest {};
+
+// The user centre slides the board in with the drawer's left menu taken away; the board slides
+// out towards the centre and the centre gets its menu back.
+TEST_F(BoardFromTheUserCentreTest, TheBoardSlidesInAndBackOutGivingTheMenuBack)
+{
+    logIn();
+    desk().postMessage(kDemoUser, kOtherUser, "你好");
+    auto centre = std::dynamic_pointer_cast<UserCenterViewController>(app->showViewController("userCenterViewController"));
+    drawer->setCenterViewController(centre);
+    centre->view();
+    centre->actionMyMessage(nullptr);
+    advance(1);
+    auto board = std::dynamic_pointer_cast<LeaveMessageViewController>(app->valueForKey("leaveMessageViewController"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(drawer->leftDrawerViewController(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return board->arrayMeg.size() == 1; }));
+    EXPECT_TRUE(shows(*board->view(), "我的留言"));
+
+    board->actionBack(nullptr);
+    advance(LeaveMessageViewController::kSlideOutSeconds + 0.1);
+    EXPECT_EQ(board->view()->superview(), nullptr);
+    EXPECT_EQ(app->valueForKey("leaveMessageViewController"), nullptr);
+    EXPECT_EQ(drawer->leftDrawerViewController(), menu);
 }
 
 } // namespace
