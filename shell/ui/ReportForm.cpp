@@ -1,6 +1,5 @@
-#include "social/PhotoBackViewController.h"
+#include "shell/ui/ReportForm.h"
 
-#include "account/BackButton.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextTrim.h"
 #include "platform/foundation/Utf16.h"
@@ -14,9 +13,11 @@
 #include "shell/ui/BundleImage.h"
 #include "shell/ui/TextLengthLimit.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace lumora;
 
-void PhotoBackViewController::loadView()
+void ReportForm::loadView()
 {
     const CGRect screen = UIScreen::mainScreen().bounds();
     auto root = std::make_shared<UIView>(CGRectMake(0, 20, screen.size.width, screen.size.height));
@@ -24,15 +25,15 @@ void PhotoBackViewController::loadView()
     setView(root);
 }
 
-void PhotoBackViewController::viewDidLoad()
+void ReportForm::viewDidLoad()
 {
     RootViewController::viewDidLoad();
     const CGFloat width = UIScreen::mainScreen().bounds().size.width;
     const unsigned keepTopLeft = UIViewAutoresizingFlexibleRightMargin | UIViewAutoresizingFlexibleBottomMargin;
-    auto self = std::static_pointer_cast<PhotoBackViewController>(shared_from_this());
+    auto self = std::static_pointer_cast<ReportForm>(shared_from_this());
 
     auto catcher = std::make_shared<UIButton>(CGRectMake(0, 40, width, 460));
-    catcher->addTarget(self, &PhotoBackViewController::actionHidekeyboard, UIControlEventTouchUpInside);
+    catcher->addTarget(self, &ReportForm::actionHidekeyboard, UIControlEventTouchUpInside);
     catcher->setAutoresizingMask(keepTopLeft);
     view()->insertSubview(catcher, 0);
 
@@ -62,16 +63,20 @@ void PhotoBackViewController::viewDidLoad()
     submit->setTitle("确认提交", UIControlStateNormal);
     submit->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     submit->titleLabel().setFont(UIFont::systemFontOfSize(18));
-    submit->addTarget(self, &PhotoBackViewController::actionSubmit, UIControlEventTouchUpInside);
+    submit->addTarget(self, &ReportForm::actionSubmit, UIControlEventTouchUpInside);
     submit->setAutoresizingMask(keepTopLeft);
     view()->addSubview(submit);
 
     setTitleBarText("举报");
-    showBackArrow(*this);
+    if (backBtn) {
+        backBtn->setFrame(CGRectMake(9, 0, 37, 44));
+        backBtn->setImage(BundleImage::named("backbtnn.png"), UIControlStateNormal);
+        backBtn->setImage(BundleImage::named("backbtnp.png"), UIControlStateHighlighted);
+    }
     bringAivLoadingViewToFront();
 }
 
-void PhotoBackViewController::showPlaceholder(bool shown)
+void ReportForm::showPlaceholder(bool shown)
 {
     if (shown && !placeholderLabel->superview())
         feedbackTextView->addSubview(placeholderLabel);
@@ -79,27 +84,27 @@ void PhotoBackViewController::showPlaceholder(bool shown)
         placeholderLabel->removeFromSuperview();
 }
 
-bool PhotoBackViewController::textViewShouldChangeTextInRangeReplacementText(UITextView* textView, NSRange range,
+bool ReportForm::textViewShouldChangeTextInRangeReplacementText(UITextView* textView, NSRange range,
                                                                             const std::string& text)
 {
     if (text == "\n") {
         textView->resignFirstResponder();
         return false;
     }
-    if (TextLengthLimit::takeEdit(*textView, range, text))
+    if (TextLengthLimit::takeEdit(*textView, range, text, kMostCharacters))
         return true;
     showMessage(TextLengthLimit::kTooLongText, -40);
     return false;
 }
 
-void PhotoBackViewController::actionHidekeyboard(UIButton*)
+void ReportForm::actionHidekeyboard(UIButton*)
 {
     feedbackTextView->resignFirstResponder();
     if (qqTextField)
         qqTextField->resignFirstResponder();
 }
 
-void PhotoBackViewController::actionSubmit(UIButton*)
+void ReportForm::actionSubmit(UIButton*)
 {
     if (!Reachability::isReachable()) {
         showMessage("网络不可用，请检查！");
@@ -110,7 +115,7 @@ void PhotoBackViewController::actionSubmit(UIButton*)
         feedbackTextView->becomeFirstResponder();
         return;
     }
-    if (utf16Length(feedbackTextView->text()) > TextLengthLimit::kMostUnits) {
+    if (utf16Length(feedbackTextView->text()) > kMostCharacters) {
         showMessage(TextLengthLimit::kTooLongText);
         return;
     }
@@ -119,12 +124,12 @@ void PhotoBackViewController::actionSubmit(UIButton*)
     startAsyncRequestSubmitFeedback();
 }
 
-void PhotoBackViewController::startAsyncRequestSubmitFeedback()
+void ReportForm::startAsyncRequestSubmitFeedback()
 {
     const std::string content =
-        reportContent(trimWhitespaceAndNewlines(feedbackTextView->text()), m_target, TextLengthLimit::kMostUnits);
+        reportContent(trimWhitespaceAndNewlines(feedbackTextView->text()), m_target, kMostCharacters);
     const std::string qq = qqTextField ? qqTextField->text() : std::string();
-    auto self = std::static_pointer_cast<PhotoBackViewController>(shared_from_this());
+    auto self = std::static_pointer_cast<ReportForm>(shared_from_this());
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageAddFeedback(content, qq, std::nullopt),
         [self](const std::optional<std::string>& reply, const std::optional<Error>& error) {
@@ -132,9 +137,9 @@ void PhotoBackViewController::startAsyncRequestSubmitFeedback()
             if (!error && answer && answer->is_object() && jsonInt(*answer, "status") == 1) {
                 self->showMessage(self->isfromPhoto ? "举报提交成功！如经核实，该照片被删除"
                                                     : "举报提交成功！如经核实，该用户将被禁言或禁播");
-                RunLoop::main().performAfter<PhotoBackViewController>(
+                RunLoop::main().performAfter<ReportForm>(
                     std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(kCloseAfterSuccess)), self, "hideRightFeedbackView",
-                    [](PhotoBackViewController& form) { form.hideRightFeedbackView(); });
+                    [](ReportForm& form) { form.hideRightFeedbackView(); });
                 return;
             }
             std::string text = error ? error->description()
@@ -143,7 +148,7 @@ void PhotoBackViewController::startAsyncRequestSubmitFeedback()
         });
 }
 
-void PhotoBackViewController::hideRightFeedbackView(UIButton*)
+void ReportForm::hideRightFeedbackView(UIButton*)
 {
     dismissViewControllerAnimated(true);
     removeFromParentViewController();
