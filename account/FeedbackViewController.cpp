@@ -13,6 +13,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "shell/ui/DeviceInfo.h"
+#include "shell/ui/TextLengthLimit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -120,16 +121,8 @@ void FeedbackViewController::clearFeedText()
 bool FeedbackViewController::textViewShouldChangeTextInRangeReplacementText(UITextView* textView, NSRange range,
                                                                             const std::string& text)
 {
-    const size_t current = utf16Length(textView->text());
-    const size_t added = utf16Length(text);
-    if (text.empty())
+    if (TextLengthLimit::takeEdit(*textView, range, text, kMostCharacters))
         return true;
-    if (range.length == 0 && current < kMostCharacters && current + added <= kMostCharacters)
-        return true;
-    if (range.length > 0 && current - std::min(current, range.length) + added <= kMostCharacters)
-        return true;
-    if (range.length > 0 && current > kMostCharacters)
-        textView->setText(utf16PrefixOfWholeCharacters(textView->text(), kMostCharacters));
     showMessage(kTooLong, -40);
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "account/ProfilePage.h"
 #include "platform/ui/UIScrollView.h"
+#include "social/BoardOpener.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +9,7 @@
 // The profile screen. Own mode (the drawer's centre, kept by the registry) shows the current
 // user from UserInfo; other mode shows another user from the service, with follow and the way
 // into the user's room, and is made anew for each use.
-class UserCenterViewController : public ProfilePage {
+class UserCenterViewController : public ProfilePage, public BoardOpener {
 public:
     bool isOther = false;
     bool isFromFollow = false;
@@ -53,7 +54,7 @@ public:
     void userCenterRefresh() override;
     void freshPersonInfo() { userCenterRefresh(); }
     // Puts the left menu back as the drawer's left side when it has none.
-    void setLeftViewController();
+    void setLeftViewController() override;
 
 protected:
     void didShowProfile(const OtherUserProfile& profile) override;

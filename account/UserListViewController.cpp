@@ -65,10 +65,8 @@ void UserListViewController::postPage(
 void UserListViewController::pageArrived(const ListPaging::Request& request, const std::optional<std::string>& reply,
                                          const std::optional<Error>& error)
 {
-    m_tableView->setRequestDataFinished();
-    if (request.fresh)
-        m_tableView->finishReloadingData();
-    if (!paging.wanted(request))
+    // An answer overtaken by a newer first page, or a page the list no longer expects, changes nothing.
+    if (!pageAnswered(request))
         return;
     if (error) {
         tell(serviceFailureText(error, "网络连接超时！"));

@@ -35,7 +35,7 @@ std::shared_ptr<UIViewController> CFGalleryViewController::makeCommentList(const
     return photoCommentList<LeaveMsgViewController>(photoId);
 }
 
-std::shared_ptr<UIViewController> CFGalleryViewController::makeReportForm()
+std::shared_ptr<ReportForm> CFGalleryViewController::makeReportForm()
 {
     auto form = std::make_shared<WarningViewController>();
     form->setIsfromPhoto(true);

@@ -19,6 +19,6 @@ protected:
     double fullscreenOriginY() const override { return 0; }
     void leavingPage(int index) override;
     std::shared_ptr<lumora::UIViewController> makeCommentList(const std::string& photoId) override;
-    std::shared_ptr<lumora::UIViewController> makeReportForm() override;
+    std::shared_ptr<ReportForm> makeReportForm() override;
     const char* memoryWarningText() const override { return kMemoryWarningText; }
 };

@@ -23,7 +23,7 @@ std::shared_ptr<UIViewController> FGalleryViewController::makeCommentList(const 
     return photoCommentList<LeaveMessageViewController>(photoId);
 }
 
-std::shared_ptr<UIViewController> FGalleryViewController::makeReportForm()
+std::shared_ptr<ReportForm> FGalleryViewController::makeReportForm()
 {
     auto form = std::make_shared<PhotoBackViewController>();
     form->setIsfromPhoto(true);

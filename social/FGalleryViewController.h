@@ -19,7 +19,7 @@ protected:
     // Another user's photos move up by the status bar's height in full-screen mode.
     double fullscreenOriginY() const override { return isOtherPhoto() ? -20 : 0; }
     std::shared_ptr<lumora::UIViewController> makeCommentList(const std::string& photoId) override;
-    std::shared_ptr<lumora::UIViewController> makeReportForm() override;
+    std::shared_ptr<ReportForm> makeReportForm() override;
     void photoDeleted() override;
     const char* memoryWarningText() const override { return kMemoryWarningText; }
 

@@ -1,27 +1,24 @@
 #pragma once
-#include "social/OtherUserScreen.h"
+#include "social/MessageBoardScreen.h"
 
 #include <memory>
 #include <string>
 
-// Another user's message board, presented over that user's page.
-class LeaveMsgViewController : public OtherUserScreen {
+// Another user's board, presented over that user's page, or the comments of a photo of the
+// other-user gallery: the rows of the own board without deleting, and a first page that
+// comes back empty keeps the rows shown.
+class LeaveMsgViewController : public MessageBoardScreen {
 public:
-    // The page that opened the board (not kept alive by it).
-    void setPreView(std::weak_ptr<lumora::UIViewController> preView) { m_preView = std::move(preView); }
+    // Dismisses the screen, animated; then tells the opener of an added comment.
+    void actionBack(lumora::UIButton* sender) override;
 
-    // The list shows the comments of one photo (opened from a gallery) instead of the board.
-    void setIsPhotoComment(bool photoComment) { m_isPhotoComment = photoComment; }
-    bool isPhotoComment() const { return m_isPhotoComment; }
-    void setPhotoID(const std::string& photoId) { m_photoID = photoId; }
-    const std::string& photoID() const { return m_photoID; }
-
-    void viewDidLoad() override;
-    // Dismisses the board, without animation.
-    void leftDrawerButtonPress(lumora::UIButton* sender) override;
-
-private:
-    bool m_isPhotoComment = false;
-    std::string m_photoID;
-    std::weak_ptr<lumora::UIViewController> m_preView;
+protected:
+    bool hasCommentButton() const override { return isPhotoComment || isOther; }
+    std::shared_ptr<lumora::UIImage> picture(const std::string& name) const override;
+    std::shared_ptr<LeaveMessageCell> makeCell(const std::string& identifier) const override
+    {
+        return std::make_shared<LeaveMsgCell>(identifier);
+    }
+    std::shared_ptr<CommentComposer> makeComposer() override;
+    bool takePage(const std::string& reply, int* count, bool fresh) override;
 };

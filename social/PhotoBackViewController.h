@@ -1,15 +1,6 @@
 #pragma once
-#include "shell/ui/RootViewController.h"
+#include "shell/ui/ReportForm.h"
 
-// The report form for a photo of the own-album gallery.
-class PhotoBackViewController : public RootViewController {
-public:
-    void setIsfromPhoto(bool fromPhoto) { m_isfromPhoto = fromPhoto; }
-    bool isfromPhoto() const { return m_isfromPhoto; }
-
-    void viewDidLoad() override;
-    void leftDrawerButtonPress(lumora::UIButton* sender) override;
-
-private:
-    bool m_isfromPhoto = false;
-};
+// The report of a photo seen in the gallery. The gallery that knows the photo gives it with
+// setTarget, so that the report names it.
+class PhotoBackViewController : public ReportForm {};

@@ -1,7 +1,7 @@
 #pragma once
 
-// A gallery that opened a photo's comment list: told when the list closes after its comments
-// changed, so that it reads the photo's counts again.
+// A gallery that opened a photo's comments: told, when the comments close after a comment was
+// added, to fetch the photo's counts again.
 class PhotoCommentRefresh {
 public:
     virtual ~PhotoCommentRefresh() = default;

@@ -805,8 +805,13 @@ void PhotoGalleryScreen::actionSheetClickedButtonAtIndex(UIActionSheet* actionSh
 {
     if (buttonIndex == actionSheet->cancelButtonIndex())
         return;
-    if (auto form = makeReportForm())
-        presentViewController(form, true);
+    auto form = makeReportForm();
+    if (!form)
+        return;
+    // The report names the photo it is about.
+    if (const nlohmann::json* photo = record(m_currentIndex))
+        form->setTarget({ReportTarget::Photo, jsonTextOr(*photo, "photoId")});
+    presentViewController(form, true);
 }
 
 void PhotoGalleryScreen::actionSave(UIButton*)

@@ -12,6 +12,7 @@
 #include "platform/ui/photos/GalleryPhoto.h"
 #include "platform/ui/photos/GalleryPhotoView.h"
 #include "shell/ui/LMBaseViewController.h"
+#include "shell/ui/ReportForm.h"
 #include "social/FGalleryViewControllerDelegate.h"
 #include "social/PhotoCommentRefresh.h"
 
@@ -136,7 +137,7 @@ protected:
     virtual double fullscreenOriginY() const = 0;
     virtual void leavingPage(int index) {}
     virtual std::shared_ptr<lumora::UIViewController> makeCommentList(const std::string& photoId) = 0;
-    virtual std::shared_ptr<lumora::UIViewController> makeReportForm() = 0;
+    virtual std::shared_ptr<ReportForm> makeReportForm() = 0;
     virtual void photoDeleted() {}
     virtual const char* memoryWarningText() const = 0;
 

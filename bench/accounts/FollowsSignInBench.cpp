@@ -4,7 +4,6 @@
 #include "account/DailySignViewController.h"
 #include "account/FollowViewController.h"
 #include "bench/accounts/StandinClient.h"
-#include "tests/service/DemoLogin.h"
 #include "tools/standin/ProfileDesk.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -33,7 +32,7 @@ struct Client {
     {
         if (!pointClientAtStandin(service, "lumora-follows-bench"))
             return;
-        if (!logInDemoUser(kWait))
+        if (!logInDemoUser())
             return;
         for (int i = 0; i < 30; ++i)
             service.profiles().addFollow("10001", std::to_string(20001 + i));

@@ -7,11 +7,9 @@
 
 namespace lumora {
 
-namespace {
-
 // One context per thread with fixed options: no hinting of metrics, so widths do not depend on
 // the scale the text is drawn at.
-PangoContext* sharedContext()
+PangoContext* TextLayout::sharedContext()
 {
     thread_local PangoContext* context = [] {
         PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
@@ -27,6 +25,8 @@ PangoContext* sharedContext()
     }();
     return context;
 }
+
+namespace {
 
 PangoFontDescription* describe(const UIFont& font)
 {

@@ -8,6 +8,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoContext PangoContext;
 
 namespace lumora {
 
@@ -38,6 +39,9 @@ public:
     void draw(cairo_t* cr, CGPoint origin, const UIColor& color) const;
 
     static CGSize measure(const std::string& text, const Style& style);
+    // The calling thread's Pango context that every layout of text uses, so that other text
+    // drawers measure as this one does.
+    static PangoContext* sharedContext();
 
 private:
     PangoLayout* m_layout;

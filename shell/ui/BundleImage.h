@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/UIImage.h"
 
 #include <memory>
@@ -19,6 +20,14 @@ inline std::shared_ptr<lumora::UIImage> named(const std::string& name)
 inline std::shared_ptr<lumora::UIImage> showRoomNamed(const std::string& name)
 {
     return named("lumoraqiv/" + name);
+}
+
+// The picture read as the png file `name` (its scale suffix included, if any) of the bundle
+// folder; null when there is none.
+inline std::shared_ptr<lumora::UIImage> pngFile(const std::string& name)
+{
+    const auto path = lumora::Bundle::pathForResource(kFolder + name, "png");
+    return path ? lumora::UIImage::imageWithContentsOfFile(path->string()) : nullptr;
 }
 
 } // namespace BundleImage

@@ -34,6 +34,16 @@ void UniversalListViewController::removeFooterView()
         m_tableView->setFooterView(nullptr);
 }
 
+bool UniversalListViewController::pageAnswered(const ListPaging::Request& request)
+{
+    if (m_tableView) {
+        m_tableView->setRequestDataFinished();
+        if (request.fresh)
+            m_tableView->finishReloadingData();
+    }
+    return paging.wanted(request);
+}
+
 std::optional<nlohmann::json> UniversalListViewController::pageList(const std::string& text)
 {
     const auto reply = jsonParse(text);

@@ -35,6 +35,9 @@ public:
     // Shows the loading-more footer (reusing the one shown), which arms load-more.
     void setFooterView();
     void removeFooterView();
+    // An answer to `request` arrived: the list's request state ends (the pull-down's too for a
+    // first page); whether the answer may still change the rows.
+    bool pageAnswered(const ListPaging::Request& request);
 
     // A page of a reply into `arr`: false, and nothing changed, for a missing array or a reply
     // that is not an object whose `data` is an object with a `list` array. Otherwise the list's

@@ -156,6 +156,12 @@ AccountsDesk::User* AccountsDesk::sessionUser(const MethodCall& call)
     return it == m_users.end() ? nullptr : &it->second;
 }
 
+bool AccountsDesk::useCaptcha(const std::string& type, const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    return takeCaptcha(type, code);
+}
+
 bool AccountsDesk::takeCaptcha(const std::string& type, const std::string& code)
 {
     auto it = m_captchas.find(type);

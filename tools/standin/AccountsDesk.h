@@ -42,6 +42,8 @@ public:
     void setFixedCaptcha(const std::string& code);
     // The code image.php issued last for the type ("register", "reset"); empty before any.
     std::string issuedCaptcha(const std::string& type) const;
+    // Whether the code is the one issued last for the type (case aside); a match is used up.
+    bool useCaptcha(const std::string& type, const std::string& code);
 
     // A user's record as the service gives it (coins from the wallet), or nothing.
     std::optional<nlohmann::json> userRecord(const std::string& userId) const;

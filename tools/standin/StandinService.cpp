@@ -8,6 +8,7 @@
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/MultipartBody.h"
+#include "tools/standin/MessageBoardDesk.h"
 #include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/PhotoDesk.h"
@@ -144,6 +145,7 @@ struct StandinService::Impl {
                            profiles.addPhoto(userId, record);
                            photos.addPhoto(userId, record);
                        }};
+    MessageBoardDesk boards{methods, accounts};
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -410,6 +412,7 @@ AudienceDesk& StandinService::audience() { return m_impl->audience; }
 SubscribeDesk& StandinService::subscriptions() { return m_impl->subscriptions; }
 SignInDesk& StandinService::signIns() { return m_impl->signIns; }
 PhotoDesk& StandinService::photos() { return m_impl->photos; }
+MessageBoardDesk& StandinService::boards() { return m_impl->boards; }
 
 void StandinService::setLively(std::chrono::milliseconds period)
 {

@@ -22,6 +22,7 @@ class SignInDesk;
 class PaymentDesk;
 class UploadDesk;
 class PhotoDesk;
+class MessageBoardDesk;
 
 // A reply given as it stands, for every request to one path.
 struct RawReply {
@@ -72,6 +73,8 @@ public:
     SignInDesk& signIns();
     // Users' album photos, their praises and deletes.
     PhotoDesk& photos();
+    // Message boards and photo comments, and the photos reported.
+    MessageBoardDesk& boards();
     int chatPort() const;
     // The payment scripts: settle web orders, pace the phone cards' checks.
     PaymentDesk& payments();

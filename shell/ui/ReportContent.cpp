@@ -1,4 +1,4 @@
-#include "account/ReportContent.h"
+#include "shell/ui/ReportContent.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/WholeCharacters.h"
