@@ -257,8 +257,8 @@ TEST_F(PhotoGalleryTest, AClosedCommentListThatChangedCommentsBringsTheNewCount)
     gallery->actionComment(gallery->commentBtn.get());
     auto list = std::dynamic_pointer_cast<LeaveMessageViewController>(gallery->presentedViewController());
     ASSERT_TRUE(list);
-    EXPECT_TRUE(list->isPhotoComment());
-    EXPECT_EQ(list->photoID(), "10001-3");
+    EXPECT_TRUE(list->isPhotoComment);
+    EXPECT_EQ(list->photoID, "10001-3");
     list->dismissViewControllerAnimated(false);
     advance(1);
 
@@ -364,7 +364,7 @@ TEST_F(PhotoGalleryTest, TheMoreButtonOpensThePhotoReportFormOfEachGallery)
     chooseInSheet(*gallery, "举报");
     auto form = std::dynamic_pointer_cast<PhotoBackViewController>(gallery->presentedViewController());
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->isfromPhoto());
+    EXPECT_TRUE(form->isfromPhoto);
     form->dismissViewControllerAnimated(false);
     advance(1);
     advance(1);
