@@ -10,7 +10,6 @@ using nlohmann::json;
 
 constexpr const char* kSeatList = "MobileService.RoomService.getSeatInfo";
 
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
 
 } // namespace
 
@@ -67,19 +66,19 @@ json RushSeatDesk::seatList(const MethodCall& call) const
 json RushSeatDesk::robSeat(const MethodCall& call)
 {
     if (call.uid.empty())
-        return refused("请先登录");
+        return refusal("请先登录");
     const std::string roomId = textArg(call.args, "roomId");
     const int seatId = intArg(call.args, "seatId", 0);
     const long long cost = intArg(call.args, "cost", 0);
     if (roomId.empty() || seatId < 1 || seatId > kSeats || cost < kCoinsPerTicket)
-        return refused("参数错误");
+        return refusal("参数错误");
     const json user = m_accounts.userRecord(call.uid).value_or(json::object());
     std::lock_guard lock(m_mutex);
     Holder& holder = m_rooms[roomId][seatId];
     if (cost / kCoinsPerTicket < holder.cost / kCoinsPerTicket)
-        return refused(kOutbid);
+        return refusal(kOutbid);
     if (!m_wallets.debit(call.uid, cost))
-        return refused(kShortOfCoins);
+        return refusal(kShortOfCoins);
     holder = {call.uid, user.empty() ? "游客" + call.uid : textArg(user, "nickName"), textArg(user, "userLogo"),
               std::to_string(static_cast<long long>(Clock::timeIntervalSince1970())), cost};
     return success(true);

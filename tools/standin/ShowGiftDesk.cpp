@@ -13,7 +13,6 @@ using nlohmann::json;
 using chatlines::integerOf;
 using chatlines::textOf;
 
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
 
 } // namespace
 
@@ -123,13 +122,13 @@ json ShowGiftDesk::missions(const MethodCall& call)
 json ShowGiftDesk::receiveAward(const MethodCall& call)
 {
     if (call.uid.empty())
-        return refused("请先登录");
+        return refusal("请先登录");
     const long long id = intArg(call.args, "missionId", 0);
     long long award = 0;
     {
         std::lock_guard lock(m_mutex);
         if (m_received[call.uid].contains(id) || !awardReady(id, call.uid))
-            return refused("任务未完成");
+            return refusal("任务未完成");
         m_received[call.uid].insert(id);
         for (const Mission& mission : missionTable())
             if (mission.id == id)

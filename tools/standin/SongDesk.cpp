@@ -15,7 +15,6 @@ using nlohmann::json;
 // A fixed time for the seeded requests: 2026-01-01 12:30:00 UTC.
 constexpr long long kSeededTime = 1767270600;
 
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
 
 std::string songHash(int index)
 {
@@ -109,13 +108,13 @@ std::string SongDesk::nickNameOf(const std::string& userId) const
 json SongDesk::chooseSong(const MethodCall& call)
 {
     if (call.uid.empty())
-        return refused("请先登录");
+        return refusal("请先登录");
     const std::string starId = textArg(call.args, "starId");
     const std::string songName = textArg(call.args, "songName");
     if (starId.empty() || songName.empty())
-        return refused("参数错误");
+        return refusal("参数错误");
     if (!m_wallets.debit(call.uid, kSongPrice))
-        return refused("你当前星币不足。");
+        return refusal("你当前星币不足。");
     const long long now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     json entry = {{"songId", ""},

@@ -6,6 +6,7 @@
 #include "tools/standin/GiftArchives.h"
 #include "tools/standin/GiftDesk.h"
 #include "tools/standin/LivelyRooms.h"
+#include "tools/standin/LoopbackHost.h"
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/PaidMessageDesk.h"
 #include "tools/standin/PaymentDesk.h"
@@ -125,8 +126,6 @@ struct StandinService::Impl {
     }};
     std::unique_ptr<LivelyRooms> lively;
 
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
     std::atomic<int> port{0};
 
     mutable std::mutex mutex;
@@ -137,6 +136,9 @@ struct StandinService::Impl {
     std::map<std::string, RawReply> rawReplies;
     std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd or path -> its next call's delay
     std::function<void(const ReceivedRequest&, int)> observer;
+    // Last, so that it stops serving before anything it serves goes.
+    LoopbackHost host{[this](const httplib::Request& req, httplib::Response& res) { handle(req, res); },
+                      kMostBodyBytes};
 };
 
 void StandinService::Impl::handle(const httplib::Request& req, httplib::Response& res)
@@ -300,37 +302,14 @@ std::filesystem::path StandinService::defaultClientConfig() { return LUMORA_STAN
 bool StandinService::start(int port, int chatPort)
 {
     Impl& impl = *m_impl;
-    if (impl.server || !impl.chat.start(chatPort))
+    if (impl.host.port() != 0 || !impl.chat.start(chatPort))
         return false;
-    auto server = std::make_unique<httplib::Server>();
-    // One request per connection, so that stop() never waits for an idle keep-alive.
-    server->set_keep_alive_max_count(1);
-    server->set_payload_max_length(kMostBodyBytes);
-    // The library's default adds SO_REUSEPORT, with which a second service would silently share
-    // a port in use; only the reuse of a port left in TIME_WAIT is wanted.
-    server->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    auto handler = [&impl](const httplib::Request& req, httplib::Response& res) { impl.handle(req, res); };
-    server->Get(".*", handler);
-    server->Post(".*", handler);
-    int bound = port == 0 ? server->bind_to_any_port(kHost) : (server->bind_to_port(kHost, port) ? port : -1);
-    if (bound <= 0) {
+    if (!impl.host.start(port)) {
         impl.chat.stop();
         return false;
     }
-    impl.port = bound;
-    impl.server = std::move(server);
-    impl.thread = std::thread([listening = impl.server.get()] { listening->listen_after_bind(); });
-    // stop() only ends a server that is already running.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!impl.server->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    if (impl.server->is_running())
-        return true;
-    stop();
-    return false;
+    impl.port = impl.host.port();
+    return true;
 }
 
 void StandinService::stop()
@@ -338,7 +317,7 @@ void StandinService::stop()
     Impl& impl = *m_impl;
     impl.lively.reset();
     impl.chat.stop();
-    if (!impl.server)
+    if (impl.host.port() == 0)
         return;
     {
         std::lock_guard lock(impl.mutex);
@@ -346,9 +325,7 @@ void StandinService::stop()
     }
     impl.changed.notify_all();
     impl.ending = true;
-    impl.server->stop();
-    impl.thread.join();
-    impl.server.reset();
+    impl.host.stop();
     impl.port = 0;
     impl.ending = false;
     std::lock_guard lock(impl.mutex);
