@@ -48,6 +48,15 @@ nlohmann::json floatNumber(float value)
     return std::strtod(text, nullptr);
 }
 
+// The common keys, then the record's own texts.
+template <class Record, class Fields>
+nlohmann::json dictionaryWith(const Record& record, const Fields& fields, bool withOsVersion = true)
+{
+    auto out = commonDictionary(record, withOsVersion);
+    putTexts(out, record, fields);
+    return out;
+}
+
 CommonReturn post(const char* path, const nlohmann::json& dictionary)
 {
     return RecordPosts::commonReturnOf(network::SendData(RecordPosts::urlFor(path), dictionary, kContentField));
@@ -74,8 +83,7 @@ std::string urlFor(const char* path) { return ClientConfig::statisticsHost() + p
 
 nlohmann::json AppLauchInfoCollection::dictionaryOf(const ClientData& record)
 {
-    auto out = commonDictionary(record, true);
-    putTexts(out, record, RecordFields::kClientTexts);
+    auto out = dictionaryWith(record, RecordFields::kClientTexts);
     // The service reads these as texts, and the kit always says "1".
     for (const char* key : {"ismobiledevice", "havewifi", "havebt", "phonetype", "havegps", "havegravity"})
         out[key] = "1";
@@ -89,8 +97,7 @@ CommonReturn AppLauchInfoCollection::postClientDeviceInfo(const ClientData& reco
 
 nlohmann::json UserEventInfoCollection::dictionaryOf(const Event& record)
 {
-    auto out = commonDictionary(record, true);
-    putTexts(out, record, RecordFields::kEventTexts);
+    auto out = dictionaryWith(record, RecordFields::kEventTexts);
     out["acc"] = record.acc;
     out["statistics"] = floatNumber(record.statistics);
     return out;
@@ -100,9 +107,7 @@ CommonReturn UserEventInfoCollection::postEvent(const Event& record) { return po
 
 nlohmann::json UserBrowseHistroyInfoCollection::dictionaryOf(const ActivityLog& record)
 {
-    auto out = commonDictionary(record, false);
-    putTexts(out, record, RecordFields::kActivityTexts);
-    return out;
+    return dictionaryWith(record, RecordFields::kActivityTexts, false);
 }
 
 CommonReturn UserBrowseHistroyInfoCollection::postActivityUsingTimeLog(const ActivityLog& record)
@@ -112,9 +117,7 @@ CommonReturn UserBrowseHistroyInfoCollection::postActivityUsingTimeLog(const Act
 
 nlohmann::json AppExpectionErrorInfoCollection::dictionaryOf(const ErrorLog& record)
 {
-    auto out = commonDictionary(record, true);
-    putTexts(out, record, RecordFields::kErrorTexts);
-    return out;
+    return dictionaryWith(record, RecordFields::kErrorTexts);
 }
 
 CommonReturn AppExpectionErrorInfoCollection::postErrorLog(const ErrorLog& record)
