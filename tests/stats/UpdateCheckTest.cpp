@@ -3,10 +3,15 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/UIDevice.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
+
+#include <cmath>
 
 using nlohmann::json;
 using namespace std::chrono;
@@ -246,4 +251,27 @@ TEST(CustomAlertViewLayout, SizesFollowTitleMessageAndButtons)
         }
         dialog->removeFromSuperview();
     }
+}
+
+TEST_F(StatsTest, TheDialogMakesRoomForTheKeyboardAndTurnsWithTheDevice)
+{
+    auto dialog = CustomAlertView::initWithTitle("当前已是最新版本", "", {}, {"关闭"});
+    dialog->show();
+    lumora::RunLoop::main().advance(milliseconds(250));
+    auto& center = lumora::NotificationCenter::defaultCenter();
+    center.postNotificationName(lumora::UIKeyboardWillShowNotification);
+    lumora::RunLoop::main().advance(milliseconds(250));
+    EXPECT_DOUBLE_EQ(dialog->dialogView->center().y, (568 - 216) / 2.0);
+    center.postNotificationName(lumora::UIKeyboardWillHideNotification);
+    lumora::RunLoop::main().advance(milliseconds(250));
+    EXPECT_DOUBLE_EQ(dialog->dialogView->center().y, 568 / 2.0);
+
+    lumora::UIDevice::currentDevice().setOrientation(lumora::UIDeviceOrientationPortraitUpsideDown);
+    lumora::RunLoop::main().advance(milliseconds(250));
+    const auto turned = dialog->dialogView->transform();
+    EXPECT_NEAR(std::atan2(turned.b, turned.a), M_PI, 1e-9);
+    lumora::UIDevice::currentDevice().setOrientation(lumora::UIDeviceOrientationPortrait);
+    dialog->close();
+    lumora::RunLoop::main().advance(milliseconds(250));
+    EXPECT_EQ(dialog->superview(), nullptr);
 }
