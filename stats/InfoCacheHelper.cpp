@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
+#include <map>
 #include <mutex>
 
 using namespace lumora;
@@ -19,6 +21,23 @@ std::mutex& queueMutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+struct Turns {
+    uint64_t taken = 0;
+    uint64_t ended = 0;
+};
+
+struct TurnBook {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, Turns> queues;
+};
+
+TurnBook& turnBook()
+{
+    static TurnBook book;
+    return book;
 }
 
 // Takes the queue off the defaults and posts each of its records on the global queue.
@@ -56,6 +75,37 @@ void InfoCacheHelper::append(const nlohmann::json& archived, const std::string& 
     queue.push_back(archived);
     defaults.setObject(queue, key);
 }
+
+uint64_t InfoCacheHelper::takeTurn(const std::string& key)
+{
+    TurnBook& book = turnBook();
+    std::lock_guard lock(book.mutex);
+    return book.queues[key].taken++;
+}
+
+void InfoCacheHelper::endTurn(const std::string& key, uint64_t turn, const nlohmann::json* archived)
+{
+    TurnBook& book = turnBook();
+    std::unique_lock lock(book.mutex);
+    book.changed.wait(lock, [&] { return book.queues[key].ended == turn; });
+    if (archived)
+        append(*archived, key);
+    ++book.queues[key].ended;
+    book.changed.notify_all();
+}
+
+template <class Record>
+void InfoCacheHelper::saveInTurn(const Record& record, const std::string& key, uint64_t turn)
+{
+    const nlohmann::json archived = RecordArchive::archive(record);
+    endTurn(key, turn, &archived);
+}
+
+template void InfoCacheHelper::saveInTurn(const ClientData&, const std::string&, uint64_t);
+template void InfoCacheHelper::saveInTurn(const Event&, const std::string&, uint64_t);
+template void InfoCacheHelper::saveInTurn(const ErrorLog&, const std::string&, uint64_t);
+
+void InfoCacheHelper::skipTurn(const std::string& key, uint64_t turn) { endTurn(key, turn, nullptr); }
 
 void InfoCacheHelper::saveDataIntoUserdeflaut(const ClientData& record, const std::string& key)
 {

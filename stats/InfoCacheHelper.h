@@ -3,6 +3,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <string>
 
 // The queues of records that were not sent, kept in the user defaults, one key per kind.
@@ -20,6 +21,14 @@ public:
     static void saveDataIntoUserdeflaut(const ActivityLog& record, const std::string& key);
     static void saveDataIntoUserdeflaut(const ErrorLog& record, const std::string& key);
 
+    // Records are posted on threads of their own, so a later one may fail first. To keep a
+    // queue in the order its records were made, a turn is taken when a record is made, and its
+    // append, or the news that it needs none, waits for the turns taken before it.
+    static uint64_t takeTurn(const std::string& key);
+    template <class Record>
+    static void saveInTurn(const Record& record, const std::string& key, uint64_t turn);
+    static void skipTurn(const std::string& key, uint64_t turn);
+
     // Sends every queue, taking each off the defaults first; a record whose post fails is
     // dropped. Nothing in the client calls it: the queues are kept, never sent.
     static void postInfoDataInCache();
@@ -30,4 +39,5 @@ public:
 
 private:
     static void append(const nlohmann::json& archived, const std::string& key);
+    static void endTurn(const std::string& key, uint64_t turn, const nlohmann::json* archived);
 };

@@ -101,10 +101,11 @@ std::string RADOzozu::newSessionId(bool withDeviceId) const
 // post fails.
 void RADOzozu::sendDeviceRecord()
 {
-    BackgroundThreads::start([identity = identity(), queueOnly = policy == 1, logging = isLogEnabled.load()] {
+    const uint64_t turn = InfoCacheHelper::takeTurn(InfoCacheHelper::kAppLauchInfo);
+    BackgroundThreads::start([identity = identity(), queueOnly = policy == 1, logging = isLogEnabled.load(), turn] {
         ClientData record = getDeviceInfo(identity);
         if (queueOnly) {
-            InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppLauchInfo);
+            InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kAppLauchInfo, turn);
             return;
         }
         CommonReturn result = AppLauchInfoCollection::postClientDeviceInfo(record);
@@ -113,10 +114,12 @@ void RADOzozu::sendDeviceRecord()
             if (logging)
                 Log::write(stringWithFormat("Post Client Data Error: So save to archive. Status = %d, Msg = %s",
                                             result.status, code));
-            InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppLauchInfo);
-        } else if (logging) {
-            Log::write(stringWithFormat("Post Client Data OK: Status = %d, Msg = %s", result.status, code));
+            InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kAppLauchInfo, turn);
+            return;
         }
+        if (logging)
+            Log::write(stringWithFormat("Post Client Data OK: Status = %d, Msg = %s", result.status, code));
+        InfoCacheHelper::skipTurn(InfoCacheHelper::kAppLauchInfo, turn);
     });
 }
 

@@ -55,9 +55,12 @@ void RADOzozu::postEvent(const std::string& eventId, float value, uint32_t acc)
     record.eventname = Bundle::bundleIdentifier();
     record.eventidentifier = eventId;
     record.statistics = value;
-    BackgroundThreads::start([record = std::move(record), queueOnly = agent->policy == 1] {
+    const uint64_t turn = InfoCacheHelper::takeTurn(InfoCacheHelper::kUserEventInfo);
+    BackgroundThreads::start([record = std::move(record), queueOnly = agent->policy == 1, turn] {
         if (queueOnly || UserEventInfoCollection::postEvent(record).status != 0)
-            InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kUserEventInfo);
+            InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kUserEventInfo, turn);
+        else
+            InfoCacheHelper::skipTurn(InfoCacheHelper::kUserEventInfo, turn);
     });
 }
 
@@ -121,16 +124,18 @@ void RADOzozu::postErrorLog(const std::string& error, const std::string& pageNam
     agent->configureCommonData(record);
     record.activity = pageName;
     record.stacktrace = error;
+    const uint64_t turn = InfoCacheHelper::takeTurn(InfoCacheHelper::kAppExpectionErrorInfo);
     BackgroundThreads::start([record = std::move(record), queueOnly = agent->policy == 1,
-                              logging = agent->isLogEnabled.load()] {
-        if (queueOnly) {
-            InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo);
-            return;
+                              logging = agent->isLogEnabled.load(), turn] {
+        if (!queueOnly) {
+            if (logging)
+                Log::write("Post error log realtime");
+            if (AppExpectionErrorInfoCollection::postErrorLog(record).status == 0) {
+                InfoCacheHelper::skipTurn(InfoCacheHelper::kAppExpectionErrorInfo, turn);
+                return;
+            }
         }
-        if (logging)
-            Log::write("Post error log realtime");
-        if (AppExpectionErrorInfoCollection::postErrorLog(record).status != 0)
-            InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo);
+        InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kAppExpectionErrorInfo, turn);
     });
 }
 

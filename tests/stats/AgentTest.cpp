@@ -112,8 +112,8 @@ TEST_F(StatsTest, PolicyOneOnlyQueues)
     EXPECT_EQ(errors[0].stacktrace, "boom");
 }
 
-// Appends from many threads at once must not lose one another.
-TEST_F(StatsTest, ConcurrentFailuresAreAllKept)
+// Posts failing on many threads at once must neither lose one another nor change their order.
+TEST_F(StatsTest, ConcurrentFailuresAreAllKeptInTheOrderTheyWereMade)
 {
     statistics.stop();
     RADOzozu::startWithAppKey(appKey(), 0, "1009");
@@ -121,7 +121,10 @@ TEST_F(StatsTest, ConcurrentFailuresAreAllKept)
     for (int i = 0; i < kEvents; ++i)
         RADOzozu::postEvent("liveroom_gift", float(i));
     RADOzozu::waitForBackgroundWork();
-    EXPECT_EQ(queue(InfoCacheHelper::kUserEventInfo).size(), size_t(kEvents));
+    auto kept = RecordArchive::restore<Event>(queue(InfoCacheHelper::kUserEventInfo));
+    ASSERT_EQ(kept.size(), size_t(kEvents));
+    for (int i = 0; i < kEvents; ++i)
+        EXPECT_FLOAT_EQ(kept[i].statistics, float(i));
 }
 
 TEST_F(StatsTest, PageTimingReportsTheDurationUnderPolicyZeroAndQueuesItOtherwise)
