@@ -171,7 +171,7 @@ void MoreViewController::checkUpdate(const NSIndexPath& indexPath)
         cell->contentView().addSubview(activingView);
     activingView->startAnimating();
     auto self = std::static_pointer_cast<MoreViewController>(shared_from_this());
-    RADOzozu::checkUpdate(false, [self] {
+    RADOzozu::checkUpdate(false, [self](bool) {
         if (!self->activingView)
             return;
         self->activingView->stopAnimating();

@@ -56,6 +56,17 @@ Setter pathInto(std::filesystem::path AppOptions::*field, std::string problem)
     };
 }
 
+// A host's root: an address as --web-root takes it, kept with a trailing "/".
+Setter hostInto(std::string AppOptions::*field, std::string name)
+{
+    return [field, name](AppOptions& o, const std::string& v) -> std::string {
+        if (!isWebAddress(v))
+            return name + " wants an http:// or https:// address with a host and a port, not \"" + v + "\"";
+        o.*field = v.back() == '/' ? v : v + "/";
+        return {};
+    };
+}
+
 const std::map<std::string, Setter>& valueOptions()
 {
     static const std::map<std::string, Setter> options = {
@@ -100,6 +111,8 @@ const std::map<std::string, Setter>& valueOptions()
              return {};
          }},
         {"--steps", pathInto(&AppOptions::steps, "--steps wants a file")},
+        {"--statistics-host", hostInto(&AppOptions::statisticsHost, "--statistics-host")},
+        {"--update-check-host", hostInto(&AppOptions::updateCheckHost, "--update-check-host")},
     };
     return options;
 }
@@ -131,6 +144,7 @@ const char* AppOptions::usage()
     return "usage: lumora [--web-root URL] [--home DIR] [--headless | --window] [--open-url lumora://...]\n"
            "              [--push JSON] [--seconds N] [--output DIR] [--steps FILE]\n"
            "              [--remember-login NAME:PASSWORD] [--photos DIR]\n"
+           "              [--statistics-host URL] [--update-check-host URL]\n"
            "  --web-root  the service's web root, http:// or https:// with a host and an optional port\n"
            "              (default: the configuration file's)\n"
            "  --home      the folder for the app's data (kept between runs; it must take files)\n"
@@ -144,7 +158,9 @@ const char* AppOptions::usage()
            "              \"<seconds> drag X1 Y1 X2 Y2\", \"<seconds> type INDEX TEXT\"\n"
            "  --remember-login  an account stored before the launch, as an earlier login leaves it\n"
            "  --photos    the photo library: the folder of pictures the image picker offers\n"
-           "              (default: Pictures in the home)\n";
+           "              (default: Pictures in the home)\n"
+           "  --statistics-host    the statistics agent's host (default: the configuration file's)\n"
+           "  --update-check-host  the update check's host (default: the configuration file's)\n";
 }
 
 } // namespace lumora

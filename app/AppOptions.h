@@ -25,6 +25,8 @@ struct AppOptions {
     // An account stored before the launch, as a login on an earlier run leaves it.
     std::string rememberedName;
     std::string rememberedPassword;
+    std::string statisticsHost;       // empty: the configuration file's
+    std::string updateCheckHost;      // empty: the configuration file's
 
     // The options, or a text that says what is wrong with them.
     static std::variant<AppOptions, std::string> parse(const std::vector<std::string>& arguments);

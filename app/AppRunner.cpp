@@ -91,6 +91,8 @@ std::optional<std::string> AppRunner::prepare()
     if (!m_options.webRoot.empty())
         if (auto error = moveServiceEndpoints(m_options.webRoot))
             return "cannot use the web root " + m_options.webRoot + ": " + error->description();
+    if (auto error = moveStatisticsEndpoints(m_options.statisticsHost, m_options.updateCheckHost))
+        return "cannot use the statistics hosts: " + error->description();
     if (!m_options.steps.empty())
         if (auto problem = readSteps(m_options.steps, m_steps))
             return problem;

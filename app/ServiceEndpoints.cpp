@@ -23,4 +23,14 @@ std::optional<Error> moveServiceEndpoints(const std::string& newWebRoot)
     return ClientConfig::apply(lines);
 }
 
+std::optional<Error> moveStatisticsEndpoints(const std::string& statisticsHost, const std::string& updateCheckHost)
+{
+    std::string lines;
+    if (!statisticsHost.empty())
+        lines += "statisticsHost = " + statisticsHost + "\n";
+    if (!updateCheckHost.empty())
+        lines += "updateCheckHost = " + updateCheckHost + "\n";
+    return ClientConfig::apply(lines);
+}
+
 } // namespace lumora

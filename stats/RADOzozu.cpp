@@ -1,50 +1,165 @@
 #include "stats/RADOzozu.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextFormat.h"
+#include "platform/sdk/PushService.h"
+#include "platform/ui/UIApplication.h"
+#include "shell/ui/DeviceInfo.h"
+#include "stats/AppHelper.h"
+#include "stats/BackgroundThreads.h"
+#include "stats/InfoCacheHelper.h"
+#include "stats/MD5Coder.h"
+#include "stats/RecordPosts.h"
 
-namespace {
+using namespace lumora;
 
-RADOzozu::Settings& state()
+namespace radozozu {
+
+std::shared_ptr<RADOzozu>& instanceSlot()
+{
+    static std::shared_ptr<RADOzozu> instance;
+    return instance;
+}
+
+RADOzozu::Settings& settingsSlot()
 {
     static RADOzozu::Settings settings;
     return settings;
 }
 
-} // namespace
+} // namespace radozozu
 
-void RADOzozu::startWithAppKey(const std::string& appKey, int reportPolicy, const std::string& channelId)
+using namespace radozozu;
+
+RADOzozu::RADOzozu() : platformId(platformIdForModel(DeviceInfo::kModelName)) {}
+
+std::shared_ptr<RADOzozu> RADOzozu::getInstance()
 {
-    state().started = true;
-    state().appKey = appKey;
-    state().reportPolicy = reportPolicy;
-    state().channelId = channelId;
+    auto& instance = instanceSlot();
+    if (!instance)
+        instance = std::make_shared<RADOzozu>();
+    return instance;
 }
 
-void RADOzozu::checkUpdate(bool)
+void RADOzozu::log(const std::string& line) const
 {
-    ++state().updateChecks;
+    if (isLogEnabled)
+        Log::write(line);
 }
 
-void RADOzozu::checkUpdate(bool background, std::function<void()> completion)
+void RADOzozu::startWithAppKey(const std::string& appKey, int32_t reportPolicy, const std::string& channelId)
 {
-    checkUpdate(background);
-    if (completion)
-        lumora::RunLoop::main().post(std::move(completion));
+    auto& settings = askedSettings();
+    settings.started = true;
+    settings.appKey = appKey;
+    settings.reportPolicy = reportPolicy;
+    settings.channelId = channelId;
+    getInstance()->initWithAppKey(appKey, reportPolicy, channelId);
 }
 
-void RADOzozu::postEvent(const std::string& eventName, float value)
+void RADOzozu::startWithAppKey(const std::string& appKey, int32_t reportPolicy)
 {
-    ++state().events;
-    state().lastEventName = eventName;
-    state().lastEventValue = value;
+    startWithAppKey(appKey, reportPolicy, kDefaultChannelId);
 }
 
-const RADOzozu::Settings& RADOzozu::settings()
+void RADOzozu::startWithAppKey(const std::string& appKey) { startWithAppKey(appKey, 1, kDefaultChannelId); }
+
+void RADOzozu::setIsLogEnabled(bool enabled) { getInstance()->isLogEnabled = enabled; }
+
+// A second start does it all again: the observers are added once more and another device
+// record goes out.
+void RADOzozu::initWithAppKey(const std::string& appKey, int32_t reportPolicy, const std::string& channel)
 {
-    return state();
+    productKey = appKey;
+    policy = reportPolicy;
+    if (!channel.empty())
+        channelId = channel;
+    auto self = shared_from_this();
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver<RADOzozu>(self, [](RADOzozu& agent, const Notification&) { agent.resignActive(); },
+                                 UIApplicationWillResignActiveNotification);
+    center.addObserver<RADOzozu>(self, [](RADOzozu& agent, const Notification&) { agent.becomeActive(); },
+                                 UIApplicationWillEnterForegroundNotification);
+    PushService::registerForRemoteNotificationTypes(PushNotificationTypeBadge | PushNotificationTypeSound
+                                                    | PushNotificationTypeAlert);
+    sessionId = newSessionId(true);
+    log("Get Session ID = " + sessionId);
+    sendDeviceRecord();
 }
+
+std::string RADOzozu::newSessionId(bool withDeviceId) const
+{
+    std::string seed = stringWithFormat("%f", Clock::timeIntervalSince1970());
+    if (withDeviceId)
+        seed += AppHelper::getLMSUDIDForAppName(productKey);
+    return MD5Coder::md5(seed);
+}
+
+// On a thread of its own: policy 1 keeps the record, any other posts it and keeps it when the
+// post fails.
+void RADOzozu::sendDeviceRecord()
+{
+    const uint64_t turn = InfoCacheHelper::takeTurn(InfoCacheHelper::kAppLauchInfo);
+    BackgroundThreads::start([identity = identity(), queueOnly = policy == 1, logging = isLogEnabled.load(), turn] {
+        ClientData record = getDeviceInfo(identity);
+        if (queueOnly) {
+            InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kAppLauchInfo, turn);
+            return;
+        }
+        CommonReturn result = AppLauchInfoCollection::postClientDeviceInfo(record);
+        const char* code = result.code ? result.code->c_str() : "(null)";
+        if (result.status != 0) {
+            if (logging)
+                Log::write(stringWithFormat("Post Client Data Error: So save to archive. Status = %d, Msg = %s",
+                                            result.status, code));
+            InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kAppLauchInfo, turn);
+            return;
+        }
+        if (logging)
+            Log::write(stringWithFormat("Post Client Data OK: Status = %d, Msg = %s", result.status, code));
+        InfoCacheHelper::skipTurn(InfoCacheHelper::kAppLauchInfo, turn);
+    });
+}
+
+void RADOzozu::resignActive()
+{
+    if (pageName)
+        endTracPage(*pageName);
+    sessionStopDate = Clock::wallNow();
+    log("Resign Active: click home button or lose focus. End Trace Page and save session stop date.");
+}
+
+void RADOzozu::becomeActive()
+{
+    log("Application become active");
+    if (pageName)
+        startTracPage(*pageName);
+    if (!sessionStopDate) {
+        sessionId = newSessionId(false);
+    } else if (std::chrono::duration<double>(Clock::wallNow() - *sessionStopDate).count() > kNewSessionSeconds) {
+        sessionId = newSessionId(false);
+        log("Stop session more than 30 seconds, so consider as new session id.");
+    } else {
+        log("Stop session less than 30 seconds, so consider as old session.");
+    }
+    log("Current session ID = " + sessionId);
+    sendDeviceRecord();
+}
+
+const RADOzozu::Settings& RADOzozu::settings() { return settingsSlot(); }
+
+RADOzozu::Settings& RADOzozu::askedSettings() { return settingsSlot(); }
+
+void RADOzozu::waitForBackgroundWork() { BackgroundThreads::waitUntilIdle(); }
 
 void RADOzozu::reset()
 {
-    state() = {};
+    waitForBackgroundWork();
+    if (auto& instance = instanceSlot()) {
+        NotificationCenter::defaultCenter().removeObserver(instance.get());
+        instance = nullptr;
+    }
+    settingsSlot() = {};
 }

@@ -1,11 +1,101 @@
 #pragma once
-#include <functional>
-#include <string>
+#include "stats/CustomAlertView.h"
+#include "stats/StatsRecords.h"
+#include "stats/UncaughtExceptionHandler.h"
 
-// The client's statistics agent. It keeps what it was started with; records are not sent to
-// the statistics service yet, so events and the update check are only noted.
-class RADOzozu {
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The statistics agent: a device record at start and at every return to the foreground, an
+// event for each paid action, records whose post failed kept in queues, and the update check.
+// The rest of the client reaches it through its class methods, which return at once; every
+// post runs on a new background thread of its own.
+class RADOzozu : public CustomAlertViewDelegate, public std::enable_shared_from_this<RADOzozu> {
 public:
+    static constexpr const char* kDefaultChannelId = "1009";
+    static constexpr double kNewSessionSeconds = 30.0;
+    static constexpr const char* kUseridKey = "userid";
+    static constexpr const char* kShouldCheckVersionInBackgroudKey = "shouldCheckVersionInBackgroudKey";
+
+    // Starting: policy 1 only queues records; any other sends each at once and queues it when
+    // the post fails. A channel of "" keeps "1009".
+    static void startWithAppKey(const std::string& appKey, int32_t reportPolicy, const std::string& channelId);
+    static void startWithAppKey(const std::string& appKey, int32_t reportPolicy);
+    static void startWithAppKey(const std::string& appKey);
+
+    static void postEvent(const std::string& eventId, float value);
+    static void postEvent(const std::string& eventId, float value, uint32_t acc);
+    static void startTracPage(const std::string& pageName);
+    static void endTracPage(const std::string& pageName);
+    static void postErrorLog(const std::string& error, const std::string& pageName);
+    static void bindUserIdentifier(const std::string& userId);
+    static void setIsLogEnabled(bool enabled);
+
+    // The update check. A background check stays silent unless it finds a newer version, and
+    // stops for good once the user declined an optional update it found. The completion runs
+    // on the main loop with YES after the result was handled.
+    using UpdateCompletion = std::function<void(bool)>;
+    static void checkUpdate(bool inBackground);
+    static void checkUpdate(bool inBackground, UpdateCompletion completion);
+    static void checkUpdateWithAppName(const std::string& appKey, bool inBackground);
+    static void checkUpdateWithAppName(const std::string& appKey, bool inBackground, UpdateCompletion completion);
+
+    static std::shared_ptr<RADOzozu> getInstance();
+
+    // The ids every record carries, as they stand when a record is made.
+    struct Identity {
+        std::string productId;
+        std::string productKey;
+        std::string channelId;
+        std::string platformId;
+    };
+    Identity identity() const;
+    // The common fields: ids, device id, time and the signature over that time.
+    static void configureCommonData(CommonData& record, const Identity& identity);
+    void configureCommonData(CommonData& record) const { configureCommonData(record, identity()); }
+    static ClientData getDeviceInfo(const Identity& identity);
+    // Lower-case MD5 of the product id, app key, time, device id (each when not empty) and
+    // the signature constant.
+    static std::string createAppkeyMD5(const std::string& time, const Identity& identity);
+    static std::string getCurrentTime();
+    static std::string getVersion();
+    // "4" for a model name that contains "ipad", else "3".
+    static std::string platformIdForModel(const std::string& modelName);
+
+    // The moves to and from the foreground.
+    void resignActive();
+    void becomeActive();
+
+    void getApplicationUpdate(const std::string& appKey, bool inBackground, UpdateCompletion completion);
+    void customAlertview(CustomAlertView& alertView, int buttonIndex) override;
+
+    // Installs the crash capture, which records a crash in the error queue. The client never
+    // calls it.
+    void lauchCaughtException();
+    // What the crash capture calls: keeps the crash as an error record in its queue.
+    std::function<void(const CrashException&)> crashRecorder();
+
+    // The agent's state.
+    std::string productKey;
+    int32_t policy = 1;
+    std::optional<std::chrono::system_clock::time_point> sessionStopDate;
+    std::optional<CheckUpdateReturn> updateRet;
+    std::string sessionId;
+    std::optional<std::string> pageName;
+    std::string productId = "1";
+    std::string channelId = kDefaultChannelId;
+    std::string platformId;
+    std::atomic<bool> isLogEnabled{false};
+    bool isCheckInBackground = false;
+
+    // What the rest of the client asked of the agent, for the tests of its callers.
     struct Settings {
         bool started = false;
         std::string appKey;
@@ -16,15 +106,31 @@ public:
         std::string lastEventName;
         float lastEventValue = 0;
     };
-
-    static void startWithAppKey(const std::string& appKey, int reportPolicy, const std::string& channelId);
-    // `background` honours the user's opt-out of the update check.
-    static void checkUpdate(bool background);
-    // The same; `completion` runs on the main loop once the check is done.
-    static void checkUpdate(bool background, std::function<void()> completion);
-    static void postEvent(const std::string& eventName, float value);
-
     static const Settings& settings();
-    // Back to a fresh agent (between tests).
+    // Waits for the posts under way to end.
+    static void waitForBackgroundWork();
+    // Back to a fresh agent (between tests): waits for the posts, drops the singleton and its
+    // observers.
     static void reset();
+
+    RADOzozu();
+
+private:
+    static Settings& askedSettings();
+    void initWithAppKey(const std::string& appKey, int32_t reportPolicy, const std::string& channel);
+    void log(const std::string& line) const;
+    void sendDeviceRecord();
+    void showUpdateResult(const CheckUpdateReturn& result, bool inBackground);
+    void showDialog(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                    std::optional<CheckUpdateReturn> result, bool inBackground);
+    void openUpdate(const CheckUpdateReturn& result);
+
+    // The check each update dialog shows, so that a tap answers that check even when another
+    // check ended meanwhile.
+    struct DialogCheck {
+        std::optional<CheckUpdateReturn> result;
+        bool inBackground = false;
+    };
+    std::map<const CustomAlertView*, DialogCheck> m_dialogChecks;
+    std::string newSessionId(bool withDeviceId) const;
 };

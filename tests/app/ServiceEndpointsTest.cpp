@@ -25,3 +25,14 @@ TEST_F(ServiceEndpointsTest, EndpointsBelowTheWebRootMoveWithIt)
     EXPECT_EQ(ClientConfig::paymentHost(), "http://pay.example/") << "a host elsewhere stays";
     EXPECT_EQ(ClientConfig::statisticsHost(), "http://127.0.0.1:180801/stats/") << "another port is elsewhere";
 }
+
+TEST_F(ServiceEndpointsTest, TheStatisticsHostsAreSetApartAndAnEmptyOneStays)
+{
+    const std::string updates = ClientConfig::updateCheckHost();
+    ASSERT_FALSE(lumora::moveStatisticsEndpoints("http://127.0.0.1:4001/", ""));
+    EXPECT_EQ(ClientConfig::statisticsHost(), "http://127.0.0.1:4001/");
+    EXPECT_EQ(ClientConfig::updateCheckHost(), updates);
+    ASSERT_FALSE(lumora::moveStatisticsEndpoints("", "http://127.0.0.1:4002/"));
+    EXPECT_EQ(ClientConfig::statisticsHost(), "http://127.0.0.1:4001/");
+    EXPECT_EQ(ClientConfig::updateCheckHost(), "http://127.0.0.1:4002/");
+}

@@ -37,6 +37,10 @@ SharedConstants SharedConstants::load(const std::filesystem::path& configFile)
             constants.orderConstant = value;
         else if (key == "orderTimeFactor")
             constants.orderTimeFactor = std::strtod(value.c_str(), nullptr);
+        else if (key == "statisticsAppKey")
+            constants.statisticsAppKey = value;
+        else if (key == "statisticsSignConstant")
+            constants.statisticsSignConstant = value;
     }
     return constants;
 }

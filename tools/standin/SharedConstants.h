@@ -10,6 +10,8 @@ struct SharedConstants {
     std::string platformLoginConstant; // signs the platform login's `Sign`
     std::string orderConstant;         // signs the App Store order queries
     double orderTimeFactor = 0;        // scales `ts` into the time bucket of `auth`
+    std::string statisticsAppKey;      // the statistics agent's app key
+    std::string statisticsSignConstant; // ends the statistics records' signature
 
     // Absent or unreadable values stay empty, so that every signature over them fails.
     static SharedConstants load(const std::filesystem::path& configFile);

@@ -6,6 +6,7 @@
 #include "tools/standin/GiftArchives.h"
 #include "tools/standin/GiftDesk.h"
 #include "tools/standin/LivelyRooms.h"
+#include "tools/standin/LoopbackHost.h"
 #include "tools/standin/MediaRoutes.h"
 #include "tools/standin/MultipartBody.h"
 #include "tools/standin/MessageBoardDesk.h"
@@ -41,8 +42,6 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kJson = "application/json; charset=utf-8";
-// A multipart form's own Content-Type, kept while the body is read whole (see start()).
-constexpr const char* kMultipartHeader = "X-Standin-Multipart-Type";
 // Enough for a photo upload; a larger body is refused before it is read into memory.
 constexpr size_t kMostBodyBytes = 16 * 1024 * 1024;
 // The record keeps the latest requests only, so that a long demo run does not grow without end.
@@ -59,8 +58,8 @@ ReceivedRequest capture(const httplib::Request& req)
         else
             received.files.try_emplace(name, ReceivedFile{part.filename, part.content_type, part.content});
     }
-    if (req.has_header(kMultipartHeader))
-        for (auto& part : parseMultipartBody(req.get_header_value(kMultipartHeader), req.body).value_or(std::vector<MultipartPart>{})) {
+    if (req.has_header(LoopbackHost::kMultipartTypeHeader))
+        for (auto& part : parseMultipartBody(req.get_header_value(LoopbackHost::kMultipartTypeHeader), req.body).value_or(std::vector<MultipartPart>{})) {
             if (part.filename.empty())
                 received.fields.try_emplace(part.name, std::move(part.content));
             else
@@ -147,8 +146,6 @@ struct StandinService::Impl {
                        }};
     MessageBoardDesk boards{methods, accounts};
 
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
     std::atomic<int> port{0};
 
     mutable std::mutex mutex;
@@ -159,6 +156,9 @@ struct StandinService::Impl {
     std::map<std::string, RawReply> rawReplies;
     std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd or path -> its next call's delay
     std::function<void(const ReceivedRequest&, int)> observer;
+    // Last, so that it stops serving before anything it serves goes.
+    LoopbackHost host{[this](const httplib::Request& req, httplib::Response& res) { handle(req, res); },
+                      kMostBodyBytes};
 };
 
 void StandinService::Impl::handle(const httplib::Request& req, httplib::Response& res)
@@ -330,50 +330,14 @@ std::filesystem::path StandinService::defaultClientConfig() { return LUMORA_STAN
 bool StandinService::start(int port, int chatPort)
 {
     Impl& impl = *m_impl;
-    if (impl.server || !impl.chat.start(chatPort))
+    if (impl.host.port() != 0 || !impl.chat.start(chatPort))
         return false;
-    auto server = std::make_unique<httplib::Server>();
-    // One request per connection, so that stop() never waits for an idle keep-alive.
-    server->set_keep_alive_max_count(1);
-    server->set_payload_max_length(kMostBodyBytes);
-    // The library's default adds SO_REUSEPORT, with which a second service would silently share
-    // a port in use; only the reuse of a port left in TIME_WAIT is wanted.
-    server->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // The library's own form reader refuses a body that ends right at its close delimiter,
-    // which the client's uploads do and RFC 2046 allows: such bodies are read whole and the
-    // parts taken apart here.
-    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-        if (req.is_multipart_form_data()) {
-            auto& request = const_cast<httplib::Request&>(req);
-            const std::string type = request.get_header_value("Content-Type");
-            request.headers.erase("Content-Type");
-            request.headers.emplace("Content-Type", "application/octet-stream");
-            request.headers.emplace(kMultipartHeader, type);
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    auto handler = [&impl](const httplib::Request& req, httplib::Response& res) { impl.handle(req, res); };
-    server->Get(".*", handler);
-    server->Post(".*", handler);
-    int bound = port == 0 ? server->bind_to_any_port(kHost) : (server->bind_to_port(kHost, port) ? port : -1);
-    if (bound <= 0) {
+    if (!impl.host.start(port)) {
         impl.chat.stop();
         return false;
     }
-    impl.port = bound;
-    impl.server = std::move(server);
-    impl.thread = std::thread([listening = impl.server.get()] { listening->listen_after_bind(); });
-    // stop() only ends a server that is already running.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!impl.server->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    if (impl.server->is_running())
-        return true;
-    stop();
-    return false;
+    impl.port = impl.host.port();
+    return true;
 }
 
 void StandinService::stop()
@@ -381,7 +345,7 @@ void StandinService::stop()
     Impl& impl = *m_impl;
     impl.lively.reset();
     impl.chat.stop();
-    if (!impl.server)
+    if (impl.host.port() == 0)
         return;
     {
         std::lock_guard lock(impl.mutex);
@@ -389,9 +353,7 @@ void StandinService::stop()
     }
     impl.changed.notify_all();
     impl.ending = true;
-    impl.server->stop();
-    impl.thread.join();
-    impl.server.reset();
+    impl.host.stop();
     impl.port = 0;
     impl.ending = false;
     std::lock_guard lock(impl.mutex);

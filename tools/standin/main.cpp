@@ -1,8 +1,12 @@
 // lumora-standin: serves the stand-in service on 127.0.0.1 until SIGINT or SIGTERM.
-// Prints its web root on the first line of stdout and the rooms' chat port on the second, then
-// one line per request on stderr.
+// Prints its web root on the first line of stdout, the rooms' chat port on the second, the
+// statistics host on the third and the update-check host on the fourth, then one line per
+// request to the web root on stderr.
 #include "tools/standin/StandinService.h"
 #include "tools/standin/AccountsDesk.h"
+#include "tools/standin/SharedConstants.h"
+#include "tools/standin/StatisticsHost.h"
+#include "tools/standin/UpdateCheckHost.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -85,9 +89,19 @@ int main(int argc, char** argv)
         std::cerr << request.method << " " << request.path << (mtd.empty() ? "" : " " + mtd) << " " << status
                   << std::endl;
     });
-    std::cout << service.webRoot() << "\n" << service.chatPort() << std::endl;
+    // The statistics agent's two hosts live apart from the web root, each on a port of its own.
+    lumora::StatisticsHost statistics(lumora::SharedConstants::load(options->clientConfig));
+    lumora::UpdateCheckHost updates;
+    if (!statistics.start() || !updates.start()) {
+        std::cerr << "lumora-standin: cannot listen for the statistics hosts\n";
+        return 1;
+    }
+    std::cout << service.webRoot() << "\n" << service.chatPort() << "\n" << statistics.root() << "\n"
+              << updates.root() << std::endl;
     int received = 0;
     sigwait(&stopSignals, &received);
+    statistics.stop();
+    updates.stop();
     service.stop();
     return 0;
 }

@@ -1,0 +1,86 @@
+#include "tools/standin/LoopbackHost.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace lumora {
+
+struct LoopbackHost::Impl {
+    Handler handler;
+    size_t mostBodyBytes = 0;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::atomic<int> port{0};
+};
+
+LoopbackHost::LoopbackHost(Handler handler, size_t mostBodyBytes) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->handler = std::move(handler);
+    m_impl->mostBodyBytes = mostBodyBytes;
+}
+
+LoopbackHost::~LoopbackHost() { stop(); }
+
+bool LoopbackHost::start(int port)
+{
+    Impl& impl = *m_impl;
+    if (impl.server)
+        return false;
+    auto server = std::make_unique<httplib::Server>();
+    // One request per connection, so that stop() never waits for an idle keep-alive.
+    server->set_keep_alive_max_count(1);
+    server->set_payload_max_length(impl.mostBodyBytes);
+    // The library's default adds SO_REUSEPORT, with which a second server would silently share
+    // a port in use; only the reuse of a port left in TIME_WAIT is wanted.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        if (req.is_multipart_form_data()) {
+            auto& request = const_cast<httplib::Request&>(req);
+            const std::string type = request.get_header_value("Content-Type");
+            request.headers.erase("Content-Type");
+            request.headers.emplace("Content-Type", "application/octet-stream");
+            request.headers.emplace(kMultipartTypeHeader, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    auto handler = [&impl](const httplib::Request& req, httplib::Response& res) { impl.handler(req, res); };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    int bound = port == 0 ? server->bind_to_any_port("127.0.0.1")
+                          : (server->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0)
+        return false;
+    impl.port = bound;
+    impl.server = std::move(server);
+    impl.thread = std::thread([listening = impl.server.get()] { listening->listen_after_bind(); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!impl.server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    if (impl.server->is_running())
+        return true;
+    stop();
+    return false;
+}
+
+void LoopbackHost::stop()
+{
+    Impl& impl = *m_impl;
+    if (!impl.server)
+        return;
+    impl.server->stop();
+    impl.thread.join();
+    impl.server.reset();
+    impl.port = 0;
+}
+
+int LoopbackHost::port() const { return m_impl->port; }
+
+std::string LoopbackHost::root() const { return "http://127.0.0.1:" + std::to_string(port()) + "/"; }
+
+} // namespace lumora
