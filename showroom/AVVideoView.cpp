@@ -1,4 +1,5 @@
 #include "showroom/AVVideoView.h"
+#include "showroom/QivImage.h"
 
 #include "player/front/LMPlayerView.h"
 #include "platform/foundation/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "service/ClientConfig.h"
-#include "shell/ui/BundleImage.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,16 +19,10 @@ using namespace lumora;
 
 namespace {
 
-const std::string kImages = std::string(BundleImage::kFolder) + "lumoraqiv/";
 constexpr CGFloat kVideoTop = 44, kVideoHeight = 180, kBanner = 27, kFullBanner = 42;
 const CGRect kPlayAtPortrait = CGRectMake(13, 3, 21, 21);
 const CGRect kPauseAtPortrait = CGRectMake(17, 3, 13, 21);
 const CGRect kPlayOrPauseFull = CGRectMake(30, 7.5, 27, 27);
-
-std::shared_ptr<UIImage> image(const std::string& name)
-{
-    return UIImage::imageNamed(kImages + name);
-}
 
 std::shared_ptr<UIButton> clearButton(const CGRect& frame)
 {
@@ -41,7 +35,7 @@ std::shared_ptr<UIButton> clearButton(const CGRect& frame)
 std::shared_ptr<UIButton> imageButton(const CGRect& frame, const std::string& name)
 {
     auto button = clearButton(frame);
-    button->setImage(image(name), UIControlStateNormal);
+    button->setImage(QivImage::named(name), UIControlStateNormal);
     return button;
 }
 
@@ -291,13 +285,13 @@ void AVVideoView::showPlayBackBtn()
 
 void AVVideoView::showPlayIcon()
 {
-    m_playBackBtn->setImage(image("videoplaybtn.png"), UIControlStateNormal);
+    m_playBackBtn->setImage(QivImage::named("videoplaybtn.png"), UIControlStateNormal);
     m_playBackBtn->setFrame(m_isFullScreen ? kPlayOrPauseFull : kPlayAtPortrait);
 }
 
 void AVVideoView::showPauseIcon()
 {
-    m_playBackBtn->setImage(image("videostopbtn.png"), UIControlStateNormal);
+    m_playBackBtn->setImage(QivImage::named("videostopbtn.png"), UIControlStateNormal);
     m_playBackBtn->setFrame(m_isFullScreen ? kPlayOrPauseFull : kPauseAtPortrait);
 }
 

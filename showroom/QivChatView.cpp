@@ -8,6 +8,7 @@
 #include "shell/ui/LoadingView.h"
 #include "showroom/FrameAnimation.h"
 #include "showroom/QivFansRankCell.h"
+#include "showroom/QivImage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,18 +18,17 @@ using namespace lumora;
 
 namespace {
 
-const std::string kImages = "VARuz_ADA_Vavazu.bundle/lumoraqiv/";
 constexpr CGFloat kPointerHalfWidth = 7;
 constexpr double kMessageSeconds = 2.0;
-constexpr CGFloat kMessageYOffset = 40;
+constexpr CGFloat kChatMessageYOffset = 40;
 
 std::shared_ptr<UIButton> tab(const CGRect& frame, const std::string& image, const std::string& selected)
 {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setFrame(frame);
-    button->setImage(UIImage::imageNamed(kImages + image), UIControlStateNormal);
-    button->setImage(UIImage::imageNamed(kImages + selected), UIControlStateSelected);
-    button->setImage(UIImage::imageNamed(kImages + selected), UIControlStateHighlighted);
+    button->setImage(QivImage::named(image), UIControlStateNormal);
+    button->setImage(QivImage::named(selected), UIControlStateSelected);
+    button->setImage(QivImage::named(selected), UIControlStateHighlighted);
     return button;
 }
 
@@ -89,7 +89,7 @@ void QivChatView::build()
 
     // The pointer hangs over the tab bar's lower edge, so it goes on top of the pages.
     addSubview(_tabView);
-    _triangleView = std::make_shared<UIImageView>(UIImage::imageNamed(kImages + "fans_rank_arrow"));
+    _triangleView = std::make_shared<UIImageView>(QivImage::named("fans_rank_arrow"));
     _triangleView->setFrame(CGRectMake(centreX(*_chatBtn) - kPointerHalfWidth, kTabHeight - 1, 14, 7));
     _tabView->addSubview(_triangleView);
 }
@@ -214,7 +214,7 @@ void QivChatView::showMessage(const std::string& text)
     hud->setMode(ProgressHUDModeText);
     hud->setLabelText(text);
     hud->setMargin(10);
-    hud->setYOffset(kMessageYOffset);
+    hud->setYOffset(kChatMessageYOffset);
     hud->setRemoveFromSuperViewOnHide(true);
     hud->hide(true, kMessageSeconds);
 }

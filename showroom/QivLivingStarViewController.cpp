@@ -20,7 +20,7 @@ using namespace lumora;
 
 namespace {
 
-constexpr CGFloat kMessageYOffset = 70;
+constexpr CGFloat kRoomMessageYOffset = 70;
 
 } // namespace
 
@@ -126,7 +126,7 @@ void QivLivingStarViewController::showMessage(const std::string& text)
     hud->setMode(ProgressHUDModeText);
     hud->setDetailsLabelText(text);
     hud->setMargin(10);
-    hud->setYOffset(kMessageYOffset);
+    hud->setYOffset(kRoomMessageYOffset);
     hud->setRemoveFromSuperViewOnHide(true);
     hud->hide(true, kMessageSeconds);
 }

@@ -1,13 +1,9 @@
 #include "tools/standin/PaidMessageDesk.h"
 
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Refusal.h"
 
 namespace lumora {
-namespace {
-
-nlohmann::json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
-
-} // namespace
 
 PaidMessageDesk::PaidMessageDesk(ServiceMethods& methods, Wallets& wallets)
     : m_wallets(wallets)

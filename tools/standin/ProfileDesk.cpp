@@ -1,6 +1,7 @@
 #include "tools/standin/ProfileDesk.h"
 
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Refusal.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/StarPages.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-json refusedWith(int status, const char* message)
-{
-    return {{"status", status}, {"errorcode", message}};
-}
-
-json notLoggedIn() { return refusedWith(0, "用户未登录"); }
+json profileNotLoggedIn() { return refused(0, "用户未登录"); }
 
 int intField(const json& object, const char* name)
 {
@@ -131,7 +127,7 @@ json ProfileDesk::userTotalInfo(const json& args, const std::string& caller)
     const std::string userId = textArg(args, "userId");
     json* user = profile(userId);
     if (!user)
-        return refusedWith(3, "用户不存在");
+        return refused(3, "用户不存在");
     const int photoCount = std::max(0, std::atoi(textArg(args, "photoCount").c_str()));
     json data = {{"userId", userId},
                  {"nickName", (*user)["nickName"]},
@@ -153,7 +149,7 @@ json ProfileDesk::photoList(const json& args)
     std::lock_guard lock(m_mutex);
     json* user = profile(textArg(args, "userId"));
     if (!user)
-        return refusedWith(3, "用户不存在");
+        return refused(3, "用户不存在");
     const int page = std::max(1, std::atoi(textArg(args, "page").c_str()));
     const int size = std::max(0, std::atoi(textArg(args, "pageSize").c_str()));
     json list = json::array();
@@ -168,10 +164,10 @@ json ProfileDesk::setNickName(const json& args, const std::string& caller)
     std::lock_guard lock(m_mutex);
     json* user = profile(caller);
     if (!user)
-        return notLoggedIn();
+        return profileNotLoggedIn();
     const std::string nickName = textArg(args, "nickName");
     if (nickName.empty())
-        return refusedWith(0, "昵称不能为空");
+        return refused(0, "昵称不能为空");
     change(caller, {{"nickName", nickName}});
     return {{"status", 1}};
 }
@@ -181,15 +177,15 @@ json ProfileDesk::setUserInfo(const json& args, const std::string& caller)
     std::lock_guard lock(m_mutex);
     json* user = profile(caller);
     if (!user)
-        return notLoggedIn();
+        return profileNotLoggedIn();
     auto data = args.find("data");
     if (data == args.end() || !data->is_object())
-        return refusedWith(1003, "参数错误");
+        return refused(1003, "参数错误");
     json fields = json::object();
     if (data->contains("sex")) {
         const std::string sex = textArg(*data, "sex");
         if (sex != "0" && sex != "1" && sex != "2")
-            return refusedWith(0, "性别不正确");
+            return refused(0, "性别不正确");
         fields["sex"] = std::atoi(sex.c_str());
     }
     if (data->contains("location"))
@@ -206,10 +202,10 @@ json ProfileDesk::follow(const json& args, const std::string& caller, bool on)
     const std::string followed = textArg(args, "followUserId");
     json* follower = profile(caller);
     if (!follower)
-        return notLoggedIn();
+        return profileNotLoggedIn();
     json* star = profile(followed);
     if (!star || followed == caller)
-        return refusedWith(0, "关注失败");
+        return refused(0, "关注失败");
     changeFollow(caller, followed, on);
     return {{"status", 1}};
 }
@@ -250,7 +246,7 @@ json ProfileDesk::userList(const json& args, const std::string& caller, bool fan
 {
     std::lock_guard lock(m_mutex);
     if (!profile(caller))
-        return notLoggedIn();
+        return profileNotLoggedIn();
     const int page = std::max(1, intArg(args, "page", 1));
     const int size = std::clamp(intArg(args, "pageSize", kPageSize), 1, 100);
     std::vector<std::string> users;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Refusal.h"
 
 namespace lumora {
 namespace {
@@ -9,8 +10,6 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSeatList = "MobileService.RoomService.getSeatInfo";
-
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
 
 } // namespace
 

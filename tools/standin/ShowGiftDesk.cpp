@@ -3,6 +3,7 @@
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/GiftCatalogue.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Refusal.h"
 
 #include <chrono>
 
@@ -12,8 +13,6 @@ namespace {
 using nlohmann::json;
 using chatlines::integerOf;
 using chatlines::textOf;
-
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Refusal.h"
 
 #include <chrono>
 
@@ -9,8 +10,6 @@ namespace lumora {
 namespace {
 
 using json = nlohmann::json;
-
-json refused(int status, const char* message) { return {{"status", status}, {"errorcode", message}}; }
 
 // The band of `n` signed days, this one included.
 const char* bandOf(int n)

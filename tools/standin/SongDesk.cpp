@@ -2,6 +2,7 @@
 
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Refusal.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +15,6 @@ using nlohmann::json;
 
 // A fixed time for the seeded requests: 2026-01-01 12:30:00 UTC.
 constexpr long long kSeededTime = 1767270600;
-
-json refused(const char* message) { return {{"status", 0}, {"errorcode", message}}; }
 
 std::string songHash(int index)
 {

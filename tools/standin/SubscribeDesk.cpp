@@ -1,6 +1,7 @@
 #include "tools/standin/SubscribeDesk.h"
 
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Refusal.h"
 
 #include <algorithm>
 
@@ -9,9 +10,7 @@ namespace {
 
 using json = nlohmann::json;
 
-json refused(int status, const char* message) { return {{"status", status}, {"errorcode", message}}; }
-
-json notLoggedIn() { return refused(8, "请先登录"); }
+json subscriberNotLoggedIn() { return refused(8, "请先登录"); }
 
 // The subscription key of a call, or "" for a type the service does not know.
 std::string keyOf(const json& args)
@@ -56,7 +55,7 @@ json SubscribeDesk::list(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return subscriberNotLoggedIn();
     std::vector<std::string> stars;
     {
         std::lock_guard lock(m_mutex);
@@ -78,7 +77,7 @@ json SubscribeDesk::add(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return subscriberNotLoggedIn();
     const std::string key = keyOf(call.args);
     // A star must be a user the service knows; programmes are taken as they come.
     if (key.empty() || (key[0] == '0' && !m_users(textArg(call.args, "dataId"))))
@@ -97,7 +96,7 @@ json SubscribeDesk::remove(const MethodCall& call)
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return notLoggedIn();
+        return subscriberNotLoggedIn();
     std::lock_guard lock(m_mutex);
     std::vector<std::string>& held = m_subscriptions[user];
     auto found = std::find(held.begin(), held.end(), keyOf(call.args));
