@@ -144,7 +144,8 @@ const char* AppOptions::usage()
            "              \"<seconds> drag X1 Y1 X2 Y2\", \"<seconds> type INDEX TEXT\"\n"
            "  --remember-login  an account stored before the launch, as an earlier login leaves it\n"
            "  --photos    the photo library: the folder of pictures the image picker offers\n"
-           "              (default: Pictures in the home)\n";
+           "              (default: Pictures in the home)\n"
+           "In the window, Ctrl+Left and Ctrl+Right turn the device a quarter to the left or right.\n";
 }
 
 } // namespace lumora
