@@ -160,7 +160,8 @@ const char* AppOptions::usage()
            "  --photos    the photo library: the folder of pictures the image picker offers\n"
            "              (default: Pictures in the home)\n"
            "  --statistics-host    the statistics agent's host (default: the configuration file's)\n"
-           "  --update-check-host  the update check's host (default: the configuration file's)\n";
+           "  --update-check-host  the update check's host (default: the configuration file's)\n"
+           "In the window, Ctrl+Left and Ctrl+Right turn the device a quarter to the left or right.\n";
 }
 
 } // namespace lumora

@@ -74,7 +74,7 @@ void LiveViewController::clickOptionAtIndex(size_t index)
     case Recharge: {
         withViews([](LiveRoomViews& views) { views.hideAllActions(); });
         if (!UserInfo::sharedInstance().isLogin)
-            return showNotLoginView();
+            return withViews([](LiveRoomViews& views) { views.showNotLoginViewAtOnce(); });
         auto hub = std::make_shared<LMPayByAllViewController>();
         hub->setIsBack(true);
         hub->setIsNeedStatusBarHidden(true);

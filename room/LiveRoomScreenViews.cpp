@@ -146,16 +146,24 @@ bool LiveRoomScreenViews::isActing() const { return m_bottomBar->isActing(); }
 
 void LiveRoomScreenViews::hideAllActions() { m_bottomBar->hideAllActions(); }
 
-void LiveRoomScreenViews::showNotLoginView()
+std::shared_ptr<LiveNotLoginView> LiveRoomScreenViews::addNotLoginView()
 {
     auto roomView = m_roomView.lock();
     if (!roomView)
-        return;
+        return nullptr;
     auto overlay = LiveNotLoginView::initWithFrame(UIScreen::mainScreen().bounds());
     overlay->setM_delegate(m_host);
     roomView->addSubview(overlay);
-    CommonAnimation::AppearFromBottom(kOverlaySlideSeconds, overlay, "notLoginShow", nullptr, nullptr);
+    return overlay;
 }
+
+void LiveRoomScreenViews::showNotLoginView()
+{
+    if (auto overlay = addNotLoginView())
+        CommonAnimation::AppearFromBottom(kOverlaySlideSeconds, overlay, "notLoginShow", nullptr, nullptr);
+}
+
+void LiveRoomScreenViews::showNotLoginViewAtOnce() { addNotLoginView(); }
 
 void LiveRoomScreenViews::appendSystemMessage(const BroadcastMessage& message) { m_queues->addSystemMessage(message); }
 

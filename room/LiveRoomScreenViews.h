@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class LiveNotLoginView;
+
 // The room's real views: the black video area with the player's picture, the loading view over
 // it and the clear layer over both that takes taps and holds the announcement queues and the
 // gift animations; under the video the tabs with the chat pages and the lists; the bottom bar;
@@ -60,6 +62,7 @@ public:
     void liveBottomViewIsActing(bool acting) override;
     void startSendStarAnimation() override;
     void showNotLoginView() override;
+    void showNotLoginViewAtOnce() override;
     void appendSystemMessage(const BroadcastMessage& message) override;
     void appendSystemMessage(const GlobalGiftMessage& message) override;
     void appendFlyScreenMessage(const BroadcastMessage& message) override;
@@ -92,6 +95,8 @@ public:
     void updateVotesWithNumber(int32_t votes) override;
 
 private:
+    // The overlay over the whole room, the room as its delegate; null once the room view is gone.
+    std::shared_ptr<LiveNotLoginView> addNotLoginView();
     explicit LiveRoomScreenViews(std::weak_ptr<LiveRoomScreenHost> host) : m_host(std::move(host)) {}
     void build(const std::string& roomId, const std::string& starId, LivePlaybackControl::PlayerFactory makePlayer);
 

@@ -56,8 +56,9 @@ public:
     virtual void hideAllActions() {}
     virtual void startSendStarAnimation() {}
 
-    // The bar at the bottom that offers a visitor to log in.
+    // The bar at the bottom that offers a visitor to log in, sliding in; or there at once.
     virtual void showNotLoginView() {}
+    virtual void showNotLoginViewAtOnce() {}
 
     // Display queues: each item waits for its turn on the bar, the fly screen, the agreed-song
     // banner or the gift animation.

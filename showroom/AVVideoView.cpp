@@ -1,4 +1,5 @@
 #include "showroom/AVVideoView.h"
+#include "showroom/QivImage.h"
 
 #include "player/front/LMPlayerView.h"
 #include "platform/foundation/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "service/ClientConfig.h"
-#include "shell/ui/BundleImage.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,7 +35,7 @@ std::shared_ptr<UIButton> clearButton(const CGRect& frame)
 std::shared_ptr<UIButton> imageButton(const CGRect& frame, const std::string& name)
 {
     auto button = clearButton(frame);
-    button->setImage(BundleImage::showRoomNamed(name), UIControlStateNormal);
+    button->setImage(QivImage::named(name), UIControlStateNormal);
     return button;
 }
 
@@ -285,13 +285,13 @@ void AVVideoView::showPlayBackBtn()
 
 void AVVideoView::showPlayIcon()
 {
-    m_playBackBtn->setImage(BundleImage::showRoomNamed("videoplaybtn.png"), UIControlStateNormal);
+    m_playBackBtn->setImage(QivImage::named("videoplaybtn.png"), UIControlStateNormal);
     m_playBackBtn->setFrame(m_isFullScreen ? kPlayOrPauseFull : kPlayAtPortrait);
 }
 
 void AVVideoView::showPauseIcon()
 {
-    m_playBackBtn->setImage(BundleImage::showRoomNamed("videostopbtn.png"), UIControlStateNormal);
+    m_playBackBtn->setImage(QivImage::named("videostopbtn.png"), UIControlStateNormal);
     m_playBackBtn->setFrame(m_isFullScreen ? kPlayOrPauseFull : kPauseAtPortrait);
 }
 

@@ -1,6 +1,6 @@
 #include "showroom/PlaySlider.h"
 
-#include "shell/ui/BundleImage.h"
+#include "showroom/QivImage.h"
 
 using namespace lumora;
 
@@ -36,7 +36,7 @@ void PlaySlider::setSliderImage(int style)
         break;
     case 1:
     case 3: {
-        const std::string folder = std::string(BundleImage::kFolder) + "lumoraqiv/";
+        const std::string& folder = QivImage::kFolder;
         auto dot = named(folder + "videodot.png");
         skin = {leftCapped(named(folder + "videoslidergreen.png"), 4),
                 leftCapped(named(folder + "videoslidergray.png"), 4), dot, dot};

@@ -5,10 +5,10 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
-#include "shell/ui/BundleImage.h"
 #include "shell/ui/LoadingView.h"
 #include "showroom/FrameAnimation.h"
 #include "showroom/QivFansRankCell.h"
+#include "showroom/QivImage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,15 +20,15 @@ namespace {
 
 constexpr CGFloat kPointerHalfWidth = 7;
 constexpr double kMessageSeconds = 2.0;
-constexpr CGFloat kMessageYOffset = 40;
+constexpr CGFloat kChatMessageYOffset = 40;
 
 std::shared_ptr<UIButton> tab(const CGRect& frame, const std::string& image, const std::string& selected)
 {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setFrame(frame);
-    button->setImage(BundleImage::showRoomNamed(image), UIControlStateNormal);
-    button->setImage(BundleImage::showRoomNamed(selected), UIControlStateSelected);
-    button->setImage(BundleImage::showRoomNamed(selected), UIControlStateHighlighted);
+    button->setImage(QivImage::named(image), UIControlStateNormal);
+    button->setImage(QivImage::named(selected), UIControlStateSelected);
+    button->setImage(QivImage::named(selected), UIControlStateHighlighted);
     return button;
 }
 
@@ -89,7 +89,7 @@ void QivChatView::build()
 
     // The pointer hangs over the tab bar's lower edge, so it goes on top of the pages.
     addSubview(_tabView);
-    _triangleView = std::make_shared<UIImageView>(BundleImage::showRoomNamed("fans_rank_arrow"));
+    _triangleView = std::make_shared<UIImageView>(QivImage::named("fans_rank_arrow"));
     _triangleView->setFrame(CGRectMake(centreX(*_chatBtn) - kPointerHalfWidth, kTabHeight - 1, 14, 7));
     _tabView->addSubview(_triangleView);
 }
@@ -214,7 +214,7 @@ void QivChatView::showMessage(const std::string& text)
     hud->setMode(ProgressHUDModeText);
     hud->setLabelText(text);
     hud->setMargin(10);
-    hud->setYOffset(kMessageYOffset);
+    hud->setYOffset(kChatMessageYOffset);
     hud->setRemoveFromSuperViewOnHide(true);
     hud->hide(true, kMessageSeconds);
 }

@@ -4,8 +4,8 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIKeyboard.h"
-#include "shell/ui/BundleImage.h"
 #include "showroom/FrameAnimation.h"
+#include "showroom/QivImage.h"
 
 using namespace lumora;
 
@@ -44,13 +44,13 @@ void QivLivingStarBottomView::build()
 
     m_giftButton = UIButton::buttonWithType(UIButtonTypeCustom);
     m_giftButton->setFrame(CGRectMake(10, 8, 28, 28));
-    m_giftButton->setImage(BundleImage::showRoomNamed("bottom_gift_btn.png"), UIControlStateNormal);
-    m_giftButton->setImage(BundleImage::showRoomNamed("bottom_gift_btn.png"), UIControlStateHighlighted);
+    m_giftButton->setImage(QivImage::named("bottom_gift_btn.png"), UIControlStateNormal);
+    m_giftButton->setImage(QivImage::named("bottom_gift_btn.png"), UIControlStateHighlighted);
     m_giftButton->addTarget(self(), &QivLivingStarBottomView::actionGift, UIControlEventTouchUpInside);
     addSubview(m_giftButton);
 
     auto field = std::make_shared<UIImageView>(CGRectMake(46, 3, 228, 38));
-    if (auto background = BundleImage::showRoomNamed("bottom_input.png"))
+    if (auto background = QivImage::named("bottom_input.png"))
         field->setImage(background->stretchableImageWithLeftCapWidth(5, 10));
     field->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     addSubview(field);
@@ -68,8 +68,8 @@ void QivLivingStarBottomView::build()
 
     m_emojiButton = UIButton::buttonWithType(UIButtonTypeCustom);
     m_emojiButton->setFrame(CGRectMake(width - 41, 6, 31, 31));
-    m_emojiButton->setImage(BundleImage::showRoomNamed("bottom_face_btn"), UIControlStateNormal);
-    m_emojiButton->setImage(BundleImage::showRoomNamed("bottom_keyboard_btn"), UIControlStateSelected);
+    m_emojiButton->setImage(QivImage::named("bottom_face_btn"), UIControlStateNormal);
+    m_emojiButton->setImage(QivImage::named("bottom_keyboard_btn"), UIControlStateSelected);
     m_emojiButton->addTarget(self(), &QivLivingStarBottomView::actionEmoji, UIControlEventTouchUpInside);
     addSubview(m_emojiButton);
 

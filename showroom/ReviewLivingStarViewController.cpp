@@ -10,6 +10,7 @@
 #include "service/ClientConfig.h"
 #include "service/JsonRead.h"
 #include "shell/ui/BundleImage.h"
+#include "showroom/QivImage.h"
 #include "showroom/LivingStarCell.h"
 #include "showroom/ProgrammeRecord.h"
 
@@ -144,7 +145,7 @@ void ReviewLivingStarViewController::buildTabs(CGFloat width)
     m_tab = std::make_shared<UIView>(CGRectMake(0, 224, width, 40));
     m_tab->setBackgroundColor(UIColor::colorWithWhite(0.969, 1));
     auto divider = std::make_shared<UIImageView>(CGRectMake(width / 2, 5, 0.5, 30));
-    divider->setImage(UIImage::imageNamed(std::string(BundleImage::kFolder) + "lumoraqiv/tabbar_line"));
+    divider->setImage(QivImage::named("tabbar_line"));
     m_tab->addSubview(divider);
     auto title = [&](CGFloat x, const std::string& text, UIColor colour) {
         auto made = std::make_shared<UILabel>(CGRectMake(x, 5, width / 2 - 20, 30));
@@ -171,7 +172,7 @@ void ReviewLivingStarViewController::buildTabs(CGFloat width)
     m_tabBtn1 = button(10, &ReviewLivingStarViewController::actionVod);
     m_tabBtn2 = button(width / 2 + 10, &ReviewLivingStarViewController::actionVoded);
     m_arrowImgView = std::make_shared<UIImageView>(CGRectMake(40, 38, width / 2 - 80, 2));
-    m_arrowImgView->setImage(UIImage::imageNamed(std::string(BundleImage::kFolder) + "lumoraqiv/press_line_g"));
+    m_arrowImgView->setImage(QivImage::named("press_line_g"));
     m_arrowImgView->setBackgroundColor(kSelected);
     m_tab->addSubview(m_arrowImgView);
     view()->addSubview(m_tab);
@@ -196,7 +197,7 @@ void ReviewLivingStarViewController::buildIntroduction(CGFloat width, CGFloat he
     m_noticeBellView = std::make_shared<UIView>(CGRectMake(width - 75, 15, 60, 60));
     m_noticeBellBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     m_noticeBellBtn->setFrame(CGRectMake(20, 0, 20, 25));
-    m_noticeBellBtn->setImage(UIImage::imageNamed(std::string(BundleImage::kFolder) + "lumoraqiv/noticebellbtn.png"),
+    m_noticeBellBtn->setImage(QivImage::named("noticebellbtn.png"),
                               UIControlStateNormal);
     m_noticeBellBtn->addTarget(self(), &ReviewLivingStarViewController::actionNoticeBtnTouch, UIControlEventTouchDown);
     m_noticeBellView->addSubview(m_noticeBellBtn);

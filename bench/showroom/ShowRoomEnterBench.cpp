@@ -1,17 +1,12 @@
 // Entering the show room of the stand-in service on loopback, as a visitor, with the real player
 // and the real chat page: from the screen's creation to the first picture of its stream and to
 // the first chat line shown on its page (milliseconds, medians over the iterations).
+#include "bench/showroom/StandinLoopback.h"
 #include "showroom/QivLivingStarViewController.h"
 #include "tests/room/ServeUntil.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "player/front/LMPlayerView.h"
-#include "platform/media/AudioOutputRoute.h"
-#include "platform/media/NullSink.h"
-#include "platform/net/Reachability.h"
-#include "service/ClientConfig.h"
 #include "service/LiveInfo.h"
-#include "tools/standin/StandinService.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,17 +18,6 @@ using namespace lumora;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Service {
-    StandinService service;
-    bool started = service.start();
-    Service()
-    {
-        ClientConfig::apply("webRoot = " + service.webRoot());
-        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
-        setAudioOutputRoute({std::make_shared<NullSink>(), 1});
-    }
-};
 
 double millisSince(Clock::time_point start)
 {
@@ -51,14 +35,7 @@ double median(std::vector<double> values)
 bool pictureShown(QivLivingStarViewController& room)
 {
     auto view = std::dynamic_pointer_cast<LMPlayerView>(room.playback()->playView());
-    if (!room.playerLoadingView()->isHidden() || !view || view->backingWidth() <= 0)
-        return false;
-    const auto pixels = view->readPixels();
-    const size_t row = size_t(view->backingHeight() / 2) * size_t(view->backingWidth()) * 4;
-    for (size_t x = 0; x + 4 <= size_t(view->backingWidth()) * 4 && row + x + 2 < pixels.size(); x += 4)
-        if (pixels[row + x] + pixels[row + x + 1] + pixels[row + x + 2] > 60)
-            return true;
-    return false;
+    return room.playerLoadingView()->isHidden() && view && bench::pictureShown(*view);
 }
 
 size_t linesShown(QivLivingStarViewController& room)
@@ -72,7 +49,7 @@ size_t linesShown(QivLivingStarViewController& room)
 
 void BM_ShowRoomEnterToPictureAndChatLine(benchmark::State& state)
 {
-    static Service stand;
+    static bench::StandinLoopback stand;
     if (!stand.started)
         return state.SkipWithError("the stand-in service did not start");
     const std::string line = R"({"cmd":501,"content":{"sendername":"夜猫子","chatmsg":"开场了","issecrect":0}})";

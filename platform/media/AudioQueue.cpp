@@ -2,6 +2,7 @@
 
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/AudioSink.h"
+#include "platform/media/MPMusicPlayerController.h"
 #include "platform/media/QueueBufferStore.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ struct AudioQueue {
     bool running = false;
     bool disposed = false;
     bool sinkBegun = false;
+    std::vector<uint8_t> scaled; // pull thread only
     std::thread thread;
 
     // Pacing: frames handed out since `epoch`, the moment of the last start.
@@ -67,7 +69,7 @@ void AudioQueue::pull()
         lock.unlock();
         if (begin)
             route.sink->begin(format);
-        route.sink->write(buffer->data, buffer->byteSize);
+        route.sink->write(atSystemVolume(format, buffer->data, buffer->byteSize, scaled), buffer->byteSize);
         lock.lock();
 
         framesSinceEpoch += buffer->byteSize / std::max<uint32_t>(1, format.mBytesPerFrame);

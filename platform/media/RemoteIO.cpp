@@ -5,6 +5,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioStreamBasicDescription.h"
 #include "platform/media/CaptureThread.h"
+#include "platform/media/MPMusicPlayerController.h"
 
 #include <atomic>
 #include <cstring>
@@ -26,6 +27,7 @@ struct RemoteIOInstance {
     AudioInputRoute route;
     std::unique_ptr<CaptureThread> thread;
     std::vector<uint8_t> output;
+    std::vector<uint8_t> scaled; // render thread only
     std::atomic<bool> sinkBegun{false};
     bool microphoneDry = false; // render thread only
     double sampleTime = 0;
@@ -50,9 +52,10 @@ bool RemoteIOInstance::renderOnce()
         callback.inputProc(callback.inputProcRefCon, &flags, &stamp, 0, kFramesPerBuffer, &list);
     sampleTime += kFramesPerBuffer;
     if (route.speaker) {
+        const auto format = signed16Format(outputFormat.mSampleRate, outputFormat.mChannelsPerFrame);
         if (!sinkBegun.exchange(true))
-            route.speaker->begin(signed16Format(outputFormat.mSampleRate, outputFormat.mChannelsPerFrame));
-        route.speaker->write(output.data(), output.size());
+            route.speaker->begin(format);
+        route.speaker->write(atSystemVolume(format, output.data(), output.size(), scaled), output.size());
     }
     return !microphoneDry;
 }

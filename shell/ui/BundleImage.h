@@ -16,12 +16,6 @@ inline std::shared_ptr<lumora::UIImage> named(const std::string& name)
     return lumora::UIImage::imageNamed(kFolder + name);
 }
 
-// The show-room screens keep their pictures in a folder of their own.
-inline std::shared_ptr<lumora::UIImage> showRoomNamed(const std::string& name)
-{
-    return named("lumoraqiv/" + name);
-}
-
 // The picture read as the png file `name` (its scale suffix included, if any) of the bundle
 // folder; null when there is none.
 inline std::shared_ptr<lumora::UIImage> pngFile(const std::string& name)

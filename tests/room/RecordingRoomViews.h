@@ -39,6 +39,7 @@ public:
     void updateGetStarNumber(int32_t count) override { calls.push_back("getStar " + std::to_string(count)); }
     void clearTextViewData() override { calls.push_back("clearTextViewData"); }
     void showNotLoginView() override { calls.push_back("notLogin"); }
+    void showNotLoginViewAtOnce() override { calls.push_back("notLogin at once"); }
     void appendSystemMessage(const BroadcastMessage& m) override
     {
         calls.push_back("broadcast " + m.nickName + "@" + m.starNickName + " " + m.userId + ": " + m.content);

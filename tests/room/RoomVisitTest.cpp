@@ -5,6 +5,7 @@
 // an open seat overlay following what the chat pushes, the audience tab's rows and their actions.
 #include "room/AudienceView.h"
 #include "room/LiveBottomView.h"
+#include "room/LiveNotLoginView.h"
 #include "room/LiveRoomScreenViews.h"
 #include "room/LiveRushSeatView.h"
 #include "room/LiveViewController.h"
@@ -21,6 +22,7 @@
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/NullSink.h"
 #include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
 #include "platform/ui/testing/Typing.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
@@ -35,26 +37,12 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 
 namespace {
 
 using namespace lumora;
 using namespace lumora::test;
 using namespace std::chrono_literals;
-
-// Keeps the loudest sample the room's sound reached.
-struct PeakSink : NullSink {
-    std::atomic<int> peak{0};
-    void write(const void* bytes, size_t size) override
-    {
-        const auto* samples = static_cast<const int16_t*>(bytes);
-        for (size_t i = 0; i < size / 2; ++i)
-            peak = std::max(peak.load(), std::abs(int(samples[i])));
-        NullSink::write(bytes, size);
-    }
-};
 
 struct GiftSent : HttpResponseParseResultDelegate {
     std::optional<int32_t> status;
@@ -133,7 +121,7 @@ protected:
     }
 
     GiftCacheFolder cache;
-    std::shared_ptr<PeakSink> sink = std::make_shared<PeakSink>();
+    std::shared_ptr<LevelSink> sink = std::make_shared<LevelSink>();
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
     std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
     std::shared_ptr<LiveViewController> room;
@@ -145,7 +133,7 @@ TEST_F(RoomVisitTest, AViewerWatchesChatsBothWaysSeesAGiftAndLeavesWithTheLeaveL
 
     ASSERT_TRUE(tickUntil([&] { return pictureDrawn(); }, 20s)) << "no picture of the stream";
     EXPECT_TRUE(views().playerLoadingView()->isHidden());
-    ASSERT_TRUE(tickUntil([&] { return sink->peak > 1000; }, 10s)) << "the stream's tone was not heard";
+    ASSERT_TRUE(tickUntil([&] { return sink->peak() > 1000; }, 10s)) << "the stream's tone was not heard";
 
     ASSERT_TRUE(serveUntil([&] { return views().tabView()->publicChatView()->isLoadFinished(); }, 20s));
     ASSERT_EQ(service.chat().pushLine(kRoomId, chatLine("夜猫子", "今晚唱什么？")), 1u);
@@ -260,6 +248,30 @@ TEST_F(RoomVisitTest, TheBarsNameButtonPaidMessageAndTheSongButtonOpenTheirPanel
 
     bar().actionName(bar().m_nameBtn.get());
     EXPECT_TRUE(shows((NamePopupView*)nullptr)) << "the name button opens no chat-target popup";
+}
+
+TEST_F(RoomVisitTest, TheBoardsRechargeShowsAVisitorTheLoginAtOnceWhereFollowingSlidesItIn)
+{
+    enterRoom();
+    UserInfo::sharedInstance().isLogin = false;
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+        bool slides;
+    };
+    const Case cases[] = {
+        {"recharge", [&] { room->clickOptionAtIndex(5); }, false},
+        {"follow", [&] { room->actionConcernBtn(room->concernBtn().get()); }, true},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        auto overlay = uitest::findOfClass<LiveNotLoginView>(*room->view());
+        ASSERT_TRUE(overlay) << c.action;
+        EXPECT_EQ(overlay->frame(), UIScreen::mainScreen().bounds()) << c.action;
+        EXPECT_EQ(overlay->layer().animationKeys().empty(), !c.slides) << c.action;
+        EXPECT_EQ(room->presentedViewController(), nullptr) << c.action;
+        overlay->removeFromSuperview();
+    }
 }
 
 } // namespace

@@ -202,6 +202,28 @@ TEST_F(AVVideoViewTest, TheVolumeSliderAndTheProcessVolumeFollowEachOther)
     music.setVolume(1);
 }
 
+TEST_F(AVVideoViewTest, TheReplayIsHeardAtTheVolumeTheSliderSets)
+{
+    auto sink = std::make_shared<LevelSink>();
+    setAudioOutputRoute({sink, 1});
+    load("replay.mp4");
+    ASSERT_TRUE(ready());
+    auto slide = [&](float value) {
+        return [this, value] {
+            view->volumnSlider()->setValue(value);
+            view->volumnSlider()->sendActionsForControlEvents(UIControlEventValueChanged);
+        };
+    };
+    uitest::tap(*view->bigPlaybackBtn());
+    // Both levels are measured well within the clip's two seconds.
+    const uint64_t tenthOfASecond = 8820; // mono 16-bit at 44100 Hz
+    const int full = peakAfter(*sink, slide(1), tenthOfASecond);
+    const int quarter = peakAfter(*sink, slide(0.25f), tenthOfASecond);
+    MPMusicPlayerController::applicationMusicPlayer().setVolume(1);
+    ASSERT_GT(full, 1000) << "the clip's tone was not heard";
+    EXPECT_NEAR(double(quarter) / full, 0.25, 0.03);
+}
+
 TEST(AVVideoViewTimeText, WholeSecondsReadAsTheLabelsShowThem)
 {
     const std::pair<long long, const char*> cases[] = {

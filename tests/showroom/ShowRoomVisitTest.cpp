@@ -3,6 +3,7 @@
 #include "tests/showroom/ShowRoomVisit.h"
 #include "tests/shell/app/KeepRender.h"
 
+#include "gifts/QivGiftView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/testing/Touches.h"
@@ -10,6 +11,7 @@
 #include "room/LiveNotLoginView.h"
 #include "room/StarLiveRushSeatView.h"
 #include "service/HttpResponseParseMethod.h"
+#include "service/ServerInfo.h"
 
 namespace {
 
@@ -198,6 +200,47 @@ TEST_F(ShowRoomVisitTest, AFailingRoomShowsOneAlertForTheWholeVisitAndStillOffer
     EXPECT_EQ(alertsShown(), 1);
     EXPECT_TRUE(plays.empty());
     EXPECT_FALSE(room->playerLoadingView()->isHidden()); // still "视频正在加载中"
+}
+
+TEST_F(ShowRoomVisitTest, AGiftSentFromTheBarsPanelReachesTheRoomsChatAndPlaysOverTheVideo)
+{
+    // The show's room has no enter key of its own: a viewer enters with the visitor's.
+    open();
+    ASSERT_TRUE(entered("900001"));
+    login("10001", 3);
+    UserInfo::sharedInstance().coin = 1000;
+    ServerInfo::sharedInstance().connectedUserId = "10001";
+    service.wallets().set("10001", 1000);
+    room->resetLive();
+    ASSERT_TRUE(entered("10001"));
+    ASSERT_TRUE(pageLoaded());
+    recordPageMessages();
+    const size_t overlayViews = room->overLayerView()->subviews().size();
+
+    auto bar = room->bottomView();
+    uitest::tap(*bar->giftBtn());
+    auto panel = bar->m_giftView();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(serveUntil([&] { return !panel->giftList().empty(); }));
+    RunLoop::main().advance(1s);
+    window->layoutIfNeeded();
+    int rose = -1;
+    for (size_t i = 0; i < panel->giftList().size(); ++i)
+        if (panel->giftList()[i]->giftId == 102)
+            rose = int(i);
+    ASSERT_GE(rose, 0);
+    uitest::tap(*panel->giftItem(rose));
+    uitest::tap(*uitest::findByText(*panel, "赠送"));
+
+    // The stand-in takes the price and tells the room's chat, whose line reaches the page and
+    // the gift's animation over the video.
+    ASSERT_TRUE(serveUntil([&] { return service.wallets().balance("10001") == 990; }));
+    ASSERT_TRUE(pageReceived(1)) << pageMessages();
+    EXPECT_EQ(pageMessages(), "[601]");
+    ASSERT_TRUE(serveUntil([&] { return room->overLayerView()->subviews().size() > overlayViews; }, 20s));
+    RunLoop::main().advance(1s);
+    keepRender(*room->view(), "showroom-gift.png");
+    EXPECT_EQ(bar->m_giftView(), nullptr) << "the panel closed after sending";
 }
 
 } // namespace

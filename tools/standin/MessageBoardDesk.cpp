@@ -13,7 +13,6 @@ namespace message_board_detail {
 
 using json = nlohmann::json;
 
-json refused(int status, const char* message) { return {{"status", status}, {"errorcode", message}}; }
 
 constexpr const char* kPhotoMarker = "[被举报照片:";
 
@@ -147,17 +146,17 @@ json MessageBoardDesk::add(const MethodCall& call, Entries& entries, const char*
 {
     const std::string author = m_methods.sessions().userOf(call.sid);
     if (author.empty())
-        return refused(AccountsDesk::NoSession, "请先登录");
+        return refusal(AccountsDesk::NoSession, "请先登录");
     const std::string target = textArg(call.args, key);
     const std::string content = textArg(call.args, "content");
     if (target.empty())
-        return refused(1003, "参数错误");
+        return refusal(1003, "参数错误");
     if (trimWhitespaceAndNewlines(content).empty())
-        return refused(0, "内容不能为空");
+        return refusal(0, "内容不能为空");
     if (utf16Length(content) > kMostUnits)
-        return refused(0, "内容不超过140字");
+        return refusal(0, "内容不超过140字");
     if (!m_accounts.useCaptcha(captchaType, textArg(call.args, "code")))
-        return refused(AccountsDesk::WrongCaptcha, "验证码错误");
+        return refusal(AccountsDesk::WrongCaptcha, "验证码错误");
     std::lock_guard lock(m_mutex);
     return success(store(entries, target, author, content));
 }
@@ -166,7 +165,7 @@ json MessageBoardDesk::remove(const MethodCall& call, Entries& entries, const ch
 {
     const std::string user = m_methods.sessions().userOf(call.sid);
     if (user.empty())
-        return refused(AccountsDesk::NoSession, "请先登录");
+        return refusal(AccountsDesk::NoSession, "请先登录");
     const std::string id = textArg(call.args, idName);
     std::lock_guard lock(m_mutex);
     for (auto& [owner, held] : entries) {
@@ -175,11 +174,11 @@ json MessageBoardDesk::remove(const MethodCall& call, Entries& entries, const ch
             continue;
         const std::string boardOwner = isPhoto ? (m_photoOwners.count(owner) ? m_photoOwners[owner] : "") : owner;
         if (user != boardOwner && user != found->authorId)
-            return refused(0, "没有删除的权限");
+            return refusal(0, "没有删除的权限");
         held.erase(found);
         return {{"status", 1}};
     }
-    return refused(0, "留言不存在");
+    return refusal(0, "留言不存在");
 }
 
 } // namespace lumora

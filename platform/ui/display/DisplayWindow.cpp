@@ -98,7 +98,8 @@ void DisplayWindow::handle(const SDL_Event& event)
         break;
     case SDL_TEXTINPUT:
     case SDL_KEYDOWN:
-        deliverKeyEvent(event);
+        if (!deliverRotationKey(event))
+            deliverKeyEvent(event);
         break;
     default:
         break;

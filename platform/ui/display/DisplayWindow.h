@@ -14,7 +14,7 @@ class UIWindow;
 
 // The interface on a real display: an SDL window that shows a UIWindow at a scale, turns the
 // left mouse button into a finger, the wheel into the scrollWheel of the view under the pointer
-// and types the keyboard into the text input being edited. Without a display there is no DisplayWindow and the interface
+// and types the keyboard into the text input being edited; Ctrl+Left and Ctrl+Right turn the device. Without a display there is no DisplayWindow and the interface
 // runs headless as ever.
 // It shows every visible window of the application, and a click goes to the topmost one it hits.
 class DisplayWindow {

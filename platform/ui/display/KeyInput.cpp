@@ -1,11 +1,13 @@
 #include "platform/ui/display/KeyInput.h"
 
+#include "platform/ui/UIDevice.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 
 #include <SDL.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace lumora {
@@ -56,7 +58,33 @@ void press(Input& input, Key key, const SDL_Event& event, Return returnKey)
     }
 }
 
+// The device's orientations in the order a turn to the left goes through them.
+constexpr UIDeviceOrientation kLeftTurns[] = {UIDeviceOrientationPortrait, UIDeviceOrientationLandscapeLeft,
+                                              UIDeviceOrientationPortraitUpsideDown, UIDeviceOrientationLandscapeRight};
+
+UIDeviceOrientation turned(UIDeviceOrientation from, bool left)
+{
+    size_t at = 0; // an unknown orientation turns as from portrait
+    for (size_t i = 0; i < std::size(kLeftTurns); ++i)
+        if (kLeftTurns[i] == from)
+            at = i;
+    const size_t steps = left ? 1 : std::size(kLeftTurns) - 1;
+    return kLeftTurns[(at + steps) % std::size(kLeftTurns)];
+}
+
 } // namespace
+
+bool deliverRotationKey(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYDOWN || !(event.key.keysym.mod & KMOD_CTRL))
+        return false;
+    const SDL_Keycode code = event.key.keysym.sym;
+    if (code != SDLK_LEFT && code != SDLK_RIGHT)
+        return false;
+    auto& device = UIDevice::currentDevice();
+    device.setOrientation(turned(device.orientation(), code == SDLK_LEFT));
+    return true;
+}
 
 bool deliverKeyEvent(const SDL_Event& event)
 {

@@ -10,4 +10,8 @@ namespace lumora {
 // Answers whether the event was a key that reached one.
 bool deliverKeyEvent(const SDL_Event& event);
 
+// Ctrl+Left and Ctrl+Right turn the device a quarter turn to the left or to the right, as a
+// hand would turn the phone (UIDevice). Answers whether the event was one of them.
+bool deliverRotationKey(const SDL_Event& event);
+
 } // namespace lumora

@@ -1,5 +1,6 @@
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/AudioQueue.h"
+#include "platform/media/MPMusicPlayerController.h"
 #include "platform/media/NullSink.h"
 #include "platform/media/WavFileSink.h"
 
@@ -146,5 +147,52 @@ TEST(AudioQueue, RefusesBuffersItDidNotAllocateAndDisposeFromItsOwnCallback)
     ASSERT_TRUE(probe.sink->waitForBytes(17, 5s));
     EXPECT_EQ(probe.disposeStatus, kAudioQueueBusy);
     EXPECT_EQ(AudioQueueDispose(queue, true), kAudioQueueNoError);
+    setAudioOutputRoute({});
+}
+
+TEST(AudioQueue, PlaysAtTheProcessVolumeAndLeavesTheCallersSamplesAlone)
+{
+    struct Recorder : NullSink {
+        std::vector<int16_t> heard;
+        void write(const void* p, size_t n) override
+        {
+            const auto* s = static_cast<const int16_t*>(p);
+            heard.assign(s, s + n / 2);
+            NullSink::write(p, n);
+        }
+    };
+    struct Once {
+        static void callback(void*, AudioQueueRef, AudioQueueBufferRef) {}
+    };
+    const std::vector<int16_t> samples = {1000, -1000, 32767, -32768, 3, 0};
+    struct Case {
+        float volume;
+        std::vector<int16_t> heard;
+    };
+    const Case cases[] = {
+        {1.0f, samples},
+        {0.5f, {500, -500, 16384, -16384, 2, 0}},
+        {0.0f, {0, 0, 0, 0, 0, 0}},
+    };
+    auto& music = MPMusicPlayerController::applicationMusicPlayer();
+    for (const auto& c : cases) {
+        music.setVolume(c.volume);
+        auto sink = std::make_shared<Recorder>();
+        setAudioOutputRoute({sink, 0});
+        const auto format = signed16Format(8000, 2);
+        AudioQueueRef queue = nullptr;
+        ASSERT_EQ(AudioQueueNewOutput(&format, &Once::callback, nullptr, &queue), kAudioQueueNoError);
+        AudioQueueBufferRef buffer = nullptr;
+        ASSERT_EQ(AudioQueueAllocateBuffer(queue, 12, &buffer), kAudioQueueNoError);
+        std::memcpy(buffer->data, samples.data(), 12);
+        buffer->byteSize = 12;
+        ASSERT_EQ(AudioQueueEnqueueBuffer(queue, buffer), kAudioQueueNoError);
+        ASSERT_EQ(AudioQueueStart(queue), kAudioQueueNoError);
+        ASSERT_TRUE(sink->waitForBytes(12, 5s));
+        EXPECT_EQ(std::memcmp(buffer->data, samples.data(), 12), 0) << "the caller refills what it gave";
+        EXPECT_EQ(AudioQueueDispose(queue, true), kAudioQueueNoError);
+        EXPECT_EQ(sink->heard, c.heard) << "volume " << c.volume;
+    }
+    music.setVolume(1);
     setAudioOutputRoute({});
 }

@@ -1,3 +1,4 @@
+#include "platform/ui/UIDevice.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
@@ -20,13 +21,22 @@ SDL_Event typed(const char* text)
     return e;
 }
 
-SDL_Event key(SDL_Keycode code)
+SDL_Event key(SDL_Keycode code, Uint16 modifiers = KMOD_NONE)
 {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = code;
+    e.key.keysym.mod = modifiers;
     return e;
 }
+
+// A screen that turns to every orientation and notes each turn it is asked to make.
+struct TurningScreen : UIViewController, InterfaceRotating {
+    std::vector<UIInterfaceOrientation> turns;
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) const override { return true; }
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskAll; }
+    void willRotateToInterfaceOrientation(UIInterfaceOrientation o, double) override { turns.push_back(o); }
+};
 
 struct ReturnCounter : UITextFieldDelegate {
     int returns = 0;
@@ -86,6 +96,38 @@ TEST_F(KeyInput, ReturnInATextViewIsALineBreakItsDelegateMayRefuse)
     deliverKeyEvent(key(SDLK_RETURN));
     deliverKeyEvent(key(SDLK_BACKSPACE));
     EXPECT_EQ(view->text(), "a\nb");
+}
+
+TEST_F(KeyInput, CtrlLeftAndRightTurnTheDeviceAndTheTopScreenWithIt)
+{
+    auto screen = std::make_shared<TurningScreen>();
+    window->setRootViewController(screen);
+    auto& device = UIDevice::currentDevice();
+    device.setOrientation(UIDeviceOrientationPortrait);
+    struct Case {
+        SDL_Keycode code;
+        UIDeviceOrientation after;
+    };
+    // Four turns to the left go round once; a turn to the right undoes one.
+    const Case cases[] = {
+        {SDLK_LEFT, UIDeviceOrientationLandscapeLeft},   {SDLK_LEFT, UIDeviceOrientationPortraitUpsideDown},
+        {SDLK_LEFT, UIDeviceOrientationLandscapeRight},  {SDLK_LEFT, UIDeviceOrientationPortrait},
+        {SDLK_RIGHT, UIDeviceOrientationLandscapeRight}, {SDLK_RIGHT, UIDeviceOrientationPortraitUpsideDown},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(deliverRotationKey(key(c.code, KMOD_LCTRL)));
+        EXPECT_EQ(device.orientation(), c.after);
+    }
+    // A device turned left shows the interface's right side up.
+    ASSERT_FALSE(screen->turns.empty());
+    EXPECT_EQ(screen->turns.front(), UIInterfaceOrientationLandscapeRight);
+    EXPECT_EQ(screen->turns.size(), std::size(cases));
+
+    // Without Ctrl the arrows turn nothing; other keys and typing are not turns.
+    for (const SDL_Event& e : {key(SDLK_LEFT), key(SDLK_RIGHT), key(SDLK_UP, KMOD_RCTRL), typed("a")})
+        EXPECT_FALSE(deliverRotationKey(e));
+    EXPECT_EQ(device.orientation(), UIDeviceOrientationPortraitUpsideDown);
+    device.setOrientation(UIDeviceOrientationPortrait);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AudioOutputRoute.h"
+#include "platform/media/MPMusicPlayerController.h"
 #include "platform/media/NullSink.h"
 #include "tests/player/engine/LoopbackListener.h"
 #include "tests/player/engine/MediaFixtures.h"
@@ -294,6 +295,20 @@ TEST_F(LivePlayerTest, ADroppedPlayerHearsNothingMore)
     EXPECT_TRUE(weak.expired());
     RunLoop::main().advance(std::chrono::milliseconds(200));
     player = LivePlayer::init(); // for TearDown
+}
+
+TEST_F(LivePlayerTest, TheStreamIsHeardAtTheProcessVolume)
+{
+    auto sink = std::make_shared<LevelSink>();
+    setAudioOutputRoute({sink, 1});
+    player->playLiveWithPath(mediaFixture("tone.m4a"));
+    const uint64_t quarterSecond = 44100; // stereo 16-bit at 44100 Hz
+    auto& music = MPMusicPlayerController::applicationMusicPlayer();
+    const int full = peakAfter(*sink, [&] { music.setVolume(1); }, quarterSecond);
+    const int quarter = peakAfter(*sink, [&] { music.setVolume(0.25f); }, quarterSecond);
+    music.setVolume(1);
+    ASSERT_GT(full, 1000) << "the tone was not heard";
+    EXPECT_NEAR(double(quarter) / full, 0.25, 0.03);
 }
 
 } // namespace
