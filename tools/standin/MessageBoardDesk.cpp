@@ -13,7 +13,6 @@ namespace message_board_detail {
 
 using json = nlohmann::json;
 
-
 constexpr const char* kPhotoMarker = "[被举报照片:";
 
 } // namespace message_board_detail
