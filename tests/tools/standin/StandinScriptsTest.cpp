@@ -74,7 +74,8 @@ TEST_F(StandinTest, MultipartUploadIsCheckedOverItsTextParts)
     parts.push_back({"photo", kPngSignature + "rest", "image.png", "image/png"});
 
     auto reply = nlohmann::json::parse(client().Post("/MServices.php", parts)->body);
-    EXPECT_EQ(reply["status"], StandinUnknownMethod) << "signed well, but no upload fixture";
+    EXPECT_EQ(reply["status"], 0) << "signed well, but nobody is logged in";
+    EXPECT_EQ(reply["errorcode"], "请先登录");
 
     auto received = service.requests().at(0);
     EXPECT_EQ(received.fields.at("mtd"), "MobileService.PhotoService.uploadPhoto");
