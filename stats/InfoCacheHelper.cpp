@@ -17,10 +17,12 @@ using namespace lumora;
 
 namespace {
 
+// The queues' state is never destroyed: a post's thread may still take its turn while the
+// process exits, before the threads are joined.
 std::mutex& queueMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 struct Turns {
@@ -36,8 +38,8 @@ struct TurnBook {
 
 TurnBook& turnBook()
 {
-    static TurnBook book;
-    return book;
+    static auto* book = new TurnBook;
+    return *book;
 }
 
 // Takes the queue off the defaults and posts each of its records on the global queue.
