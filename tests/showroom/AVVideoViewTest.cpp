@@ -91,7 +91,8 @@ TEST_F(AVVideoViewTest, WaitsPausedThenPlaysToTheEndAndRewinds)
     ASSERT_TRUE(tickUntil([&] { return view->videoCurrentTimeLabel()->text() == "0:01"; }));
     // The elapsed time is rounded, the remaining one counts whole seconds passed.
     EXPECT_THAT(view->videoLeftTimeLabel()->text(), testing::AnyOf("-0:01", "-0:02"));
-    EXPECT_GT(view->playSlider()->value(), 0.3f);
+    // "0:01" is shown from half a second on: the slider has moved at least a quarter of the clip.
+    EXPECT_GT(view->playSlider()->value(), 0.2f);
 
     // The end rewinds to the start and waits behind the big play button.
     ASSERT_TRUE(tickUntil([&] { return !view->isPlaying(); }));
