@@ -1,6 +1,7 @@
 // The pay tap of the phone card and Alipay pages against the stand-in service on loopback: from
 // the tap to the paying overlay (or progress) shown, and to the order's reply handled on the
 // main loop (milliseconds, medians over the iterations).
+#include "bench/ClientOnStandin.h"
 #include "recharge/PayByAlipayVC.h"
 #include "recharge/PayByMobleCardView.h"
 
@@ -26,16 +27,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Stage {
-    StandinService service;
-    bool started = service.start();
+struct Stage : bench::ClientOnStandin {
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
     std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
     Stage()
     {
         RunLoop::main();
-        ClientConfig::apply("webRoot = " + service.webRoot());
-        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
         UserInfo& user = UserInfo::sharedInstance();
         user.isLogin = true;
         user.userId = "10001";

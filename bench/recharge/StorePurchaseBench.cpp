@@ -2,6 +2,7 @@
 // tap on a price of the App Store panel (order fetched on a background queue, payment added,
 // the store's purchased answer, the receipt confirmed on the main loop) to the payment host's
 // credited answer (milliseconds, median and slowest over the iterations).
+#include "bench/ClientOnStandin.h"
 #include "recharge/PayByAppStore.h"
 #include "recharge/LumoraIAPHelper.h"
 
@@ -26,16 +27,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Service {
-    StandinService service;
-    bool started = service.start();
+struct Service : bench::ClientOnStandin {
     Service()
     {
         char pattern[] = "/tmp/lumora-store-bench-XXXXXX";
         if (const char* home = mkdtemp(pattern))
             AppFolders::setHome(home);
-        ClientConfig::apply("webRoot = " + service.webRoot() + "\npaymentHost = " + service.paymentHost());
-        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+        ClientConfig::apply("paymentHost = " + service.paymentHost());
         auto& user = UserInfo::sharedInstance();
         user.isLogin = true;
         user.userId = "10001";

@@ -2,6 +2,7 @@
 // service: a visitor's identity and the room information over HTTP, the chat connection and its
 // enter line, and the first line the server sends handled by the room. Each stage's end is
 // timed from the room's creation (milliseconds, medians over the iterations).
+#include "bench/ClientOnStandin.h"
 #include "room/LiveViewController.h"
 #include "tests/room/RecordingRoomViews.h"
 #include "tests/room/ServeUntil.h"
@@ -23,15 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Service {
-    StandinService service;
-    bool started = service.start();
-    Service()
-    {
-        ClientConfig::apply("webRoot = " + service.webRoot());
-        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
-    }
-};
+using Service = bench::ClientOnStandin;
 
 double millisSince(Clock::time_point start)
 {

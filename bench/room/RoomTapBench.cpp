@@ -2,6 +2,7 @@
 // and views: how long until the stream's first picture is drawn, until both chat pages have
 // loaded, and until the first line the chat server sends is shown on the public page (read from
 // the page itself). Times from the tap, in milliseconds, medians over the iterations.
+#include "bench/ClientOnStandin.h"
 #include "room/LiveViewController.h"
 #include "room/LiveRoomScreenViews.h"
 #include "tests/room/ServeUntil.h"
@@ -31,15 +32,11 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kRoomId = "60001";
 constexpr const char* kLineText = "第一句";
 
-struct Service {
-    StandinService service;
-    bool started = service.start();
+struct Service : bench::ClientOnStandin {
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
     std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
     Service()
     {
-        ClientConfig::apply("webRoot = " + service.webRoot());
-        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
         setAudioOutputRoute({std::make_shared<NullSink>(), 1});
         window->setRootViewController(root);
         window->makeKeyAndVisible();

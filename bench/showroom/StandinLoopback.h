@@ -1,12 +1,10 @@
 #pragma once
 // What the show room's benchmarks share: the stand-in service on loopback that the client points
 // at, with the sound played into a counting sink, and a look at the drawn picture.
+#include "bench/ClientOnStandin.h"
 #include "player/front/LMPlayerView.h"
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/NullSink.h"
-#include "platform/net/Reachability.h"
-#include "service/ClientConfig.h"
-#include "tools/standin/StandinService.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,13 +12,9 @@
 
 namespace lumora::bench {
 
-struct StandinLoopback {
-    StandinService service;
-    bool started = service.start();
+struct StandinLoopback : ClientOnStandin {
     StandinLoopback()
     {
-        ClientConfig::apply("webRoot = " + service.webRoot());
-        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
         setAudioOutputRoute({std::make_shared<NullSink>(), 1});
     }
 };
