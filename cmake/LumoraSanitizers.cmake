@@ -15,11 +15,11 @@ if(LUMORA_SANITIZE MATCHES "thread")
   add_compile_options(-Wno-tsan)
 endif()
 
-# lumora_sanitizer_defaults(<executable>): in a sanitizer build, the program carries the
-# sanitizers' defaults (tests/sanitizers/SanitizerDefaults.cpp), so that it runs the same under
-# ctest, by hand, or started by a test.
+# lumora_sanitizer_defaults(<executable>): in a sanitizer build (the fuzz build is one), the
+# program carries the sanitizers' defaults (tests/sanitizers/SanitizerDefaults.cpp), so that it
+# runs the same under ctest, by hand, started by a test, or exploring with libFuzzer.
 function(lumora_sanitizer_defaults target)
-  if(LUMORA_SANITIZE AND NOT LUMORA_FUZZ)
+  if(LUMORA_SANITIZE OR LUMORA_FUZZ)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
     target_compile_definitions(${target} PRIVATE
       LUMORA_SANITIZER_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/sanitizers")

@@ -4,6 +4,13 @@
 add_library(lumora_pch INTERFACE)
 target_precompile_headers(lumora_pch INTERFACE ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
 
+# In the unity build every library's source is also compiled on its own, for errors only (no
+# code is made): a file that leans on a header that only its batch neighbours include fails
+# there, so that the batches never hide a missing include. The test command builds it.
+if(LUMORA_UNITY_BUILD)
+  add_custom_target(sources_alone)
+endif()
+
 function(lumora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
@@ -17,6 +24,25 @@ function(lumora_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} lumora_pch)
   lumora_warnings(${name})
+  if(LUMORA_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_UNITY_BATCH_SIZE})
+    lumora_sources_alone(${name})
+  endif()
+endfunction()
+
+# The check of a batched library's sources one by one: the same sources, include folders,
+# definitions and options (those added after the library was made too), the precompiled
+# header's standard headers included as text, compiled for errors only.
+function(lumora_sources_alone name)
+  get_target_property(sources ${name} SOURCES)
+  add_library(${name}_alone OBJECT EXCLUDE_FROM_ALL ${sources})
+  set_target_properties(${name}_alone PROPERTIES DISABLE_PRECOMPILE_HEADERS ON
+    CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/syntax-only)
+  target_include_directories(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+  target_compile_options(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>
+    -include ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
+  add_dependencies(sources_alone ${name}_alone)
 endfunction()
 
 # lumora_test(<name> SOURCES ... DEPS ...): a GoogleTest binary, its cases listed to CTest at test
@@ -24,8 +50,6 @@ endfunction()
 function(lumora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Test files keep their helpers' short names in anonymous namespaces of their own.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_testkit GTest::gtest GTest::gmock lumora_pch)
   target_compile_definitions(${name} PRIVATE LUMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   lumora_warnings(${name})
@@ -39,7 +63,6 @@ endfunction()
 function(lumora_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main lumora_pch)
   lumora_warnings(${name})
 endfunction()
@@ -61,12 +84,12 @@ function(lumora_fuzzer name)
       list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/${kept})
     endif()
   endforeach()
+  lumora_sanitizer_defaults(${name})
   if(LUMORA_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     add_test(NAME ${name} COMMAND ${name} -runs=0 ${LUMORA_FUZZ_LIMITS} ${inputs})
   else()
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-    lumora_sanitizer_defaults(${name})
     add_test(NAME ${name} COMMAND ${name} ${inputs})
     # The same limits under AddressSanitizer: one huge allocation, or too much held, fails.
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=max_allocation_size_mb=512:hard_rss_limit_mb=2048")

@@ -1,6 +1,7 @@
 #include "recharge/PayByThirdBaseVC.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
 #include "platform/foundation/Utf16.h"

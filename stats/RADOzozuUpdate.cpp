@@ -9,6 +9,8 @@
 #include "stats/CheckUpdateBao.h"
 #include "stats/RADOzozu.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace lumora;
 
 namespace radozozuupdate {

@@ -59,6 +59,7 @@ Clock::Duration untilSeconds(double s)
 // is emptied between tests), the delegate goes with it: a delegate that owns the animated view
 // would otherwise keep both alive for ever.
 struct DelegateRelease {
+    explicit DelegateRelease(std::shared_ptr<CAAnimation> animation) : animation(std::move(animation)) {}
     std::shared_ptr<CAAnimation> animation;
     ~DelegateRelease() { animation->delegate = nullptr; }
 };
