@@ -132,9 +132,11 @@ bool AppRunner::launch(std::shared_ptr<UIApplicationDelegate> delegate, TimePoin
 
 bool AppRunner::frame(TimePoint now)
 {
-    auto window = UIWindow::keyWindow();
-    if (window)
-        m_steps.playDue(*window, std::chrono::duration<double>(now - m_launchedAt).count());
+    if (auto window = UIWindow::keyWindow()) {
+        const auto progress = m_steps.playDue(*window, secondsSinceLaunch(now));
+        if (progress == ScriptedSteps::Progress::FellShort || progress == ScriptedSteps::Progress::Quit)
+            return false;
+    }
     RunLoop::main().runPending();
     if (m_display) {
         m_display->present();
@@ -145,9 +147,14 @@ bool AppRunner::frame(TimePoint now)
     return true;
 }
 
+double AppRunner::secondsSinceLaunch(TimePoint now) const
+{
+    return std::chrono::duration<double>(now - m_launchedAt).count();
+}
+
 bool AppRunner::timeIsUp(TimePoint now) const
 {
-    return m_options.seconds > 0 && now - m_launchedAt >= std::chrono::duration<double>(m_options.seconds);
+    return m_options.seconds > 0 && secondsSinceLaunch(now) >= m_options.seconds;
 }
 
 int AppRunner::run(std::shared_ptr<UIApplicationDelegate> delegate, const std::atomic<bool>& stop)
@@ -157,15 +164,19 @@ int AppRunner::run(std::shared_ptr<UIApplicationDelegate> delegate, const std::a
     for (;;) {
         RunLoop::main().runUntil([] { return false; }, kFrame);
         auto now = std::chrono::steady_clock::now();
-        if (!frame(now) || stop || timeIsUp(now))
+        if (!frame(now) || stop)
             break;
+        if (timeIsUp(now)) {
+            m_steps.runEnded(secondsSinceLaunch(now));
+            break;
+        }
     }
     auto& application = UIApplication::sharedApplication();
     application.terminate();
     UserDefaults::standardUserDefaults().synchronize();
     m_display.reset();
     application.setDelegate(nullptr);
-    return 0;
+    return m_steps.shortfall().empty() ? 0 : kStepsFellShort;
 }
 
 } // namespace lumora

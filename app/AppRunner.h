@@ -32,16 +32,22 @@ public:
 
     // Launches the delegate at `now`; false when a window was asked for and none could open.
     bool launch(std::shared_ptr<UIApplicationDelegate> delegate, TimePoint now);
+    // The exit status of a run whose scripted steps fell short (the log names the step).
+    static constexpr int kStepsFellShort = 3;
+
     // One turn after the run loop has served its events: the steps due by `now`, then the
-    // display or the recorder. False once the window was closed.
+    // display or the recorder. False once the run is over: the window was closed, or the steps
+    // quit or fell short.
     bool frame(TimePoint now);
-    // Launches, then runs until the time of the options is up, `stop` is set or the window
-    // closes; ends with the application's termination. Answers the exit status.
+    // Launches, then runs until the time of the options is up, `stop` is set, the window
+    // closes or the steps end it; ends with the application's termination. Answers the exit
+    // status: 0, or kStepsFellShort when a step was not done.
     int run(std::shared_ptr<UIApplicationDelegate> delegate, const std::atomic<bool>& stop);
 
     int screensWritten() const { return m_recorder.written(); }
 
 private:
+    double secondsSinceLaunch(TimePoint now) const;
     bool timeIsUp(TimePoint now) const;
 
     AppOptions m_options;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/web/UIWebView.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/Typing.h"
 #include "platform/ui/testing/ViewQuery.h"
@@ -23,32 +24,78 @@ std::string restOf(std::istringstream& words)
     return rest;
 }
 
+// "12.5" after the launch, or "+2" after the step before.
+bool readWhen(std::istringstream& words, ScriptedStep& step)
+{
+    std::string when;
+    if (!(words >> when))
+        return false;
+    step.afterPrevious = when.starts_with('+');
+    if (step.afterPrevious)
+        when.erase(0, 1);
+    size_t used = 0;
+    try {
+        step.at = std::stod(when, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == when.size() && std::isfinite(step.at) && step.at >= 0;
+}
+
+bool readKey(const std::string& name, EditingKey& key)
+{
+    if (name == "Return")
+        key = EditingKey::Return;
+    else if (name == "Backspace")
+        key = EditingKey::Backspace;
+    else
+        return false;
+    return true;
+}
+
 bool readStep(const std::string& line, ScriptedStep& step)
 {
     std::istringstream words(line);
     std::string action;
-    if (!(words >> step.at >> action) || !std::isfinite(step.at) || step.at < 0)
+    if (!readWhen(words, step) || !(words >> action))
         return false;
+    using Action = ScriptedStep::Action;
     if (action == "tap") {
-        step.action = ScriptedStep::Action::Tap;
+        step.action = Action::Tap;
         return static_cast<bool>(words >> step.from.x >> step.from.y) && restOf(words).empty();
     }
     if (action == "drag") {
-        step.action = ScriptedStep::Action::Drag;
+        step.action = Action::Drag;
         return static_cast<bool>(words >> step.from.x >> step.from.y >> step.to.x >> step.to.y) &&
                restOf(words).empty();
     }
-    if (action == "tap-text") {
-        step.action = ScriptedStep::Action::TapText;
+    if (action == "tap-text" || action == "write") {
+        step.action = action == "write" ? Action::Write : Action::TapText;
         step.text = restOf(words);
         return !step.text.empty();
     }
     if (action == "type") {
-        step.action = ScriptedStep::Action::Type;
+        step.action = Action::Type;
         if (!(words >> step.index) || step.index < 0)
             return false;
         step.text = restOf(words);
         return true;
+    }
+    if (action == "key") {
+        step.action = Action::Key;
+        std::string name;
+        return static_cast<bool>(words >> name) && readKey(name, step.key) && restOf(words).empty();
+    }
+    if (action == "wait" || action == "wait-page" || action == "wait-log") {
+        step.action = action == "wait" ? Action::Wait : action == "wait-page" ? Action::WaitPage : Action::WaitLog;
+        if (!(words >> step.timeout) || !std::isfinite(step.timeout) || step.timeout <= 0)
+            return false;
+        step.text = restOf(words);
+        return !step.text.empty();
+    }
+    if (action == "quit") {
+        step.action = Action::Quit;
+        return restOf(words).empty();
     }
     return false;
 }
@@ -72,6 +119,17 @@ std::shared_ptr<UITextField> shownTextField(UIWindow& window, int index)
     return nullptr;
 }
 
+// Whether a shown web page's text holds the text.
+bool pageShows(UIWindow& window, const std::string& text)
+{
+    for (auto& page : uitest::findAllOfClass<UIWebView>(window))
+        if (uitest::isVisible(*page) &&
+            page->stringByEvaluatingJavaScriptFromString("document.body ? document.body.innerText : ''")
+                    .find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::variant<ScriptedSteps, std::string> ScriptedSteps::parse(const std::string& text)
@@ -79,6 +137,7 @@ std::variant<ScriptedSteps, std::string> ScriptedSteps::parse(const std::string&
     ScriptedSteps steps;
     std::istringstream lines(text);
     std::string line;
+    double latest = 0; // the latest time after the launch given so far
     for (int number = 1; std::getline(lines, line); ++number) {
         if (line.ends_with('\r')) // a file written with CRLF line ends
             line.pop_back();
@@ -88,44 +147,135 @@ std::variant<ScriptedSteps, std::string> ScriptedSteps::parse(const std::string&
         ScriptedStep step;
         if (!readStep(line, step))
             return "step " + std::to_string(number) + " is not understood: " + line;
+        if (!step.afterPrevious && step.at < latest)
+            return "step " + std::to_string(number) + " comes before the step above it: " + line;
+        if (!step.afterPrevious)
+            latest = step.at;
+        step.line = number;
+        if (step.action == ScriptedStep::Action::WaitLog && !steps.m_log)
+            steps.m_log = std::make_shared<LogCapture>();
         steps.m_steps.push_back(step);
     }
-    std::stable_sort(steps.m_steps.begin(), steps.m_steps.end(),
-                     [](const ScriptedStep& a, const ScriptedStep& b) { return a.at < b.at; });
     return steps;
 }
 
-void ScriptedSteps::playDue(UIWindow& window, double secondsSinceLaunch)
+ScriptedSteps::Progress ScriptedSteps::playDue(UIWindow& window, double secondsSinceLaunch)
 {
-    while (m_next < m_steps.size() && m_steps[m_next].at <= secondsSinceLaunch)
-        play(window, m_steps[m_next++]);
+    while (!m_quit && m_shortfall.empty() && m_next < m_steps.size()) {
+        const ScriptedStep& step = m_steps[m_next];
+        const double due = step.afterPrevious ? m_previousDoneAt + step.at : step.at;
+        if (secondsSinceLaunch < due)
+            break;
+        const Outcome outcome = play(window, step, secondsSinceLaunch);
+        if (outcome == Outcome::Waiting)
+            break;
+        if (outcome == Outcome::Done) {
+            m_previousDoneAt = secondsSinceLaunch;
+            m_waitStartedAt = m_pageCheckedAt = -1;
+            if (m_log)
+                m_logMark = m_log->lines().size();
+            ++m_next;
+        }
+    }
+    if (!m_shortfall.empty())
+        return Progress::FellShort;
+    if (m_quit)
+        return Progress::Quit;
+    return finished() ? Progress::Finished : Progress::Playing;
 }
 
-void ScriptedSteps::play(UIWindow& window, const ScriptedStep& step)
+void ScriptedSteps::runEnded(double secondsSinceLaunch)
 {
+    if (m_quit || !m_shortfall.empty() || finished())
+        return;
+    std::ostringstream why;
+    why << "the run ended after " << std::lround(secondsSinceLaunch) << " s, before it was done";
+    fallShort(m_steps[m_next], why.str());
+}
+
+void ScriptedSteps::fallShort(const ScriptedStep& step, const std::string& why)
+{
+    m_shortfall = "step " + std::to_string(m_next + 1) + " (line " + std::to_string(step.line) +
+                  ") fell short: " + why;
+    Log::write(m_shortfall);
+}
+
+ScriptedSteps::Outcome ScriptedSteps::waitFor(bool shown, const ScriptedStep& step, double now,
+                                              const std::string& what)
+{
+    if (shown)
+        return Outcome::Done;
+    if (now - m_waitStartedAt < step.timeout)
+        return Outcome::Waiting;
+    std::ostringstream why;
+    why << what << " \"" << step.text << "\" within " << step.timeout << " s";
+    fallShort(step, why.str());
+    return Outcome::FellShort;
+}
+
+bool ScriptedSteps::loggedSinceMark(const std::string& text) const
+{
+    const auto lines = m_log->lines();
+    return std::any_of(lines.begin() + std::min(m_logMark, lines.size()), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep& step, double now)
+{
+    using Action = ScriptedStep::Action;
     switch (step.action) {
-    case ScriptedStep::Action::Tap:
+    case Action::Tap:
         uitest::tapAt(window, step.from);
-        return;
-    case ScriptedStep::Action::Drag:
+        return Outcome::Done;
+    case Action::Drag:
         uitest::drag(window, step.from, step.to);
-        return;
-    case ScriptedStep::Action::TapText: {
-        auto view = topmostShowing(window, step.text);
-        if (!view) {
-            Log::write("step skipped: nothing shows \"" + step.text + "\"");
-            return;
+        return Outcome::Done;
+    case Action::TapText:
+        if (auto view = topmostShowing(window, step.text)) {
+            uitest::tap(*view);
+            return Outcome::Done;
         }
-        uitest::tap(*view);
-        return;
-    }
-    case ScriptedStep::Action::Type:
-        if (auto field = shownTextField(window, step.index))
+        fallShort(step, "nothing shows \"" + step.text + "\"");
+        return Outcome::FellShort;
+    case Action::Type:
+        if (auto field = shownTextField(window, step.index)) {
             uitest::type(*field, step.text);
-        else
-            Log::write("step skipped: no text field " + std::to_string(step.index));
-        return;
+            return Outcome::Done;
+        }
+        fallShort(step, "no text field " + std::to_string(step.index) + " is shown");
+        return Outcome::FellShort;
+    case Action::Write:
+    case Action::Key: {
+        const bool typed = step.action == Action::Write ? typeIntoFirstResponder(step.text)
+                                                        : pressEditingKey(step.key);
+        if (typed)
+            return Outcome::Done;
+        fallShort(step, "no text input has the keyboard");
+        return Outcome::FellShort;
     }
+    case Action::Wait:
+        if (m_waitStartedAt < 0)
+            m_waitStartedAt = now;
+        return waitFor(topmostShowing(window, step.text) != nullptr, step, now, "nothing showed");
+    case Action::WaitPage: {
+        if (m_waitStartedAt < 0)
+            m_waitStartedAt = now;
+        // Reading a page's text is a round trip to its process: a few times a second is enough.
+        constexpr double kPageCheckEvery = 0.25;
+        const bool check = m_pageCheckedAt < 0 || now - m_pageCheckedAt >= kPageCheckEvery;
+        if (check)
+            m_pageCheckedAt = now;
+        return waitFor(check && pageShows(window, step.text), step, now, "no page showed");
+    }
+    case Action::WaitLog:
+        if (m_waitStartedAt < 0)
+            m_waitStartedAt = now;
+        return waitFor(loggedSinceMark(step.text), step, now, "nothing logged");
+    case Action::Quit:
+        m_quit = true;
+        return Outcome::Done;
+    }
+    return Outcome::Done;
 }
 
 } // namespace lumora

@@ -1,46 +1,83 @@
 #pragma once
 #include "platform/ui/Geometry.h"
+#include "platform/ui/KeyboardInput.h"
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace lumora {
 
+class LogCapture;
 class UIWindow;
 
-// Touches and typing given ahead of time, for runs that nobody watches (the demo): one step a
-// line, "<seconds after launch> <action> <arguments>", "#" starts a comment.
+// What a user does, given ahead of time, for runs that nobody watches (the demo, the journeys):
+// one step a line, "<when> <action> <arguments>", "#" starts a comment. <when> is seconds after
+// the launch, or "+S": S seconds after the step before it was done. Steps play in the order of
+// the file, each once the step before it is done.
 //   tap X Y                 a finger down and up at the point (window points)
 //   tap-text TEXT           a tap at the middle of the topmost shown view showing the text
 //   drag X1 Y1 X2 Y2        a finger moved from one point to the other
 //   type INDEX TEXT         typing into the INDEX-th shown text field (from 0)
+//   write TEXT              typing into the text field or text view that has the keyboard
+//   key Return|Backspace    a key of the keyboard, to the text input that has it
+//   wait SECONDS TEXT       until a shown view shows the text, at most SECONDS
+//   wait-page SECONDS TEXT  until a shown web page's text holds the text, at most SECONDS
+//   wait-log SECONDS TEXT   until the program logs a line holding the text (after the step
+//                           before was done), at most SECONDS: for what the screen does not show
+//   quit                    ends the run
+// A step that cannot be done (nothing to tap or type into, a wait that runs out) falls short:
+// no later step plays, and the run ends as failed, naming the step.
 struct ScriptedStep {
-    enum class Action { Tap, TapText, Drag, Type };
+    enum class Action { Tap, TapText, Drag, Type, Write, Key, Wait, WaitPage, WaitLog, Quit };
     double at = 0;
+    bool afterPrevious = false; // `at` counts from the step before, not from the launch
     Action action = Action::Tap;
     CGPoint from{};
     CGPoint to{};
     int index = 0;
+    double timeout = 0;
+    EditingKey key = EditingKey::Return;
     std::string text;
+    int line = 0;
 };
 
 class ScriptedSteps {
 public:
-    // The steps in time order, or a text naming the first line that is wrong.
+    enum class Progress { Playing, Finished, Quit, FellShort };
+
+    // The steps, or a text naming the first line that is wrong.
     static std::variant<ScriptedSteps, std::string> parse(const std::string& text);
 
-    // Plays the steps due by `secondsSinceLaunch` on the window. A step whose view is not there
-    // is skipped with a log line.
-    void playDue(UIWindow& window, double secondsSinceLaunch);
+    // Plays the steps due by `secondsSinceLaunch` on the window.
+    Progress playDue(UIWindow& window, double secondsSinceLaunch);
+    // The run ends at `secondsSinceLaunch`: a step not done by then falls short.
+    void runEnded(double secondsSinceLaunch);
     bool finished() const { return m_next >= m_steps.size(); }
     size_t size() const { return m_steps.size(); }
+    // Which step fell short and why; empty while none has.
+    const std::string& shortfall() const { return m_shortfall; }
 
 private:
-    static void play(UIWindow& window, const ScriptedStep& step);
+    enum class Outcome { Done, Waiting, FellShort };
+
+    Outcome play(UIWindow& window, const ScriptedStep& step, double now);
+    Outcome waitFor(bool shown, const ScriptedStep& step, double now, const std::string& what);
+    bool loggedSinceMark(const std::string& text) const;
+    void fallShort(const ScriptedStep& step, const std::string& why);
 
     std::vector<ScriptedStep> m_steps;
     size_t m_next = 0;
+    double m_previousDoneAt = 0;
+    double m_waitStartedAt = -1; // when the current wait step began, -1 outside one
+    double m_pageCheckedAt = -1;
+    bool m_quit = false;
+    std::string m_shortfall;
+    // The log lines, kept from the start when a step waits for one; the lines before the mark
+    // were logged before the step before the current one was done.
+    std::shared_ptr<LogCapture> m_log;
+    size_t m_logMark = 0;
 };
 
 } // namespace lumora

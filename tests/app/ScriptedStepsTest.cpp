@@ -2,8 +2,10 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -27,47 +29,119 @@ struct TapCounter {
 TEST(ScriptedSteps, NamesTheFirstLineItCannotRead)
 {
     for (const char* text : {"1 tap 10", "x tap 1 2", "-1 tap 1 2", "1 jump", "1 tap-text", "1 drag 1 2 3",
-                             "1 tap 1 2 3", "1 type -1 abc"}) {
+                             "1 tap 1 2 3", "1 type -1 abc", "+ tap 1 2", "+-1 tap 1 2", "1s tap 1 2",
+                             "1 key Enter", "1 key", "1 wait 0 登录", "1 wait 5", "1 wait-page soon 你好",
+                             "1 write", "1 quit now", "9 tap 1 2\n1 tap 1 2"}) {
         auto parsed = ScriptedSteps::parse(std::string("# a comment\n\n") + text);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
-        EXPECT_EQ(std::get<std::string>(parsed).rfind("step 3 ", 0), 0u) << std::get<std::string>(parsed);
+        EXPECT_TRUE(std::get<std::string>(parsed).starts_with("step 3 ") ||
+                    std::get<std::string>(parsed).starts_with("step 4 comes before"))
+            << std::get<std::string>(parsed);
     }
 }
+
+namespace {
+
+// A window with a button "开始" that counts its taps and a text field below it.
+struct StepsWindow {
+    StepsWindow()
+    {
+        window->makeKeyAndVisible();
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setFrame(CGRectMake(20, 20, 100, 40));
+        button->setTitle("开始", UIControlStateNormal);
+        button->addTarget(counter, &TapCounter::tapped, UIControlEventTouchUpInside);
+        window->addSubview(button);
+        window->addSubview(field);
+    }
+
+    ScriptedSteps steps(const std::string& text)
+    {
+        auto parsed = ScriptedSteps::parse(text);
+        EXPECT_TRUE(std::holds_alternative<ScriptedSteps>(parsed)) << std::get<std::string>(parsed);
+        return std::get<ScriptedSteps>(parsed);
+    }
+
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+    std::shared_ptr<TapCounter> counter = std::make_shared<TapCounter>();
+    std::shared_ptr<UITextField> field = std::make_shared<UITextField>(CGRectMake(20, 100, 200, 30));
+};
+
+} // namespace
 
 // The same steps, saved with LF or with CRLF line ends.
 TEST(ScriptedSteps, PlaysEachStepOnceWhenItsTimeHasCome)
 {
     for (const std::string end : {"\n", "\r\n"}) {
         SCOPED_TRACE(end.size());
-        auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
-        window->makeKeyAndVisible();
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setFrame(CGRectMake(20, 20, 100, 40));
-        button->setTitle("开始", UIControlStateNormal);
-        auto counter = std::make_shared<TapCounter>();
-        const int& taps = counter->taps;
-        button->addTarget(counter, &TapCounter::tapped, UIControlEventTouchUpInside);
-        window->addSubview(button);
-        auto field = std::make_shared<UITextField>(CGRectMake(20, 100, 200, 30));
-        window->addSubview(field);
-
-        auto parsed = ScriptedSteps::parse("2 type 0 lumora_demo" + end + "0.5 tap-text 开始" + end +
-                                           "1 tap 70 40 # the same button" + end + end + "3 tap-text 没有" + end);
-        ASSERT_TRUE(std::holds_alternative<ScriptedSteps>(parsed)) << std::get<std::string>(parsed);
-        auto steps = std::get<ScriptedSteps>(parsed);
-        LogCapture log;
-        steps.playDue(*window, 0.4);
-        EXPECT_EQ(taps, 0);
-        steps.playDue(*window, 1.0);
-        EXPECT_EQ(taps, 2);
-        steps.playDue(*window, 1.5);
-        EXPECT_EQ(taps, 2);
-        EXPECT_FALSE(steps.finished());
-        steps.playDue(*window, 10);
-        EXPECT_EQ(field->text(), "lumora_demo");
-        EXPECT_TRUE(log.contains("nothing shows \"没有\""));
-        EXPECT_TRUE(steps.finished());
+        StepsWindow screen;
+        auto steps = screen.steps("0.5 tap-text 开始" + end + "1 tap 70 40 # the same button" + end + end +
+                                  "2 type 0 lumora_demo" + end + "+1 key Backspace" + end);
+        EXPECT_EQ(steps.playDue(*screen.window, 0.4), ScriptedSteps::Progress::Playing);
+        EXPECT_EQ(screen.counter->taps, 0);
+        steps.playDue(*screen.window, 1.0);
+        EXPECT_EQ(screen.counter->taps, 2);
+        steps.playDue(*screen.window, 2.5);
+        EXPECT_EQ(screen.field->text(), "lumora_demo");
+        // "+1" counts from when the typing was done, not from its time in the file.
+        EXPECT_EQ(steps.playDue(*screen.window, 3.4), ScriptedSteps::Progress::Playing);
+        EXPECT_EQ(steps.playDue(*screen.window, 3.5), ScriptedSteps::Progress::Finished);
+        EXPECT_EQ(screen.field->text(), "lumora_dem");
+        EXPECT_TRUE(steps.shortfall().empty());
     }
+}
+
+// A wait holds the steps after it until its text shows (or, for a log wait, is logged after the
+// step before); writing and keys go to the input that has the keyboard, as a user types after
+// tapping it.
+TEST(ScriptedSteps, WaitsForWhatAUserWouldSeeAndTypesWhereTheKeyboardIs)
+{
+    StepsWindow screen;
+    auto steps = screen.steps("0 wait 5 欢迎\n+0 tap 120 115\n+0 write 你好\n+0 key Return\n"
+                              "+0 wait-log 5 已进入\n+0.5 quit\n");
+    EXPECT_EQ(steps.playDue(*screen.window, 1), ScriptedSteps::Progress::Playing);
+    EXPECT_FALSE(screen.field->isFirstResponder());
+    screen.window->addSubview(std::make_shared<UILabel>(CGRectMake(0, 200, 100, 20)));
+    uitest::findAllOfClass<UILabel>(*screen.window).back()->setText("欢迎");
+    Log::write("已进入 before the keyboard was used"); // logged before the step before: not counted
+    EXPECT_EQ(steps.playDue(*screen.window, 4), ScriptedSteps::Progress::Playing);
+    EXPECT_TRUE(screen.field->isFirstResponder());
+    EXPECT_EQ(screen.field->text(), "你好");
+    Log::write("room 已进入");
+    EXPECT_EQ(steps.playDue(*screen.window, 5), ScriptedSteps::Progress::Playing);
+    EXPECT_EQ(steps.playDue(*screen.window, 5.5), ScriptedSteps::Progress::Quit);
+}
+
+// What cannot be done ends the steps, naming the step and its line; later steps never play.
+TEST(ScriptedSteps, AStepThatCannotBeDoneFallsShortAndNamesItself)
+{
+    struct Case {
+        const char* steps;
+        double at;
+        const char* says;
+    } cases[] = {
+        {"1 tap-text 没有\n2 tap-text 开始\n", 5, "step 1 (line 1) fell short: nothing shows \"没有\""},
+        {"# wait\n1 wait 2 没有\n2 tap-text 开始\n", 3.5, "step 1 (line 2) fell short: nothing showed \"没有\" within 2 s"},
+        {"1 tap 1 1\n2 write abc\n3 tap-text 开始\n", 5, "step 2 (line 2) fell short: no text input has the keyboard"},
+        {"1 type 3 abc\n", 5, "step 1 (line 1) fell short: no text field 3 is shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        StepsWindow screen;
+        auto steps = screen.steps(c.steps);
+        LogCapture log;
+        steps.playDue(*screen.window, 1);
+        EXPECT_EQ(steps.playDue(*screen.window, c.at), ScriptedSteps::Progress::FellShort);
+        EXPECT_EQ(steps.shortfall(), c.says);
+        EXPECT_TRUE(log.contains(c.says));
+        EXPECT_EQ(screen.counter->taps, 0);
+    }
+
+    StepsWindow screen;
+    auto steps = screen.steps("1 tap-text 开始\n60 tap-text 开始\n");
+    steps.playDue(*screen.window, 30);
+    steps.runEnded(30);
+    EXPECT_EQ(steps.shortfall(), "step 2 (line 2) fell short: the run ended after 30 s, before it was done");
 }
 
 // Every steps file of the demo, and every one that scripts/demo hands to a launch, is there and

@@ -1,8 +1,7 @@
 #include "platform/ui/display/KeyInput.h"
 
+#include "platform/ui/KeyboardInput.h"
 #include "platform/ui/UIDevice.h"
-#include "platform/ui/UITextField.h"
-#include "platform/ui/UITextView.h"
 
 #include <SDL.h>
 
@@ -40,24 +39,6 @@ std::string typedText(const SDL_Event& event)
     return std::string(text, strnlen(text, sizeof event.text.text));
 }
 
-template <class Input, class Return>
-void press(Input& input, Key key, const SDL_Event& event, Return returnKey)
-{
-    switch (key) {
-    case Key::Text:
-        input.insertText(typedText(event));
-        break;
-    case Key::Backspace:
-        input.deleteBackward();
-        break;
-    case Key::Return:
-        returnKey();
-        break;
-    case Key::None:
-        break;
-    }
-}
-
 // The device's orientations in the order a turn to the left goes through them.
 constexpr UIDeviceOrientation kLeftTurns[] = {UIDeviceOrientationPortrait, UIDeviceOrientationLandscapeLeft,
                                               UIDeviceOrientationPortraitUpsideDown, UIDeviceOrientationLandscapeRight};
@@ -88,19 +69,15 @@ bool deliverRotationKey(const SDL_Event& event)
 
 bool deliverKeyEvent(const SDL_Event& event)
 {
-    const Key key = keyOf(event);
-    if (key == Key::None)
-        return false;
-    UIResponder* responder = UIResponder::firstResponder();
-    if (auto* field = dynamic_cast<UITextField*>(responder)) {
-        auto keep = field->weak_from_this().lock();  // a delegate may drop the field while it answers
-        press(*field, key, event, [field] { field->pressReturn(); });
-        return true;
-    }
-    if (auto* view = dynamic_cast<UITextView*>(responder)) {
-        auto keep = view->weak_from_this().lock();
-        press(*view, key, event, [view] { view->insertText("\n"); });
-        return true;
+    switch (keyOf(event)) {
+    case Key::Text:
+        return typeIntoFirstResponder(typedText(event));
+    case Key::Backspace:
+        return pressEditingKey(EditingKey::Backspace);
+    case Key::Return:
+        return pressEditingKey(EditingKey::Return);
+    case Key::None:
+        break;
     }
     return false;
 }
