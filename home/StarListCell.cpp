@@ -2,6 +2,7 @@
 
 #include "home/StarPhoto.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/CAAnimation.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIGraphics.h"
@@ -42,6 +43,7 @@ void StarListCell::showStar(const std::shared_ptr<StarInfo>& star)
 {
     m_shown = star.get();
     starNickName = star->nickName;
+    setAccessibilityLabel(*this, starNickName);
     fansNumber = star->viewerNum;
     starLevel = std::atoi(star->starLevel.c_str());
     liveStatus = star->status;

@@ -1,5 +1,6 @@
 #include "platform/ui/UIView.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewController.h"
@@ -18,6 +19,7 @@ UIView::UIView(const CGRect& frame)
 
 UIView::~UIView()
 {
+    forgetAccessibilityLabel(*this);
     for (auto& child : m_subviews)
         child->m_superview = nullptr;
     for (auto& recognizer : m_gestureRecognizers)

@@ -1,81 +1,23 @@
 // The built program, headless against a stand-in service in this process.
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/testkit/ProgramRun.h"
 #include "tools/standin/StandinService.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <fcntl.h>
-#include <fstream>
-#include <mutex>
-#include <signal.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
 
-extern char** environ;
+using lumora::testkit::ProgramConsole;
+using lumora::testkit::ProgramEnd;
+using lumora::testkit::readWholeFile;
 
 namespace {
 
-struct Finished {
-    bool exited = false;
-    int status = -1;
-};
-
-// Where the program's standard output and standard error go.
-struct Console {
-    std::filesystem::path out = "/dev/null";
-    std::filesystem::path err = "/dev/null";
-};
-
-// Runs the program and waits for it, at most `timeout` of real time (then it is killed).
-Finished runProgram(const std::vector<std::string>& arguments, std::chrono::seconds timeout,
-                    const Console& console = {})
+ProgramEnd runProgram(const std::vector<std::string>& arguments, std::chrono::seconds timeout,
+                      const ProgramConsole& console = {})
 {
-    std::vector<char*> argv;
-    std::string program = LUMORA_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (auto& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, console.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, console.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0)
-        return {};
-
-    std::mutex mutex;
-    std::condition_variable done;
-    Finished finished;
-    std::thread waiter([&] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::lock_guard lock(mutex);
-        finished = {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-        done.notify_all();
-    });
-    std::unique_lock lock(mutex);
-    if (!done.wait_for(lock, timeout, [&] { return finished.exited || finished.status != -1; }))
-        kill(pid, SIGKILL);
-    lock.unlock();
-    waiter.join();
-    return finished;
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return lumora::testkit::runProgram(LUMORA_PROGRAM, arguments, timeout, console);
 }
 
 } // namespace
@@ -96,7 +38,7 @@ TEST(Program, LaterLaunchAsksForTheOpeningImageAndWritesScreensAndLog)
     ASSERT_TRUE(finished.exited);
     EXPECT_EQ(finished.status, 0);
     EXPECT_TRUE(std::filesystem::exists(output / "screen-001.png"));
-    EXPECT_NE(readFile(output / "lumora.log").find("screen written: screen-001.png"), std::string::npos);
+    EXPECT_NE(readWholeFile(output / "lumora.log").find("screen written: screen-001.png"), std::string::npos);
     bool askedForOpeningImage = false;
     for (const auto& request : service.requests())
         if (request.fields.count("mtd") && request.fields.at("mtd") == "MobileService.OpenImgService.getOpenImg")
@@ -128,7 +70,7 @@ TEST(Program, RefusesAHomeItCannotWriteAndAWebRootWithoutAHostOrPort)
         auto finished = runProgram(c.arguments, std::chrono::seconds(10), {"/dev/null", err});
         ASSERT_TRUE(finished.exited);
         EXPECT_EQ(finished.status, c.status);
-        EXPECT_NE(readFile(err).find(c.says), std::string::npos) << readFile(err);
+        EXPECT_NE(readWholeFile(err).find(c.says), std::string::npos) << readWholeFile(err);
     }
 }
 
@@ -159,9 +101,9 @@ TEST(Program, LogsEveryFailedRequestAndKeepsTheConsoleForTheSummary)
                                    std::chrono::seconds(20), {out, "/dev/null"});
         ASSERT_TRUE(finished.exited);
         EXPECT_EQ(finished.status, 0);
-        const std::string log = readFile(output / "lumora.log");
+        const std::string log = readWholeFile(output / "lumora.log");
         EXPECT_NE(log.find("request failed: MobileService.OpenImgService.getOpenImg: "), std::string::npos) << log;
-        const std::string console = readFile(out);
+        const std::string console = readWholeFile(out);
         EXPECT_EQ(console.rfind("lumora: ", 0), 0u) << console;
         EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
     }

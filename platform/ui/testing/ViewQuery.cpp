@@ -1,5 +1,6 @@
 #include "platform/ui/testing/ViewQuery.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 
@@ -36,6 +37,8 @@ std::shared_ptr<UIView> findByText(UIView& root, const std::string& text)
         // A button's own title label is found through the button above.
         if (auto label = std::dynamic_pointer_cast<UILabel>(v);
             label && label->text() == text && !dynamic_cast<UIButton*>(label->superview()))
+            return v;
+        if (accessibilityLabel(*v) == text)
             return v;
     }
     return nullptr;

@@ -9,7 +9,8 @@ namespace lumora::uitest {
 
 // Finds views in a tree, depth first in drawing order, including the root.
 std::shared_ptr<UIView> findByTag(UIView& root, int tag);
-// The first view showing `text`: a label's text or a button's current title.
+// The first view showing `text`: a label's text, a button's current title, or the accessibility
+// label of a view that draws its text itself.
 std::shared_ptr<UIView> findByText(UIView& root, const std::string& text);
 std::vector<std::shared_ptr<UIView>> allViews(UIView& root);
 

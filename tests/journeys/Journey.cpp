@@ -1,0 +1,72 @@
+#include "tests/journeys/Journey.h"
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/testkit/ProgramRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace lumora {
+
+void Journey::SetUp()
+{
+    ASSERT_TRUE(service.start());
+    home = AppFolders::home();
+    // A later launch: the first one's guide and its hint at the sign-in button have been seen.
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(true, "everLaunched");
+    defaults.setBool(true, "hadLiveRoom_signinFirstBoot");
+    ASSERT_TRUE(defaults.synchronize());
+}
+
+void Journey::play(const std::string& stepsFile, const std::vector<std::string>& extraArguments)
+{
+    output = home / ("launch-" + std::to_string(++launches));
+    std::vector<std::string> arguments = {
+        "--headless", "--web-root", service.webRoot(), "--home", home.string(), "--output", output.string(),
+        "--steps", (std::filesystem::path(LUMORA_JOURNEYS) / stepsFile).string(),
+        "--seconds", std::to_string(launchLimit.count())};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    const auto end = testkit::runProgram(LUMORA_PROGRAM, arguments, launchLimit + std::chrono::seconds(60),
+                                         {"/dev/null", output.string() + ".stderr"});
+    ASSERT_TRUE(end.exited) << stepsFile << ": the program did not exit by itself";
+    if (end.status == 0)
+        return;
+    std::string shortfall;
+    std::istringstream lines(log());
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("fell short") != std::string::npos)
+            shortfall = line;
+    FAIL() << stepsFile << " ended with status " << end.status << ": "
+           << (shortfall.empty() ? testkit::readWholeFile(output.string() + ".stderr") : shortfall)
+           << "\n(the screens and the log are in " << output << ")";
+}
+
+std::string Journey::log() const
+{
+    return testkit::readWholeFile(output / "lumora.log");
+}
+
+std::vector<ReceivedRequest> Journey::calls(const std::string& mtd) const
+{
+    std::vector<ReceivedRequest> found;
+    for (auto& request : service.requests())
+        if (fieldValue(request.fields, "mtd") == mtd)
+            found.push_back(request);
+    return found;
+}
+
+std::vector<std::string> linesWithCmd(const ChatSessionRecord& session, int cmd)
+{
+    std::vector<std::string> found;
+    for (const auto& line : session.lines) {
+        auto message = nlohmann::json::parse(line, nullptr, false);
+        if (message.is_object() && message.contains("cmd") && message["cmd"].is_number_integer() && message["cmd"] == cmd)
+            found.push_back(line);
+    }
+    return found;
+}
+
+} // namespace lumora
