@@ -17,6 +17,17 @@ void ChatTargets::reset(const std::string& starUserId, const std::string& starNi
     m_selected = 1;
 }
 
+void ChatTargets::completeStar(const std::string& starUserId, const std::string& starNickName)
+{
+    if (m_targets.size() < 2)
+        return;
+    ChatTarget& star = m_targets[1];
+    if (star.userId.empty())
+        star.userId = starUserId;
+    if (star.nickName.empty())
+        star.nickName = starNickName;
+}
+
 const ChatTarget* ChatTargets::selected() const
 {
     if (m_selected < 0 || m_selected >= int(m_targets.size()))

@@ -23,6 +23,8 @@ class ChatTargets {
 public:
     // Everyone, then the star, who is selected.
     void reset(const std::string& starUserId, const std::string& starNickName);
+    // Fills what the star's entry lacks (a room opened from a link knows neither name nor id).
+    void completeStar(const std::string& starUserId, const std::string& starNickName);
 
     const std::vector<ChatTarget>& arrPrivateName() const { return m_targets; }
     int curSelPrivateNameIndex() const { return m_selected; }

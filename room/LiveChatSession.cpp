@@ -6,6 +6,7 @@
 #include "service/SocketResponseParseMethod.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace lumora;
 
@@ -24,31 +25,44 @@ void LiveChatSession::connectHost(const std::string& host, int port)
     m_host = host;
     m_port = port;
     m_left = false;
-    if (m_socket && m_socket->isConnected())
+    if (m_connecting || (m_socket && m_socket->isConnected()))
         return;
     connect();
 }
 
 void LiveChatSession::connect()
 {
+    m_connecting = true;
     if (!m_socket) {
         m_socket = AsyncSocket::create(weak_from_this());
         m_socket->setRunLoopModes(RunLoopMode::Common);
     }
     Error error;
-    if (!m_socket->connectToHost(m_host, m_port, &error))
+    if (!m_socket->connectToHost(m_host, m_port, &error)) {
+        m_connecting = false;
         Log::write("connectToHost error " + error.description());
+    }
 }
 
 void LiveChatSession::write(std::vector<uint8_t> packet, double timeout, long tag)
 {
-    if (m_socket)
-        m_socket->writeData(std::move(packet), timeout, tag);
+    if (m_socket && m_entered && m_socket->isConnected())
+        return m_socket->writeData(std::move(packet), timeout, tag);
+    if (tag != kChatTag || m_left)
+        return;
+    // A viewer's line is kept for the next connection; one that had given up tries again.
+    m_waitingChat.push_back(std::move(packet));
+    if (!m_connecting) {
+        m_reConnectCount = 0;
+        connect();
+    }
 }
 
 void LiveChatSession::leave()
 {
     m_left = true;
+    m_connecting = false;
+    m_waitingChat.clear();
     RunLoop::main().cancelPerforms(this);
     stopHeartbeat();
     if (!m_socket)
@@ -66,8 +80,8 @@ void LiveChatSession::onSocketDidConnectToHost(AsyncSocket& socket, const std::s
     Log::write("client didConnectToHost");
     m_buffer.clear();
     m_entered = false;
-    auto delegate = m_delegate.lock();
-    if (m_left || !delegate) {
+    m_connecting = false;
+    if (m_left || m_delegate.expired()) {
         socket.disconnect();
         return;
     }
@@ -76,8 +90,17 @@ void LiveChatSession::onSocketDidConnectToHost(AsyncSocket& socket, const std::s
         if (auto self = weak.lock())
             self->sendHearbeatRequest();
     });
-    socket.writeData(delegate->chatSessionEnterPacket(), kEnterTimeout, kEnterTag);
+    enter(socket);
     m_entered = true;
+    m_enteredAt = Clock::now();
+    for (auto& line : std::exchange(m_waitingChat, {}))
+        socket.writeData(std::move(line), -1, kChatTag);
+}
+
+void LiveChatSession::enter(AsyncSocket& socket)
+{
+    if (auto delegate = m_delegate.lock())
+        socket.writeData(delegate->chatSessionEnterPacket(), kEnterTimeout, kEnterTag);
     socket.readDataWithTimeout(-1, 0);
 }
 
@@ -102,12 +125,14 @@ void LiveChatSession::onSocketDidWriteData(AsyncSocket&, long tag)
         delegate->chatSessionDidWrite(tag);
 }
 
-double LiveChatSession::onSocketShouldTimeoutWriteWithTag(AsyncSocket&, long tag, double, std::size_t)
+double LiveChatSession::onSocketShouldTimeoutWriteWithTag(AsyncSocket& socket, long tag, double, std::size_t)
 {
-    // No extension: the connection closes and the reconnect enters the room again first.
-    if (tag == kEnterTag)
-        Log::write("------重发进入房间命令-----");
-    return -1;
+    if (tag != kEnterTag || m_left)
+        return -1; // the connection closes and the reconnect enters again first
+    // The enter line is written again behind the late one, which keeps the connection.
+    Log::write("------重发进入房间命令-----");
+    enter(socket);
+    return kEnterTimeout;
 }
 
 void LiveChatSession::onSocketWillDisconnectWithError(AsyncSocket&, const Error& error)
@@ -123,9 +148,14 @@ void LiveChatSession::onSocketWillDisconnectWithError(AsyncSocket&, const Error&
 
 void LiveChatSession::onSocketDidDisconnect(AsyncSocket&)
 {
+    // A connection that stayed entered a while was a good one, however quiet the room.
+    if (m_entered && Clock::now() - m_enteredAt >= kStayedUp)
+        m_reConnectCount = 0;
     m_entered = false;
+    m_connecting = false;
     ++m_reConnectCount;
     if (!m_left && m_reConnectCount <= kMaxReconnects) {
+        m_connecting = true;
         const auto delay = kFirstReconnectDelay * (1 << (m_reConnectCount - 1));
         RunLoop::main().performAfter(delay, this, "connect", [weak = weak_from_this()] {
             if (auto self = weak.lock(); self && !self->m_left)

@@ -24,14 +24,18 @@ public:
 
 // The room's chat connection: enters the room on every connect, sends a heartbeat line every
 // 25 s, hands each received line to the room, and reconnects after a drop, a few times in a row
-// with a growing delay. Leaving writes the leave line and lets the connection go once what
-// was queued has been sent, within the socket's bound; nothing of it reaches the room after.
+// with a growing delay. An enter line that is not sent in time is written again on the same
+// connection. Chat written while there is no entered connection waits for the next one, and
+// wakes a session that had stopped reconnecting. Leaving writes the leave line and lets the
+// connection go once what was queued has been sent, within the socket's bound; nothing of it
+// reaches the room after.
 class LiveChatSession : public lumora::AsyncSocketDelegate, public std::enable_shared_from_this<LiveChatSession> {
 public:
     static constexpr lumora::Clock::Duration kHeartbeatInterval = std::chrono::seconds(25);
-    // Reconnects after drops in a row; a connection that has received a line after its enter
-    // starts the count again.
+    // Reconnects after drops in a row; a connection that has received a line after its enter,
+    // or stayed up kStayedUp after it, starts the count again.
     static constexpr int kMaxReconnects = 3;
+    static constexpr lumora::Clock::Duration kStayedUp = std::chrono::seconds(10);
     // The first reconnect waits this long, every further one twice the one before.
     static constexpr lumora::Clock::Duration kFirstReconnectDelay = std::chrono::seconds(1);
     static constexpr double kEnterTimeout = 30;
@@ -64,6 +68,7 @@ private:
     explicit LiveChatSession(std::weak_ptr<LiveChatSessionDelegate> delegate) : m_delegate(std::move(delegate)) {}
 
     void connect();
+    void enter(lumora::AsyncSocket& socket);
     void sendHearbeatRequest();
     void stopHeartbeat();
 
@@ -74,6 +79,10 @@ private:
     std::string m_host;
     int m_port = 0;
     int m_reConnectCount = 0;
-    bool m_entered = false; // the enter line went out on this connection
-    bool m_left = true;     // no connection wanted
+    bool m_entered = false;    // the enter line went out on this connection
+    lumora::Clock::TimePoint m_enteredAt;
+    bool m_connecting = false; // a connect is under way or waits its delay
+    bool m_left = true;        // no connection wanted
+    // Chat lines written while no connection was entered, for the next one.
+    std::vector<std::vector<uint8_t>> m_waitingChat;
 };

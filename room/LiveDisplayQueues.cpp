@@ -80,6 +80,8 @@ void LiveDisplayQueues::addVodedSongMessage(std::string text)
 
 void LiveDisplayQueues::addSendGiftMessage(ReceivedGift gift)
 {
+    if (m_sendGiftMsg.size() > kMostWaitingGifts)
+        m_sendGiftMsg.erase(m_sendGiftMsg.begin() + 1);
     m_sendGiftMsg.push_back(std::move(gift));
     if (m_sendGiftMsg.size() == 1)
         startGiftAnimation();

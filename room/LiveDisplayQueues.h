@@ -39,6 +39,9 @@ public:
 
     // A gift whose frames have not come after this long gives way to the next one.
     static constexpr lumora::Clock::Duration kGiftAnswerTimeout = std::chrono::seconds(10);
+    // Gifts waiting behind the one on screen; past this the oldest waiting one is let go, so
+    // that a flood neither grows without end nor keeps the room hours behind.
+    static constexpr size_t kMostWaitingGifts = 50;
 
     // Adds the (hidden) top bar to `overLayerView`, the clear layer over the video.
     static std::shared_ptr<LiveDisplayQueues> create(std::shared_ptr<lumora::UIView> overLayerView,

@@ -11,6 +11,8 @@
 #include "platform/ui/UIGestureRecognizer.h"
 #include "service/LiveInfo.h"
 
+#include <algorithm>
+
 using namespace lumora;
 using namespace std::chrono_literals;
 
@@ -23,6 +25,7 @@ const CGRect kFirstPictureFrame = CGRectMake(0, 0, 320, 240);
 
 const char* const kSelShowPlayWaiting = "showPlayWaiting";
 const char* const kSelOpenIdleTimerDisabled = "openIdleTimerDisabled";
+const char* const kSelPlayAgain = "playAgain";
 
 const std::string kNoLiveYet = "该房间还没有直播";
 const std::string kStarResting = "当前主播休息喇，先去其它直播间看看吧";
@@ -36,6 +39,10 @@ int retryTimeout(int retry)
 {
     return retry <= 1 ? 4 : retry == 2 ? 6 : 10;
 }
+
+// The pause grows from a second and stops growing at half a minute.
+constexpr auto kFirstRetryDelay = 1s;
+constexpr auto kLongestRetryDelay = 30s;
 
 std::optional<std::string> nonEmpty(const LiveInfo::Text& text)
 {
@@ -80,7 +87,7 @@ void LivePlaybackControl::playRoomStreams()
         startPlay(StreamHigh, *high);
     } else if (m_rules.tellsShowEnded) {
         setStarLive(false);
-        m_host.setLoadingTip(m_isPlayed ? kLiveEnded : kNoLiveYet);
+        setTip(m_isPlayed ? kLiveEnded : kNoLiveYet);
     }
 }
 
@@ -93,9 +100,10 @@ void LivePlaybackControl::startPlay(int streamType, const std::string& path)
 void LivePlaybackControl::startPlay(const std::optional<std::string>& path)
 {
     if (!path || path->empty()) {
-        m_host.setLoadingTip(kNoLiveYet);
+        setTip(kNoLiveYet);
         return;
     }
+    RunLoop::main().cancelPerforms(this, kSelPlayAgain);
     if (m_player) {
         m_player->stop();
         Log::write("will play path -- - - - -  - - - -  " + *path);
@@ -152,36 +160,39 @@ void LivePlaybackControl::playChangeStateMsgType(int type, int code)
 {
     switch (type) {
     case 1:
-        m_host.dismissStatus();
+        dismissStatus();
         setStarLive(true);
         m_isPlayed = true;
         m_reconnectPlayTime = 0;
+        m_failuresInRow = 0;
         showVideoView();
         m_host.streamDidOpen();
         break;
     case 3:
         cancelPlayWaiting();
         m_playView = nullptr;
+        failed();
         if (starLive())
             reconnectPlay();
         else
-            m_host.setLoadingTip(kStarResting);
+            setTip(kStarResting);
         if (m_rules.tellsShowEnded)
             setStarLive(false);
         break;
     case 5:
-        m_host.dismissStatus();
+        dismissStatus();
         m_playView = nullptr;
+        failed();
         if (code == 4) {
             if (m_isLastOne) {
-                m_host.setLoadingTip(kStarResting);
+                setTip(kStarResting);
                 setStarLive(false);
             } else {
                 playNextUrl();
             }
         } else if (code >= 1 && code <= 5) {
             if (m_rules.tellsShowEnded && m_reconnectPlayTime == kRetries && m_isLastOne) {
-                m_host.setLoadingTip(kNetworkRetry);
+                setTip(kNetworkRetry);
                 playNextUrl();
             } else {
                 reconnectPlay();
@@ -224,14 +235,9 @@ void LivePlaybackControl::reconnectPlay()
         return;
     }
     cancelPlayWaiting();
-    m_host.startLoading(kReconnecting);
+    startLoading(kReconnecting);
     ++m_reconnectPlayTime;
-    if (!m_player)
-        return;
-    m_player->stop();
-    m_player->setrtmptimeout(retryTimeout(m_reconnectPlayTime));
-    if (auto path = playLowOrHighStream())
-        m_player->playLiveWithPath(*path);
+    playAgain(playLowOrHighStream(), retryTimeout(m_reconnectPlayTime));
 }
 
 void LivePlaybackControl::playNextUrl()
@@ -246,16 +252,62 @@ void LivePlaybackControl::playNextUrl()
     else if (m_playStreamType == StreamHigh && (path = nonEmpty(info.lowPlayUrl)))
         next = StreamLow;
     else
-        m_host.setLoadingTip(m_isPlayed && m_rules.tellsShowEnded ? kLiveEnded : kNetworkError);
+        setTip(m_isPlayed && m_rules.tellsShowEnded ? kLiveEnded : kNetworkError);
     if (path && m_rules.announcesSwitch)
-        m_host.startLoading(kReconnecting);
+        startLoading(kReconnecting);
     m_playStreamType = next;
+    playAgain(path, kFirstTimeout);
+}
+
+void LivePlaybackControl::failed()
+{
+    ++m_failuresInRow;
+}
+
+Clock::Duration LivePlaybackControl::retryDelay(int failures)
+{
+    if (failures <= 0)
+        return Clock::Duration::zero();
+    Clock::Duration delay = kFirstRetryDelay;
+    for (int i = 1; i < failures && delay < kLongestRetryDelay; ++i)
+        delay *= 2;
+    return std::min<Clock::Duration>(delay, kLongestRetryDelay);
+}
+
+void LivePlaybackControl::playAgain(const std::optional<std::string>& path, int seconds)
+{
+    RunLoop::main().cancelPerforms(this, kSelPlayAgain);
     if (!m_player)
         return;
     m_player->stop();
-    m_player->setrtmptimeout(kFirstTimeout);
-    if (path)
-        m_player->playLiveWithPath(*path);
+    m_player->setrtmptimeout(seconds);
+    if (!path)
+        return;
+    const Clock::Duration delay = retryDelay(m_failuresInRow);
+    if (delay == Clock::Duration::zero())
+        return m_player->playLiveWithPath(*path);
+    RunLoop::main().performAfter(delay, this, kSelPlayAgain, [weak = weak_from_this(), path = *path, seconds] {
+        if (auto self = weak.lock(); self && self->m_player)
+            self->playWithTimeout(path, seconds);
+    });
+}
+
+void LivePlaybackControl::setTip(const std::string& text)
+{
+    m_tipAsksTap = text == kNetworkRetry;
+    m_host.setLoadingTip(text);
+}
+
+void LivePlaybackControl::startLoading(const std::string& text)
+{
+    m_tipAsksTap = false;
+    m_host.startLoading(text);
+}
+
+void LivePlaybackControl::dismissStatus()
+{
+    m_tipAsksTap = false;
+    m_host.dismissStatus();
 }
 
 std::optional<std::string> LivePlaybackControl::playLowOrHighStream() const
@@ -270,19 +322,20 @@ std::optional<std::string> LivePlaybackControl::playLowOrHighStream() const
 
 void LivePlaybackControl::retryPlay()
 {
-    m_host.startLoading("正在加载直播");
+    m_failuresInRow = 0;
+    startLoading("正在加载直播");
     reconnectPlay();
 }
 
 void LivePlaybackControl::showPlayWaiting()
 {
-    m_host.startLoading("缓冲中");
+    startLoading("缓冲中");
 }
 
 void LivePlaybackControl::closePlayWaitting()
 {
     cancelPlayWaiting();
-    m_host.dismissStatus();
+    dismissStatus();
 }
 
 void LivePlaybackControl::cancelPlayWaiting()
@@ -302,9 +355,9 @@ void LivePlaybackControl::endInteruption()
     if (m_player && starLive() && path) {
         playWithTimeout(*path, kFirstTimeout);
         if (m_rules.stillTipAfterInterruption)
-            m_host.setLoadingTip(kReconnecting);
+            setTip(kReconnecting);
         else
-            m_host.startLoading(kReconnecting);
+            startLoading(kReconnecting);
     }
     RunLoop::main().performAfter(1s, this, kSelOpenIdleTimerDisabled,
                                  [] { UIApplication::sharedApplication().setIdleTimerDisabled(true); });
@@ -320,6 +373,8 @@ void LivePlaybackControl::tapGesture(UIGestureRecognizer* recognizer)
         m_host.hideAllActions();
         return;
     }
+    if (m_tipAsksTap)
+        return retryPlay();
     m_host.showRushSeat(playerStatus() != 6);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "room/RoomPlayer.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Geometry.h"
 
 #include <functional>
@@ -35,6 +36,9 @@ struct RoomPlaybackRules {
 // streams; shows "缓冲中" when buffering lasts 3 s, stops for an audio interruption of its own
 // player and plays again when it ends. It keeps gStarIsLive and tells the host what the loading
 // view shows. Lives on the main thread; owned by the room screen.
+// Retries and switches wait a growing delay after each failure since the stream last opened,
+// so that a stream that fails at once is not fetched again and again without pause; a tap
+// while the network tip shows retries at once.
 class LivePlaybackControl : public std::enable_shared_from_this<LivePlaybackControl> {
 public:
     enum StreamType { StreamNone = 0, StreamLow = 1, StreamHigh = 2 };
@@ -69,7 +73,10 @@ public:
     void playNextUrl();
     // The address of the stream type being played, if the room has one.
     std::optional<std::string> playLowOrHighStream() const;
+    // Plays the current stream again at once, whatever failed before.
     void retryPlay();
+    // The pause before the next attempt after `failures` failures in a row (0: none).
+    static lumora::Clock::Duration retryDelay(int failures);
 
     void beginInteruption();
     void endInteruption();
@@ -90,6 +97,12 @@ private:
     void setStarLive(bool live) { *m_rules.starLive = live; }
     void createPlayer();
     void playWithTimeout(const std::string& path, int seconds);
+    // A retry or switch: stops the player and plays the path after the failures' delay.
+    void playAgain(const std::optional<std::string>& path, int seconds);
+    void failed();
+    void setTip(const std::string& text);
+    void startLoading(const std::string& text);
+    void dismissStatus();
     void showVideoView();
     void showPlayWaiting();
     void closePlayWaitting();
@@ -107,4 +120,6 @@ private:
     int m_reconnectPlayTime = 0;
     bool m_isLastOne = false;
     bool m_isExitRoom = false;
+    int m_failuresInRow = 0;     // since the stream last opened
+    bool m_tipAsksTap = false;   // "网络连接出错，点击屏幕重试" shows
 };

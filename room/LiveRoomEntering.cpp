@@ -57,6 +57,7 @@ void LiveViewController::GetLiveFinish(int32_t status, const std::string& desc, 
         m_curItem.nickName = jsonTextOr(dic, "nickName");
         withViews([this](LiveRoomViews& views) { views.updatePrivaterName(m_curItem.nickName); });
     }
+    m_chat->completeStar(jsonTextOr(dic, "userId"), m_curItem.nickName);
     if (auto logo = jsonText(dic, "userLogo"))
         m_curItem.starDreamImage = *logo;
     else if (auto imgPath = jsonText(dic, "imgPath"))

@@ -2,7 +2,7 @@
 // board's screens, the song panel, a user's profile and the report form.
 #include "room/LiveViewController.h"
 
-#include "gifts/VodSongView.h"
+#include "gifts/VodSongViewController.h"
 #include "platform/ui/UIApplication.h"
 #include "recharge/LMPayByAllViewController.h"
 #include "room/LiveBottomView.h"
@@ -30,8 +30,10 @@ void LiveViewController::showChatTargets(const ChatTargets& targets)
     if (!isViewLoaded())
         return;
     auto root = view();
-    NamePopupView::showIn(*root, root->bounds().size.height - RoomBottomBar::kHeight, targets.arrPrivateName(),
-                          std::static_pointer_cast<NamePopupViewDelegate>(self()));
+    // The list opens upwards from the bar's top edge, wherever a board or the keyboard raised it.
+    double barTop = root->bounds().size.height - RoomBottomBar::kHeight;
+    withViews([&barTop](LiveRoomViews& views) { barTop = views.bottomBarTop().value_or(barTop); });
+    NamePopupView::showIn(*root, barTop, targets.arrPrivateName(), std::static_pointer_cast<NamePopupViewDelegate>(self()));
 }
 
 void LiveViewController::selectPrivateName(const std::string& name, int row) { m_chat->selectPrivateName(name, row); }
@@ -99,14 +101,15 @@ void LiveViewController::actionSong(UIButton*)
 {
     if (!isViewLoaded() || m_hasLeft)
         return;
-    // The panel hides the status bar again as it closes.
+    // The screen hides the status bar again as it closes.
     UIApplication::sharedApplication().setStatusBarHidden(false);
-    auto root = view();
-    auto panel = VodSongView::initWithFrame(root->bounds());
-    panel->updateData(m_curItem);
-    panel->setM_recharge_delegate(std::static_pointer_cast<GiftRechargeDelegate>(self()));
-    root->addSubview(panel);
-    CommonAnimation::AppearFromRight(kSongSlideSeconds, panel, "vodSongShow", nullptr, nullptr);
+    m_vodVC = std::make_shared<VodSongViewController>();
+    m_vodVC->setCurStarInfo(m_curItem);
+    m_vodVC->setM_recharge_delegate(std::static_pointer_cast<GiftRechargeDelegate>(self()));
+    addChildViewController(m_vodVC);
+    auto screen = m_vodVC->view();
+    view()->addSubview(screen);
+    CommonAnimation::AppearFromRight(kSongSlideSeconds, screen, "vodSongShow", nullptr, nullptr);
 }
 
 void LiveViewController::lookAudienceInfo(const AudienceInfo& audience) { openProfile(audience.userid); }

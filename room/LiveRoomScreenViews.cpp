@@ -138,6 +138,8 @@ void LiveRoomScreenViews::selectedPrivateMsgBtn(bool isPrivate) { m_bottomBar->s
 
 void LiveRoomScreenViews::showBottomView(bool show) { m_bottomBar->view()->setHidden(!show); }
 
+std::optional<double> LiveRoomScreenViews::bottomBarTop() const { return m_bottomBar->view()->frame().origin.y; }
+
 void LiveRoomScreenViews::liveBottomViewIsActing(bool acting) { m_tabView->setUserInteractionEnabled(!acting); }
 
 void LiveRoomScreenViews::startSendStarAnimation() { m_bottomBar->startSendStarAnimation(); }

@@ -59,6 +59,7 @@ public:
     void clearTextViewData() override;
     void selectedPrivateMsgBtn(bool isPrivate) override;
     void showBottomView(bool show) override;
+    std::optional<double> bottomBarTop() const override;
     void liveBottomViewIsActing(bool acting) override;
     void startSendStarAnimation() override;
     void showNotLoginView() override;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     virtual void clearTextViewData() = 0;
     virtual void selectedPrivateMsgBtn(bool isPrivate) {}
     virtual void showBottomView(bool show) {}
+    // The bar's top edge in the room's view, where it is now (raised over a board or the keyboard).
+    virtual std::optional<double> bottomBarTop() const { return std::nullopt; }
     // While one of the bar's boards is up, the pages take no touches.
     virtual void liveBottomViewIsActing(bool acting) {}
     virtual void hideAllActions() {}

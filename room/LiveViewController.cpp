@@ -3,9 +3,12 @@
 #include "gifts/GiftMallInfo.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/media/AVAudioSession.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/webimage/WebImageManager.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
+#include "room/RoomDismissal.h"
 #include "room/LiveRoomScreenViews.h"
 #include "room/RoomChat.h"
 #include "room/votes/VoteNotifications.h"
@@ -35,6 +38,9 @@ LiveViewController::LiveViewController(StarInfo item)
     gLiveInfoOwner = this;
     m_chat->setStar(m_curItem.roomId, m_curItem.userId, m_curItem.nickName);
     gStarIsLive = true;
+    auto& session = AVAudioSession::sharedInstance();
+    session.setCategory(AVAudioSessionCategoryPlayback);
+    session.setActive(true);
 }
 
 LiveViewController::~LiveViewController()
@@ -180,6 +186,8 @@ void LiveViewController::cancelRoomRequests()
 {
     HttpResponseParseMethod::cancelAllRequestWithMethod(dynamic_cast<const void*>(this), "POST");
     m_chat->cancelRequests();
+    // A cancelled follow never answers: the button is free again.
+    m_isConcernLoading = false;
 }
 
 void LiveViewController::exitRoom()
@@ -197,18 +205,11 @@ void LiveViewController::exitRoom()
         m_clientSocket->leave();
     withViews([](LiveRoomViews& views) { views.stopVotesTimer(); });
     GiftMallInfo::sharedInstance().removeAll();
+    // The room's pictures (avatars, gifts, covers) are not kept in memory after it.
+    WebImageManager::shared().clearMemory();
     releaseLiveInfo();
     UIApplication::sharedApplication().setStatusBarHidden(false);
-    // What the room presents goes first: dismissing the room alone would only close that.
-    if (presentedViewController()) {
-        std::weak_ptr<LiveViewController> weak = self();
-        presentedViewController()->dismissViewControllerAnimated(false, [weak] {
-            if (auto room = weak.lock())
-                room->dismissViewControllerAnimated(true);
-        });
-        return;
-    }
-    dismissViewControllerAnimated(true);
+    RoomDismissal::dismissRoom(self());
 }
 
 void LiveViewController::resetLive()

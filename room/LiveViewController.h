@@ -26,6 +26,7 @@
 class LiveInfo;
 class LiveTabView;
 class RoomChat;
+class VodSongViewController;
 
 // The live-room screen of one star, presented modally over the current screen: it asks for the
 // room's information (a visitor first asks for an identity), enters the room's chat over its
@@ -110,8 +111,9 @@ public:
     void clickOptionAtIndex(size_t index) override;
     void liveBottomViewIsActing(LiveBottomView* bar) override;
     void clickVoteButton() override;
-    // The song panel slides in over the room.
+    // The song-request screen slides in over the room; it closes itself.
     void actionSong(lumora::UIButton* sender);
+    const std::shared_ptr<VodSongViewController>& vodVC() const { return m_vodVC; }
 
     // Service call results.
     void NetworkUnconnect(const std::string& text) override;
@@ -204,6 +206,7 @@ private:
     std::shared_ptr<lumora::UILabel> m_starNumLabel;
     std::shared_ptr<lumora::UIButton> m_concernBtn;
     std::shared_ptr<lumora::UIAlertView> m_alertView;
+    std::shared_ptr<VodSongViewController> m_vodVC; // the song screen opened last
     int m_playStreamType = 0;
     bool m_isPlayed = false;
     bool m_isExitRoom = false;

@@ -50,6 +50,7 @@ void NamePopupView::build(CGFloat barTop)
 
     m_tableView = std::make_shared<UITableView>(panelBounds, UITableViewStylePlain);
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyleSingleLine);
+    m_tableView->setSeparatorColor(UIColor::rgb255(216, 216, 216));
     m_tableView->setBackgroundColor(UIColor::clearColor());
     m_tableView->setShowsHorizontalScrollIndicator(false);
     m_tableView->setShowsVerticalScrollIndicator(true);

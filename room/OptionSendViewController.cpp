@@ -66,6 +66,7 @@ void OptionSendViewController::setup()
 
     _textView = std::make_shared<UITextView>(CGRectMake(3, 3, frameSize.width - 6, frameSize.height - 25));
     _textView->setFont(UIFont::systemFontOfSize(18));
+    _textView->setReturnKeyType(UIReturnKeySend);
     _textView->setBackgroundColor(UIColor::clearColor());
     _textView->setDelegate(std::static_pointer_cast<UITextViewDelegate>(self));
     textFrame->addSubview(_textView);

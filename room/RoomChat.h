@@ -22,6 +22,11 @@ public:
     void setDelegate(std::weak_ptr<RoomChatDelegate> delegate) { m_delegate = std::move(delegate); }
     // The star of the room: the targets start anew with everyone and the star (selected).
     void setStar(const std::string& roomId, const std::string& starUserId, const std::string& starNickName);
+    // The room information names the star the room was opened without.
+    void completeStar(const std::string& starUserId, const std::string& starNickName)
+    {
+        m_targets.completeStar(starUserId, starNickName);
+    }
     // The pages whose prompts the room acts on; prompts of any other web view are ignored.
     void setChatPages(std::vector<std::weak_ptr<LumoraChatView>> pages) { m_pages = std::move(pages); }
     const ChatTargets& targets() const { return m_targets; }

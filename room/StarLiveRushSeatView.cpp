@@ -174,5 +174,5 @@ void StarLiveRushSeatView::seatBought(uint32_t)
 void StarLiveRushSeatView::rechargeAfterLowBalance()
 {
     if (auto recharge = m_rechargeDelegate.lock())
-        recharge->QivGiftViewActionCharge(false);
+        recharge->QivGiftViewActionCharge(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/UILabel.h"
 #include "room/RushSeatOverlay.h"
+#include "room/QivQivLivingStarBottomViewDelegagte.h"
 #include "room/StarLiveRushSeatViewDelegate.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ public:
     void setIsPauseVideo(bool paused) { m_isPauseVideo = paused; }
     bool isPauseVideo() const { return m_isPauseVideo; }
     // Who opens the recharge hub (not retained).
-    void setDelegate(std::weak_ptr<StarLiveRechargeDelegate> delegate) { m_rechargeDelegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<QivQivLivingStarBottomViewDelegagte> delegate) { m_rechargeDelegate = std::move(delegate); }
 
     void startAsyncRequestViewerCount();
     // The count shows only when it is above 0.
@@ -61,7 +62,7 @@ private:
     int32_t m_startY = 0;
     bool m_isPauseVideo = false;
     std::weak_ptr<StarLiveRushSeatViewDelegate> m_delegate;
-    std::weak_ptr<StarLiveRechargeDelegate> m_rechargeDelegate;
+    std::weak_ptr<QivQivLivingStarBottomViewDelegagte> m_rechargeDelegate;
     std::shared_ptr<lumora::UILabel> m_inviteNameLabel;
     std::shared_ptr<lumora::UILabel> m_onlineNumberLabel;
     std::shared_ptr<lumora::UIButton> m_stopVideoBtn;

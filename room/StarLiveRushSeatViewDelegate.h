@@ -7,11 +7,3 @@ public:
     // YES: the room keeps only the sound; NO: the video comes back.
     virtual void stopVideo(bool stop) {}
 };
-
-// Who opens the recharge hub for the seat bar (the show room, which shows its login overlay
-// instead when nobody is logged in). Optional; the flag is not read.
-class StarLiveRechargeDelegate {
-public:
-    virtual ~StarLiveRechargeDelegate() = default;
-    virtual void QivGiftViewActionCharge(bool fromGiftPanel) {}
-};

@@ -11,6 +11,7 @@
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "service/ClientConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -111,6 +112,13 @@ std::string AVVideoView::convertTimeToString(long long t)
     const char* pattern = m >= 10 ? (s > 9 ? "%lld:%lld:%lld" : "%lld:%lld:0%lld")
                                   : (s > 9 ? "%lld:0%lld:%lld" : "%lld:0%lld:0%lld");
     return format(pattern, h, m, s);
+}
+
+std::pair<std::string, std::string> AVVideoView::timeTexts(double elapsed, double duration)
+{
+    const long long total = std::max(0LL, std::llround(duration));
+    const long long passed = std::clamp(std::llround(elapsed), 0LL, total);
+    return {convertTimeToString(passed), "-" + convertTimeToString(total - passed)};
 }
 
 void AVVideoView::playMovieWithURLStr(const std::string& url, const std::string& title, const std::string& previewImageUrl)
@@ -331,16 +339,17 @@ void AVVideoView::monitorMovieProgress()
 void AVVideoView::showCurrentTime(CMTime current, CMTime total)
 {
     const double elapsed = CMTimeGetSeconds(current);
-    m_videoCurrentTimeLabel->setText(convertTimeToString(std::llround(elapsed)));
     if (total.timescale == 0 || total.value <= 0) {
+        m_videoCurrentTimeLabel->setText(convertTimeToString(std::llround(elapsed)));
         m_videoLeftTimeLabel->setText("");
         return;
     }
-    const long long totalSeconds = total.value / total.timescale;
-    const long long passed = current.timescale ? current.value / current.timescale : 0;
-    m_videoLeftTimeLabel->setText("-" + convertTimeToString(totalSeconds - passed));
-    if (!m_isSliding && totalSeconds > 0)
-        m_playSlider->setValue(float(elapsed / totalSeconds));
+    const double duration = CMTimeGetSeconds(total);
+    auto [shown, left] = timeTexts(elapsed, duration);
+    m_videoCurrentTimeLabel->setText(shown);
+    m_videoLeftTimeLabel->setText(left);
+    if (!m_isSliding && duration > 0)
+        m_playSlider->setValue(float(std::min(elapsed / duration, 1.0)));
 }
 
 void AVVideoView::actionPlayOrPause(UIButton*)

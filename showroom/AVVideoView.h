@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class LMPlayerView;
 
@@ -37,6 +38,9 @@ public:
 
     // "0:09", "10:05", "1:00:05": whole seconds as the time labels show them.
     static std::string convertTimeToString(long long seconds);
+    // The elapsed and the remaining time as the labels show them, in the same whole seconds so
+    // that together they make the duration ("-" before the remaining one).
+    static std::pair<std::string, std::string> timeTexts(double elapsed, double duration);
 
     // Controls' actions.
     void actionPlayOrPause(lumora::UIButton* sender);

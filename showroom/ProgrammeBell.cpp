@@ -32,13 +32,15 @@ void ProgrammeBell::ring(const void* screen, bool subscribed, int showId)
                              : HttpRequestMethod::packageDelSubWithStarID(dataId, "1");
     AppHttpRequest::httpPostRequestWithBlock(
         this, "MServices.php", para,
-        [bell = shared_from_this(), adding](const std::optional<std::string>& text, const std::optional<Error>& error) {
-            bell->answered(adding, text, error);
+        [bell = shared_from_this(), adding, showId](const std::optional<std::string>& text,
+                                                    const std::optional<Error>& error) {
+            bell->answered(adding, showId, text, error);
         });
 }
 
 // The transport hands on only replies whose status is 1; any other arrives as an error.
-void ProgrammeBell::answered(bool adding, const std::optional<std::string>& text, const std::optional<Error>& error)
+void ProgrammeBell::answered(bool adding, int showId, const std::optional<std::string>& text,
+                             const std::optional<Error>& error)
 {
     auto say = [&](const std::string& message) {
         if (m_handlers.message)
@@ -48,7 +50,7 @@ void ProgrammeBell::answered(bool adding, const std::optional<std::string>& text
     const bool succeeded = !error && reply && jsonInt(*reply, "status") == 1;
     if (!adding) {
         if (succeeded && m_handlers.changed)
-            m_handlers.changed(false);
+            m_handlers.changed(false, showId);
         else if (!succeeded)
             say("取消订阅失败");
     } else if (error || !reply) {
@@ -56,7 +58,7 @@ void ProgrammeBell::answered(bool adding, const std::optional<std::string>& text
         say(description.empty() ? "网络连接超时！" : description);
     } else if (const int data = jsonInt(*reply, "data"); data == 1) {
         if (m_handlers.changed)
-            m_handlers.changed(true);
+            m_handlers.changed(true, showId);
     } else {
         say(m_tellsLimit && data != 0 ? "订阅数已满" : "订阅失败");
     }

@@ -16,7 +16,8 @@ class ProgrammeBell : public std::enable_shared_from_this<ProgrammeBell> {
 public:
     struct Handlers {
         std::function<void(bool busy)> busy;           // a request starts or ends
-        std::function<void(bool subscribed)> changed;  // the service took the change
+        // The service took the change for that programme (the screen may show another by now).
+        std::function<void(bool subscribed, int showId)> changed;
         std::function<void(const std::string&)> message;
     };
     // `tellsLimit`: an addSub answer other than 0 and 1 says "订阅数已满" rather than "订阅失败".
@@ -28,7 +29,8 @@ public:
     bool isNotiLoading() const { return m_isNotiLoading; }
 
 private:
-    void answered(bool adding, const std::optional<std::string>& text, const std::optional<lumora::Error>& error);
+    void answered(bool adding, int showId, const std::optional<std::string>& text,
+                  const std::optional<lumora::Error>& error);
 
     Handlers m_handlers;
     bool m_tellsLimit;

@@ -4,7 +4,7 @@
 #include "platform/ui/GrowingTextView.h"
 #include "platform/ui/UIButton.h"
 #include "shell/ui/EmojiBoardView.h"
-#include "showroom/QivQivLivingStarBottomViewDelegagte.h"
+#include "room/QivQivLivingStarBottomViewDelegagte.h"
 
 #include <memory>
 #include <string>

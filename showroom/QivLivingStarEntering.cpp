@@ -60,9 +60,11 @@ void QivLivingStarViewController::GetLiveFinish(int32_t status, const std::strin
             m_chatView->loadQivWebRequest();
         connectHost(*m_curLiveInfo.chatIp, static_cast<int>(m_curLiveInfo.chatPort));
     }
-    // Neither reply is read: the star's income and the audience count are not shown here.
-    HttpResponseParseMethod::GetStar(m_curItem.roomId, nullptr);
-    HttpResponseParseMethod::GetRoomAudienceNumber(m_curItem.roomId, m_curLiveInfo.starUserId, nullptr);
+    // Neither reply is read (the star's income and the audience count are not shown here), but
+    // a missing network is reported as for every call of the room.
+    auto delegate = std::static_pointer_cast<HttpResponseParseResultDelegate>(self());
+    HttpResponseParseMethod::GetStar(m_curItem.roomId, delegate);
+    HttpResponseParseMethod::GetRoomAudienceNumber(m_curItem.roomId, m_curLiveInfo.starUserId, delegate);
     startPlayback();
 }
 

@@ -56,7 +56,7 @@ void QivLivingStarViewController::handleGetRushSeat(const json& message)
     if (!isViewLoaded())
         return;
     if (auto seats = std::dynamic_pointer_cast<StarLiveRushSeatView>(view()->viewWithTag(kRushSeatTag))) {
-        seats->setDelegate(std::static_pointer_cast<StarLiveRechargeDelegate>(self()));
+        seats->setDelegate(std::static_pointer_cast<QivQivLivingStarBottomViewDelegagte>(self()));
         seats->updateSeatWithDictionary(message);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
+#include "room/RoomDismissal.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "recharge/LMPayByAllViewController.h"
 #include "room/LiveNotLoginView.h"
@@ -158,16 +159,7 @@ void QivLivingStarViewController::exitRoom()
         m_clientSocket->leave();
     m_curLiveInfo.clear();
     UIApplication::sharedApplication().setStatusBarHidden(false);
-    // What the room presents goes first: dismissing the room alone would only close that.
-    if (presentedViewController()) {
-        std::weak_ptr<QivLivingStarViewController> weak = self();
-        presentedViewController()->dismissViewControllerAnimated(false, [weak] {
-            if (auto room = weak.lock())
-                room->dismissViewControllerAnimated(true);
-        });
-        return;
-    }
-    dismissViewControllerAnimated(true);
+    RoomDismissal::dismissRoom(self());
 }
 
 void QivLivingStarViewController::resetLive()
@@ -263,7 +255,7 @@ void QivLivingStarViewController::showRushSeat(bool isLiving)
     seats->updateData(m_curItem, isLiving, std::static_pointer_cast<StarLiveRushSeatViewDelegate>(self()));
     seats->setTag(kRushSeatTag);
     seats->setIsPauseVideo(m_isPauseVideo);
-    seats->setDelegate(std::static_pointer_cast<StarLiveRechargeDelegate>(self()));
+    seats->setDelegate(std::static_pointer_cast<QivQivLivingStarBottomViewDelegagte>(self()));
     root->addSubview(seats);
     CommonAnimation::AppearFromTopAndBottom(kSlideInSeconds, seats->m_topBarView(), seats->m_bottomBarView(),
                                             "AppearFromTopAndBottom", nullptr, {});

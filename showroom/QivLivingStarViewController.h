@@ -34,7 +34,6 @@ class QivLivingStarViewController : public lumora::UIViewController,
                                     public QivQivLivingStarBottomViewDelegagte,
                                     public LiveNotLoginViewDelegate,
                                     public StarLiveRushSeatViewDelegate,
-                                    public StarLiveRechargeDelegate,
                                     public lumora::UIAlertViewDelegate {
 public:
     static constexpr lumora::CGFloat kVideoHeight = 180;
@@ -121,7 +120,6 @@ public:
     void QivLivingStarBottomViewTextViewDidSendText(QivLivingStarBottomView* bar, const std::string& text) override;
     void QivGiftViewActionSend(QivGiftView* giftView) override;
     void QivGiftViewActionCharge(QivGiftView* giftView) override;
-    void QivGiftViewActionCharge(bool) override { QivGiftViewActionCharge(static_cast<QivGiftView*>(nullptr)); }
 
     void alertViewClickedButtonAtIndex(lumora::UIAlertView*, int) override {}
 

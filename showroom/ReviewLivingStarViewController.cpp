@@ -106,13 +106,15 @@ void ReviewLivingStarViewController::viewDidLoad()
                 if (auto screen = weak.lock())
                     busy ? screen->m_notiActivityView->startAnimating() : screen->m_notiActivityView->stopAnimating();
             },
-            [weak](bool subscribed) {
+            [weak](bool subscribed, int showId) {
                 auto screen = weak.lock();
                 if (!screen)
                     return;
-                screen->showBellState(subscribed);
+                // An answer for the programme shown before a switch leaves this one's bell be.
+                if (showId == screen->m_showId)
+                    screen->showBellState(subscribed);
                 NotificationCenter::defaultCenter().postNotificationName(UpdateSubscribeStatus, subscribed,
-                                                                         {{"showId", screen->m_showId}});
+                                                                         {{"showId", showId}});
             },
             [weak](const std::string& text) {
                 if (auto screen = weak.lock())
@@ -285,6 +287,7 @@ void ReviewLivingStarViewController::setRight()
         application.setStatusBarHidden(true);
     m_isTapRotate = true;
     m_isClickFullScreen = true;
+    application.setStatusBarOrientation(UIInterfaceOrientationLandscapeRight, false);
     const CGRect screen = UIScreen::mainScreen().bounds();
     view()->setTransform(CGAffineTransformIdentity);
     view()->setTransform(CGAffineTransformMakeRotation(std::numbers::pi / 2));
@@ -298,6 +301,7 @@ void ReviewLivingStarViewController::setUp()
     if (application.isStatusBarHidden())
         application.setStatusBarHidden(false);
     m_isTapRotate = true;
+    application.setStatusBarOrientation(UIInterfaceOrientationPortrait, false);
     const CGRect screen = UIScreen::mainScreen().bounds();
     view()->setTransform(CGAffineTransformIdentity);
     view()->setBounds(CGRectMake(0, 0, screen.size.width, screen.size.height - (m_isClickFullScreen ? 20 : 40)));

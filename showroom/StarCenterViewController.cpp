@@ -65,8 +65,8 @@ void StarCenterViewController::viewDidLoad()
                 if (auto screen = weak.lock())
                     busy ? screen->m_notiActivityView->startAnimating() : screen->m_notiActivityView->stopAnimating();
             },
-            [weak](bool subscribed) {
-                if (auto screen = weak.lock())
+            [weak](bool subscribed, int showId) {
+                if (auto screen = weak.lock(); screen && showId == screen->m_interViewShowId)
                     screen->showBell(subscribed);
             },
             [weak](const std::string& text) {
@@ -264,8 +264,12 @@ void StarCenterViewController::updateNotiStatus(const Notification& note)
         showBell(*subscribed);
 }
 
+// A second tap while the programme's state is on its way would open a second screen.
 void StarCenterViewController::actionPlay(UIButton*)
 {
+    if (m_isAskingLatest)
+        return;
+    m_isAskingLatest = true;
     AppHttpRequest::httpPostRequestWithBlock(
         this, "MServices.php", HttpRequestMethod::packageGetLatest(m_roomId),
         [screen = self()](const std::optional<std::string>& text, const std::optional<Error>& error) {
@@ -275,6 +279,7 @@ void StarCenterViewController::actionPlay(UIButton*)
 
 void StarCenterViewController::latestArrived(const std::optional<std::string>& text, const std::optional<Error>& error)
 {
+    m_isAskingLatest = false;
     if (error) {
         showMessage("网络连接超时！");
         return;

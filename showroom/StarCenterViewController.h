@@ -68,6 +68,7 @@ private:
     int64_t m_nowDate = 0;
     bool m_isPushSub = false;
     bool m_isPresent = false;
+    bool m_isAskingLatest = false; // the cover's tap waits for the programme's state
 
     std::shared_ptr<HVTableView> m_tableView;
     std::shared_ptr<lumora::UIImageView> m_flashimg;

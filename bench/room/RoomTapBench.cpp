@@ -1,7 +1,8 @@
 // A viewer's tap into a room of the stand-in service on loopback, through the room's own screen
-// and views: how long until the stream's first picture is drawn, until both chat pages have
-// loaded, and until the first line the chat server sends is shown on the public page (read from
-// the page itself). Times from the tap, in milliseconds, medians over the iterations.
+// and views: how long until the window has been drawn with the room's loading view, until the
+// stream's first picture is drawn, until both chat pages have loaded, and until the first line
+// the chat server sends is shown on the public page (read from the page itself). Times from the
+// tap, in milliseconds, medians over the iterations.
 #include "bench/ClientOnStandin.h"
 #include "room/LiveViewController.h"
 #include "room/LiveRoomScreenViews.h"
@@ -14,6 +15,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewRenderer.h"
 #include "service/ClientConfig.h"
 #include "tools/standin/StandinService.h"
 
@@ -77,7 +79,7 @@ void BM_TapToFirstPictureAndChatLine(benchmark::State& state)
         return state.SkipWithError("the stand-in service did not start");
     const std::string line =
         nlohmann::json{{"cmd", 501}, {"content", {{"sendername", "晚风"}, {"chatmsg", kLineText}, {"issecrect", 0}}}}.dump();
-    std::vector<double> pictures, pages, lines;
+    std::vector<double> loadingViews, pictures, pages, lines;
     for (auto _ : state) {
         StarInfo star;
         star.userId = "20001";
@@ -85,6 +87,9 @@ void BM_TapToFirstPictureAndChatLine(benchmark::State& state)
         const auto tap = Clock::now();
         auto room = std::make_shared<LiveViewController>(star);
         stand.root->presentViewController(room, false);
+        // The frame the tap leads to: the window with the room's loading view over the video.
+        ViewRenderer::render(*stand.window, 1);
+        const double loadingDrawn = millisSince(tap);
         auto& views = dynamic_cast<LiveRoomScreenViews&>(*room->roomViews());
         std::optional<double> picture, pagesLoaded, shown;
         bool pushed = false;
@@ -107,10 +112,12 @@ void BM_TapToFirstPictureAndChatLine(benchmark::State& state)
         serveUntil([&] { return !stand.root->presentedViewController(); });
         if (!picture || !shown)
             return state.SkipWithError("the room showed no picture or no chat line in time");
+        loadingViews.push_back(loadingDrawn);
         pictures.push_back(*picture);
         pages.push_back(*pagesLoaded);
         lines.push_back(*shown);
     }
+    state.counters["loading_view_drawn_ms"] = median(loadingViews);
     state.counters["first_picture_ms"] = median(pictures);
     state.counters["pages_loaded_ms"] = median(pages);
     state.counters["first_line_shown_ms"] = median(lines);

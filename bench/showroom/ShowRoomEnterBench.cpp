@@ -1,11 +1,13 @@
 // Entering the show room of the stand-in service on loopback, as a visitor, with the real player
-// and the real chat page: from the screen's creation to the first picture of its stream and to
-// the first chat line shown on its page (milliseconds, medians over the iterations).
+// and the real chat page: from the screen's creation (the tap) to its first frame drawn with the
+// loading view, to the first picture of its stream and to the first chat line shown on its page
+// (milliseconds, medians over the iterations).
 #include "bench/showroom/StandinLoopback.h"
 #include "showroom/QivLivingStarViewController.h"
 #include "tests/room/ServeUntil.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ViewRenderer.h"
 #include "service/LiveInfo.h"
 
 #include <benchmark/benchmark.h>
@@ -53,14 +55,15 @@ void BM_ShowRoomEnterToPictureAndChatLine(benchmark::State& state)
     if (!stand.started)
         return state.SkipWithError("the stand-in service did not start");
     const std::string line = R"({"cmd":501,"content":{"sendername":"夜猫子","chatmsg":"开场了","issecrect":0}})";
-    std::vector<double> pictures, chatLines;
+    std::vector<double> loadingViews, pictures, chatLines;
     for (auto _ : state) {
         StarInfo star;
         star.roomId = "70001";
         star.nickName = "午夜电台";
         const auto start = Clock::now();
         auto room = std::make_shared<QivLivingStarViewController>(star);
-        room->view(); // loading the view starts the visit
+        ViewRenderer::render(*room->view(), 1); // loading the view starts the visit
+        loadingViews.push_back(millisSince(start));
 
         bool ok = serveUntil([&] { return pictureShown(*room); }, std::chrono::seconds(20));
         pictures.push_back(millisSince(start));
@@ -73,6 +76,7 @@ void BM_ShowRoomEnterToPictureAndChatLine(benchmark::State& state)
         if (!ok)
             return state.SkipWithError("the room was not entered in time");
     }
+    state.counters["loading_view_drawn_ms"] = median(loadingViews);
     state.counters["first_picture_ms"] = median(pictures);
     state.counters["first_chat_line_ms"] = median(chatLines);
 }

@@ -161,6 +161,20 @@ OSStatus AudioQueueFlush(AudioQueueRef queue)
     return queue ? kAudioQueueNoError : kAudioQueueInvalidArgument;
 }
 
+OSStatus AudioQueueReset(AudioQueueRef queue)
+{
+    if (!queue)
+        return kAudioQueueInvalidArgument;
+    std::deque<AudioQueueBuffer*> taken;
+    {
+        std::lock_guard lock(queue->mutex);
+        taken.swap(queue->enqueued);
+    }
+    for (AudioQueueBuffer* buffer : taken)
+        queue->callback(queue->userData, queue, buffer);
+    return kAudioQueueNoError;
+}
+
 OSStatus AudioQueueDispose(AudioQueueRef queue, bool)
 {
     if (!queue)

@@ -41,6 +41,10 @@ OSStatus AudioQueuePause(AudioQueueRef queue);
 OSStatus AudioQueueStop(AudioQueueRef queue, bool immediate);
 // Enqueued buffers are played in order anyway; nothing is held back to push out.
 OSStatus AudioQueueFlush(AudioQueueRef queue);
+// Takes back every enqueued buffer that has not reached the sink and hands each to the output
+// callback, on the caller's thread, in order: sound queued for one place in the stream is not
+// played after a jump to another. A buffer already at the sink comes back as usual.
+OSStatus AudioQueueReset(AudioQueueRef queue);
 // Ends the pull thread (waiting for a callback in progress), ends the sink and frees the queue
 // and its buffers. Not from the queue's own callback (kAudioQueueBusy).
 OSStatus AudioQueueDispose(AudioQueueRef queue, bool immediate);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/Geometry.h"
 #include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIViewController.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -61,6 +62,12 @@ public:
     void setStatusBarHidden(bool hidden, UIStatusBarAnimation animation = UIStatusBarAnimationNone);
     UIStatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
     void setStatusBarStyle(UIStatusBarStyle style, bool animated = false) { m_statusBarStyle = style; }
+    // The side the status bar stands on; a screen that turns itself by a transform sets it.
+    UIInterfaceOrientation statusBarOrientation() const { return m_statusBarOrientation; }
+    void setStatusBarOrientation(UIInterfaceOrientation orientation, bool animated = false)
+    {
+        m_statusBarOrientation = orientation;
+    }
     // 20 points along the top of the screen; empty while hidden.
     CGRect statusBarFrame() const;
     bool isNetworkActivityIndicatorVisible() const { return m_networkActivityIndicatorVisible; }
@@ -88,6 +95,7 @@ private:
     UIApplicationState m_state = UIApplicationStateInactive;
     bool m_statusBarHidden = false;
     UIStatusBarStyle m_statusBarStyle = UIStatusBarStyleDefault;
+    UIInterfaceOrientation m_statusBarOrientation = UIInterfaceOrientationPortrait;
     bool m_idleTimerDisabled = false;
     bool m_networkActivityIndicatorVisible = false;
     long m_badge = 0;

@@ -39,6 +39,13 @@ void UITableView::setSeparatorStyle(UITableViewCellSeparatorStyle style)
         cell->setShowsSeparator(style != UITableViewCellSeparatorStyleNone);
 }
 
+void UITableView::setSeparatorColor(UIColor color)
+{
+    m_separatorColor = color;
+    for (auto& cell : m_cells.cells())
+        cell->setSeparatorColor(color);
+}
+
 void UITableView::setTableHeaderView(std::shared_ptr<UIView> view)
 {
     replaceAttached(m_tableHeaderView, std::move(view));
@@ -207,6 +214,7 @@ void UITableView::tile()
         }
         cell->setFrame(frame);
         cell->setShowsSeparator(m_separatorStyle != UITableViewCellSeparatorStyleNone);
+        cell->setSeparatorColor(m_separatorColor);
     }
     placeSupplementary(m_headers, true, visible);
     placeSupplementary(m_footers, false, visible);

@@ -55,6 +55,8 @@ public:
     void setRowHeight(CGFloat height);
     UITableViewCellSeparatorStyle separatorStyle() const { return m_separatorStyle; }
     void setSeparatorStyle(UITableViewCellSeparatorStyle style);
+    UIColor separatorColor() const { return m_separatorColor; }
+    void setSeparatorColor(UIColor color);
     // Without selection a tap on a row selects nothing and tells nobody.
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
@@ -127,6 +129,7 @@ private:
     UITableViewStyle m_style;
     CGFloat m_rowHeight = kDefaultRowHeight;
     UITableViewCellSeparatorStyle m_separatorStyle = UITableViewCellSeparatorStyleSingleLine;
+    UIColor m_separatorColor = kDefaultSeparatorColor;
     bool m_allowsSelection = true;
     std::weak_ptr<UITableViewDataSource> m_dataSource;
     std::weak_ptr<UITableViewDelegate> m_delegate;

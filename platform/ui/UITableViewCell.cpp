@@ -57,6 +57,12 @@ void UITableViewCell::setShowsSeparator(bool shows)
     setNeedsDisplay();
 }
 
+void UITableViewCell::setSeparatorColor(UIColor color)
+{
+    m_separatorColor = color;
+    setNeedsDisplay();
+}
+
 void UITableViewCell::setEditing(bool editing, bool)
 {
     m_editing = editing;
@@ -110,7 +116,8 @@ void UITableViewCell::drawRect(const CGRect& rect)
         cairo_fill(cr);
     }
     if (m_showsSeparator) {
-        cairo_set_source_rgb(cr, 0.78, 0.78, 0.8);
+        cairo_set_source_rgba(cr, m_separatorColor.red(), m_separatorColor.green(), m_separatorColor.blue(),
+                              m_separatorColor.alpha());
         cairo_rectangle(cr, rect.minX() + 15, rect.maxY() - 0.5, rect.width() - 15, 0.5);
         cairo_fill(cr);
     }

@@ -19,6 +19,9 @@ enum UITableViewCellEditingStyle {
     UITableViewCellEditingStyleInsert,
 };
 
+// The system's separator grey.
+inline constexpr UIColor kDefaultSeparatorColor{0.78, 0.78, 0.8};
+
 // A row of a table. Subclasses put their views into contentView. A cell taken back for reuse
 // keeps what it showed until its new owner changes it. Highlighted (under a finger) or selected,
 // a cell with a selection style fills its background in that style and shows its text label
@@ -43,6 +46,8 @@ public:
     // The table's separator line along the bottom edge.
     bool showsSeparator() const { return m_showsSeparator; }
     void setShowsSeparator(bool shows);
+    UIColor separatorColor() const { return m_separatorColor; }
+    void setSeparatorColor(UIColor color);
 
     bool isEditing() const { return m_editing; }
     virtual void setEditing(bool editing, bool animated = false);
@@ -66,6 +71,7 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_showsSeparator = false;
+    UIColor m_separatorColor = kDefaultSeparatorColor;
     bool m_editing = false;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/ui/TextEditing.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UITextViewDelegate.h"
 
 #include <memory>
@@ -49,6 +50,10 @@ public:
     void layoutSubviews() override;
     void drawRect(const CGRect& rect) override;
 
+    // The keyboard's return key; pressing it types "\n" whatever its kind.
+    UIReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    void setReturnKeyType(UIReturnKeyType type) { m_returnKeyType = type; }
+
 protected:
     bool usesKeyboard() const override { return true; }
     void touchTapped(CGPoint point) override;
@@ -65,6 +70,7 @@ private:
     NSTextAlignment m_alignment = NSTextAlignmentLeft;
     UIEdgeInsets m_textInset{8, 8, 8, 8};
     bool m_editable = true;
+    UIReturnKeyType m_returnKeyType = UIReturnKeyDefault;
     std::weak_ptr<UITextViewDelegate> m_delegate;
     TextLayout m_layout;
 };

@@ -120,6 +120,12 @@ void audio_queue_output_resume(AudioQueueOutput* output)
     os_status_check(AudioQueueStart(output->queue), "AudioQueueStart failed again");
 }
 
+void audio_queue_output_reset(AudioQueueOutput* output)
+{
+    if (output)
+        os_status_check(AudioQueueReset(output->queue), "AudioQueueReset failed");
+}
+
 void audio_queue_output_destroy(AudioQueueOutput* output)
 {
     if (!output)

@@ -19,6 +19,7 @@ struct AudioRenderer {
     uint8_t* partial_data = nullptr;
     int32_t partial_bytes = 0;
     bool end_reported = false;
+    std::atomic<bool> drop_partial{false}; // a seek: the PCM left belongs to the old place
     int silent_pulls = 0; // whole buffers of silence asked for since the decoder ended
     bool starved_reported = false;
     AudioEndCallback on_end = nullptr;
@@ -166,6 +167,11 @@ int32_t audio_renderer_pull(AudioRenderer* r, uint8_t* buffer, int32_t bytes)
 {
     if (!r || bytes < 1)
         return 0;
+    if (r->drop_partial.exchange(false) && r->partial) {
+        std::free(r->partial);
+        r->partial = nullptr;
+        r->partial_bytes = 0;
+    }
     int32_t written = 0;
     while (written < bytes) {
         if (!r->partial) {
@@ -212,16 +218,23 @@ void audio_renderer_resume(AudioRenderer* r)
         audio_queue_output_resume(r->output);
 }
 
-void audio_renderer_resync(AudioRenderer* r)
+void audio_renderer_flush(AudioRenderer* r)
 {
     if (!r)
         return;
-    int64_t pts = 0;
-    if (stream_decoder_peek_pts(r->decoder, &pts)) {
+    int64_t first = 0;
+    const bool known = stream_decoder_peek_pts(r->decoder, &first);
+    r->drop_partial = true;
+    audio_queue_output_reset(r->output);
+    // The clock starts at the first frame of the new place, whatever the refill took.
+    if (known) {
         std::lock_guard guard(r->clock_lock);
-        r->frame_pts = pts;
+        r->frame_pts = first;
+        r->input_before = r->input_total;
+        r->output_before = r->output_total;
     }
 }
+
 
 int64_t audio_renderer_position(AudioRenderer* r)
 {

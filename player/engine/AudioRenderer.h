@@ -23,8 +23,10 @@ int32_t audio_renderer_pull(AudioRenderer* renderer, uint8_t* buffer, int32_t by
 void audio_renderer_start(AudioRenderer* renderer);
 void audio_renderer_pause(AudioRenderer* renderer);
 void audio_renderer_resume(AudioRenderer* renderer);
-// Takes the clock from the next queued frame (after a seek while paused).
-void audio_renderer_resync(AudioRenderer* renderer);
+// After a seek: the sound queued or half handed out from the old place is dropped, the
+// output's buffers are filled again from the new one, and the clock starts from its first
+// frame.
+void audio_renderer_flush(AudioRenderer* renderer);
 // ms of the frame being played; the clock adds the silence played after the end.
 int64_t audio_renderer_position(AudioRenderer* renderer);
 int64_t audio_renderer_clock(AudioRenderer* renderer);

@@ -269,10 +269,9 @@ void do_seek(PlayerController* c, int32_t ms, uint64_t generation)
         }
     }
     with_scheduler(c, video_scheduler_drop_frame);
+    audio_renderer_flush(c->renderer);
     set_media_clock(c, ms);
-    if (before == PLAYER_STATUS_PAUSED)
-        audio_renderer_resync(c->renderer);
-    else
+    if (before != PLAYER_STATUS_PAUSED)
         do_play(c);
     c->seeking = 0;
     player_controller_report(c, PLAYER_EVENT_SEEK_DONE, 0);

@@ -176,23 +176,32 @@ TEST_P(GiftQueue, TheNextGiftStartsWhenTheFirstIsDoneAndNeverStalls)
 INSTANTIATE_TEST_SUITE_P(DisplayQueues, GiftQueue, testing::ValuesIn(kGiftAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DisplayQueuesTest, RefusalsAnsweredAtOnceEmptyALongQueueWithoutRecursing)
+TEST_F(DisplayQueuesTest, AFloodKeepsTheNewestGiftsWaitingAndRefusalsEmptyThemWithoutRecursing)
 {
-    // The first gift waits for its frames while 100000 more queue up; every later gift is
+    // The first gift waits for its frames while 100000 more arrive; every later gift is
     // refused on the spot.
     std::function<void(const std::string&)> firstError;
-    int asked = 0;
-    auto refusing = LiveDisplayQueues::create(overlay, [&](int, int, auto, auto error) {
-        if (++asked == 1)
+    std::vector<int> asked;
+    auto refusing = LiveDisplayQueues::create(overlay, [&](int giftId, int, auto, auto error) {
+        asked.push_back(giftId);
+        if (asked.size() == 1)
             firstError = error;
         else
             error("未找到图片资源或者ID无效！");
     });
-    for (int i = 0; i < 100000; ++i)
+    constexpr int kFlood = 100000;
+    for (int i = 0; i < kFlood; ++i)
         refusing->addSendGiftMessage({.giftID = i});
+    const auto& waiting = refusing->arrSendGiftMsg();
+    ASSERT_EQ(waiting.size(), LiveDisplayQueues::kMostWaitingGifts + 1);
+    EXPECT_EQ(waiting.front().giftID, 0) << "the gift on screen stays";
+    EXPECT_EQ(waiting[1].giftID, kFlood - int(LiveDisplayQueues::kMostWaitingGifts));
+    EXPECT_EQ(waiting.back().giftID, kFlood - 1);
+
     firstError("无效的URL");
     EXPECT_TRUE(refusing->arrSendGiftMsg().empty());
-    EXPECT_EQ(asked, 100000);
+    EXPECT_EQ(asked.size(), LiveDisplayQueues::kMostWaitingGifts + 1);
+    EXPECT_EQ(asked.back(), kFlood - 1);
 }
 
 TEST_F(DisplayQueuesTest, WhatTheOverlayShows)

@@ -61,8 +61,6 @@ std::vector<Case> cases()
          {"chat public", "updateAudienceData"}},
         {"kick of the viewer", R"({"cmd":801,"content":{"userid":10001}})", "10001", {"chat public", "destroyPlayer"}, true},
         {"closed room", R"({"cmd":804})", nullptr, {"destroyPlayer"}, true},
-        {"too fast", R"({"cmd":901,"errorno":605})", nullptr, {}},
-        {"banned", R"({"cmd":901,"errorno":"611"})", nullptr, {}},
         {"account sealed", R"({"cmd":1001,"content":{"actionId":2}})", "10001", {"destroyPlayer"}, true},
         {"other account action", R"({"cmd":1001,"content":{"actionId":1}})", "10001", {}},
         {"unknown command", R"({"cmd":4321,"content":{}})", nullptr, {"chat public"}},

@@ -105,8 +105,11 @@ TEST_P(SwitchTable, RetriesAndSwitches)
 {
     const SwitchCase& c = GetParam();
     enter(c.low, c.high);
-    for (const Message& m : c.messages)
+    // Every retry waits its pause; the table is about which stream comes next.
+    for (const Message& m : c.messages) {
         control->playChangeStateMsgType(m.type, m.code);
+        RunLoop::main().advance(LivePlaybackControl::retryDelay(99));
+    }
     EXPECT_EQ(plays, c.plays);
     EXPECT_EQ(host.lastTip(), c.tip);
     EXPECT_EQ(control->playStreamType(), c.streamType);
@@ -183,16 +186,70 @@ TEST_F(PlaybackTest, AfterLeavingNothingPlaysOrShows)
     EXPECT_EQ(host.shown.size(), shown);
 }
 
-TEST_F(PlaybackTest, ATapOnTheVideoClosesBoardsFirstAndOpensTheRushSeatOtherwise)
+// A stream that fails as soon as it is asked for: each next attempt waits longer, from a
+// second up to half a minute, across retries and switches alike.
+TEST_F(PlaybackTest, AttemptsOnAFastFailingStreamAreSpacedAndGrow)
 {
-    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
-    window->makeKeyAndVisible();
-    window->addSubview(control->playBgView());
-    auto overlay = std::make_shared<UIView>(CGRectMake(0, 0, 320, 480));
-    window->addSubview(overlay);
-    auto recognizer = std::make_shared<UITapGestureRecognizer>();
-    recognizer->addTarget(control, &LivePlaybackControl::tapGesture);
-    overlay->addGestureRecognizer(recognizer);
+    using namespace std::chrono_literals;
+    enter("L", "H");
+    const std::vector<Clock::Duration> pauses = {1s, 2s, 4s, 8s, 16s, 30s, 30s, 30s, 30s};
+    for (Clock::Duration pause : pauses) {
+        const size_t before = plays.size();
+        control->playChangeStateMsgType(5, 3);
+        RunLoop::main().advance(pause - 1ms);
+        EXPECT_EQ(plays.size(), before) << "a play before its pause of " << pause.count() << " ns";
+        RunLoop::main().advance(1ms);
+        EXPECT_EQ(plays.size(), before + 1);
+    }
+    // Opening starts the pauses over.
+    control->playChangeStateMsgType(1, 0);
+    control->playChangeStateMsgType(5, 3);
+    RunLoop::main().advance(1s);
+    EXPECT_EQ(plays.size(), pauses.size() + 2);
+}
+
+struct TapOnVideo : PlaybackTest {
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+    std::shared_ptr<UIView> overlay = std::make_shared<UIView>(CGRectMake(0, 0, 320, 480));
+
+    void SetUp() override
+    {
+        window->makeKeyAndVisible();
+        window->addSubview(control->playBgView());
+        window->addSubview(overlay);
+        auto recognizer = std::make_shared<UITapGestureRecognizer>();
+        recognizer->addTarget(control, &LivePlaybackControl::tapGesture);
+        overlay->addGestureRecognizer(recognizer);
+    }
+};
+
+TEST_F(TapOnVideo, WhileTheNetworkTipShowsATapRetriesAtOnce)
+{
+    enter("L", "H");
+    for (int i = 0; i < 7; ++i) {
+        control->playChangeStateMsgType(5, 2);
+        RunLoop::main().advance(LivePlaybackControl::retryDelay(99));
+    }
+    // The fourth failure after a switch: the tip, and the switch back waits its pause.
+    control->playChangeStateMsgType(5, 2);
+    ASSERT_EQ(host.lastTip(), "网络连接出错，点击屏幕重试");
+    const size_t before = plays.size();
+    uitest::tapAt(*overlay, CGPointMake(160, 120));
+    EXPECT_TRUE(host.rushSeats.empty());
+    ASSERT_EQ(plays.size(), before + 1);
+    EXPECT_EQ(plays.back(), "L@4");
+    EXPECT_EQ(host.shown.back(), "loading:重新连接");
+    // The pause that was waiting plays nothing more.
+    RunLoop::main().advance(LivePlaybackControl::retryDelay(99));
+    EXPECT_EQ(plays.size(), before + 1);
+    // Once the stream opens, a tap opens the rush seat again.
+    control->playChangeStateMsgType(1, 0);
+    uitest::tapAt(*overlay, CGPointMake(160, 120));
+    EXPECT_EQ(host.rushSeats.size(), 1u);
+}
+
+TEST_F(TapOnVideo, ClosesBoardsFirstAndOpensTheRushSeatOtherwise)
+{
     enter("L", "");
 
     uitest::tapAt(*overlay, CGPointMake(160, 300)); // below the video

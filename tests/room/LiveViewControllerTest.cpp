@@ -9,6 +9,9 @@
 #include "gifts/GiftMallInfo.h"
 #include "gifts/GiftView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/media/AVAudioSession.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/webimage/WebImageManager.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
@@ -121,6 +124,18 @@ TEST_F(LiveViewControllerTest, AVisitorGetsAnIdentityFirstThenEntersTheRoomsChat
     EXPECT_EQ(room->starNumLabel()->text(), "3");
     EXPECT_EQ(views->callsStarting("privaterName "), std::vector<std::string>{"privaterName 小鹿唱歌"});
     EXPECT_TRUE(gStarIsLive);
+    // Opened without the star's name, the room's chat targets take it from the room information.
+    EXPECT_EQ(room->arrPrivateName()[1].nickName, "小鹿唱歌");
+    EXPECT_EQ(room->arrPrivateName()[1].userId, "20001");
+}
+
+TEST_F(LiveViewControllerTest, ARoomOpenedFromALinkNamesItsStarInTheChatTargets)
+{
+    auto room = open(star("", "60002"), views);
+    ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60002", "900001"); }));
+    EXPECT_EQ(room->arrPrivateName()[1].userId, "20002");
+    EXPECT_EQ(room->arrPrivateName()[1].nickName, "阿朵");
+    EXPECT_EQ(room->curSelPrivateNameIndex(), 1);
 }
 
 TEST_F(LiveViewControllerTest, AUserEntersWithTheirOwnIdentityAndNoVisitorCall)
@@ -247,6 +262,75 @@ TEST_F(LiveViewControllerTest, ALeavingMessageWhileTheRoomPresentsAScreenClosesB
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
+// The room plays through a playback session made active as it is created, and takes its
+// pictures out of memory as it leaves.
+TEST_F(LiveViewControllerTest, TheRoomActivatesPlaybackAudioAndLeavesNoPicturesInMemory)
+{
+    auto& session = AVAudioSession::sharedInstance();
+    session.setActive(false);
+    session.setCategory(AVAudioSessionCategoryPlayAndRecord);
+    auto room = std::make_shared<LiveViewController>(star("20001", "60001"));
+    EXPECT_EQ(session.category(), AVAudioSessionCategoryPlayback);
+    EXPECT_TRUE(session.isActive());
+
+    const std::string picture = service.imageHost() + "avatar/20001.png";
+    bool loaded = false;
+    WebImageManager::shared().download(picture, [&](auto image, auto, auto) { loaded = image != nullptr; });
+    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    ASSERT_TRUE(WebImageManager::shared().imageFromMemoryCache(picture));
+    room->exitRoom();
+    EXPECT_FALSE(WebImageManager::shared().imageFromMemoryCache(picture));
+}
+
+// A screen over the room with another over it (the paid message with the recharge hub): a
+// message that makes the room leave closes all three.
+TEST_F(LiveViewControllerTest, ALeavingMessageClosesEveryScreenStackedOverTheRoomAndTheRoom)
+{
+    const char* leavingLines[] = {R"({"cmd":804})", R"({"cmd":100,"content":{"actionId":4}})"};
+    size_t connection = 0;
+    for (const char* line : leavingLines) {
+        SCOPED_TRACE(line);
+        auto room = open(star("20001", "60001"), std::make_shared<RecordingRoomViews>());
+        ASSERT_TRUE(waitFor([&] { return enteredAs(connection, "60001", "900001"); }));
+        auto paidMessage = std::make_shared<UIViewController>();
+        room->presentViewController(paidMessage, false);
+        paidMessage->presentViewController(std::make_shared<UIViewController>(), false);
+
+        ASSERT_EQ(service.chat().pushLine("60001", line), 1u);
+        // The room leaves once its message has shown for two seconds.
+        ASSERT_TRUE(waitFor([&] { return lumora::uitest::findOfClass<ProgressHUD>(*room->view()) != nullptr; }));
+        RunLoop::main().advance(3s);
+        ASSERT_TRUE(room->hasLeft());
+        RunLoop::main().advance(1s);
+        EXPECT_EQ(paidMessage->presentedViewController(), nullptr);
+        EXPECT_EQ(room->presentedViewController(), nullptr);
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        ++connection;
+    }
+}
+
+// The chat server's refusals of the viewer's line show their text; the room stays.
+TEST_F(LiveViewControllerTest, AChatErrorShowsItsTextAndTheRoomStays)
+{
+    const std::pair<const char*, const char*> errors[] = {
+        {R"({"cmd":901,"errorno":605})", "您发消息太频繁了！"},
+        {R"({"cmd":901,"errorno":"611"})", "你已经被禁言了！"},
+        {R"({"cmd":901,"errorno":612})", nullptr},
+    };
+    auto room = open(star("20001", "60001"), views);
+    ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "900001"); }));
+    for (const auto& [line, text] : errors) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(service.chat().pushLine("60001", line), 1u);
+        if (text)
+            ASSERT_TRUE(waitFor([&] { return lumora::uitest::findByText(*room->view(), text) != nullptr; }));
+        RunLoop::main().advance(3s);
+        EXPECT_FALSE(lumora::uitest::findOfClass<ProgressHUD>(*room->view()));
+        EXPECT_FALSE(room->hasLeft());
+    }
+    EXPECT_TRUE(views->callsStarting("chat").empty()) << "a refusal is not chat";
+}
+
 TEST_F(LiveViewControllerTest, ChangingTheStarLeavesTheOldRoomAndEntersTheNewOne)
 {
     auto room = open(star("20001", "60001"), views);
@@ -327,6 +411,26 @@ TEST_F(LiveViewControllerTest, FollowingThenUnfollowingChangesTheButtonAndARefus
     service.setReply(kFollow, {{"status", 1}});
     room->actionConcernBtn(room->concernBtn().get());
     EXPECT_TRUE(waitFor([&] { return showsFollowing(*room, true); }));
+    room->exitRoom();
+}
+
+// A follow still on its way when the viewer changes star is cancelled with the old room's calls;
+// the button serves the new star.
+TEST_F(LiveViewControllerTest, AFollowCancelledByAStarChangeLeavesTheButtonWorking)
+{
+    logIn();
+    auto room = open(star("20001", "60001"), views);
+    ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "10001"); }));
+    service.setReply(kFollow, {{"status", 1}});
+    service.setReplyDelay(kFollow, 300ms);
+    room->actionConcernBtn(room->concernBtn().get());
+    ASSERT_TRUE(waitFor([&] { return callsOf(kFollow) == 1; }));
+    room->changeStarLive(star("20002", "60002"));
+    ASSERT_TRUE(waitFor([&] { return enteredAs(1, "60002", "10001"); }));
+
+    room->actionConcernBtn(room->concernBtn().get());
+    ASSERT_TRUE(waitFor([&] { return showsFollowing(*room, true); }));
+    EXPECT_EQ(callsOf(kFollow), 2u);
     room->exitRoom();
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace lumora;
@@ -34,6 +36,9 @@ TEST_F(NamePopupViewTest, OpensOnlyWithMoreThanEveryoneAndListsTheNamelessAsSuch
     for (int row = 0; row < 3; ++row)
         names.push_back(table->cellForRowAtIndexPath({0, row})->textLabel().text());
     EXPECT_EQ(names, (std::vector<std::string>{"所有人", "小鹿唱歌", "无昵称"}));
+    const UIColor separator = table->cellForRowAtIndexPath({0, 0})->separatorColor();
+    EXPECT_EQ(std::tuple(separator.red(), separator.green(), separator.blue()),
+              std::tuple(216 / 255.0, 216 / 255.0, 216 / 255.0));
 }
 
 TEST_F(NamePopupViewTest, ChoosingARowTellsTheRoomAndClosesWhileATapOutsideOnlyCloses)

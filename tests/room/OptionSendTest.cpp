@@ -103,7 +103,14 @@ TEST_F(OptionSendTest, APaidMessageTakesItsPriceAndReachesTheRoom)
         service.wallets().set(kViewer, 1200);
         auto watcher = watch();
         auto screen = present(c.type);
-        send(*screen, "主播加油[微笑]");
+        // The keyboard's send key sends as the button does.
+        EXPECT_EQ(screen->_textView->returnKeyType(), UIReturnKeySend);
+        if (c.type == OptionSendViewController::FlyScreenType) {
+            uitest::type(*screen->_textView, "主播加油[微笑]");
+            uitest::type(*screen->_textView, "\n");
+        } else {
+            send(*screen, "主播加油[微笑]");
+        }
         ASSERT_TRUE(watcher->receive(1)) << c.event;
         const auto& heard = watcher->delegate.received[0];
         EXPECT_EQ(heard.handler, c.heardAs);

@@ -9,9 +9,10 @@
 #include "room/LiveRoomScreenViews.h"
 #include "room/LiveRushSeatView.h"
 #include "room/LiveViewController.h"
+#include "room/NamePopupView.h"
 #include "room/OptionSendViewController.h"
 #include "room/RoomAccountScreens.h"
-#include "gifts/VodSongView.h"
+#include "gifts/VodSongViewController.h"
 #include "tests/gifts/GiftCacheFolder.h"
 #include "tests/player/front/FrontTestKit.h"
 #include "tests/room/ChatPageVisit.h"
@@ -244,10 +245,27 @@ TEST_F(RoomVisitTest, TheBarsNameButtonPaidMessageAndTheSongButtonOpenTheirPanel
     RunLoop::main().advance(1s);
 
     uitest::tapAt(*room->view(), CGPointMake(282, 222));
-    EXPECT_TRUE(shows((VodSongView*)nullptr)) << "the song button opens no song panel";
+    auto songs = room->vodVC();
+    ASSERT_TRUE(songs) << "the song button opens no song-request screen";
+    EXPECT_EQ(songs->view()->superview(), room->view().get());
+    EXPECT_EQ(songs->curStarInfo().userId, "20001");
+    songs->leftDrawerButtonPress(nullptr);
+    RunLoop::main().advance(1s);
+    EXPECT_FALSE(songs->view()->superview());
 
     bar().actionName(bar().m_nameBtn.get());
     EXPECT_TRUE(shows((NamePopupView*)nullptr)) << "the name button opens no chat-target popup";
+    uitest::findOfClass<NamePopupView>(*room->view())->removeFromSuperview();
+
+    // Over the raised bar the list opens from the bar's top edge, not from where it rests.
+    bar().actionAddEmotion(nullptr);
+    RunLoop::main().advance(1s);
+    const CGFloat barTop = bar().frame().origin.y;
+    ASSERT_LT(barTop, room->view()->bounds().size.height - RoomBottomBar::kHeight);
+    bar().actionName(bar().m_nameBtn.get());
+    auto popup = uitest::findOfClass<NamePopupView>(*room->view());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->getm_tableView()->superview()->frame().maxY(), barTop);
 }
 
 TEST_F(RoomVisitTest, TheBoardsRechargeShowsAVisitorTheLoginAtOnceWhereFollowingSlidesItIn)

@@ -15,7 +15,7 @@ using nlohmann::json;
 
 // What the show room does with its seat bar, and what it hears from it.
 class ShowRoomHost : public StarLiveRushSeatViewDelegate,
-                     public StarLiveRechargeDelegate,
+                     public QivQivLivingStarBottomViewDelegagte,
                      public std::enable_shared_from_this<ShowRoomHost> {
 public:
     explicit ShowRoomHost(std::shared_ptr<UIView> view) : m_view(std::move(view)) {}
@@ -55,9 +55,9 @@ public:
         calls.push_back(m_view->viewWithTag(RushSeatOverlay::kViewTag) ? "exitRoom with the bar" : "exitRoom");
     }
     void resetLive() override { calls.push_back("resetLive"); }
-    void QivGiftViewActionCharge(bool fromGiftPanel) override
+    void QivGiftViewActionCharge(QivGiftView* giftView) override
     {
-        calls.push_back(fromGiftPanel ? "charge YES" : "charge NO");
+        calls.push_back(giftView ? "charge from a panel" : "charge");
     }
 
 private:
@@ -154,7 +154,7 @@ TEST_F(StarLiveRushSeatViewTest, ASuccessfulBidReloadsTheSeatsAndTheBalanceAtOnc
     ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
     alert()->layoutIfNeeded();
     uitest::tap(*uitest::findByText(*alert(), "马上充值"));
-    EXPECT_EQ(host->calls, std::vector<std::string>{"charge NO"});
+    EXPECT_EQ(host->calls, std::vector<std::string>{"charge"});
 }
 
 TEST_F(StarLiveRushSeatViewTest, SeatChangesOnTheChatReachTheOpenBar)

@@ -89,8 +89,8 @@ TEST_F(AVVideoViewTest, WaitsPausedThenPlaysToTheEndAndRewinds)
         return seen.r + seen.g + seen.b > 60;
     }));
     ASSERT_TRUE(tickUntil([&] { return view->videoCurrentTimeLabel()->text() == "0:01"; }));
-    // The elapsed time is rounded, the remaining one counts whole seconds passed.
-    EXPECT_THAT(view->videoLeftTimeLabel()->text(), testing::AnyOf("-0:01", "-0:02"));
+    // The two times add up to the clip's two seconds.
+    EXPECT_EQ(view->videoLeftTimeLabel()->text(), "-0:01");
     // "0:01" is shown from half a second on: the slider has moved at least a quarter of the clip.
     EXPECT_GT(view->playSlider()->value(), 0.2f);
 
@@ -102,6 +102,24 @@ TEST_F(AVVideoViewTest, WaitsPausedThenPlaysToTheEndAndRewinds)
     // And plays again from there.
     uitest::tap(*view->bigPlaybackBtn());
     ASSERT_TRUE(tickUntil([&] { return playedMs() > 300; }));
+}
+
+// Elapsed and remaining in the same whole seconds: never more than the clip between them.
+TEST(AVVideoViewTimes, TheTwoTimesAlwaysMakeTheDuration)
+{
+    struct Case {
+        double elapsed, duration;
+        const char *shown, *left;
+    } cases[] = {
+        {1.6, 2.0, "0:02", "-0:00"},   {1.4, 2.0, "0:01", "-0:01"}, {0, 1.96, "0:00", "-0:02"},
+        {2.3, 2.0, "0:02", "-0:00"},   {-1, 2.0, "0:00", "-0:02"},  {599.5, 600, "10:00", "-0:00"},
+        {61, 3725.2, "1:01", "-1:01:04"},
+    };
+    for (const auto& c : cases) {
+        const auto [shown, left] = AVVideoView::timeTexts(c.elapsed, c.duration);
+        EXPECT_EQ(shown, c.shown) << c.elapsed << " of " << c.duration;
+        EXPECT_EQ(left, c.left) << c.elapsed << " of " << c.duration;
+    }
 }
 
 TEST_F(AVVideoViewTest, SlidingShowsTheTargetAndReleasingSeeksAndPlays)

@@ -1,6 +1,6 @@
 // A tap on a programme that is on air, in the programme centre's header and in the home list,
-// asks for its play status and enters the stand-in's live show room: the stream's picture is
-// drawn and a line of the room's chat reaches its page.
+// asks for its play status and enters the stand-in's live show room, as a visitor or a member:
+// the stream's picture is drawn and a line of the room's chat reaches its page.
 #include "home/LumoraListView.h"
 #include "showroom/QivLivingStarViewController.h"
 #include "showroom/StarCenterViewController.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/Touches.h"
 #include "service/LiveInfo.h"
+#include "service/ServerInfo.h"
 #include "service/UserInfo.h"
 #include "platform/ui/web/UIWebView.h"
 
@@ -40,6 +41,7 @@ protected:
         ServiceLoopbackTest::TearDown();
         UserInfo::sharedInstance().clear();
         LiveInfo::sharedInstance().clear();
+        ServerInfo::sharedInstance().clear();
     }
 
     // The show room on top of the window's screens, if one is presented.
@@ -77,6 +79,16 @@ TEST_F(ProgrammeCoverTest, ATapOnAProgrammeOnAirEntersItsLiveShowRoom)
         // Shows the entry in the window and taps the programme 70001 there.
         std::function<void()> tap;
     };
+    auto tapHomeList = [this] {
+        auto host = std::make_shared<UIViewController>();
+        window->setRootViewController(host);
+        auto list = LumoraListView::initWithFrame(CGRectMake(0, 0, 320, 455), "lumorabanner", {});
+        host->view()->addSubview(list);
+        RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+        ASSERT_TRUE(waitFor([&] { return list->anchorCount() > 3; }));
+        ASSERT_EQ(list->arrAnchor[3]->roomId, "70001");
+        list->quiltViewDidSelectCellAtIndexPath(list->m_quiltView.get(), NSIndexPath::indexPathForRow(3, 0));
+    };
     const Entry entries[] = {
         {"programme centre", [this] {
              // The centre's current programme is the one on air.
@@ -90,17 +102,23 @@ TEST_F(ProgrammeCoverTest, ATapOnAProgrammeOnAirEntersItsLiveShowRoom)
              window->setRootViewController(centre);
              RunLoop::main().advance(200ms);
              ASSERT_TRUE(waitFor([&] { return centre->roomId() == "70001"; }));
+             // A double tap opens one room.
              uitest::tap(*centre->playbtn());
+             uitest::tap(*centre->playbtn());
+             ASSERT_TRUE(waitFor([&] { return centre->presentedViewController() != nullptr; }));
+             RunLoop::main().runUntil([] { return false; }, 300ms);
+             EXPECT_EQ(calls("MobileService.InterviewService.getLatest").size(), 1u);
+             EXPECT_EQ(centre->presentedViewController()->presentedViewController(), nullptr);
          }},
-        {"home list", [this] {
-             auto host = std::make_shared<UIViewController>();
-             window->setRootViewController(host);
-             auto list = LumoraListView::initWithFrame(CGRectMake(0, 0, 320, 455), "lumorabanner", {});
-             host->view()->addSubview(list);
-             RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
-             ASSERT_TRUE(waitFor([&] { return list->anchorCount() > 3; }));
-             ASSERT_EQ(list->arrAnchor[3]->roomId, "70001");
-             list->quiltViewDidSelectCellAtIndexPath(list->m_quiltView.get(), NSIndexPath::indexPathForRow(3, 0));
+        {"home list", [&] { tapHomeList(); }},
+        // A member has no visitor's key: the room information names the key to enter with.
+        {"home list, logged in", [&] {
+             auto& user = UserInfo::sharedInstance();
+             user.isLogin = true;
+             user.userId = "10001";
+             user.nickName = "晚风听歌";
+             ServerInfo::sharedInstance().connectedUserId = "10001";
+             tapHomeList();
          }},
     };
     for (const auto& entry : entries) {
@@ -114,8 +132,11 @@ TEST_F(ProgrammeCoverTest, ATapOnAProgrammeOnAirEntersItsLiveShowRoom)
         ASSERT_TRUE(tickUntil([&] { return pictureDrawn(); }, 20s)) << "no picture of the show's stream";
         ASSERT_TRUE(serveUntil([&] {
             auto sessions = service.chat().sessions();
-            return !sessions.empty() && sessions.back().entered;
+            return !sessions.empty() && (sessions.back().entered || sessions.back().enterRefused);
         }));
+        const auto session = service.chat().sessions().back();
+        EXPECT_TRUE(session.entered) << "the chat server refused the enter line's key";
+        EXPECT_EQ(session.userId, UserInfo::sharedInstance().isLogin ? "10001" : "900001");
         ASSERT_TRUE(RunLoop::main().runUntil([&] { return room->chatView()->chatView()->isLoadFinished(); }, 30s));
         service.chat().pushLine("70001", R"({"cmd":501,"content":{"sendername":"夜猫子","chatmsg":"开场了","issecrect":0}})");
         EXPECT_TRUE(serveUntil([&] { return pageText().find("开场了") != std::string::npos; })) << pageText();

@@ -61,6 +61,15 @@ protected:
         RunLoop::main().advance(200ms);
     }
     std::string playing() const { return detail->videoView()->player()->currentItem()->url(); }
+    // Every start-notice change announced, as (subscribed, programme).
+    void watchNotices()
+    {
+        NotificationCenter::defaultCenter().addObserver(this, [this](const Notification& note) {
+            notices.push_back({*note.object.value<bool>(), *note.info<int>("showId")});
+        }, UpdateSubscribeStatus);
+    }
+
+    std::vector<std::pair<bool, int>> notices;
 
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
     std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
@@ -83,10 +92,7 @@ TEST_F(ProgrammeDetailTest, AnUpcomingProgrammePlaysItsTrailerWithTheBellAReplay
 TEST_F(ProgrammeDetailTest, SubscribingAnnouncesTheProgrammeAndAFullListSaysSo)
 {
     open(programme(0));
-    std::vector<std::pair<bool, int>> notices;
-    NotificationCenter::defaultCenter().addObserver(this, [&](const Notification& note) {
-        notices.push_back({*note.object.value<bool>(), *note.info<int>("showId")});
-    }, UpdateSubscribeStatus);
+    watchNotices();
     UserInfo::sharedInstance().isLogin = true;
 
     service.setReply("Subscribe.PushSubscribeService.addSub", {{"status", 1}, {"data", 2}});
@@ -101,6 +107,24 @@ TEST_F(ProgrammeDetailTest, SubscribingAnnouncesTheProgrammeAndAFullListSaysSo)
     ASSERT_TRUE(waitFor([&] { return detail->needNotice(); }));
     EXPECT_EQ(detail->noticeBellLabel()->text(), "取消通知");
     EXPECT_EQ(notices, (std::vector<std::pair<bool, int>>{{true, 41}}));
+}
+
+// The bell's answer belongs to the programme it was rung for, even after a switch to another.
+TEST_F(ProgrammeDetailTest, ABellAnswerAfterASwitchLeavesTheNewProgrammesBellBe)
+{
+    open(programme(0, 41));
+    watchNotices();
+    UserInfo::sharedInstance().isLogin = true;
+    service.setReply("Subscribe.PushSubscribeService.addSub", {{"status", 1}, {"data", 1}});
+    service.setReplyDelay("Subscribe.PushSubscribeService.addSub", 300ms);
+    detail->actionNoticeBtnTouch(nullptr);
+    ASSERT_TRUE(waitFor([&] { return calls("Subscribe.PushSubscribeService.addSub").size() == 1; }));
+    detail->updateAllView(programme(0, 77), nullptr);
+
+    ASSERT_TRUE(waitFor([&] { return !notices.empty(); }));
+    EXPECT_EQ(notices, (std::vector<std::pair<bool, int>>{{true, 41}}));
+    EXPECT_FALSE(detail->needNotice());
+    EXPECT_EQ(detail->noticeBellLabel()->text(), "开播通知");
 }
 
 TEST_F(ProgrammeDetailTest, ScrollingHalfWaySelectsTheListAndARowSwitchesInPlace)
@@ -129,6 +153,7 @@ TEST_F(ProgrammeDetailTest, FullScreenTurnsAQuarterAndRefusesTheNextAutorotation
     open(programme(2));
     detail->videoView()->actionFullScreen(nullptr);
     EXPECT_TRUE(UIApplication::sharedApplication().isStatusBarHidden());
+    EXPECT_EQ(UIApplication::sharedApplication().statusBarOrientation(), UIInterfaceOrientationLandscapeRight);
     EXPECT_NEAR(std::atan2(detail->view()->transform().b, detail->view()->transform().a), M_PI / 2, 1e-6);
     EXPECT_EQ(detail->view()->bounds().size, CGSizeMake(568 + 20, 320));
     EXPECT_TRUE(detail->videoView()->isFullScreen());
@@ -138,6 +163,7 @@ TEST_F(ProgrammeDetailTest, FullScreenTurnsAQuarterAndRefusesTheNextAutorotation
 
     detail->videoView()->actionCloseFullScreen(nullptr);
     EXPECT_FALSE(UIApplication::sharedApplication().isStatusBarHidden());
+    EXPECT_EQ(UIApplication::sharedApplication().statusBarOrientation(), UIInterfaceOrientationPortrait);
     EXPECT_TRUE(detail->view()->transform().isIdentity());
     EXPECT_FALSE(detail->videoView()->isFullScreen());
     EXPECT_FALSE(detail->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));

@@ -101,7 +101,11 @@ TEST_P(PlaybackRules, RetriesAndSwitchesAsTheShowRoomDoes)
 {
     const RuleCase& c = GetParam();
     enter(c.low, c.high);
-    send(c.messages);
+    // Every retry waits its pause; the table is about which stream comes next.
+    for (const auto& m : c.messages) {
+        send({m});
+        RunLoop::main().advance(LivePlaybackControl::retryDelay(99));
+    }
     EXPECT_EQ(plays, c.plays);
     EXPECT_EQ(host.lastTip(), c.tip);
     EXPECT_EQ(starLiving, c.starLiving);

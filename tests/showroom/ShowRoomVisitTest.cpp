@@ -4,6 +4,7 @@
 #include "tests/shell/app/KeepRender.h"
 
 #include "gifts/QivGiftView.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/testing/Touches.h"
@@ -200,6 +201,35 @@ TEST_F(ShowRoomVisitTest, AFailingRoomShowsOneAlertForTheWholeVisitAndStillOffer
     EXPECT_EQ(alertsShown(), 1);
     EXPECT_TRUE(plays.empty());
     EXPECT_FALSE(room->playerLoadingView()->isHidden()); // still "视频正在加载中"
+}
+
+// The income and audience calls that follow the room information find no network: the room's
+// one alert says so.
+TEST_F(ShowRoomVisitTest, TheCallsAfterTheRoomInformationReportAMissingNetwork)
+{
+    open();
+    ASSERT_TRUE(entered("900001"));
+    Reachability::setOverride(NetworkStatus::NotReachable);
+    room->GetLiveFinish(0, "", json::object());
+    Reachability::setOverride(std::nullopt);
+    auto alert = uitest::findOfClass<UIAlertView>(*window);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), QivLivingStarViewController::kNetworkLostText);
+    EXPECT_EQ(alertsShown(), 1);
+}
+
+// Leaving while the room presents a screen that presents another closes all of them.
+TEST_F(ShowRoomVisitTest, LeavingClosesEveryScreenStackedOverTheRoom)
+{
+    open();
+    auto first = std::make_shared<UIViewController>();
+    room->presentViewController(first, false);
+    first->presentViewController(std::make_shared<UIViewController>(), false);
+    room->exitRoom();
+    RunLoop::main().advance(1s);
+    EXPECT_EQ(first->presentedViewController(), nullptr);
+    EXPECT_EQ(room->presentedViewController(), nullptr);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
 TEST_F(ShowRoomVisitTest, AGiftSentFromTheBarsPanelReachesTheRoomsChatAndPlaysOverTheVideo)

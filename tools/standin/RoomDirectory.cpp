@@ -66,4 +66,16 @@ std::string RoomDirectory::visitorKey() const
     return chatlines::textOf((*reply)["data"].value("enter", nlohmann::json()));
 }
 
+void RoomDirectory::giveMemberKey(nlohmann::json& reply, const std::string& key)
+{
+    if (!reply.is_object() || !reply.value("data", nlohmann::json()).is_object())
+        return;
+    auto& data = reply["data"];
+    if (!data.value("socketConfig", nlohmann::json()).is_object())
+        return;
+    auto& socket = data["socketConfig"];
+    if (chatlines::textOf(socket.value("enter", nlohmann::json())).empty())
+        socket["enter"] = key;
+}
+
 } // namespace lumora

@@ -28,6 +28,9 @@ public:
     std::optional<RoomEntry> byStar(const std::string& starUserId) const;
     // The key a visitor is given with its identity, which enters a room that has none of its own.
     std::string visitorKey() const;
+    // A room-information reply for a logged-in caller: a room without a key of its own names
+    // the key its chat is entered with, since a member has no visitor's key to fall back on.
+    static void giveMemberKey(nlohmann::json& reply, const std::string& key);
 
 private:
     const ServiceMethods& m_methods;

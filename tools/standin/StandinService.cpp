@@ -278,6 +278,9 @@ nlohmann::json StandinService::Impl::callService(const ReceivedRequest& request)
 {
     AnsweredCall call;
     auto reply = methods.answer(request.fields, marks(), &call, &request.files);
+    if (call.mtd == "MobileService.RoomService.Live" && !call.uid.empty())
+        if (auto key = roomKey(chatlines::textOf(call.args.value("roomId", nlohmann::json()))))
+            RoomDirectory::giveMemberKey(reply, *key);
     auto avatar = request.files.find("userLogoInfo");
     if (call.mtd == "MobileService.UserService.setUserInfo" && avatar != request.files.end())
         if (auto user = profiles.profileOf(call.uid))

@@ -74,6 +74,33 @@ TEST(AudioQueue, HandsEveryEnqueuedBufferToTheSinkAndCountsWithoutWaiting)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
+// A reset takes back what was queued before it reached the sink: the owner refills it, and only
+// the refill is played.
+TEST(AudioQueue, AResetHandsQueuedBuffersBackToBeFilledAgain)
+{
+    auto sink = std::make_shared<NullSink>();
+    setAudioOutputRoute({sink, 0});
+    const auto format = signed16Format(44100, 2);
+    Feeder feeder{.total = 6};
+    AudioQueueRef queue = nullptr;
+    ASSERT_EQ(AudioQueueNewOutput(&format, &Feeder::callback, &feeder, &queue), kAudioQueueNoError);
+    for (int i = 0; i < 3; ++i) {
+        AudioQueueBufferRef buffer = nullptr;
+        ASSERT_EQ(AudioQueueAllocateBuffer(queue, 100, &buffer), kAudioQueueNoError);
+        Feeder::callback(&feeder, queue, buffer);
+    }
+    // Never started: nothing reached the sink, all three come back at once, on this thread.
+    ASSERT_EQ(AudioQueueReset(queue), kAudioQueueNoError);
+    EXPECT_EQ(feeder.filled, 6);
+    EXPECT_EQ(sink->bytes(), 0u);
+    ASSERT_EQ(AudioQueueStart(queue), kAudioQueueNoError);
+    EXPECT_TRUE(sink->waitForBytes(300, 10s));
+    EXPECT_EQ(AudioQueueDispose(queue, false), kAudioQueueNoError);
+    EXPECT_EQ(sink->bytes(), 300u) << "the first fill was played after the reset";
+    EXPECT_EQ(AudioQueueReset(nullptr), kAudioQueueInvalidArgument);
+    setAudioOutputRoute({});
+}
+
 TEST(AudioQueue, PacesAtTheStreamRateTimesTheSpeed)
 {
     auto sink = std::make_shared<NullSink>();

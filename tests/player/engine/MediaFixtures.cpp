@@ -48,6 +48,9 @@ const std::map<std::string, std::string>& recipes()
         // The voice stops after 1 s of the 2 s song.
         {"duet-short-voice.m4a", kTone + "2 -f lavfi -i sine=frequency=880:sample_rate=22050:duration=1 "
                                           "-map 0 -map 1 -ac:a:0 2 -ac:a:1 1 -c:a aac -f mp4"},
+        // Two places told apart by ear: 3 s at 440 Hz, then 3 s at 880 Hz.
+        {"steps.m4a", kTone + "3 -f lavfi -i sine=frequency=880:sample_rate=44100:duration=3 "
+                              "-filter_complex [0:a][1:a]concat=n=2:v=0:a=1 -ac 2 -c:a aac -f mp4"},
         {"surround.wav", "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 -ac 6 -c:a pcm_s16le -f wav"},
     };
     return table;

@@ -209,6 +209,31 @@ TEST(PlayerController, ASeekWhilePausedStaysPausedAtTheTarget)
     EXPECT_NEAR(double(player_controller_current_time(player.controller)), 2000, 30);
 }
 
+// Sound the output had queued before a seek is not played after it: what follows the seek is
+// the new place from its first buffer on.
+TEST(PlayerController, AfterASeekNothingOfTheOldPlaceIsHeard)
+{
+    TestPlayer player;
+    auto sink = std::make_shared<CaptureSink>();
+    setAudioOutputRoute({sink, 1});
+    ASSERT_TRUE(player.play(mediaFixture("steps.m4a"))); // 440 Hz, then 880 Hz from 3 s on
+    constexpr uint64_t kBytesPerSecond = 44100 * 4;
+    ASSERT_TRUE(sink->waitForBytes(kBytesPerSecond / 2, std::chrono::seconds(10)));
+    // Paused, the output keeps what it queued from the first place.
+    player_controller_pause(player.controller);
+    ASSERT_TRUE(waitForStatus(player.controller, PLAYER_STATUS_PAUSED));
+    player_controller_seek(player.controller, 4000);
+    ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_SEEK_DONE));
+    const uint64_t before = sink->bytes();
+    player_controller_play(player.controller);
+    ASSERT_TRUE(sink->waitForBytes(before + kBytesPerSecond / 2, std::chrono::seconds(10)));
+
+    const Pcm heard = sink->pcm();
+    const double from = double(before) / kBytesPerSecond, to = from + 0.2;
+    EXPECT_LT(toneAmplitude(heard, 440, from, to), 200) << "the old place played on after the seek";
+    EXPECT_GT(toneAmplitude(heard, 880, from, to), 2000);
+}
+
 TEST(PlayerController, PlaysALocalHlsPlaylist)
 {
     TestPlayer player;

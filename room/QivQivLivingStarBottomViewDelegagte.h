@@ -5,7 +5,8 @@ class QivGiftView;
 class QivLivingStarBottomView;
 
 // What the show room's bottom bar hands to its screen: the text to send, and the gift panel's
-// send and recharge requests. Every method is optional.
+// send and recharge requests; the seat bar asks the same recharge, without a panel. Every
+// method is optional.
 class QivQivLivingStarBottomViewDelegagte {
 public:
     virtual ~QivQivLivingStarBottomViewDelegagte() = default;
