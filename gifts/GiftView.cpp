@@ -2,6 +2,7 @@
 
 #include "gifts/GiftCountPresets.h"
 #include "gifts/GiftLook.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
@@ -208,6 +209,7 @@ void GiftView::updateCoin()
 
 void GiftView::showNotLoginView()
 {
+    Log::write("gift panel: a visitor's send asks for a login");
     auto overlay = LiveNotLoginView::initWithFrame(UIScreen::mainScreen().bounds());
     overlay->setM_delegate(std::static_pointer_cast<LiveNotLoginViewDelegate>(self()));
     addSubview(overlay);
