@@ -95,9 +95,10 @@ def tick_glyph(x, y):
     return art.segment_distance(x, y, 19, 12.5, 25, 18) <= 1.4 or art.segment_distance(x, y, 25, 18, 36, 7) <= 1.4
 
 
-def worded_button(w, h, text, fill):
-    """A rounded button of colour `fill` with its word in white, set two thirds of its height."""
-    tw, th, mask = menu.text_mask(text, round(h * 2 * 2 / 3))
+def worded_button(w, h, text, fill, points=None):
+    """A rounded button of colour `fill` with its words in white, set `points` high (two thirds of
+    the button's height unless given)."""
+    tw, th, mask = menu.text_mask(text, round((points or h * 2 / 3) * 2))
     left, top = (w * 2 - tw) / 2, (h * 2 - th) / 2
 
     def pixel(x, y):

@@ -383,8 +383,9 @@ void StandinService::setLively(std::chrono::milliseconds period)
     Impl& impl = *m_impl;
     impl.lively.reset();
     if (period.count() > 0)
-        impl.lively = std::make_unique<LivelyRooms>(impl.chat, impl.rooms, impl.events,
-                                                    [&impl] { return impl.marks(); }, period);
+        impl.lively = std::make_unique<LivelyRooms>(
+            impl.chat, impl.rooms, impl.events, [&impl] { return impl.marks(); },
+            [&impl](const RoomEvent& event) { impl.showGiftDesk.record(event); }, period);
 }
 
 int StandinService::chatPort() const { return m_impl->chat.port(); }
