@@ -8,9 +8,10 @@
 inline constexpr const char* CACHE_VERSION = "CACHE_VERSION";
 inline constexpr const char* CACHE_VERSION_TEXT = "CACHE_VERSION_TEXT";
 
-// Makes the cache folder and empties it when the application's version is not the one it was
-// filled for (a first launch included), then stores the version under both keys. Items that
-// cannot be removed are skipped.
+// Makes the cache folder and empties it when the application's version is later than the one
+// it was filled for (a first launch included), then stores the version under both keys. Going
+// back to an older version keeps the cache and the stored version. Items that cannot be removed
+// are skipped.
 void prepareGiftCache(const std::filesystem::path& folder, const std::string& appVersion);
 
 // Removes everything inside `folder`; items that cannot be removed are skipped.

@@ -3,12 +3,14 @@
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UILabel.h"
+#include "service/ClientConfig.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
-// What the gift views share of their look: the bundle's pictures, the coins' orange and the
-// tiles' labels.
+// What the gift views share of their look: the bundle's pictures, the gifts' picture addresses,
+// the coins' orange and the tiles' labels.
 namespace gift_look {
 
 inline constexpr lumora::UIColor kOrange = lumora::UIColor::rgb255(255, 174, 0);
@@ -17,6 +19,16 @@ inline constexpr lumora::UIColor kTileGrey = lumora::UIColor::rgb255(51, 51, 51)
 inline std::shared_ptr<lumora::UIImage> bundleImage(const std::string& name)
 {
     return lumora::UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/" + name);
+}
+
+// The address of a gift's picture: a full address as it is; a path, as the catalogue and the
+// storage give them, under the service's image host.
+inline std::string giftImageURL(const std::string& address)
+{
+    if (address.empty() || address.starts_with("http://") || address.starts_with("https://"))
+        return address;
+    const size_t start = std::min(address.find_first_not_of('/'), address.size());
+    return ClientConfig::imageHost() + address.substr(start);
 }
 
 // A label of the gift tiles' style, font 13 on clear, added to `parent`.

@@ -3,7 +3,6 @@
 #include "gifts/GiftArchiveName.h"
 #include "gifts/GiftCacheVersion.h"
 #include "gifts/ServiceFailureText.h"
-#include "platform/archive/NumericNameOrder.h"
 #include "platform/archive/ZipUnpack.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
@@ -97,12 +96,19 @@ struct Frames {
     std::string error;
 };
 
-Frames framesIn(const std::filesystem::path& folder)
+// The frames of an unpacked folder. A folder without frames (an archive without entries, or
+// without pictures) is answered with none, which the rooms skip; it is removed with its
+// archive, so that the next request for the gift fetches the archive afresh.
+Frames framesIn(const std::filesystem::path& folder, const std::filesystem::path& archive)
 {
     auto images = GiftManager::getGiftImagesWithFilePath(folder);
-    if (!images || images->empty())
-        return {{}, gift_errors::kNoFrames};
-    return {std::move(*images), {}};
+    if (images && !images->empty())
+        return {std::move(*images), {}};
+    Log::write("gift folder " + folder.filename().string() + " holds no frames");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::remove(archive, ignored);
+    return {};
 }
 
 void answer(const std::vector<Answer>& answers, const Frames& frames)
@@ -144,7 +150,7 @@ void downloaded(const std::string& url, const std::filesystem::path& archive, co
         [archive, folder]() -> Frames {
             UnpackResult unpacked = unpackZip(archive, folder);
             if (unpacked.ok())
-                return framesIn(folder);
+                return framesIn(folder, archive);
             Log::write("gift archive " + archive.filename().string() + ": " + unpacked.message);
             std::error_code ignored;
             std::filesystem::remove(archive, ignored);
@@ -179,7 +185,7 @@ void framesOfGift(int giftId, int giftCount, Answer answer)
                 std::error_code removal;
                 if (std::filesystem::exists(archive, removal) && !std::filesystem::remove(archive, removal))
                     Log::write("gift archive " + archive.filename().string() + " could not be removed: " + removal.message());
-                return framesIn(folder);
+                return framesIn(folder, archive);
             },
             [answer = std::move(answer)](const Frames& frames) { ::answer({answer}, frames); });
         return;
@@ -195,14 +201,6 @@ void framesOfGift(int giftId, int giftCount, Answer answer)
                                [url = entry->giftUrl, archive, folder](const HttpResult& result) {
                                    downloaded(url, archive, folder, result);
                                });
-}
-
-bool isFrameName(const std::string& name)
-{
-    auto endsWith = [&](std::string_view suffix) {
-        return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    return endsWith(".png") || endsWith(".jpg");
 }
 
 } // namespace
@@ -221,19 +219,6 @@ void GiftManager::downloadGiftResourceWithGiftId(int giftId, int giftCount, Succ
     auto failed = answer.error;
     loadResources([giftId, giftCount, answer = std::move(answer)]() mutable { framesOfGift(giftId, giftCount, std::move(answer)); },
                   std::move(failed));
-}
-
-std::optional<GiftManager::Images> GiftManager::getGiftImagesWithFilePath(const std::filesystem::path& path)
-{
-    auto names = filesInNumericOrder(path);
-    if (!names)
-        return std::nullopt;
-    Images images;
-    for (const auto& name : *names)
-        if (isFrameName(name))
-            if (auto image = UIImage::imageWithContentsOfFile((path / name).string()))
-                images.push_back(std::move(image));
-    return images;
 }
 
 std::filesystem::path GiftManager::cacheDirectory() { return AppFolders::caches() / "AppCache"; }

@@ -310,7 +310,7 @@ void GiftScrollView::fillCatalogueTile(GiftCell& tile, int index)
     tile.weekStarMarkImgView->setHidden(!gift.isWeekStar);
     tile.giftNameLabel->setText(gift.giftName);
     tile.setPrice(gift.price);
-    UIImageViewWebCache::setImageWithURL(*tile.giftIconImgView, gift.image);
+    UIImageViewWebCache::setImageWithURL(*tile.giftIconImgView, gift_look::giftImageURL(gift.image));
 }
 
 void GiftScrollView::fillStorageTile(MyGiftCell& tile, int index)
@@ -325,7 +325,7 @@ void GiftScrollView::fillStorageTile(MyGiftCell& tile, int index)
     tile.setHidden(false);
     tile.giftNameLabel->setText(gift.giftName);
     tile.numberLabel->setText("数量：" + std::to_string(gift.number));
-    UIImageViewWebCache::setImageWithURL(*tile.giftIconImgView, gift.image);
+    UIImageViewWebCache::setImageWithURL(*tile.giftIconImgView, gift_look::giftImageURL(gift.image));
 }
 
 // Picking.

@@ -37,15 +37,17 @@ void GiftScrollView::startAsyncRequestGiftList()
         [self = self(), roomId, visit](const std::optional<std::string>& text, const std::optional<Error>& error) {
             self->m_firstAivLoading->stopAnimating();
             self->m_isLoadingGift = false;
-            if (!text) {
-                self->showMessage(serviceFailureText(error));
-                return;
-            }
-            auto reply = jsonParse(*text);
+            GiftMallInfo& mall = GiftMallInfo::sharedInstance();
+            auto reply = text ? jsonParse(*text) : std::nullopt;
             const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
-            if (data && GiftMallInfo::sharedInstance().addCatalogue(*data, roomId, visit)) {
+            const bool filled = data && mall.addCatalogue(*data, roomId, visit);
+            // A panel of this visit that was closed while its request ran may have filled the
+            // catalogue first; this shop shows it all the same.
+            if (filled || (mall.holdsCatalogueOf(self->m_roomId) && self->m_categoryButtons.empty())) {
                 self->addCategoryBtnInScrollView();
                 self->m_leftTableView->reloadData();
+            } else if (!text) {
+                self->showMessage(serviceFailureText(error));
             }
         });
 }
@@ -91,7 +93,7 @@ void GiftScrollView::startAsyncRequestUserInfo()
 
 void GiftScrollView::actionLogin()
 {
-    NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, self());
+    NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, std::static_pointer_cast<UIView>(self()));
 }
 
 void GiftScrollView::loginReloadData()

@@ -8,7 +8,6 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
-#include "service/UserInfo.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -59,15 +58,9 @@ void GiftScrollView::sendGift(int count, const std::optional<std::string>& recei
     const GiftInfo& gift = *gifts[m_curSelGiftIndex];
     if (gift.specialType == GiftInfo::kOneAtATime)
         count = 1;
-    // Counted in 64 bits, so that no price and count wrap round; a count the balance cannot
-    // pay is refused here rather than sent.
-    const long long total = static_cast<long long>(gift.price) * count;
-    if (count < 1 || (UserInfo::sharedInstance().isLogin && total > UserInfo::sharedInstance().coin)) {
-        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-        showLowBalanceAlert();
-        return;
-    }
-    m_sendGiftTotalPrice = static_cast<float>(total);
+    // The service decides whether the coins cover the send; the total is only what the
+    // statistics event reports, counted in 64 bits so that no price and count wrap round.
+    m_sendGiftTotalPrice = static_cast<float>(static_cast<long long>(gift.price) * count);
     startAsyncRequestSendMallGift(gift.giftId, count, receiver, roomId, gift.categoryId);
 }
 

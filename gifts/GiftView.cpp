@@ -2,6 +2,7 @@
 
 #include "gifts/GiftCountPresets.h"
 #include "gifts/GiftLook.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
+#include "room/LiveNotLoginView.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/LMProgressHUD.h"
@@ -185,7 +187,7 @@ void GiftView::GiftScrollViewDidSelectedAtIndex(GiftScrollView* view, int)
 void GiftView::actionSend(UIButton* sender)
 {
     if (!UserInfo::sharedInstance().isLogin) {
-        login();
+        showNotLoginView();
         return;
     }
     const int count = intValue(m_numberLabel->text());
@@ -205,7 +207,20 @@ void GiftView::updateCoin()
     m_starNumLabel->setText(user.isLogin ? stringWithFormat("%0.2f", user.coin) : "0.00");
 }
 
-void GiftView::login() { NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, self()); }
+void GiftView::showNotLoginView()
+{
+    Log::write("gift panel: a visitor's send asks for a login");
+    auto overlay = LiveNotLoginView::initWithFrame(UIScreen::mainScreen().bounds());
+    overlay->setM_delegate(std::static_pointer_cast<LiveNotLoginViewDelegate>(self()));
+    addSubview(overlay);
+    CommonAnimation::AppearFromBottom(kNotLoginSlideSeconds, overlay, "notLoginShow", nullptr, nullptr);
+}
+
+// Posted as a view, the one kind of asker the login presenter reads besides screens.
+void GiftView::login()
+{
+    NotificationCenter::defaultCenter().postNotificationName(LUMORANEEDLOGIN, std::static_pointer_cast<UIView>(self()));
+}
 
 void GiftView::loginReloadData()
 {

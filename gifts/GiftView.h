@@ -7,6 +7,7 @@
 #include "gifts/GiftViewDelegate.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "room/LiveNotLoginViewDelegate.h"
 
 #include <memory>
 #include <string>
@@ -20,13 +21,14 @@ class GiftView : public lumora::UIView,
                  public lumora::UITableViewDataSource,
                  public lumora::UITableViewDelegate,
                  public GiftScrollViewDelegate,
-                 public GiftViewDelegate,
+                 public LiveNotLoginViewDelegate,
                  public LoginRefresh {
 public:
     static constexpr double kPanelHeight = 280;
     static constexpr double kTallPanelHeight = 330;
     static constexpr double kTallFrom = 568;
     static constexpr double kPickerRowHeight = 34;
+    static constexpr double kNotLoginSlideSeconds = 0.3;
     static constexpr const char* kOneAtATimeMessage = "财神类礼物，每次只能送一个哦~";
     static const std::vector<std::string>& arrNumber();
 
@@ -62,7 +64,7 @@ public:
     void GiftScrollViewDidSelectedAtIndex(GiftScrollView* view, int index) override;
     void GiftScrollViewDidChangePageAtIndex(GiftScrollView* view, int page) override;
     void showRecharge() override;
-    // GiftViewDelegate: the login overlay's button.
+    // LiveNotLoginViewDelegate: the login overlay's button asks for the login screen.
     void login() override;
 
     // Pickers.
@@ -92,6 +94,8 @@ private:
     void buildSendBar(lumora::UIView& panel, double y);
     void buildPickers();
     void showPicker(bool numbers);
+    // A visitor's send: the login-or-register bar slides up over the panel.
+    void showNotLoginView();
 
     std::weak_ptr<GiftViewDelegate> m_delegate;
     std::weak_ptr<GiftRechargeDelegate> m_recharge_delegate;

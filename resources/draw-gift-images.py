@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""Draws the images of our own that the show room's gift panel and the new-user missions use:
-the panel's recharge and send buttons and the count picker's arrow, the missions' pictures, the
-receive button and the received mark. Uses the drawing helpers of draw-bundle-images.py.
+"""Draws the images of our own that the gift panels and the new-user missions use: the live
+room's send, storage and shop buttons with their words, the show room's recharge and send
+buttons and the count picker's arrow, the missions' pictures, the receive button and the
+received mark. Uses the drawing helpers of draw-bundle-images.py and the text of
+draw-more-menu-images.py.
 
 All are @2x files for the named-image loader.
 
-Run from anywhere: python3 resources/draw-gift-images.py. Needs only the standard library.
+Run from anywhere: python3 resources/draw-gift-images.py. Needs pango-view (pango1.0-tools) and a
+CJK font (fonts-noto-cjk) for the buttons' words.
 """
-import importlib.util
+import importlib
 import math
 import os
+import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "bundle_images", os.path.join(os.path.dirname(os.path.abspath(__file__)), "draw-bundle-images.py"))
-art = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(art)
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+art = importlib.import_module("draw-bundle-images")
+menu = importlib.import_module("draw-more-menu-images")
 
 CLEAR = art.CLEAR
 WHITE = (255, 255, 255, 255)
@@ -91,6 +95,31 @@ def tick_glyph(x, y):
     return art.segment_distance(x, y, 19, 12.5, 25, 18) <= 1.4 or art.segment_distance(x, y, 25, 18, 36, 7) <= 1.4
 
 
+def worded_button(w, h, text, fill, points=None):
+    """A rounded button of colour `fill` with its words in white, set `points` high (two thirds of
+    the button's height unless given)."""
+    tw, th, mask = menu.text_mask(text, round((points or h * 2 / 3) * 2))
+    left, top = (w * 2 - tw) / 2, (h * 2 - th) / 2
+
+    def pixel(x, y):
+        if not art.inside_round_rect(x, y, w, h, 5):
+            return CLEAR
+        mx, my = int(x * 2 - left), int(y * 2 - top)
+        if 0 <= mx < tw and 0 <= my < th and mask[my][mx]:
+            return art.blend(fill, (255, 255, 255), mask[my][mx] / 255) + (255,)
+        return fill + (255,)
+    return pixel
+
+
+# The live room's gift panel: the send button and the switch between storage and shop, each
+# in its normal and its highlighted colour.
+PANEL_BUTTONS = [
+    ("sendgiftbtn", "sendgiftbtp", 46, 24, "赠送", (255, 174, 0), (214, 130, 0)),
+    ("warehousebtnn", "warehousebtnp", 60, 25, "仓库", (214, 130, 0), (255, 174, 0)),
+    ("mallbtnn", "mallbtnp", 60, 25, "商城", (60, 140, 200), (90, 170, 230)),
+]
+
+
 def arrow_down(w, h, colour):
     def pixel(x, y):
         return colour if y <= h and abs(x - w / 2) <= (h - y) * (w / 2) / h else CLEAR
@@ -102,6 +131,10 @@ def main():
     os.makedirs(qiv, exist_ok=True)
     at2x = lambda folder, name: os.path.join(folder, name + "@2x.png")
     w = art.write_png
+
+    for normal, highlighted, bw, bh, text, fill, pressed in PANEL_BUTTONS:
+        w(at2x(art.BUNDLE, normal), bw, bh, worded_button(bw, bh, text, fill))
+        w(at2x(art.BUNDLE, highlighted), bw, bh, worded_button(bw, bh, text, pressed))
 
     # The show room's gift panel: buttons stretched between 17-point caps, and the count arrow.
     w(at2x(qiv, "gift_org_btn"), 40, 32, art.round_button(40, 32, (255, 150, 0, 255), 8))

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Draws the live room's tab bar, loading view and login bar images of our own into the bundle.
 
-Uses the PNG writer and shapes of draw-bundle-images.py. Run from anywhere:
-python3 resources/draw-room-images.py. Needs only the standard library.
+Uses the PNG writer and shapes of draw-bundle-images.py, and the worded buttons of
+draw-gift-images.py for the login button. Run from anywhere: python3 resources/draw-room-images.py.
+Needs pango-view (pango1.0-tools) and a CJK font (fonts-noto-cjk) for the button's words.
 """
-import importlib.util
+import importlib
 import math
 import os
+import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "bundle_images", os.path.join(os.path.dirname(os.path.abspath(__file__)), "draw-bundle-images.py"))
-art = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(art)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+art = importlib.import_module("draw-bundle-images")
+gift = importlib.import_module("draw-gift-images")
 
 CLEAR = art.CLEAR
 TAB_FILL = (246, 240, 232, 255)
@@ -73,8 +74,8 @@ def login_bar(x, y):
 
 
 def login_button(pressed):
-    fill = (220, 120, 20, 255) if pressed else ORANGE
-    return art.round_button(70, 25, fill, 6)
+    fill = (220, 120, 20) if pressed else ORANGE[:3]
+    return gift.worded_button(70, 25, "登录/注册", fill, points=12)
 
 
 def player_background(x, y):

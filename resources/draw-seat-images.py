@@ -3,18 +3,19 @@
 bar, seat panel, empty seat, seat button, subscription button and hint, ticket dialog) and the
 show room's seat bar under lumoraqiv/.
 
-Uses the PNG writer and shapes of draw-bundle-images.py. Run from anywhere:
-python3 resources/draw-seat-images.py. Needs the standard library, and the ffmpeg command for
-the show room's two JPEG panels.
+Uses the PNG writer and shapes of draw-bundle-images.py and the text of
+draw-more-menu-images.py. Run from anywhere: python3 resources/draw-seat-images.py. Needs the
+standard library, pango-view (pango1.0-tools) with a CJK font for the hint's words, and the
+ffmpeg command for the show room's two JPEG panels.
 """
-import importlib.util
+import importlib
 import math
 import os
+import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "bundle_images", os.path.join(os.path.dirname(os.path.abspath(__file__)), "draw-bundle-images.py"))
-art = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(art)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+art = importlib.import_module("draw-bundle-images")
+menu = importlib.import_module("draw-more-menu-images")
 
 CLEAR = art.CLEAR
 WHITE = (255, 255, 255, 255)
@@ -103,17 +104,29 @@ def notice_button(subscribed):
     return pixel
 
 
-def hint(x, y):
-    """A callout pointing up at the subscription button at the right end of the top bar."""
-    tail = 250 <= x <= 275 and y <= 20 and abs(x - 262) <= y * 0.6
-    body = art.inside_round_rect(x - 10, y - 20, 275, 115, 12)
-    if not (tail or body):
-        return CLEAR
-    if bell(60, 75, GOLD)(x, y):
-        return GOLD
-    if 95 <= x <= 255 and any(abs(y - line) <= 2 for line in (60, 78, 96)) and x <= 255 - (y - 60) * 0.8:
-        return (255, 255, 255, 200)
-    return (255, 255, 255, 40) if not body or y > 130 else (40, 40, 50, 230)
+# The hint's words, a line each, and where each line's top stands in the callout.
+HINT_LINES = [("点这里订阅开播提醒", 50), ("主播开播时，第一时间通知你", 80)]
+
+
+def hint():
+    """A callout pointing up at the subscription button at the right end of the top bar, with
+    the bell and the words of what the button does."""
+    lines = [(menu.text_mask(text, 26), top) for text, top in HINT_LINES]
+
+    def pixel(x, y):
+        tail = 250 <= x <= 275 and y <= 20 and abs(x - 262) <= y * 0.6
+        body = art.inside_round_rect(x - 10, y - 20, 275, 115, 12)
+        if not (tail or body):
+            return CLEAR
+        if bell(60, 75, GOLD)(x, y):
+            return GOLD
+        shade = (40, 40, 50) if body and y <= 130 else None
+        for (width, height, mask), top in lines:
+            mx, my = int((x - 95) * 2), int((y - top) * 2)
+            if shade and 0 <= mx < width and 0 <= my < height and mask[my][mx]:
+                return art.blend(shade, (255, 255, 255), mask[my][mx] / 255) + (230,)
+        return (255, 255, 255, 40) if not shade else shade + (230,)
+    return pixel
 
 
 def ticket_panel(x, y):
@@ -176,7 +189,7 @@ def main():
     art.write_png(at2x("rushseat_hl"), 59, 25, grab_button(59, 25, True))
     art.write_png(at2x("lumora_push_concernviewbtnn"), 37, 44, notice_button(False))
     art.write_png(at2x("lumora_push_concernviewbtnp"), 37, 44, notice_button(True))
-    art.write_png(at2x("lumora_subscribe_firstboot"), 290, 143, hint)
+    art.write_png(at2x("lumora_subscribe_firstboot"), 290, 143, hint())
     art.write_png(at2x("seat_ticket_bg"), 250, 140, ticket_panel)
     for suffix, shade in (("normal", 0), ("hl", 40)):
         dim = lambda colour: tuple(max(0, c - shade) for c in colour[:3]) + (255,)

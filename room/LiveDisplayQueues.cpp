@@ -230,14 +230,15 @@ void LiveDisplayQueues::playGift(unsigned request, const GiftFrames& frames)
         return;
     }
     const ReceivedGift& head = m_sendGiftMsg.front();
+    UIView& layer = m_giftLayer ? *m_giftLayer : *m_overLayer;
     auto done = [weak = weak_from_this()](std::shared_ptr<UIView> container) {
         if (auto self = weak.lock())
             self->giftAnimationDidStopWithUIView(container);
     };
     if (frames.size() == 1)
-        CommonAnimation::performSingleGiftAnimationWithSuperView(*m_overLayer, frames, head.giftCount, head.sendName, done);
+        CommonAnimation::performSingleGiftAnimationWithSuperView(layer, frames, head.giftCount, head.sendName, done);
     else
-        CommonAnimation::performMultipleleGiftAnimationWithSuperView(*m_overLayer, frames, head.giftCount,
+        CommonAnimation::performMultipleleGiftAnimationWithSuperView(layer, frames, head.giftCount,
                                                                      head.sendName, done);
 }
 

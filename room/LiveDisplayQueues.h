@@ -47,6 +47,8 @@ public:
     static std::shared_ptr<LiveDisplayQueues> create(std::shared_ptr<lumora::UIView> overLayerView,
                                                      GiftFrameSource giftFrames);
     ~LiveDisplayQueues();
+    // Where the gift animations play, when not in the overlay itself.
+    void setGiftLayer(std::shared_ptr<lumora::UIView> layer) { m_giftLayer = std::move(layer); }
 
     const std::shared_ptr<lumora::UIView>& m_broadBarView() const { return m_broadBar; }
     const std::deque<SystemMessage>& arrSystemMsg() const { return m_systemMsg; }
@@ -77,6 +79,7 @@ private:
     lumora::UIView::DidStop didStop();
 
     std::shared_ptr<lumora::UIView> m_overLayer;
+    std::shared_ptr<lumora::UIView> m_giftLayer;
     std::shared_ptr<lumora::UIView> m_broadBar;
     GiftFrameSource m_giftFrames;
     std::deque<SystemMessage> m_systemMsg;

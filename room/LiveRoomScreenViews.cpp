@@ -47,6 +47,10 @@ void LiveRoomScreenViews::build(const std::string& roomId, const std::string& st
     m_queues = LiveDisplayQueues::create(m_overLayerView, [](int giftId, int giftCount, auto success, auto error) {
         GiftManager::downloadGiftResourceWithGiftId(giftId, giftCount, std::move(success), std::move(error));
     });
+    m_giftLayerView = std::make_shared<UIView>(m_overLayerView->frame());
+    m_giftLayerView->setBackgroundColor(UIColor::clearColor());
+    m_giftLayerView->setUserInteractionEnabled(false);
+    m_queues->setGiftLayer(m_giftLayerView);
 
     const CGRect tabFrame = CGRectMake(0, kVideoHeight, screen.width, screen.height - kVideoHeight);
     const CGRect pageFrame = CGRectMake(0, 0, tabFrame.size.width, tabFrame.size.height - LiveTabView::kTabHeight);
@@ -69,12 +73,19 @@ void LiveRoomScreenViews::loadInto(const std::shared_ptr<UIView>& roomView)
     if (!roomView->viewWithTag(kLoadingViewTag))
         roomView->addSubview(m_loadingView);
     roomView->addSubview(m_overLayerView);
+    roomView->addSubview(m_giftLayerView);
     roomView->addSubview(m_tabView);
     auto bar = m_bottomBar->view();
     const CGRect bounds = roomView->bounds();
     bar->setFrame(CGRectMake(0, bounds.size.height - RoomBottomBar::kHeight, bounds.size.width, RoomBottomBar::kHeight));
     roomView->addSubview(bar);
     roomView->addSubview(m_contest->voteLabel());
+}
+
+void LiveRoomScreenViews::raiseGiftLayer()
+{
+    if (auto roomView = m_roomView.lock())
+        roomView->bringSubviewToFront(m_giftLayerView.get());
 }
 
 void LiveRoomScreenViews::loadWebRequest() { m_tabView->loadWebRequest(); }

@@ -37,6 +37,7 @@ public:
     const std::shared_ptr<LivePlaybackControl>& playback() const { return m_playback; }
     const std::shared_ptr<LiveLoadingView>& playerLoadingView() const { return m_loadingView; }
     const std::shared_ptr<lumora::UIView>& overLayerView() const { return m_overLayerView; }
+    const std::shared_ptr<lumora::UIView>& giftLayerView() const { return m_giftLayerView; }
     const std::shared_ptr<LiveDisplayQueues>& displayQueues() const { return m_queues; }
     const std::shared_ptr<LiveTabView>& tabView() const { return m_tabView; }
     const std::shared_ptr<RoomBottomBar>& bottomBar() const { return m_bottomBar; }
@@ -44,6 +45,7 @@ public:
 
     // LiveRoomViews
     void loadInto(const std::shared_ptr<lumora::UIView>& roomView) override;
+    void raiseGiftLayer() override;
     void loadWebRequest() override;
     std::vector<std::weak_ptr<LumoraChatView>> chatPages() const override;
     void loadChatMsg(bool isPublic, const std::string& message) override;
@@ -106,6 +108,9 @@ private:
     std::shared_ptr<LivePlaybackControl> m_playback;
     std::shared_ptr<LiveLoadingView> m_loadingView;
     std::shared_ptr<lumora::UIView> m_overLayerView;
+    // The gift animations' own layer over the video, above the room's controls; it takes no
+    // touches, so that the controls under it still work.
+    std::shared_ptr<lumora::UIView> m_giftLayerView;
     std::shared_ptr<LiveDisplayQueues> m_queues;
     std::shared_ptr<LiveTabView> m_tabView;
     std::shared_ptr<RoomBottomBar> m_bottomBar;

@@ -25,6 +25,8 @@ public:
 
     // Lays the views into the room's view as it loads, under the screen's own controls.
     virtual void loadInto(const std::shared_ptr<lumora::UIView>& roomView) {}
+    // Once the screen's controls are in: the gift animations play over them.
+    virtual void raiseGiftLayer() {}
 
     // Chat pages and tabs.
     virtual void loadWebRequest() = 0; // both chat pages start loading

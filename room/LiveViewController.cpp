@@ -79,6 +79,7 @@ void LiveViewController::viewDidLoad()
                                               m_curItem.userId);
     m_views->loadInto(root);
     buildControls(*root);
+    m_views->raiseGiftLayer();
     if (!m_curItem.nickName.empty())
         m_views->updatePrivaterName(m_curItem.nickName);
 

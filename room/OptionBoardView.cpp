@@ -3,6 +3,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace lumora;
@@ -11,6 +12,7 @@ namespace {
 
 constexpr CGSize kItemSize = {60, 75};
 constexpr CGFloat kButtonSide = 48;
+constexpr UIColor kTitleGrey = UIColor::rgb255(84, 84, 84);
 
 // "VARuz_ADA_Vavazu.bundle/option_0<n>.png", or its highlighted look.
 std::shared_ptr<UIImage> itemIcon(size_t item, bool highlighted)
@@ -55,9 +57,14 @@ void OptionBoardView::setupViewWithFrame(const CGRect& frame)
         auto title = std::make_shared<UILabel>(CGRectMake(0, kButtonSide + 10, kItemSize.width, 18));
         title->setBackgroundColor(UIColor::clearColor());
         title->setTextAlignment(NSTextAlignmentCenter);
-        title->setTextColor(UIColor::whiteColor());
+        // Dark on the board's light art, where white would not read.
+        title->setTextColor(kTitleGrey);
         title->setFont(UIFont::systemFontOfSize(13));
         title->setText(_titleList[i]);
+        title->setUserInteractionEnabled(true);
+        auto tap = std::make_shared<UITapGestureRecognizer>();
+        tap->addTarget(self, &OptionBoardView::clickOptionTitle);
+        title->addGestureRecognizer(tap);
         item->addSubview(title);
         addSubview(item);
     }
@@ -67,4 +74,13 @@ void OptionBoardView::clickOptionBtn(UIButton* sender)
 {
     if (auto d = delegate())
         d->optionBoardView(this, static_cast<size_t>(sender->tag() - kFirstTag));
+}
+
+void OptionBoardView::clickOptionTitle(UITapGestureRecognizer* tap)
+{
+    auto* title = dynamic_cast<UILabel*>(tap->view());
+    auto item = title ? std::find(_titleList.begin(), _titleList.end(), title->text()) : _titleList.end();
+    if (item != _titleList.end())
+        if (auto d = delegate())
+            d->optionBoardView(this, static_cast<size_t>(item - _titleList.begin()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIView.h"
 #include "room/OptionBoardViewDelegate.h"
 
@@ -24,6 +25,8 @@ public:
     const std::vector<std::string>& titleList() const { return _titleList; }
 
     void clickOptionBtn(lumora::UIButton* sender);
+    // A tap on an item's title does what its icon does.
+    void clickOptionTitle(lumora::UITapGestureRecognizer* tap);
 
 private:
     void setupViewWithFrame(const lumora::CGRect& frame);

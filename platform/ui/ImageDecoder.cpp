@@ -53,6 +53,34 @@ cairo_surface_t* ImageDecoder::decode(const std::vector<uint8_t>& data)
     return nullptr;
 }
 
+std::optional<ImageDecoder::PixelSize> ImageDecoder::pixelSize(const std::vector<uint8_t>& data)
+{
+    static const uint8_t png[] = {0x89, 'P', 'N', 'G'};
+    if (data.size() >= 24 && std::memcmp(data.data(), png, 4) == 0 && std::memcmp(data.data() + 12, "IHDR", 4) == 0) {
+        auto bigEndian = [&](size_t at) {
+            return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+        };
+        return PixelSize{bigEndian(16), bigEndian(20)};
+    }
+    if (data.size() <= 3 || data[0] != 0xFF || data[1] != 0xD8)
+        return std::nullopt;
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    error.manager.emit_message = jpegQuiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    PixelSize size{info.image_width, info.image_height};
+    jpeg_destroy_decompress(&info);
+    return size;
+}
+
 cairo_surface_t* ImageDecoder::decodePNG(const std::vector<uint8_t>& data)
 {
     ByteReader reader{data};

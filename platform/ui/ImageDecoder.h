@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -10,6 +11,14 @@ namespace lumora {
 class ImageDecoder {
 public:
     static cairo_surface_t* decode(const std::vector<uint8_t>& data);
+
+    struct PixelSize {
+        uint32_t width = 0;
+        uint32_t height = 0;
+    };
+    // What the header of PNG or JPEG bytes says the picture measures, read without decoding it,
+    // so that a caller can refuse a picture too large to hold before paying for it.
+    static std::optional<PixelSize> pixelSize(const std::vector<uint8_t>& data);
 
 private:
     static cairo_surface_t* decodePNG(const std::vector<uint8_t>& data);

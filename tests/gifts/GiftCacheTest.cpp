@@ -25,7 +25,7 @@ void writePng(const std::filesystem::path& path, int width)
     cairo_surface_destroy(surface);
 }
 
-TEST(GiftCacheVersion, AnyChangeOfTheVersionEmptiesTheCache)
+TEST(GiftCacheVersion, ALaterVersionEmptiesTheCacheAndGoingBackKeepsIt)
 {
     struct Case {
         const char* stored; // nullptr: a first launch
@@ -35,7 +35,8 @@ TEST(GiftCacheVersion, AnyChangeOfTheVersionEmptiesTheCache)
     };
     const Case cases[] = {
         {nullptr, "2.0", true, 2.0},   {"1.9", "2.0", true, 2.0},    {"2.9", "2.10", true, 2.1},
-        {"2.10", "2.10", false, 2.1}, {"2.3.1", "2.3.2", true, 2.3}, {"2.0", "1.9", true, 1.9},
+        {"2.10", "2.10", false, 2.1}, {"2.3.1", "2.3.2", true, 2.3}, {"2.0", "1.9", false, 2.0},
+        {"2.10", "2.9", false, 2.1},  {"2.3.2", "2.3", false, 2.3},
     };
     for (const auto& c : cases) {
         GiftCacheFolder home;
@@ -108,6 +109,32 @@ TEST(GiftFrames, ArePngAndJpgFilesOfTheFolderInNumericOrder)
     EXPECT_TRUE(GiftManager::getGiftImagesWithFilePath(folder / "sub")->size() == 1);
     EXPECT_FALSE(GiftManager::getGiftImagesWithFilePath(folder / "missing"));
     EXPECT_FALSE(GiftManager::getGiftImagesWithFilePath(folder / "notes.txt"));
+}
+
+// The head of a PNG that claims `side` x `side` pixels; its size is all a reader learns before
+// decoding it.
+std::string pngHeadClaiming(uint32_t side)
+{
+    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(side) + be(side) + std::string{8, 6, 0, 0, 0} +
+           be(0);
+}
+
+TEST(GiftFrames, StopBeforeAFrameThatWouldGoBeyondTheDecodedBound)
+{
+    GiftCacheFolder home;
+    auto folder = home.home() / "frames";
+    std::filesystem::create_directories(folder);
+    writePng(folder / "1.png", 1);
+    ASSERT_TRUE(writeFileAtomically(folder / "2.png", pngHeadClaiming(10000))); // 400 MB decoded
+    writePng(folder / "3.png", 3);
+    ASSERT_GT(10000ull * 10000 * 4, GiftManager::kMostFrameBytes);
+
+    // The frames end there: the later frame 3 is not shown after a gap.
+    auto frames = GiftManager::getGiftImagesWithFilePath(folder);
+    ASSERT_TRUE(frames);
+    ASSERT_EQ(frames->size(), 1u);
+    EXPECT_EQ(frames->front()->size().width, 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/service/ServiceLoopback.h"
 
 #include "gifts/GiftManager.h"
+#include "platform/archive/ZipWriter.h"
 #include "platform/foundation/Files.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/UIImage.h"
@@ -145,7 +146,6 @@ TEST_F(GiftManagerTest, NamesAndArchivesFromTheServiceNeverWriteOutsideTheCache)
         {"an escaped separator", "gifts/..%2F..%2Fhome.zip", gift_errors::kBadUrl},
         {"a name without an extension", "gifts/101", gift_errors::kBadUrl},
         {"entries leading out and a link", "gifts/escape.zip", gift_errors::kUnpackFailed},
-        {"an archive without entries", "gifts/empty.zip", nullptr},
         {"an archive cut short", "gifts/truncated.zip", gift_errors::kUnpackFailed},
         {"no archive at all", "gifts/notzip.zip", gift_errors::kUnpackFailed},
     };
@@ -167,12 +167,49 @@ TEST_F(GiftManagerTest, NamesAndArchivesFromTheServiceNeverWriteOutsideTheCache)
     EXPECT_FALSE(std::filesystem::exists(GiftManager::cacheDirectory().parent_path() / "escaped.png"));
 }
 
-TEST_F(GiftManagerTest, AnEmptyPackageIsAnErrorNotAWaitingQueue)
+TEST_F(GiftManagerTest, AFolderWithoutFramesAnswersNoFramesAndIsNotKept)
 {
-    listOneGift(service.webRoot() + "gifts/empty.zip");
-    Outcome outcome = answered(7);
-    EXPECT_EQ(outcome.errors, 1);
-    EXPECT_NE(outcome.message, "");
+    // Archives that give nothing to play leave nothing behind, so the next request fetches anew.
+    const auto scratch = cache.home() / "notes.zip";
+    {
+        ZipWriter notes(scratch);
+        notes.addFile("notes.txt", std::string("no pictures here"));
+        ASSERT_TRUE(notes.close());
+    }
+    const auto notes = readWholeFile(scratch).value();
+    const struct {
+        const char* what;
+        std::string bytes;
+    } archives[] = {
+        {"an archive without entries", std::string("PK\x05\x06", 4) + std::string(18, '\0')},
+        {"an archive without pictures", std::string(notes.begin(), notes.end())},
+    };
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive.what);
+        GiftManager::resetForNewRun();
+        service.clearRequests();
+        service.setRawReply("/gifts/nothing.zip", {200, archive.bytes, "application/zip"});
+        listOneGift(service.webRoot() + "gifts/nothing.zip");
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            Outcome outcome = answered(7);
+            EXPECT_EQ(outcome.answers(), 1);
+            EXPECT_EQ(outcome.frames, 0u);
+            EXPECT_TRUE(cache.cacheContents().empty());
+            EXPECT_EQ(archiveRequests("/gifts/nothing.zip"), size_t(attempt));
+        }
+    }
+
+    // A folder without frames found in the cache gives the success handler no frames, and goes.
+    GiftManager::resetForNewRun();
+    service.clearRequests();
+    listOneGift(service.webRoot() + "gifts/103.zip");
+    std::filesystem::create_directories(GiftManager::cacheDirectory() / "103");
+    Outcome cached = answered(7);
+    EXPECT_EQ(cached.successes, 1);
+    EXPECT_EQ(cached.frames, 0u);
+    EXPECT_EQ(archiveRequests("/gifts/103.zip"), 0u);
+    EXPECT_EQ(answered(7).frames, size_t(GiftArchives::kFrames));
+    EXPECT_EQ(archiveRequests("/gifts/103.zip"), 1u);
 }
 
 TEST_F(GiftManagerTest, ABrokenOffDownloadContinuesFromItsPartAndAFailedUnpackStartsAfresh)

@@ -46,7 +46,6 @@ TEST_F(GiftPanelTest, EveryEndingThatLeavesThePanelOpenEnablesSendAgain)
     };
     const Case cases[] = {
         {"the service finds too few coins", 201, "1", 6000, 100, "您的星币不足，请先充值", true},
-        {"the balance cannot pay the count", 102, "99", 50, 1000, "您的星币不足，请先充值", false},
         {"another refusal", 999, "1", 1000, 1000, nullptr, true},
     };
     for (const auto& c : cases) {
@@ -87,21 +86,47 @@ TEST_F(GiftPanelTest, EveryEndingThatLeavesThePanelOpenEnablesSendAgain)
     }
 }
 
-TEST_F(GiftPanelTest, APriceTimesCountBeyondAnyBalanceIsRefusedWithoutWrapping)
+TEST_F(GiftPanelTest, TheServiceAloneDecidesWhetherTheCoinsCoverASend)
+{
+    struct Case {
+        const char* what;
+        double clientCoins; // what the client's record says
+        long long walletCoins;
+    };
+    const Case cases[] = {
+        {"a price equal to the balance", 10, 10},
+        {"a record older than a recharge", 0, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RADOzozu::reset();
+        recordCoins(c.clientCoins);
+        service.wallets().set(kViewer, c.walletCoins);
+        auto panel = openPanel();
+        pick(*panel, 102); // 10 coins
+        panel->actionSend(&panel->sendGiftBtn());
+        ASSERT_TRUE(waitFor([&] { return RADOzozu::settings().events == 1; }));
+        EXPECT_EQ(service.wallets().balance(kViewer), c.walletCoins - 10);
+        EXPECT_FALSE(alert());
+        RunLoop::main().advance(seconds(0.4));
+    }
+}
+
+TEST_F(GiftPanelTest, APriceTimesCountBeyondAnyBalanceIsSentUnwrappedForTheServiceToRefuse)
 {
     service.setReply("MobileService.GiftService.getGiftList",
                      {{"status", 1},
                       {"data",
                        {{"category", {{{"classId", 1}, {"sortIndex", 1}, {"className", "热门"}}}},
                         {"list", {{{"id", 5}, {"name", "城堡"}, {"price", 2000000000}, {"category", 1}}}}}}});
-    recordCoins(1e12);
     auto panel = openPanel();
     panel->numberLabel().setText("9999");
     panel->actionSend(&panel->sendGiftBtn());
-    ASSERT_TRUE(alert());
+    EXPECT_FLOAT_EQ(panel->giftScrollView().sendGiftTotalPrice(), 2e9f * 9999);
+    ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));
     EXPECT_TRUE(sendEnabled(*panel));
-    settle();
-    EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty());
+    EXPECT_EQ(calls("MobileService.GiftService.sendGift").at(0)["giftNum"], "9999");
+    EXPECT_EQ(RADOzozu::settings().events, 0);
 }
 
 TEST_F(GiftPanelTest, AOneAtATimeGiftIsSentSingly)
@@ -174,6 +199,30 @@ TEST_F(GiftPanelTest, ReceiversAreListedOnceAndChosenInThePicker)
     panel->actionSend(&panel->sendGiftBtn());
     ASSERT_TRUE(waitFor([&] { return !calls("MobileService.GiftService.sendGift").empty(); }));
     EXPECT_EQ(calls("MobileService.GiftService.sendGift")[0]["toUserId"], "900001");
+}
+
+TEST_F(GiftPanelTest, APanelReopenedWhileTheFirstCatalogueRequestRunsShowsTheShop)
+{
+    service.clearRequests();
+    auto first = GiftView::initWithFrame(room->bounds());
+    StarInfo star;
+    star.userId = "20001";
+    first->updateData(GiftReceiver::of(star), kRoom);
+    room->addSubview(first);
+    ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5))); // the catalogue and the user
+    // The closed panel's answer is in first; the reopened panel's comes after it.
+    service.setReplyDelay("MobileService.GiftService.getGiftList", std::chrono::milliseconds(200));
+    first->removeFromSuperview();
+    first.reset();
+
+    auto second = GiftView::initWithFrame(room->bounds());
+    second->updateData(GiftReceiver::of(star), kRoom);
+    room->addSubview(second);
+    ASSERT_TRUE(waitFor([&] { return calls("MobileService.GiftService.getGiftList").size() == 2; }));
+    settle();
+    EXPECT_EQ(GiftMallInfo::sharedInstance().arrGift.size(), 5u) << "filled once";
+    EXPECT_EQ(second->giftScrollView().leftTableView().numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(uitest::findByTag(second->giftScrollView().categoryColumn(), GiftScrollView::kCategoryTagBase + 2));
 }
 
 TEST_F(GiftPanelTest, TheCatalogueIsAskedForOncePerRoomAndNeverCarriedIntoTheNext)

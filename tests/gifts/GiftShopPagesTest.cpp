@@ -1,10 +1,14 @@
 // The shop and storage pages inside the panel: the grids' rows and hidden tiles, the price's
-// place, the category column, the storage page of a visitor and of an empty storage, and what a
-// visitor's send does.
+// place, the category column, the storage page of a visitor and of an empty storage, what a
+// visitor's send does, and the pictures the panel shows.
 #include "tests/gifts/GiftPanelFixture.h"
 
+#include "gifts/GiftLook.h"
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ViewRenderer.h"
+#include "room/LiveNotLoginView.h"
 
 namespace {
 
@@ -92,17 +96,35 @@ TEST_F(GiftPanelTest, TheCategoryColumnJumpsToACategoryAndFollowsTheGrid)
 TEST_F(GiftPanelTest, AVisitorSeesTheLoginNoticeAndIsAskedToLogInToSend)
 {
     UserInfo::sharedInstance().clear();
-    int loginsAsked = 0;
-    NotificationCenter::defaultCenter().addObserver(&loginsAsked, [&](const Notification&) { ++loginsAsked; }, LUMORANEEDLOGIN);
+    std::vector<std::shared_ptr<LoginRefresh>> askers; // as the login presenter reads them
+    NotificationCenter::defaultCenter().addObserver(
+        &askers,
+        [&](const Notification& n) { askers.push_back(std::dynamic_pointer_cast<LoginRefresh>(n.object.shared<UIView>())); },
+        LUMORANEEDLOGIN);
     auto panel = openPanel();
     EXPECT_EQ(panel->starNumLabel().text(), "0.00");
     panel->actionWarehouse();
     settle();
     EXPECT_TRUE(uitest::isVisible(*uitest::findByText(*panel, "亲，你还没登录哦〜")));
     EXPECT_TRUE(calls("MobileService.RoomService.getStorageByUserId").empty());
+    uitest::tapAt(*uitest::findByText(*panel, "亲，你还没登录哦〜")->superview(), CGPointMake(160, 122)); // the login button
+    ASSERT_EQ(askers.size(), 1u);
+    EXPECT_EQ(askers[0].get(), &panel->giftScrollView());
 
+    // The send slides the login bar up in 0.3 s, over the panel; its button asks for the login.
     panel->actionSend(&panel->sendGiftBtn());
-    EXPECT_EQ(loginsAsked, 1);
+    auto bar = uitest::findOfClass<LiveNotLoginView>(*panel);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->frame(), UIScreen::mainScreen().bounds());
+    RunLoop::main().advance(seconds(0.2));
+    EXPECT_GT(bar->layer().presentationLayer().position.y, bar->center().y) << "still rising";
+    RunLoop::main().advance(seconds(0.1));
+    EXPECT_EQ(bar->layer().presentationLayer().position, bar->center());
+    EXPECT_EQ(askers.size(), 1u);
+    const CGSize screen = UIScreen::mainScreen().bounds().size;
+    uitest::tapAt(*window, CGPointMake(275, screen.height - 25));
+    ASSERT_EQ(askers.size(), 2u);
+    EXPECT_EQ(askers[1].get(), panel.get());
     EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty());
 
     UserInfo::sharedInstance().isLogin = true; // the login screen succeeded
@@ -110,7 +132,7 @@ TEST_F(GiftPanelTest, AVisitorSeesTheLoginNoticeAndIsAskedToLogInToSend)
     panel->loginReloadData();
     EXPECT_EQ(panel->starNumLabel().text(), "1234.50");
     EXPECT_EQ(host->resets, 1);
-    NotificationCenter::defaultCenter().removeObserver(&loginsAsked);
+    NotificationCenter::defaultCenter().removeObserver(&askers);
 }
 
 TEST_F(GiftPanelTest, AnEmptyStorageSaysSoWithoutALoginButton)
@@ -124,6 +146,60 @@ TEST_F(GiftPanelTest, AnEmptyStorageSaysSoWithoutALoginButton)
     panel->actionWarehouse();
     settle();
     EXPECT_EQ(calls("MobileService.RoomService.getStorageByUserId").size(), 2u) << "an empty list asks again";
+}
+
+// Whether the picture has pixels of nearly white, as words on a button.
+bool hasWhite(const UIImage& image)
+{
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x)
+            if ((image.pixelAt(x, y) & 0xF0F0F0) == 0xF0F0F0)
+                return true;
+    return false;
+}
+
+TEST_F(GiftPanelTest, EveryPictureThePanelNamesIsShown)
+{
+    ASSERT_FALSE(ClientConfig::apply("imageHost = " + service.imageHost()));
+    auto panel = openPanel();
+    // Each gift's picture, from the catalogue's path under the image host or a full address.
+    auto icons = [&](UITableView& grid) {
+        std::vector<std::shared_ptr<UIImageView>> shown;
+        for (int row = 0; row < grid.dataSource()->tableViewNumberOfRowsInSection(&grid, 0); ++row) {
+            auto cell = grid.dataSource()->tableViewCellForRowAtIndexPath(&grid, NSIndexPath::indexPathForRow(row, 0));
+            for (const auto& tile : cell->contentView().subviews())
+                if (!tile->isHidden())
+                    shown.push_back(static_cast<GiftTileCell&>(*tile).giftIconImgView);
+        }
+        return shown;
+    };
+    auto loaded = [](const std::vector<std::shared_ptr<UIImageView>>& views) {
+        return std::all_of(views.begin(), views.end(), [](const auto& v) { return v->image() != nullptr; });
+    };
+    auto shop = icons(panel->giftScrollView().leftTableView());
+    ASSERT_EQ(shop.size(), 5u);
+    EXPECT_TRUE(waitFor([&] { return loaded(shop); }));
+    panel->actionWarehouse();
+    ASSERT_TRUE(waitFor([&] { return panel->giftScrollView().arrMyGift().size() == 2; }));
+    auto storage = icons(panel->giftScrollView().rightTableView());
+    ASSERT_EQ(storage.size(), 2u);
+    EXPECT_TRUE(waitFor([&] { return loaded(storage); }));
+
+    // The bundle's buttons carry their words.
+    const auto& send = panel->sendGiftBtn();
+    for (unsigned state : {UIControlStateNormal, UIControlStateHighlighted}) {
+        ASSERT_TRUE(send.imageForState(state));
+        EXPECT_TRUE(hasWhite(*send.imageForState(state)));
+    }
+    for (const char* name : {"warehousebtnn", "warehousebtnp", "mallbtnn", "mallbtnp"}) {
+        auto image = gift_look::bundleImage(name);
+        ASSERT_TRUE(image) << name;
+        EXPECT_TRUE(hasWhite(*image)) << name;
+    }
+    panel->actionWarehouse();
+    RunLoop::main().advance(seconds(0.5));
+    const auto path = AppFolders::home().parent_path() / "gift-panel.png";
+    ASSERT_TRUE(ViewRenderer::renderToPNG(*window, path.string(), 2));
 }
 
 } // namespace

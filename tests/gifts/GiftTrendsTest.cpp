@@ -1,11 +1,13 @@
 // The gift trends of a show against the stand-in, which lists the gifts a room's star received:
 // the times as clock times, the alternating rows, and the underlined invitation of an empty
-// show whose tap closes the screen before the room is asked for its gift shop.
+// show whose tap closes the screen before the room is asked for its gift shop; every gift the
+// room heard is listed, its lively viewers' too.
 #include "gifts/GiftTrendsCell.h"
 #include "gifts/GiftTrendsViewController.h"
 #include "tests/service/ServiceLoopback.h"
 #include "tests/shell/app/KeepRender.h"
 #include "tests/testkit/ScopedTimeZone.h"
+#include "tests/tools/standin/ChatTestClient.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIScreen.h"
@@ -14,9 +16,12 @@
 #include "platform/ui/testing/ViewQuery.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
+#include "service/SocketRequestMethod.h"
 #include "shell/ui/GiftInvitation.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +114,26 @@ TEST_F(GiftTrendsTest, TheShowsGiftsAreListedNewestFirstOnAlternatingRows)
     auto first = std::dynamic_pointer_cast<GiftTrendsCell>(page->m_tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
     ASSERT_TRUE(waitFor([&] { return first->giftImage->image() != nullptr; })) << "the gift's picture loads";
     keepRender(*page->view(), "GiftTrends.png");
+}
+
+TEST_F(GiftTrendsTest, EveryGiftTheRoomHeardIsListed)
+{
+    // The lively room's viewers send gifts of their own, which the room shows like any other.
+    standin_test::ChatTestClient watcher(service.chatPort());
+    ASSERT_TRUE(watcher.connected());
+    watcher.send(SocketRequestMethod::packageEnterRoom("60001", "20001", "900001", "听众", 3, "ext", "enter-60001"));
+    ASSERT_TRUE(service.chat().waitForLines(
+        [](const auto& sessions) { return !sessions.empty() && sessions.back().entered; }, std::chrono::seconds(5)));
+    service.setLively(std::chrono::milliseconds(20));
+    ASSERT_TRUE(watcher.receive(8));
+    service.setLively(std::chrono::milliseconds(0));
+    const auto heard = std::count_if(watcher.delegate.received.begin(), watcher.delegate.received.end(),
+                                     [](const auto& line) { return line.handler == "gift"; });
+    ASSERT_GE(heard, 2);
+
+    open("60001");
+    ASSERT_TRUE(waitFor([&] { return page->m_tableView != nullptr; }));
+    EXPECT_EQ(page->m_tableView->numberOfRowsInSection(0), heard);
 }
 
 TEST_F(GiftTrendsTest, AnEmptyShowInvitesAGiftAndItsTapAsksForTheShopOnceClosed)

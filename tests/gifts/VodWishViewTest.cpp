@@ -3,12 +3,17 @@
 #include "tests/gifts/SongScreenFixture.h"
 #include "tests/tools/standin/ChatTestClient.h"
 
+#include "gifts/SongCell.h"
+#include "gifts/VodedSongCell.h"
 #include "platform/foundation/AppFolders.h"
-#include "platform/ui/testing/Typing.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/Typing.h"
 #include "service/SocketRequestMethod.h"
 #include "stats/RADOzozu.h"
 #include "tools/standin/SongDesk.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -191,23 +196,70 @@ TEST_F(VodWishViewTest, ItemsGiveTheirSongFields)
     }
 }
 
-TEST_F(VodWishViewTest, RequestScreenRendersForALook)
+// Whether the two pictures differ somewhere in `box`, or, with one picture, whether some pixel
+// of `box` is far from `background`.
+bool differIn(const UIImage& a, const UIImage& b, const CGRect& box)
 {
+    for (int y = int(box.minY()); y < int(box.maxY()); ++y)
+        for (int x = int(box.minX()); x < int(box.maxX()); ++x)
+            if (a.pixelAt(x, y) != b.pixelAt(x, y))
+                return true;
+    return false;
+}
+bool drawnOn(const UIImage& picture, const CGRect& box, uint32_t background)
+{
+    auto channelsApart = [](uint32_t p, uint32_t q) {
+        int apart = 0;
+        for (int shift : {0, 8, 16})
+            apart += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+        return apart;
+    };
+    for (int y = int(box.minY()); y < int(box.maxY()); ++y)
+        for (int x = int(box.minX()); x < int(box.maxX()); ++x)
+            if (channelsApart(picture.pixelAt(x, y), background) > 120)
+                return true;
+    return false;
+}
+
+// The screen and its dialog as drawn (also kept as PNGs with the test binary's files, for a look).
+TEST_F(VodWishViewTest, TheScreenAndItsWishDialogDrawWhatTheyHold)
+{
+    constexpr uint32_t kPage = 0xFFFFF9F1, kPaper = 0xFFF4EEE6; // the list's and the dialog's backgrounds
+    auto keep = [&](const char* name) {
+        ASSERT_TRUE(ViewRenderer::renderToPNG(*window, (AppFolders::home().parent_path() / name).string(), 1));
+    };
     auto screen = openScreen();
-    screen->pages->hvTableViewDidSelectRowAtIndexPath(screen->pages->vodSongListTV->m_tableView.get(), {1, 0});
+    auto& list = *screen->pages->vodSongListTV->m_tableView;
+    auto song = std::dynamic_pointer_cast<SongCell>(list.cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(song);
+    const auto listed = ViewRenderer::render(*window, 1);
+    EXPECT_TRUE(drawnOn(*listed, song->songNameLabel->convertRectToView(song->songNameLabel->bounds(), window.get()), kPage))
+        << "the star's first song is written on its row";
+    keep("song-list.png");
+
+    screen->pages->hvTableViewDidSelectRowAtIndexPath(&list, {1, 0});
     RunLoop::main().advance(std::chrono::milliseconds(400));
     auto dialog = wishOver(*screen->view());
     ASSERT_TRUE(dialog);
+    const auto placeholder = ViewRenderer::render(*window, 1);
     uitest::type(*dialog->m_msgTextView, "生日快乐" + kEmoji);
-    const auto path = AppFolders::home().parent_path() / "song-wish.png";
-    ASSERT_TRUE(ViewRenderer::renderToPNG(*window, path.string(), 1));
+    const auto wished = ViewRenderer::render(*window, 1);
+    EXPECT_EQ(wished->pixelAt(5, 300), kPaper) << "the dialog has slid over the list";
+    const CGRect text = dialog->m_msgTextView->convertRectToView(dialog->m_msgTextView->bounds(), window.get());
+    EXPECT_TRUE(differIn(*placeholder, *wished, text)) << "the wish is drawn where the placeholder was";
+    keep("song-wish.png");
     dialog->removeFromSuperview();
-    const auto list = AppFolders::home().parent_path() / "song-list.png";
-    ASSERT_TRUE(ViewRenderer::renderToPNG(*window, list.string(), 1));
+
     screen->selectBtnByIndex(1);
     RunLoop::main().advance(std::chrono::milliseconds(400));
-    const auto requested = AppFolders::home().parent_path() / "song-requested.png";
-    ASSERT_TRUE(ViewRenderer::renderToPNG(*window, requested.string(), 1));
+    auto& requested = *screen->pages->hadVodSongTV->m_tableView;
+    auto first = std::dynamic_pointer_cast<VodedSongCell>(requested.cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    const auto asked = ViewRenderer::render(*window, 1);
+    for (const auto& shown : {std::static_pointer_cast<UIView>(first->statusImgView),
+                              std::static_pointer_cast<UIView>(first->voderNameLabel)})
+        EXPECT_TRUE(drawnOn(*asked, shown->convertRectToView(shown->bounds(), window.get()), kPage));
+    keep("song-requested.png");
 }
 
 } // namespace

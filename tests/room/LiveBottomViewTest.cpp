@@ -4,10 +4,12 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/Typing.h"
+#include "platform/ui/testing/ViewQuery.h"
 #include "room/BarChatInput.h"
 #include "tests/room/BottomBarHost.h"
 
@@ -213,8 +215,20 @@ TEST_F(LiveBottomViewTest, TheOptionBoardPassesTheTappedItemOn)
     uitest::tap(*bar.m_optionBtn);
     settle();
     uitest::tap(*bar.m_optionView->viewWithTag(OptionBoardView::kFirstTag + OptionBoardView::FlyScreen));
-    EXPECT_THAT(room->calls, ElementsAre("option 1"));
+    uitest::tap(*uitest::findByText(*bar.m_optionView, "本场动态")); // a title does what its icon does
+    EXPECT_THAT(room->calls, ElementsAre("option 1", "option 3"));
     EXPECT_EQ(bar.curShowType(), LiveBottomView::OptionBoard) << "the room closes it";
+}
+
+// Whether some pixel of `box` is much darker than the background, as words that read on it.
+bool hasInkOn(const UIImage& picture, const CGRect& box, uint32_t background)
+{
+    auto brightness = [](uint32_t argb) { return int((argb >> 16) & 0xFF) + int((argb >> 8) & 0xFF) + int(argb & 0xFF); };
+    for (int y = int(box.minY()); y < int(box.maxY()); ++y)
+        for (int x = int(box.minX()); x < int(box.maxX()); ++x)
+            if (brightness(picture.pixelAt(x, y)) < brightness(background) - 300)
+                return true;
+    return false;
 }
 
 // The bar on its option board, drawn for a look (kept with the test binary's files).
@@ -234,6 +248,9 @@ TEST_F(LiveBottomViewTest, TheBarAndItsOptionBoardDraw)
         const CGRect box = icon->superview()->convertRectToView(icon->frame(), host.room.get());
         // Left of the glyph in the middle of each icon, where its disc is.
         EXPECT_NE(picture->pixelAt(int(box.minX() + 8), int(box.midY())), boardColour) << "icon " << item << " is drawn";
+        auto title = uitest::findByText(*bar.m_optionView, bar.m_optionView->titleList()[item]);
+        const CGRect words = title->superview()->convertRectToView(title->frame(), host.room.get());
+        EXPECT_TRUE(hasInkOn(*picture, words, boardColour)) << "title " << item << " reads on the board";
     }
 }
 

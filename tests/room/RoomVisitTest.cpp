@@ -112,9 +112,9 @@ protected:
                    return sent.is_object() && sent.value("cmd", 0) == 501 && sent.value("chatmsg", "") == chatmsg;
                });
     }
-    std::vector<uint8_t> overlayPixels() const
+    std::vector<uint8_t> giftLayerPixels() const
     {
-        auto image = ViewRenderer::render(*views().overLayerView());
+        auto image = ViewRenderer::render(*views().giftLayerView());
         cairo_surface_t* surface = image->surface();
         cairo_surface_flush(surface);
         const auto* data = cairo_image_surface_get_data(surface);
@@ -150,11 +150,19 @@ TEST_F(RoomVisitTest, AViewerWatchesChatsBothWaysSeesAGiftAndLeavesWithTheLeaveL
     HttpResponseParseMethod::SendGift(std::string("20001"), 101, 3, std::string(kRoomId), sent);
     ASSERT_TRUE(serveUntil([&] { return sent->status.has_value(); }));
     ASSERT_EQ(*sent->status, 0);
-    // The gift's container joins the broadcast bar on the layer over the video.
-    ASSERT_TRUE(serveUntil([&] { return views().overLayerView()->subviews().size() > 1; }, 20s));
-    const auto first = overlayPixels();
+    // The gift plays on its own layer over the video, above the follow and song buttons, which
+    // still take the taps.
+    ASSERT_TRUE(serveUntil([&] { return !views().giftLayerView()->subviews().empty(); }, 20s));
+    const auto& layers = room->view()->subviews();
+    auto depth = [&](const UIView* view) {
+        return std::find_if(layers.begin(), layers.end(), [&](const auto& v) { return v.get() == view; }) - layers.begin();
+    };
+    EXPECT_GT(depth(views().giftLayerView().get()), depth(room->concernBtn().get()));
+    const CGRect follow = room->concernBtn()->frame();
+    EXPECT_EQ(room->view()->hitTest(CGPointMake(follow.midX(), follow.midY()), nullptr), room->concernBtn());
+    const auto first = giftLayerPixels();
     RunLoop::main().advance(1s);
-    EXPECT_NE(overlayPixels(), first) << "the gift's frames do not move on";
+    EXPECT_NE(giftLayerPixels(), first) << "the gift's frames do not move on";
 
     room->exitRoom();
     EXPECT_TRUE(serveUntil([&] { return service.chat().sessions()[0].left; }));

@@ -30,6 +30,25 @@ std::string drawFrame(unsigned long gift, int frame)
     });
 }
 
+// The shop's picture of a gift: a box in the colour of its frames, with a white ribbon.
+std::string drawPicture(unsigned long gift)
+{
+    return drawnPng(kFrameSize, kFrameSize, true, [&](cairo_t* cr) {
+        double hue = static_cast<double>(gift % 7) / 7.0;
+        cairo_set_source_rgb(cr, 0.4 + 0.6 * hue, 0.8 - 0.5 * hue, 0.3 + 0.4 * (1 - hue));
+        cairo_rectangle(cr, 6, 14, kFrameSize - 12, kFrameSize - 20);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, kFrameSize / 2.0 - 3, 14, 6, kFrameSize - 20);
+        cairo_rectangle(cr, 6, 24, kFrameSize - 12, 5);
+        cairo_fill(cr);
+        cairo_arc(cr, kFrameSize / 2.0 - 6, 10, 5, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, kFrameSize / 2.0 + 6, 10, 5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
+}
+
 // An archive written by `fill` into a scratch file, as bytes.
 std::optional<std::string> zipped(const std::function<void(ZipWriter&)>& fill)
 {
@@ -68,6 +87,17 @@ std::optional<std::string> GiftArchives::archive(const std::string& name)
     if (bytes)
         m_built[name] = *bytes;
     return bytes;
+}
+
+std::optional<std::string> GiftArchives::picture(const std::string& name)
+{
+    constexpr std::string_view kSuffix = ".png";
+    if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix))
+        return std::nullopt;
+    const std::string id = name.substr(0, name.size() - kSuffix.size());
+    if (!isGiftId(id))
+        return std::nullopt;
+    return drawPicture(std::stoul(id));
 }
 
 // Called with the mutex held, so `zipped` never runs twice at once.

@@ -6,7 +6,7 @@
 
 namespace lumora {
 
-// The gifts' animation archives under `/gifts/<name>.zip`. A gift id's archive holds
+// The gifts' pictures and animation archives under `/gifts/<name>.zip`. A gift id's archive holds
 // kFrames PNG frames "1.png" to "12.png", drawn at first use; the other names are archives a
 // hostile or broken host might send: "escape" (entries leading out of the folder: "../", an
 // absolute name, a link), "empty" (no entries), "truncated" (cut before its directory),
@@ -17,6 +17,9 @@ public:
 
     // The archive's bytes, or nothing for an unknown name.
     std::optional<std::string> archive(const std::string& name);
+    // The shop's picture of a gift, "<id>.png" under the image host's "gift/": a box in the
+    // gift's colour, tied with a ribbon; nothing for another name.
+    static std::optional<std::string> picture(const std::string& name);
 
 private:
     std::optional<std::string> build(const std::string& name) const;

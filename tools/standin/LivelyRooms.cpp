@@ -19,11 +19,13 @@ const char* const kChatter[] = {"主播晚上好！", "这首歌好听", "来啦
 } // namespace
 
 LivelyRooms::LivelyRooms(ChatServer& chat, const RoomDirectory& rooms, RoomEvents& events,
-                         std::function<FixtureMarks()> marks, std::chrono::milliseconds period)
+                         std::function<FixtureMarks()> marks, std::function<void(const RoomEvent&)> heard,
+                         std::chrono::milliseconds period)
     : m_chat(chat)
     , m_rooms(rooms)
     , m_events(events)
     , m_marks(std::move(marks))
+    , m_heard(std::move(heard))
     , m_period(period)
     , m_thread([this] { run(); })
 {
@@ -61,8 +63,10 @@ void LivelyRooms::play(size_t scene, const RoomEntry& room)
     const Viewer& viewer = kViewers[scene % std::size(kViewers)];
     const std::string& star = room.starUserId;
     auto announce = [&](const char* mtd, nlohmann::json args) {
-        if (auto event = m_events.eventOf({mtd, std::move(args), viewer.userId}, m_marks()))
+        if (auto event = m_events.eventOf({mtd, std::move(args), viewer.userId}, m_marks())) {
             m_chat.pushLine(room.roomId, chatlines::encode(event->line));
+            m_heard(*event);
+        }
     };
     switch (scene % 8) {
     case 2:

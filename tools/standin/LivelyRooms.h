@@ -15,8 +15,10 @@ namespace lumora {
 // by the demo viewers of the fixtures. Runs on a thread of its own until destroyed.
 class LivelyRooms {
 public:
+    // `heard` is told of each event a scene makes, as of the events of the service's calls.
     LivelyRooms(ChatServer& chat, const RoomDirectory& rooms, RoomEvents& events,
-                std::function<FixtureMarks()> marks, std::chrono::milliseconds period);
+                std::function<FixtureMarks()> marks, std::function<void(const RoomEvent&)> heard,
+                std::chrono::milliseconds period);
     ~LivelyRooms();
     LivelyRooms(const LivelyRooms&) = delete;
     LivelyRooms& operator=(const LivelyRooms&) = delete;
@@ -29,6 +31,7 @@ private:
     const RoomDirectory& m_rooms;
     RoomEvents& m_events;
     std::function<FixtureMarks()> m_marks;
+    std::function<void(const RoomEvent&)> m_heard;
     const std::chrono::milliseconds m_period;
     std::mutex m_mutex;
     std::condition_variable m_wake;

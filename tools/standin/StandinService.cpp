@@ -206,6 +206,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         res.set_content(*uploaded, uploaded->rfind("\xff\xd8", 0) == 0 ? "image/jpeg" : "image/png");
     else if (path == "/image.php")
         res.set_content(accounts.captchaPicture(request.fields), "image/png");
+    else if (auto gift = path.rfind("/img/gift/", 0) == 0 ? GiftArchives::picture(path.substr(10)) : std::nullopt)
+        res.set_content(*gift, "image/png");
     else if (auto photo = path.rfind("/img/", 0) == 0 ? starPhoto(path.substr(5)) : std::nullopt)
         res.set_content(*photo, "image/png");
     else if (auto picture = path.rfind("/img/", 0) == 0 ? albumPicture(path.substr(5)) : std::nullopt)
@@ -384,8 +386,9 @@ void StandinService::setLively(std::chrono::milliseconds period)
     Impl& impl = *m_impl;
     impl.lively.reset();
     if (period.count() > 0)
-        impl.lively = std::make_unique<LivelyRooms>(impl.chat, impl.rooms, impl.events,
-                                                    [&impl] { return impl.marks(); }, period);
+        impl.lively = std::make_unique<LivelyRooms>(
+            impl.chat, impl.rooms, impl.events, [&impl] { return impl.marks(); },
+            [&impl](const RoomEvent& event) { impl.showGiftDesk.record(event); }, period);
 }
 
 int StandinService::chatPort() const { return m_impl->chat.port(); }
