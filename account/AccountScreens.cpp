@@ -1,5 +1,6 @@
 #include "account/AccountScreens.h"
 
+#include "account/ServiceMessage.h"
 #include "service/JsonRead.h"
 
 #include <nlohmann/json.hpp>
@@ -21,16 +22,12 @@ std::shared_ptr<ProgressHUD> showWait(UIView& view, const std::string& text, boo
     return hud;
 }
 
-std::string errorText(const Error& error, const std::string& fallback)
-{
-    const std::string text = error.description();
-    return text.empty() ? fallback : text;
-}
+std::string errorText(const Error& error, const std::string& fallback) { return serviceFailureText(error, fallback); }
 
 std::string failureText(const std::optional<Error>& error, const nlohmann::json& reply, const std::string& fallback)
 {
-    if (error && !error->description().empty())
-        return error->description();
+    if (error)
+        return serviceFailureText(error, fallback);
     const std::string code = reply.is_object() ? jsonTextOr(reply, "errorcode") : std::string();
     return code.empty() ? fallback : code;
 }

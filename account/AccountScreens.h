@@ -15,7 +15,7 @@ namespace AccountScreens {
 // A wait indicator over the view (margin 10, 50 points above the middle), removed when hidden;
 // the text goes in the main label, or in the details label when `asDetails`.
 std::shared_ptr<lumora::ProgressHUD> showWait(lumora::UIView& view, const std::string& text, bool asDetails);
-// The error's description, else `fallback`.
+// The error's description, else `fallback` (also for a reply that could not be read).
 std::string errorText(const lumora::Error& error, const std::string& fallback);
 // The text of a refused or failed call: the error's description, else the reply's `errorcode`,
 // else `fallback`.

@@ -84,28 +84,38 @@ void ConcernCell::actionCellBtn(UIButton*)
                        : HttpRequestMethod::packageAddSubWithStarID(subItem->userId, "0");
     AppHttpRequest::httpPostRequestWithBlock(
         this, "MServices.php", call,
-        [self, cancel](const std::optional<std::string>& reply, const std::optional<Error>& error) {
+        [self, star = subItem, cancel](const std::optional<std::string>& reply, const std::optional<Error>& error) {
             if (cancel)
-                self->cancelled(reply, error);
+                self->cancelled(*star, reply, error);
             else
-                self->added(reply, error);
-            self->isLoading = false;
+                self->added(*star, reply, error);
+            if (self->subItem == star)
+                self->isLoading = false;
         });
 }
 
-void ConcernCell::cancelled(const std::optional<std::string>& reply, const std::optional<Error>& error)
+// The answer changes the star it was asked for; the card shows it only while it still shows
+// that star (a scrolled grid reuses its cards for others).
+void ConcernCell::markSubscribed(SubscribeStarInfo& star, bool subscribed)
+{
+    star.isSelected = subscribed;
+    if (subItem.get() == &star)
+        showSubscribed(subscribed);
+    NotificationCenter::defaultCenter().postNotificationName(AddSubscribeStarViewRefreshNotification);
+}
+
+void ConcernCell::cancelled(SubscribeStarInfo& star, const std::optional<std::string>& reply,
+                            const std::optional<Error>& error)
 {
     const auto json = jsonParse(reply.value_or("")).value_or(nullptr);
     if (error || !AccountScreens::isSuccess(json)) {
         showMessage("取消订阅失败");
         return;
     }
-    subItem->isSelected = false;
-    showSubscribed(false);
-    NotificationCenter::defaultCenter().postNotificationName(AddSubscribeStarViewRefreshNotification);
+    markSubscribed(star, false);
 }
 
-void ConcernCell::added(const std::optional<std::string>& reply, const std::optional<Error>& error)
+void ConcernCell::added(SubscribeStarInfo& star, const std::optional<std::string>& reply, const std::optional<Error>& error)
 {
     if (error) {
         showMessage(serviceFailureText(error, "网络连接超时！"));
@@ -116,9 +126,7 @@ void ConcernCell::added(const std::optional<std::string>& reply, const std::opti
         return;
     const int answer = jsonInt(json, "data");
     if (answer == Added) {
-        subItem->isSelected = true;
-        showSubscribed(true);
-        NotificationCenter::defaultCenter().postNotificationName(AddSubscribeStarViewRefreshNotification);
+        markSubscribed(star, true);
     } else {
         showMessage(answer == AddFailed ? "订阅失败" : "订阅数已满");
     }

@@ -43,6 +43,8 @@ public:
 
 private:
     void showSubscribed(bool subscribed);
-    void cancelled(const std::optional<std::string>& reply, const std::optional<lumora::Error>& error);
-    void added(const std::optional<std::string>& reply, const std::optional<lumora::Error>& error);
+    void markSubscribed(SubscribeStarInfo& star, bool subscribed);
+    void cancelled(SubscribeStarInfo& star, const std::optional<std::string>& reply,
+                   const std::optional<lumora::Error>& error);
+    void added(SubscribeStarInfo& star, const std::optional<std::string>& reply, const std::optional<lumora::Error>& error);
 };

@@ -7,8 +7,10 @@
 #include "account/RegisterViewController.h"
 #include "account/StoredLogin.h"
 #include "account/UserServicesLogic.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/PushService.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -18,6 +20,7 @@
 #include "shell/ui/AppShell.h"
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/DeviceInfo.h"
+#include "shell/ui/HomeScreen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,7 @@ using namespace lumora;
 namespace {
 
 constexpr double kSlideSeconds = 0.35;
+constexpr double kHomeRefreshDelay = 0.1;
 constexpr CGRect kDropDownFrame = {{17, 105}, {286, 0}};
 
 std::shared_ptr<LoginRefresh> registeredRefresher(const char* key)
@@ -34,18 +38,23 @@ std::shared_ptr<LoginRefresh> registeredRefresher(const char* key)
     return shell ? std::dynamic_pointer_cast<LoginRefresh>(shell->showViewController(key)) : nullptr;
 }
 
-// The settings rebuild their rows for the new login state.
-void refreshSettings()
+// The settings rebuild their rows for the new login state, and the home its tab a moment
+// later, whichever screen asked for the login.
+void refreshSettingsAndHome()
 {
     auto shell = AppShell::current();
     if (auto settings = shell ? std::dynamic_pointer_cast<MoreViewController>(shell->showViewController("moreViewController")) : nullptr)
         settings->reloadMoreViewList();
+    RunLoop::main().performAfter(lumora::seconds(kHomeRefreshDelay), &kHomeRefreshDelay, "refleshControllerView", [] {
+        if (auto home = HomeScreen::tabs())
+            home->refleshControllerView();
+    });
 }
 
 } // namespace
 
 ExistAccountCell::ExistAccountCell(std::string reuseIdentifier)
-    : UITableViewCell(UITableViewCellStyleDefault, std::move(reuseIdentifier))
+    : ChosenLookCell(UITableViewCellStyleDefault, std::move(reuseIdentifier))
 {
     const CGFloat width = UIScreen::mainScreen().bounds().size.width;
     setFrame(CGRectMake(0, 0, width, 30));
@@ -56,10 +65,20 @@ ExistAccountCell::ExistAccountCell(std::string reuseIdentifier)
     accountLabel->setHighlightedTextColor(UIColor::rgb255(80, 80, 80));
     accountLabel->setBackgroundColor(UIColor::clearColor());
     contentView().addSubview(accountLabel);
+    setSelectionStyle(UITableViewCellSelectionStyleNone); // the cell shows its own white
+
     auto line = std::make_shared<UIImageView>(CGRectMake(0, 29, width, 1));
     line->setImage(UIImage::imageNamed("down_line.png"));
     contentView().addSubview(line);
 }
+
+void ExistAccountCell::showChosen(bool chosen)
+{
+    setBackgroundColor(chosen ? UIColor::whiteColor() : UIColor::clearColor());
+    accountLabel->setHighlighted(chosen);
+}
+
+LoginViewController::LoginViewController() { UIApplication::sharedApplication().setStatusBarHidden(false); }
 
 std::shared_ptr<LoginViewController> LoginViewController::self()
 {
@@ -244,6 +263,7 @@ void LoginViewController::loginAction(UIButton*)
         pwdTF->becomeFirstResponder();
         return;
     }
+    StoredLogin::cancelAutomaticLogin();
     m_hud = AccountScreens::showWait(*view(), "正在登录...", true);
     accountTF->resignFirstResponder();
     pwdTF->resignFirstResponder();
@@ -276,6 +296,7 @@ void LoginViewController::sinaAction(UIButton*)
 
 void LoginViewController::thirdPartLogin(const std::string& openId, const std::string& partner)
 {
+    StoredLogin::cancelAutomaticLogin();
     m_hud = AccountScreens::showWait(*view(), "正在登录...", true);
     AppHttpRequest::httpPostRequestWithBlock(
         this, "loginWithUserInfo", HttpRequestMethod::packageThirdPartLogin(openId, partner, ""),
@@ -307,7 +328,7 @@ void LoginViewController::setUserInfo(const std::optional<std::string>& reply, c
         }
         UserServicesLogic::requestDailySigninWithSuccess({}, {});
     }
-    refreshSettings();
+    refreshSettingsAndHome();
 }
 
 void LoginViewController::loggedIn()

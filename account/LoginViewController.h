@@ -9,6 +9,7 @@
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
+#include "shell/ui/ChosenLookCell.h"
 #include "shell/ui/RootViewController.h"
 #include "social/SinaWeiboAuth.h"
 #include "social/TecentShareAuth.h"
@@ -20,11 +21,14 @@
 
 class RegisterViewController;
 
-// A row of the account drop-down.
-class ExistAccountCell : public lumora::UITableViewCell {
+// A row of the account drop-down: chosen or under a finger, it turns white and its name grey.
+class ExistAccountCell : public ChosenLookCell {
 public:
     explicit ExistAccountCell(std::string reuseIdentifier);
     std::shared_ptr<lumora::UILabel> accountLabel;
+
+protected:
+    void showChosen(bool chosen) override;
 };
 
 // The login screen, laid over the window by whoever needs a login: an account name and
@@ -40,6 +44,9 @@ class LoginViewController : public RootViewController,
                             public SinaWeiBoLoginShareDelegate {
 public:
     static constexpr const char* kCellIdentifier = "AccountCellTableIdentifier";
+
+    // Shows the status bar, which a screen before it (a live room) may have hidden.
+    LoginViewController();
 
     std::shared_ptr<lumora::UIImageView> bgImgView;
     std::shared_ptr<lumora::UITextField> accountTF;

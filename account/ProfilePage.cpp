@@ -97,7 +97,8 @@ void ProfilePage::buildOtherUserViews(const std::string& imageFolder, bool level
     intoShowRoom = imageButton(content, CGRectMake(0, 223, width, 48), f + "otherinfo_liveroombtnn.png",
                                f + "otherinfo_liveroombtnp.png");
     intoShowRoom->setBackgroundColor(kRowColor);
-    label(content, CGRectMake(20, 238, 80, 18), kCountColor, 15)->setText("直播间");
+    roomCaption = label(content, CGRectMake(20, 238, 80, 18), kCountColor, 15);
+    roomCaption->setText("直播间");
     mycoinnum = label(content, CGRectMake(106, 238, 150, 18), UIColor::rgb255(255, 168, 37), 15);
     mycoinnum->setText("暂未直播");
 

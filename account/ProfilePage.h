@@ -39,6 +39,8 @@ public:
     std::shared_ptr<lumora::UIView> photoGroup;
     std::shared_ptr<lumora::UIButton> showphotobtn;
     std::shared_ptr<lumora::UIButton> intoShowRoom;
+    // The caption of the room row ("直播间"), before `mycoinnum`.
+    std::shared_ptr<lumora::UILabel> roomCaption;
     std::shared_ptr<lumora::UILabel> mycoinnum;
     std::shared_ptr<lumora::UIView> fansfollowMsgGroup;
     std::shared_ptr<lumora::UIButton> fansbtn;

@@ -27,30 +27,18 @@ void addImage(UIView& parent, CGRect frame, const char* name)
 } // namespace
 
 ProfileRowCell::ProfileRowCell(const std::string& reuseIdentifier, double captionY, double arrowY)
-    : UITableViewCell(UITableViewCellStyleDefault, reuseIdentifier)
+    : ChosenLookCell(UITableViewCellStyleDefault, reuseIdentifier)
 {
     setSelectionStyle(UITableViewCellSelectionStyleNone);
     attrNameLabel = rowLabel(contentView(), CGRectMake(20, captionY, 80, 20), UIColor::rgb255(85, 68, 55),
                              NSTextAlignmentLeft);
     addImage(contentView(), CGRectMake(290, arrowY, 11, 11), "rightarrow.png");
-    colourBackground();
+    showChosen(false);
 }
 
-void ProfileRowCell::setSelected(bool selected, bool animated)
+void ProfileRowCell::showChosen(bool chosen)
 {
-    UITableViewCell::setSelected(selected, animated);
-    colourBackground();
-}
-
-void ProfileRowCell::setHighlighted(bool highlighted, bool animated)
-{
-    UITableViewCell::setHighlighted(highlighted, animated);
-    colourBackground();
-}
-
-void ProfileRowCell::colourBackground()
-{
-    setBackgroundColor(isHighlighted() || isSelected() ? UIColor::rgb255(249, 244, 238) : UIColor::rgb255(237, 231, 224));
+    setBackgroundColor(chosen ? UIColor::rgb255(249, 244, 238) : UIColor::rgb255(237, 231, 224));
 }
 
 ModifyPhotoCell::ModifyPhotoCell(const std::string& reuseIdentifier)

@@ -1,24 +1,21 @@
 #pragma once
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UITableViewCell.h"
+#include "shell/ui/ChosenLookCell.h"
 
 #include <memory>
 #include <string>
 
 // A row of the profile editor: a caption on the left, an arrow on the right, and a background
 // that lightens while the row is touched or selected.
-class ProfileRowCell : public lumora::UITableViewCell {
+class ProfileRowCell : public ChosenLookCell {
 public:
     ProfileRowCell(const std::string& reuseIdentifier, double captionY, double arrowY);
 
     std::shared_ptr<lumora::UILabel> attrNameLabel;
 
-    void setSelected(bool selected, bool animated = false) override;
-    void setHighlighted(bool highlighted, bool animated = false) override;
-
-private:
-    void colourBackground();
+protected:
+    void showChosen(bool chosen) override;
 };
 
 // The avatar row.

@@ -146,6 +146,7 @@ void RegisterViewController::registerAction(UIButton*)
         return;
     }
     resignAll();
+    StoredLogin::cancelAutomaticLogin();
     m_hud = AccountScreens::showWait(*view(), "正在注册...", false);
     auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
     AppHttpRequest::httpPostRequestWithBlock(

@@ -2,6 +2,8 @@
 
 #include "account/PasswordCipher.h"
 #include "platform/foundation/UserDefaults.h"
+#include "service/HttpRequestMethod.h"
+#include "service/LumoraAppHttpClient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,9 @@ namespace StoredLogin {
 namespace {
 
 lumora::UserDefaults& defaults() { return lumora::UserDefaults::standardUserDefaults(); }
+
+// The owner of the automatic login's request, by which it is cancelled.
+constexpr char kAutomaticLogin = 0;
 
 } // namespace
 
@@ -30,6 +35,7 @@ void replacePassword(const std::string& password)
 
 void forget()
 {
+    cancelAutomaticLogin();
     defaults().setObject("", kLoginNameKey);
     defaults().setBool(false, kIsLoginKey);
     defaults().setObject("", kLoginPasswordKey);
@@ -41,5 +47,14 @@ bool isRemembered() { return defaults().boolForKey(kIsLoginKey); }
 std::string name() { return defaults().stringForKey(kLoginNameKey).value_or(""); }
 
 std::string password() { return PasswordCipher::decipher(defaults().stringForKey(kLoginPasswordKey).value_or("")); }
+
+void logInAutomatically(AppHttpRequest::Completion completion)
+{
+    AppHttpRequest::httpPostRequestWithBlock(&kAutomaticLogin, "loginWithUserInfo",
+                                             HttpRequestMethod::packageLogin(name(), password(), false, ""),
+                                             std::move(completion));
+}
+
+void cancelAutomaticLogin() { AppHttpRequest::cancelAppHttpRequestWithMethod(&kAutomaticLogin, "POST", kServicePath); }
 
 } // namespace StoredLogin

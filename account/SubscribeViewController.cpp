@@ -73,9 +73,15 @@ void SubscribeViewController::showBackLook()
     backBtn->setBackgroundImage(UIImage::imageNamed("backbtnp.png"), UIControlStateHighlighted);
 }
 
+// The star's page cross-dissolves in over the subscriptions.
 void SubscribeViewController::presentStarPage(const std::shared_ptr<UIViewController>& page)
 {
     presentViewController(page, true);
+    if (presentedViewController() != page)
+        return;
+    auto shown = page->view();
+    shown->setAlpha(0);
+    UIView::animateWithDuration(UIViewController::kTransitionDuration, [shown] { shown->setAlpha(1); });
 }
 
 void SubscribeViewController::leftDrawerButtonPress(UIButton*)

@@ -76,6 +76,7 @@ void UserCenterViewController::viewDidLoad()
     } else {
         setTitleBarText("我的档案");
         setNavLeftMenuImg();
+        roomCaption->setText("星币"); // the own row shows the coin balance
         setUserInfo();
         if (auto menu = LeftMenuActions::current())
             menu->updateUserInfo();
@@ -116,7 +117,11 @@ void UserCenterViewController::connectActions()
     editOrfollow->addTarget(self, &UserCenterViewController::actionEdit, UIControlEventTouchUpInside);
     showphotobtn->addTarget(self, &UserCenterViewController::actionPhotos, UIControlEventTouchUpInside);
     topupbtn->addTarget(self, &UserCenterViewController::actionTopUp, UIControlEventTouchUpInside);
-    intoShowRoom->addTarget(self, &UserCenterViewController::actionTopUp, UIControlEventTouchUpInside);
+    // Another user's row enters the room; the own row shows the coins, and its button tops up.
+    if (isOther)
+        intoShowRoom->addTarget(self, &UserCenterViewController::actionTopUp, UIControlEventTouchUpInside);
+    else
+        intoShowRoom->setUserInteractionEnabled(false);
     fansbtn->addTarget(self, &UserCenterViewController::actionMyFans, UIControlEventTouchUpInside);
     followbtn->addTarget(self, &UserCenterViewController::actionMyAttention, UIControlEventTouchUpInside);
     messagebtn->addTarget(self, &UserCenterViewController::actionMyMessage, UIControlEventTouchUpInside);

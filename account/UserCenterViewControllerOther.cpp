@@ -3,6 +3,7 @@
 
 #include "account/ChildScreens.h"
 #include "account/LevelIconPage.h"
+#include "account/RankingsOpener.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/webimage/WebImageManager.h"
@@ -85,8 +86,11 @@ void UserCenterViewController::leftDrawerButtonPress(UIButton*)
         auto shell = AppShell::current();
         auto rankings = shell ? shell->valueForKey("topViewController") : nullptr;
         auto self = shared_from_this();
-        ChildScreens::slideOut(*this, rankings ? rankings->view() : nullptr, kSlideBackSeconds,
-                               [self] { self->view()->removeFromSuperview(); });
+        ChildScreens::slideOut(*this, rankings ? rankings->view() : nullptr, kSlideBackSeconds, [self, rankings] {
+            self->view()->removeFromSuperview();
+            if (auto opener = std::dynamic_pointer_cast<RankingsOpener>(rankings))
+                opener->setLeftViewController_top();
+        });
         return;
     }
     if (isFromFollow && needReloadFollow)

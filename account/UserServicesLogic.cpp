@@ -8,17 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-// The service answered with a status other than success (not a reply that was no JSON object).
-bool isRefusal(const lumora::Error& error)
-{
-    return error.domain == kServiceErrorDomain
-           && error.description() != ServiceReply::responseFailError().description();
-}
-
-} // namespace
-
 void UserServicesLogic::requestDailySigninWithSuccess(Handler success, Handler fail)
 {
     AppHttpRequest::httpPostRequestWithBlock(
@@ -26,7 +15,7 @@ void UserServicesLogic::requestDailySigninWithSuccess(Handler success, Handler f
         [success = std::move(success), fail = std::move(fail)](const std::optional<std::string>& text,
                                                                const std::optional<lumora::Error>& error) {
             if (error) {
-                if (isRefusal(*error) && fail)
+                if (ServiceReply::isRefusal(*error) && fail)
                     fail();
                 return;
             }

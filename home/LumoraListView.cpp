@@ -1,5 +1,6 @@
 #include "home/LumoraListView.h"
 
+#include "account/ServiceMessage.h"
 #include "home/HomePanels.h"
 #include "home/StarListCell.h"
 #include "home/StarListRequest.h"
@@ -176,6 +177,8 @@ void LumoraListView::startAsynRequestStarList()
 {
     if (!prepareRequest()) {
         removeFooterView();
+        // No request runs: the next time the end comes into view may ask again.
+        isRequestDataFinished = true;
         return;
     }
     auto params = starListRequest(type, page, kPageSize);
@@ -196,8 +199,7 @@ void LumoraListView::startAsynRequestStarList()
             list->hideLoadingRow();
             list->finishReloadingData();
             if (error) {
-                std::string description = error->description();
-                list->showMessage(description.empty() ? kTimeoutText : description);
+                list->showMessage(serviceFailureText(error, kTimeoutText));
                 return;
             }
             json reply = json::parse(text.value_or(""), nullptr, false);

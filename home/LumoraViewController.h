@@ -78,7 +78,7 @@ public:
     void lumoraNeedLogin(const lumora::Notification& notification);
     void actionLogin(lumora::UIButton* sender) override;
     void loginReloadData() override { refleshControllerView(); }
-    void refleshControllerView();
+    void refleshControllerView() override;
     void leftDrawerButtonPress(lumora::UIButton* sender) override;
 
 private:

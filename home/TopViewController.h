@@ -2,6 +2,7 @@
 #include "home/GiftTopInfo.h"
 #include "home/RicherTopInfo.h"
 #include "home/StarTopInfo.h"
+#include "account/RankingsOpener.h"
 #include "account/UserCenterViewController.h"
 #include "shell/ui/HVRootViewController.h"
 #include "shell/ui/HVTableView.h"
@@ -20,7 +21,10 @@ class UIImageView;
 // week star for this or last week; shown as the drawer's centre. Each kind keeps the rows it
 // last loaded. A reply counts only while it answers the newest request of its kind: a period,
 // week or refresh asked for later makes it stale, and it is dropped.
-class TopViewController : public HVRootViewController, public HVTableViewDataSource, public HVTableViewDelegate {
+class TopViewController : public HVRootViewController,
+                          public HVTableViewDataSource,
+                          public HVTableViewDelegate,
+                          public RankingsOpener {
 public:
     enum Kind { KindStar = 0, KindRich = 1, KindGift = 2 };
     static constexpr int kGiftPageSize = 15;
@@ -85,7 +89,7 @@ public:
     // The end of the slide to a user page: this view goes back to the origin, under the page.
     void animationEventStop();
     // Sent by the user page once it has slid out: the drawer gets its left menu back.
-    void setLeftViewController_top();
+    void setLeftViewController_top() override;
 
     // The user page opened from the last row tapped.
     std::shared_ptr<UserCenterViewController> m_userPage;

@@ -49,6 +49,14 @@ Error ServiceReply::responseFailError()
     return serviceError(0, std::string("service response fail!"));
 }
 
+bool ServiceReply::isResponseFail(const Error& error)
+{
+    const Error garbled = responseFailError();
+    return error.domain == garbled.domain && error.code == garbled.code && error.description() == garbled.description();
+}
+
+bool ServiceReply::isRefusal(const Error& error) { return error.domain == kServiceErrorDomain && !isResponseFail(error); }
+
 void ServiceReply::renewServerSession() const
 {
     ServerInfo& session = ServerInfo::sharedInstance();

@@ -30,6 +30,11 @@ struct ServiceReply {
     static lumora::Error serviceError(long code, const std::optional<std::string>& description);
     // A reply that is no JSON object, or bytes that are no image: code 0, "service response fail!".
     static lumora::Error responseFailError();
+    // Whether the error is the one above: the service answered, but with nothing it could read.
+    static bool isResponseFail(const lumora::Error& error);
+    // Whether the service read the call and said no (a status other than success), rather than
+    // the transport failing or the reply being unreadable.
+    static bool isRefusal(const lumora::Error& error);
 
     // Writes the renewal into ServerInfo (main thread only).
     void renewServerSession() const;

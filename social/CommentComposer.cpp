@@ -1,5 +1,6 @@
 #include "social/CommentComposer.h"
 
+#include "account/ServiceMessage.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextTrim.h"
@@ -177,7 +178,7 @@ void CommentComposer::publishAct()
     }
     m_hud = ProgressHUD::showHUDAddedTo(*this, true);
     m_hud->setRemoveFromSuperViewOnHide(true);
-    const std::string target = std::to_string(touserbtn ? touserbtn->tag() : 0);
+    const std::string target = touserbtn ? touserbtn->targetID : std::string();
     const Parameters call = isPhotoComment ? HttpRequestMethod::packageAddPhotoComment(target, text, codetext->text())
                                            : HttpRequestMethod::packageAddMessage(target, text, codetext->text());
     // The completion keeps the composer alive, so that a reply after a cancel still reaches the opener.
@@ -194,11 +195,7 @@ void CommentComposer::replyArrived(const std::optional<std::string>& text, const
         m_hud.reset();
     }
     if (error) {
-        const std::string description = error->description();
-        if (description.empty()) {
-            showMessage("网络连接超时！");
-            return;
-        }
+        const std::string description = serviceFailureText(error, "网络连接超时！");
         if (description.find("验证码") != std::string::npos) {
             changeCodeimg();
             codetext->setText("");

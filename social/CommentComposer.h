@@ -9,13 +9,14 @@
 #include "platform/ui/UITextFieldDelegate.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UITextViewDelegate.h"
+#include "social/TargetButton.h"
 
 #include <memory>
 #include <string>
 
 // The full-screen pop-up in which a user writes one message for a board or one comment on a
 // photo, copies the captcha and sends it. The target (the photo, or the user whose board
-// receives the message) is the tag of `touserbtn`. One request per tap of send; a success
+// receives the message) is the id that `touserbtn` carries. One request per tap of send; a success
 // closes the composer and tells the opener. ViewAlert and ViewBackAlert are its two faces.
 class CommentComposer : public lumora::UIView,
                         public LoginRefresh,
@@ -34,8 +35,8 @@ public:
     std::shared_ptr<lumora::UIButton> codeimg;
     std::shared_ptr<lumora::UIButton> publishbtn;
     std::shared_ptr<lumora::UIButton> cancelbtn;
-    // The opener's button: its tag is the target id.
-    std::shared_ptr<lumora::UIButton> touserbtn;
+    // The opener's button, with the target id.
+    std::shared_ptr<TargetButton> touserbtn;
     std::shared_ptr<lumora::UILabel> textplaceholder;
 
     // Puts the composer over the topmost view of the key window, without animation; nothing

@@ -1,6 +1,5 @@
 #include "social/LeaveMessageCell.h"
 
-#include "platform/foundation/TextNumbers.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "shell/ui/BundleImage.h"
@@ -48,7 +47,7 @@ LeaveMessageCell::LeaveMessageCell(const std::string& reuseIdentifier, const Pic
     time->setBackgroundColor(UIColor::clearColor());
     content.addSubview(time);
 
-    actionbtn = std::make_shared<UIButton>(CGRectMake(255, 10, 50, 30));
+    actionbtn = std::make_shared<TargetButton>(CGRectMake(255, 10, 50, 30));
     actionbtn->setImage(pictures("message_replybtnn"), UIControlStateNormal);
     actionbtn->setImage(pictures("message_replybtnp"), UIControlStateHighlighted);
     content.addSubview(actionbtn);
@@ -81,7 +80,7 @@ std::shared_ptr<LeaveMessageCell> LeaveMessageCell::makeCellHeadUrl(const std::o
     cell->timeimg->setFrame(CGRectMake(61, h + 26, 8, 8));
     cell->time->setFrame(CGRectMake(72, h + 26, 220, 10));
     cell->bottomline->setFrame(CGRectMake(0, cell->time->frame().origin.y + 15, screenWidth, 1));
-    cell->actionbtn->setTag(intValue(messageID));
+    cell->actionbtn->targetID = messageID;
     // A reused row keeps its button: the action is added once, for the list that made the row.
     if (target && cell->m_target.lock() != target) {
         cell->actionbtn->addTarget(target, &MessageBoardScreen::huifuAct, UIControlEventTouchUpInside);

@@ -4,6 +4,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
+#include "social/TargetButton.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,7 @@
 class MessageBoardScreen;
 
 // A row of a message board: the author's avatar and name, the entry's rich text, its time and
-// a reply button whose tag is the reply's target id.
+// a reply button that carries the reply's target id.
 class LeaveMessageCell : public lumora::UITableViewCell {
 public:
     // A picture of the row by base name ("fansframe", "message_timeicon").
@@ -26,11 +27,11 @@ public:
     std::shared_ptr<lumora::RichTextLabel> body;
     std::shared_ptr<lumora::UIImageView> timeimg;
     std::shared_ptr<lumora::UILabel> time;
-    std::shared_ptr<lumora::UIButton> actionbtn;
+    std::shared_ptr<TargetButton> actionbtn;
     std::shared_ptr<lumora::UIImageView> bottomline;
 
     // Fills the cell: the avatar from the URL (when given), the entry's text, the reply
-    // button's tag from the target id's integer value and its action huifuAct on `target`.
+    // button's target id and its action huifuAct on `target`.
     static std::shared_ptr<LeaveMessageCell> makeCellHeadUrl(const std::optional<std::string>& headUrl,
                                                              const std::string& message, const std::string& messageID,
                                                              const std::shared_ptr<MessageBoardScreen>& target,

@@ -1,5 +1,6 @@
 #include "social/LeaveMessageViewController.h"
 
+#include "account/ServiceMessage.h"
 #include "platform/ui/UIScreen.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -184,8 +185,7 @@ void LeaveMessageViewController::deleteArrived(const std::string& entryId, const
         hud.reset();
     }
     if (error) {
-        const std::string description = error->description();
-        tell(description.empty() ? "网络连接超时！" : description);
+        tell(serviceFailureText(error, "网络连接超时！"));
         return;
     }
     const auto answer = jsonParse(reply.value_or(""));

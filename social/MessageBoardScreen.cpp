@@ -1,6 +1,5 @@
 #include "social/MessageBoardScreen.h"
 
-#include "platform/foundation/TextNumbers.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/UIScreen.h"
 #include "service/AppHttpRequest.h"
@@ -19,11 +18,11 @@ void MessageBoardScreen::viewDidLoad()
     m_tableView->setDelegate(me);
     m_tableView->setDataSource(me);
     if (hasCommentButton()) {
-        commentButton = std::make_shared<UIButton>(CGRectMake(267.5, view()->bounds().origin.y, 37, 44));
+        commentButton = std::make_shared<TargetButton>(CGRectMake(267.5, view()->bounds().origin.y, 37, 44));
         commentButton->setImage(picture("message_commentbtnn"), UIControlStateNormal);
         commentButton->setImage(picture("message_commentbtnp"), UIControlStateHighlighted);
         commentButton->addTarget(me, &MessageBoardScreen::comment, UIControlEventTouchUpInside);
-        commentButton->setTag(intValue(isPhotoComment ? photoID : userID));
+        commentButton->targetID = isPhotoComment ? photoID : userID;
         view()->addSubview(commentButton);
     }
     setTitleBarText(boardTitle());
@@ -135,7 +134,7 @@ void MessageBoardScreen::openComposer(UIButton* sender, bool reply)
     if (reply && sender)
         composer->messagebox->setText("回复" + sender->titleForState(UIControlStateNormal) + ":");
     if (sender)
-        composer->touserbtn = std::static_pointer_cast<UIButton>(sender->shared_from_this());
+        composer->touserbtn = std::dynamic_pointer_cast<TargetButton>(sender->shared_from_this());
     composer->show();
 }
 

@@ -26,7 +26,7 @@ public:
     bool NeedRefreshPhotoComment = false;
     // The entries in server order, each as the service sent it.
     std::vector<nlohmann::json> arrayMeg;
-    std::shared_ptr<lumora::UIButton> commentButton;
+    std::shared_ptr<TargetButton> commentButton;
 
     void setIsPhotoComment(bool photoComment) { isPhotoComment = photoComment; }
     void setPhotoID(const std::string& id) { photoID = id; }

@@ -819,7 +819,11 @@ void PhotoGalleryScreen::actionSave(UIButton*)
     showWait();
     auto loader = currentPhoto();
     auto gallery = self();
-    UIImageWriteToSavedPhotosAlbum(loader ? loader->fullsize() : nullptr,
+    // Before the full-size picture has arrived, the thumbnail shown is what there is to save.
+    auto picture = loader ? loader->fullsize() : nullptr;
+    if (!picture && loader)
+        picture = loader->thumbnail();
+    UIImageWriteToSavedPhotosAlbum(picture,
                                    [gallery](const std::shared_ptr<UIImage>&, const std::optional<Error>& error) {
                                        gallery->imageDidFinishSavingWithError(error);
                                    });

@@ -1,11 +1,12 @@
 #include "social/SinaWeiboAuth.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "service/ClientConfig.h"
 #include "social/PlatformAuthRecord.h"
 
 #include <nlohmann/json.hpp>
 
-#include <set>
+#include <map>
 
 using namespace lumora;
 
@@ -17,19 +18,19 @@ std::shared_ptr<SinaWeibo>& client()
     return shared;
 }
 
-// A wrapper stays while a post of its is under way (once per post), even when its owner has
-// gone, so that an expired token is still cleared and asked for again.
-std::multiset<std::shared_ptr<SinaWeiboAuth>>& postsUnderWay()
+// A wrapper stays while a post of its is under way, even when its owner has gone, so that an
+// expired token is still cleared and asked for again; a post that Weibo leaves unanswered
+// longer than a request may take lets its wrapper go.
+std::map<const SinaWeiboRequest*, std::shared_ptr<SinaWeiboAuth>>& postsUnderWay()
 {
-    static std::multiset<std::shared_ptr<SinaWeiboAuth>> wrappers;
+    static std::map<const SinaWeiboRequest*, std::shared_ptr<SinaWeiboAuth>> wrappers;
     return wrappers;
 }
 
-void postAnswered(const std::shared_ptr<SinaWeiboAuth>& wrapper)
+void postAnswered(const SinaWeiboRequest& request)
 {
-    auto& posts = postsUnderWay();
-    if (auto it = posts.find(wrapper); it != posts.end())
-        posts.erase(it);
+    RunLoop::main().cancelPerforms(&request);
+    postsUnderWay().erase(&request);
 }
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -79,9 +80,11 @@ void SinaWeiboAuth::shareTextAndImage(const std::string& text, const std::shared
         params["status"] = text;
     if (image)
         params["pic"] = image;
-    SinaWeiboAuthDetail::postsUnderWay().insert(shared_from_this());
-    sharedClient()->requestWithURL(image ? "statuses/upload.json" : "statuses/update.json", std::move(params), "POST",
-                                   weak_from_this());
+    auto request = sharedClient()->requestWithURL(image ? "statuses/upload.json" : "statuses/update.json",
+                                                  std::move(params), "POST", weak_from_this());
+    SinaWeiboAuthDetail::postsUnderWay()[request.get()] = shared_from_this();
+    RunLoop::main().performAfter(lumora::seconds(kPostAnswerSeconds), request.get(), "postGivenUp",
+                                 [key = request.get()] { SinaWeiboAuthDetail::postsUnderWay().erase(key); });
 }
 
 bool SinaWeiboAuth::TestHaveAuthSinaWeiBo()
@@ -141,8 +144,8 @@ void SinaWeiboAuth::sinaweiboLogInDidFail(const std::string&)
 void SinaWeiboAuth::requestDidFailWithError(SinaWeiboRequest& request, long errorCode)
 {
     if (errorCode == kExpiredTokenError) {
-        auto self = shared_from_this();
-        SinaWeiboAuthDetail::postAnswered(self);
+        auto self = shared_from_this(); // the answered post may have been all that kept it
+        SinaWeiboAuthDetail::postAnswered(request);
         CleanAuthData();
         sharedClient()->logIn();
         return;
@@ -157,8 +160,8 @@ void SinaWeiboAuth::requestDidFinishLoadingWithResult(SinaWeiboRequest& request,
 
 void SinaWeiboAuth::postEnded(SinaWeiboRequest& request, int result, const char* desc)
 {
-    auto self = shared_from_this();
-    SinaWeiboAuthDetail::postAnswered(self);
+    auto self = shared_from_this(); // the answered post may have been all that kept it
+    SinaWeiboAuthDetail::postAnswered(request);
     const std::string& url = request.url();
     using SinaWeiboAuthDetail::endsWith;
     if (!endsWith(url, "statuses/update.json") && !endsWith(url, "statuses/upload.xml") &&

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kAuthDataKey = "SinaWeiboAuthData";
     // Weibo's answer to a post with an expired token.
     static constexpr long kExpiredTokenError = 21315;
+    // The longest a post may wait for Weibo's answer (a request's time-out).
+    static constexpr double kPostAnswerSeconds = 180;
 
     static std::shared_ptr<SinaWeiboAuth> initWithDelegate(std::weak_ptr<SinaWeiBoLoginShareDelegate> delegate);
 

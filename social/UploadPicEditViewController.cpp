@@ -146,27 +146,30 @@ void UploadPicEditViewController::confirmedUpload(bool fromCrop)
         showMessage(kNoNetwork);
         return;
     }
-    // The cropped picture stays the screen's picture even when it is then refused as too large.
-    if (fromCrop && cropImage)
-        m_image = cropImage->cropImage();
-    if (!m_image)
+    // A crop is sent as it is, and the screen keeps the whole picture for the other button.
+    auto picture = fromCrop && cropImage ? cropImage->cropImage() : m_image;
+    if (!picture)
         return;
-    PictureData picture = pictureData(*m_image);
-    if (picture.filename == "image.png" && picture.bytes.size() >= kMostPngBytes) {
-        showMessage(kTooLarge);
-        return;
-    }
     auto hud = ProgressHUD::showHUDAddedTo(*view(), true);
     hud->setRemoveFromSuperViewOnHide(true);
     const bool album = m_isPhoto;
     auto params = album ? HttpRequestMethod::packageUploadPhoto() : HttpRequestMethod::packageUploadUserLogo();
     const std::string type = album ? "photo" : "userLogoInfo";
-    // The encoded picture travels with the task, so nothing of the screen is read off the main thread.
-    DispatchQueue::global()->async([screen = self(), hud, picture = std::move(picture), params = std::move(params), type] {
-        auto reply = send(picture, params, type);
-        DispatchQueue::main()->async([screen, hud, reply] {
+    // A camera's picture takes long to encode: that, the size check and the upload run off the
+    // main loop, under the overlay. A picture is never changed once made, so reading it there is
+    // safe; nothing of the screen is read off the main loop.
+    DispatchQueue::global()->async([screen = self(), hud, picture, params = std::move(params), type] {
+        const PictureData data = pictureData(*picture);
+        const bool tooLarge = data.filename == "image.png" && data.bytes.size() >= kMostPngBytes;
+        std::optional<std::string> reply;
+        if (!tooLarge)
+            reply = send(data, params, type);
+        DispatchQueue::main()->async([screen, hud, reply, tooLarge] {
             hud->hide(true);
-            screen->judgeReply(reply);
+            if (tooLarge)
+                screen->showMessage(kTooLarge);
+            else
+                screen->judgeReply(reply);
         });
     });
 }

@@ -1,8 +1,10 @@
 #include "platform/foundation/AppFolders.h"
 
+#include "platform/foundation/Files.h"
+
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace lumora {
 namespace {
@@ -23,10 +25,21 @@ std::filesystem::path defaultHome()
     return std::filesystem::temp_directory_path() / "lumora";
 }
 
-std::filesystem::path created(const std::filesystem::path& folder)
+// The folder below the home, made if missing. The home and every folder on the way are the
+// user's alone, also when an earlier version left them readable by all: they hold the stored
+// login. A folder that cannot be made shows up as a failed file operation.
+std::filesystem::path created(const std::filesystem::path& home, const std::filesystem::path& inside)
 {
-    std::error_code ignored; // a folder that cannot be made shows up as a failed file operation
-    std::filesystem::create_directories(folder, ignored);
+    const auto makePrivate = [](const std::filesystem::path& folder) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error))
+            ::chmod(folder.c_str(), 0700);
+    };
+    createPrivateFolders(home / inside);
+    auto folder = home;
+    makePrivate(folder);
+    for (const auto& part : inside)
+        makePrivate(folder /= part);
     return folder;
 }
 
@@ -46,10 +59,10 @@ void AppFolders::setHome(const std::filesystem::path& home)
     g_home = home;
 }
 
-std::filesystem::path AppFolders::documents() { return created(home() / "Documents"); }
-std::filesystem::path AppFolders::library() { return created(home() / "Library"); }
-std::filesystem::path AppFolders::caches() { return created(home() / "Library" / "Caches"); }
-std::filesystem::path AppFolders::preferences() { return created(home() / "Library" / "Preferences"); }
+std::filesystem::path AppFolders::documents() { return created(home(), "Documents"); }
+std::filesystem::path AppFolders::library() { return created(home(), "Library"); }
+std::filesystem::path AppFolders::caches() { return created(home(), "Library/Caches"); }
+std::filesystem::path AppFolders::preferences() { return created(home(), "Library/Preferences"); }
 
 std::filesystem::path AppFolders::bundle()
 {

@@ -27,9 +27,8 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
 // waits for them to reach the disk first.
 bool replaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, mode_t mode, bool synced)
 {
-    std::error_code error;
     if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
+        createPrivateFolders(path.parent_path());
     std::string temp = path.string() + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -43,6 +42,16 @@ bool replaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& 
 }
 
 } // namespace
+
+bool createPrivateFolders(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error))
+        return !folder.empty();
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        createPrivateFolders(folder.parent_path());
+    return ::mkdir(folder.c_str(), 0700) == 0 || std::filesystem::is_directory(folder, error);
+}
 
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path)
 {
@@ -80,7 +89,7 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::vector<ui
 
 bool writeCacheFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
-    return replaceFile(path, bytes, 0644, false);
+    return replaceFile(path, bytes, 0600, false);
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode)

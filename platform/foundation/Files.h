@@ -11,12 +11,17 @@ namespace lumora {
 // A whole file's bytes, or nothing when it cannot be read.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path);
 
+// Creates the folder and its missing parents, each readable by the user alone (0700); folders
+// already there keep their mode. Returns false when the folder is not there afterwards.
+bool createPrivateFolders(const std::filesystem::path& folder);
+
 // Replaces the file in one step: the bytes go to a temporary file beside it, are flushed and
-// then renamed over it, so a reader sees the old or the new content, never a part. The parent
-// folder is created. Returns false (the old file untouched) when any step fails.
+// then renamed over it, so a reader sees the old or the new content, never a part. The file
+// is the user's alone unless `mode` says otherwise; missing parent folders are created
+// private. Returns false (the old file untouched) when any step fails.
 bool writeFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
-                         mode_t mode = 0644);
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode = 0644);
+                         mode_t mode = 0600);
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode = 0600);
 // As writeFileAtomically, without waiting for the bytes to reach the disk: for caches, which
 // must check what they read anyway, since after a crash a file may be empty or cut short.
 bool writeCacheFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

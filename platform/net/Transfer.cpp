@@ -3,10 +3,13 @@
 #include "platform/net/AsciiCase.h"
 #include "platform/net/HttpCachePolicy.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <unistd.h>
 
 namespace lumora::net {
 
@@ -34,6 +37,18 @@ void releaseTarget(const std::string& target)
 }
 
 std::string partPathOf(const std::string& target) { return target + ".part"; }
+
+// Downloads land in the app's home, whose files are the user's alone.
+std::FILE* openPrivately(const std::string& path, bool append)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
 
 bool isHttpURL(std::string_view url)
 {
@@ -241,7 +256,7 @@ void Transfer::writeToFile(const char* data, size_t length)
     const long status = statusSoFar();
     if (!m_file && !m_fileFailed) {
         // 206 continues the part we have; any other success carries the whole file.
-        m_file = std::fopen(partPathOf(m_targetPath).c_str(), status == 206 ? "ab" : "wb");
+        m_file = openPrivately(partPathOf(m_targetPath), status == 206);
         m_fileFailed = !m_file;
     }
     if (m_file && std::fwrite(data, 1, length, m_file) != length)
@@ -252,7 +267,7 @@ void Transfer::finishDownload(std::optional<Error>& error)
 {
     const std::string part = partPathOf(m_targetPath);
     if (!m_file) // an empty body: the part we have (or an empty file) is the whole file
-        m_file = std::fopen(part.c_str(), "ab");
+        m_file = openPrivately(part, true);
     bool written = m_file && std::fclose(m_file) == 0 && !m_fileFailed;
     m_file = nullptr;
     if (!written) {

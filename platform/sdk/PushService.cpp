@@ -1,6 +1,7 @@
 #include "platform/sdk/PushService.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
 
@@ -128,7 +129,7 @@ std::string PushService::openUDID()
     std::string made;
     for (size_t i = 0; i < kUdidDigits; ++i)
         made += "0123456789abcdef"[digit(random)];
-    std::ofstream(file, std::ios::trunc) << made;
+    writeFileAtomically(file, made);
     return made;
 }
 

@@ -80,6 +80,9 @@ private:
     void dropUserCenter();
     void showLoginScreen();
     void loginWithStoredAccount();
+    // The service refused the stored account (its password changed elsewhere): the user, left
+    // logged out, is told so.
+    void tellRefusedLogin();
 
     lumora::UIButton* m_selectedBtn = nullptr;
 };

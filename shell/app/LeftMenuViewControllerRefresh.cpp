@@ -7,15 +7,22 @@
 #include "shell/app/LumoraAppDelegate.h"
 
 #include "platform/sdk/PushService.h"
+#include "platform/ui/UIWindow.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
+#include "service/ServiceReply.h"
 #include "service/UserInfo.h"
+#include "shell/ui/LMProgressHUD.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace lumora;
+
+namespace {
+constexpr const char* kRefusedLoginText = "登录失败，请重试！";
+}
 
 void LeftMenuViewController::updateUserInfo()
 {
@@ -40,18 +47,24 @@ void LeftMenuViewController::updateUserInfo()
 
 void LeftMenuViewController::loginWithStoredAccount()
 {
-    const std::string name = StoredLogin::name();
-    const std::string password = StoredLogin::password();
     std::weak_ptr<LeftMenuViewController> weak = self();
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "loginWithUserInfo", HttpRequestMethod::packageLogin(name, password, false, ""),
-        [weak](const std::optional<std::string>& text, const std::optional<Error>& error) {
-            auto menu = weak.lock();
-            if (!menu || !text || error)
-                return;
-            menu->setUserInfo(*text);
-            UserServicesLogic::requestDailySigninWithSuccess({}, {});
-        });
+    StoredLogin::logInAutomatically([weak](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        auto menu = weak.lock();
+        if (!menu)
+            return;
+        if (error && ServiceReply::isRefusal(*error))
+            menu->tellRefusedLogin();
+        if (!text || error)
+            return;
+        menu->setUserInfo(*text);
+        UserServicesLogic::requestDailySigninWithSuccess({}, {});
+    });
+}
+
+void LeftMenuViewController::tellRefusedLogin()
+{
+    auto window = UIWindow::keyWindow();
+    LMProgressHUD::showMessage(kRefusedLoginText, window ? *window : *view(), std::weak_ptr<ProgressHUDDelegate>());
 }
 
 void LeftMenuViewController::setUserInfo(const std::string& reply)

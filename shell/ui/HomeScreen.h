@@ -9,6 +9,8 @@ public:
     virtual ~HomeTabs() = default;
     // Selects the home tab with its main list, as a tap on it does.
     virtual void showMainTab() = 0;
+    // Rebuilds the shown tab's page for the current login (the followed stars, a category).
+    virtual void refleshControllerView() = 0;
 };
 
 // The home screen that the application keeps, for the shared code that falls back on it; null

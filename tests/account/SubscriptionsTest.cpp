@@ -1,5 +1,6 @@
 #include "account/AddSubscribeStarView.h"
 #include "account/SubscribeViewController.h"
+#include "account/UserInfoViewController.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "tests/account/ProfileScreensTest.h"
 #include "tools/standin/SubscribeDesk.h"
@@ -152,6 +153,46 @@ TEST_F(SubscriptionsTest, TheAddPanelAddsWithinTheLimitOfTheUsersLevel)
     EXPECT_FALSE(screen->isShowAddView);
     EXPECT_FALSE(panel->superview());
     EXPECT_EQ(drawer->presentedViewController(), screen) << "back first closes the panel";
+}
+
+// A star's page fades in over the subscriptions.
+TEST_F(SubscriptionsTest, AStarsPageFadesInOverTheSubscriptions)
+{
+    logIn();
+    subscribe("20001");
+    auto screen = openScreen();
+    UIButton first;
+    first.setTag(0);
+    screen->subStarView->tapItemView(&first);
+    auto page = std::dynamic_pointer_cast<UserInfoViewController>(screen->presentedViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->ID, "20001");
+    advance(UIViewController::kTransitionDuration / 2);
+    const double halfway = page->view()->layer().presentationLayer().opacity;
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 1);
+    advance(UIViewController::kTransitionDuration);
+    EXPECT_EQ(page->view()->layer().presentationLayer().opacity, 1);
+}
+
+// The grid reuses a card for another star while the card's add runs: the answer marks the star
+// it was asked for, and the card keeps showing its new star as it is.
+TEST_F(SubscriptionsTest, ALateAnswerMarksItsStarNotTheReusedCard)
+{
+    logIn();
+    auto screen = openScreen();
+    auto panel = openPanel(*screen);
+    service.setReplyDelay("Subscribe.PushSubscribeService.addSub", std::chrono::milliseconds(200));
+    ConcernCell& reused = card(*panel, 1);
+    const auto asked = panel->arrAnchor[1];
+    uitest::tap(*reused.cellBtn);
+    reused.setCellInfo(panel->arrAnchor[7]);
+    ASSERT_TRUE(waitFor([&] { return screen->subStarView->getSubscribeList().size() == 1; }));
+    EXPECT_TRUE(asked->isSelected);
+    EXPECT_EQ(reused.subItem, panel->arrAnchor[7]);
+    EXPECT_FALSE(reused.cellBtn->selectedStatus);
+    EXPECT_FALSE(panel->arrAnchor[7]->isSelected);
+    EXPECT_FALSE(reused.isLoading);
 }
 
 TEST_F(SubscriptionsTest, RefusedAddsSayWhy)

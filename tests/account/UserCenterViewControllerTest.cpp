@@ -3,7 +3,11 @@
 #include "account/ModifyInfoViewController.h"
 #include "tests/account/ProfileScreensTest.h"
 
+#include "platform/foundation/AppFolders.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -54,6 +58,8 @@ TEST_F(UserCenterViewControllerTest, TheOwnModeShowsTheCurrentUser)
     EXPECT_EQ(centre->userName->text(), "晚风听歌");
     EXPECT_EQ(centre->userID->text(), kDemoUser);
     EXPECT_EQ(centre->mycoinnum->text(), "1280.00"); // the stand-in keeps whole coins
+    EXPECT_EQ(centre->roomCaption->text(), "星币");
+    EXPECT_FALSE(centre->intoShowRoom->isUserInteractionEnabled()) << "the coin row opens nothing; its button tops up";
     EXPECT_EQ(centre->myfansnum->text(), "12");
     EXPECT_EQ(centre->myattentionnum->text(), "8");
     EXPECT_EQ(centre->mymessagenum->text(), "3");
@@ -84,11 +90,36 @@ TEST_F(UserCenterViewControllerTest, TheLastLevelsShowNoNextIcon)
     }
 }
 
+// A bundle holding only the default photo (another picture under its name), so that the
+// slots are known to show that very picture, whatever the shipped bundle holds.
+class DefaultPhotoBundle {
+public:
+    DefaultPhotoBundle() : m_shipped(AppFolders::bundle())
+    {
+        const auto folder = AppFolders::home() / "default-photo-bundle";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(m_shipped / "photos_defaultphoto@2x.png", folder / "myinfo_defaultphoto@2x.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        AppFolders::setBundle(folder);
+        UIImage::clearCache();
+    }
+    ~DefaultPhotoBundle()
+    {
+        AppFolders::setBundle(m_shipped);
+        UIImage::clearCache();
+    }
+
+private:
+    std::filesystem::path m_shipped;
+};
+
 TEST_F(UserCenterViewControllerTest, PhotoSlotsWithoutAPhotoKeepTheDefaultPicture)
 {
+    DefaultPhotoBundle bundle;
     auto centre = std::make_shared<UserCenterViewController>();
     centre->view();
     const auto defaultPhoto = UIImage::imageNamed("myinfo_defaultphoto.png");
+    ASSERT_TRUE(defaultPhoto);
     for (size_t photos : {0u, 1u, 3u}) {
         SCOPED_TRACE(photos);
         std::vector<std::string> thumbs;

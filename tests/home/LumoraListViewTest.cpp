@@ -18,6 +18,7 @@ namespace {
 using namespace lumora;
 
 constexpr const char* kLiveList = "MobileService.IndexService.getLiveList";
+constexpr const char* kHomeList = "MobileService.IndexService.getPopularLiveRoomList";
 
 class LumoraListViewTest : public HomeLoopbackTest {
 protected:
@@ -32,10 +33,12 @@ protected:
     {
         return advanceUntil(LumoraListView::kRequestDelay, [&] { return list->anchorCount() == count; });
     }
-    // Scrolls the grid to its end, which asks for the next page 0.1 s later.
+    // Scrolls the grid to its end (from its top, as a finger would come back to it), which asks
+    // for the next page 0.1 s later.
     bool nextPage(const std::shared_ptr<LumoraListView>& list, int count)
     {
         auto& grid = *list->m_quiltView;
+        grid.setContentOffset(CGPointMake(0, 0));
         grid.setContentOffset(CGPointMake(0, grid.contentSize().height - grid.frame().size.height));
         return advanceUntil(LumoraListView::kMoreDelay, [&] { return list->anchorCount() == count; });
     }
@@ -67,6 +70,39 @@ TEST_F(LumoraListViewTest, PagesOf81MergeWithoutDuplicatesUntilAShortPageEndsThe
     EXPECT_TRUE(list->isLoadFinished);
     EXPECT_FALSE(list->refreshFooterView) << "a short page ends the list";
     EXPECT_EQ(list->m_quiltView->numberOfCells(), StarPages::listSize("popular"));
+}
+
+// A load-more refused by the service keeps the stars and the page, and the next scroll to the
+// end asks for that page again; one tried without a network shows the panel, whose reconnect
+// brings the page, and loading more goes on from there.
+TEST_F(LumoraListViewTest, LoadingMoreGoesOnAfterAFailedLoadMore)
+{
+    const int twoPages = 81 + 81 - StarPages::kRepeated;
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "refused");
+        auto list = makeList("lumorabanner");
+        ASSERT_TRUE(firstPage(list, 81));
+        if (offline)
+            Reachability::setOverride(NetworkStatus::NotReachable);
+        else
+            service.setReply(kHomeList, {{"status", 0}, {"errorcode", "服务繁忙"}});
+        auto& grid = *list->m_quiltView;
+        grid.setContentOffset(CGPointMake(0, grid.contentSize().height - grid.frame().size.height));
+        ASSERT_TRUE(advanceUntil(LumoraListView::kMoreDelay, [&] { return list->isRequestDataFinished; }));
+        EXPECT_EQ(list->anchorCount(), 81);
+        EXPECT_EQ(list->page, 2);
+        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+        service.clearOverrides();
+        if (offline) {
+            ASSERT_FALSE(list->m_noNetView->isHidden());
+            uitest::tap(*std::dynamic_pointer_cast<UIButton>(uitest::findByText(*list->m_noNetView, "重新连接")));
+            ASSERT_TRUE(waitFor([&] { return list->anchorCount() == twoPages; }));
+        } else {
+            ASSERT_TRUE(nextPage(list, twoPages));
+        }
+        ASSERT_TRUE(nextPage(list, StarPages::listSize("popular")));
+        list->removeFromSuperview();
+    }
 }
 
 TEST_F(LumoraListViewTest, AnOlderAnswerArrivingLastIsDropped)

@@ -2,6 +2,7 @@
 #include "home/TopViewController.h"
 #include "tests/home/HeldReplies.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/shell/ui/HomeOnlyShell.h"
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/ui/DrawerController.h"
@@ -187,11 +188,16 @@ TEST_F(TopViewControllerTest, AFailedPhotoKeepsNoPictureAndIsNotAskedAgain)
     EXPECT_EQ(missingAsked(), before);
 }
 
-// A star's row opens that user's page over the drawer, which has no menu meanwhile; a gift's
-// row opens nothing.
+// A star's row opens that user's page over the drawer, which has no menu meanwhile and gets it
+// back when the page has slid out; a gift's row opens nothing.
 TEST_F(TopViewControllerTest, AStarRowOpensItsUsersPageAndAGiftRowNothing)
 {
-    auto drawer = std::make_shared<DrawerController>(screen, std::make_shared<UIViewController>());
+    auto menu = std::make_shared<UIViewController>();
+    auto shell = std::make_shared<HomeOnlyShell>();
+    shell->setValue(screen, "topViewController");
+    shell->setValue(menu, "leftMenuViewController");
+    AppShell::install(shell);
+    auto drawer = std::make_shared<DrawerController>(screen, menu);
     window->setRootViewController(drawer);
     window->makeKeyAndVisible();
     RunLoop::main().advance(seconds(0.1));
@@ -206,6 +212,13 @@ TEST_F(TopViewControllerTest, AStarRowOpensItsUsersPageAndAGiftRowNothing)
     EXPECT_FALSE(drawer->leftDrawerViewController());
 
     auto userPage = screen->m_userPage;
+    userPage->leftDrawerButtonPress(nullptr);
+    RunLoop::main().advance(seconds(0.3));
+    EXPECT_FALSE(userPage->view()->superview());
+    EXPECT_EQ(drawer->leftDrawerViewController(), menu);
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+
     screen->actionGiftTop(nullptr);
     ASSERT_TRUE(rowsShown(15));
     screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, 0});

@@ -4,6 +4,7 @@
 #include "social/TecentShareAuth.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
@@ -176,6 +177,22 @@ TEST_F(AccountWrappersTest, WeiboPostsGoToTheirPathAndOnlyTheirAnswersAreTold)
     EXPECT_EQ(SinaWeibo::logInCount(), asked + 1);
     EXPECT_FALSE(SinaWeiboAuth::TestHaveAuthSinaWeiBo());
     EXPECT_EQ(heard->said.size(), 2u);
+}
+
+// A post keeps its wrapper while Weibo may still answer it, not longer: the wrapper of a post
+// left unanswered goes once a request's time is up, and an answer then finds nobody.
+TEST_F(AccountWrappersTest, AnUnansweredPostLetsItsWrapperGoWhenItsTimeIsUp)
+{
+    auto auth = SinaWeiboAuth::initWithDelegate(heard);
+    auth->shareTextAndImage("看直播", nullptr);
+    std::weak_ptr<SinaWeiboAuth> kept = auth;
+    auth.reset();
+    RunLoop::main().advance(seconds(SinaWeiboAuth::kPostAnswerSeconds - 1));
+    EXPECT_FALSE(kept.expired()) << "Weibo may still answer";
+    RunLoop::main().advance(seconds(1));
+    EXPECT_TRUE(kept.expired());
+    SinaWeibo::sentRequests().back()->finish({{"id", 1}});
+    EXPECT_TRUE(heard->said.empty());
 }
 
 TEST_F(AccountWrappersTest, QQAsksItsTwentyTwoPermissionsInsideTheAppAndALogoutForgetsTheRecord)

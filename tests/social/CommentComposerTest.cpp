@@ -18,24 +18,25 @@ struct Opener : LoginRefresh {
 class CommentComposerTest : public BoardsTest {
 protected:
     // A composer for the board of `target` (or a comment on the photo `target`), shown.
-    std::shared_ptr<ViewAlert> open(int target, bool photo = false, CGRect frame = UIScreen::mainScreen().bounds())
+    std::shared_ptr<ViewAlert> open(const std::string& target, bool photo = false,
+                                    CGRect frame = UIScreen::mainScreen().bounds())
     {
         auto composer = ViewAlert::initWithFrame(frame);
         composer->messageReloadDelegate = opener;
         composer->isPhotoComment = photo;
-        button = std::make_shared<UIButton>(CGRectMake(0, 0, 10, 10));
-        button->setTag(target);
+        button = std::make_shared<TargetButton>(CGRectMake(0, 0, 10, 10));
+        button->targetID = target;
         composer->touserbtn = button;
         composer->show();
         return composer;
     }
     std::shared_ptr<Opener> opener = std::make_shared<Opener>();
-    std::shared_ptr<UIButton> button;
+    std::shared_ptr<TargetButton> button;
 };
 
 TEST_F(CommentComposerTest, TypingStopsAt140UnitsAndNeverSplitsAnEmoji)
 {
-    auto composer = open(20001);
+    auto composer = open("20001");
     UITextView& box = *composer->messagebox;
     uitest::type(box, std::string(139, 'a'));
     uitest::type(box, "😀"); // two units where one is left: refused whole
@@ -56,7 +57,7 @@ TEST_F(CommentComposerTest, TypingStopsAt140UnitsAndNeverSplitsAnEmoji)
 TEST_F(CommentComposerTest, ChecksRunBeforeAnythingIsSent)
 {
     logIn();
-    auto composer = open(20001);
+    auto composer = open("20001");
     struct Case {
         std::string text, code, shown;
         bool captchaFocused;
@@ -83,7 +84,7 @@ TEST_F(CommentComposerTest, ChecksRunBeforeAnythingIsSent)
 TEST_F(CommentComposerTest, AMessageIsSentUntrimmedToTheTargetBoardAndTheComposerFades)
 {
     logIn();
-    auto composer = open(20001);
+    auto composer = open("20001");
     copyCaptcha(*composer);
     ASSERT_TRUE(waitFor([&] { return composer->codeimg->imageForState(UIControlStateNormal) != nullptr; }));
     uitest::type(*composer->messagebox, "  你好 👋  ");
@@ -104,7 +105,7 @@ TEST_F(CommentComposerTest, AMessageIsSentUntrimmedToTheTargetBoardAndTheCompose
 TEST_F(CommentComposerTest, APhotoCommentAsksPhotoCaptchasAndGoesToThePhoto)
 {
     logIn();
-    auto composer = open(901, true);
+    auto composer = open("901", true);
     copyCaptcha(*composer);
     EXPECT_EQ(composer->captchaType(), "photodiscuss");
     composer->messagebox->setText("好看");
@@ -114,10 +115,27 @@ TEST_F(CommentComposerTest, APhotoCommentAsksPhotoCaptchasAndGoesToThePhoto)
     EXPECT_TRUE(desk().messagesOf("901").empty());
 }
 
+// Ids are the service's text: one with a leading zero or beyond any integer goes out unchanged.
+TEST_F(CommentComposerTest, TheTargetIdIsSentAsTheServiceGaveIt)
+{
+    logIn();
+    for (const char* id : {"0901", "98765432109876543210"}) {
+        SCOPED_TRACE(id);
+        auto composer = open(id, true);
+        copyCaptcha(*composer);
+        composer->messagebox->setText("好看");
+        const size_t before = callsOf("MobileService.PhotoService.discuss");
+        composer->publishAct();
+        ASSERT_TRUE(waitForCall("MobileService.PhotoService.discuss", before + 1));
+        EXPECT_EQ(argsOf("MobileService.PhotoService.discuss").back().value("photoId", ""), id);
+        composer->cancelAct();
+    }
+}
+
 TEST_F(CommentComposerTest, AWrongCaptchaBringsANewOneAndKeepsTheText)
 {
     logIn();
-    auto composer = open(20001);
+    auto composer = open("20001");
     copyCaptcha(*composer);
     const std::string first = composer->codetext->text();
     composer->codetext->setText("wrong");
@@ -134,7 +152,7 @@ TEST_F(CommentComposerTest, AWrongCaptchaBringsANewOneAndKeepsTheText)
 
 TEST_F(CommentComposerTest, ALoggedOutSendAsksForALoginAndRepeatsAfterIt)
 {
-    auto composer = open(20001);
+    auto composer = open("20001");
     copyCaptcha(*composer);
     composer->messagebox->setText("先登录");
     const void* asked = nullptr;
@@ -167,7 +185,7 @@ TEST_F(CommentComposerTest, FailedSendsKeepTheComposerOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         service.setReply("MobileService.MessageService.addMessage", c.reply);
-        auto composer = open(20001);
+        auto composer = open("20001");
         composer->messagebox->setText("你好");
         composer->codetext->setText("1234");
         composer->publishAct();
@@ -187,7 +205,7 @@ TEST_F(CommentComposerTest, TheComposerMovesUpOnlyOnAShortScreen)
     } cases[] = {{568, 0}, {480, -44}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
-        auto composer = open(20001, false, CGRectMake(0, 0, 320, c.height));
+        auto composer = open("20001", false, CGRectMake(0, 0, 320, c.height));
         composer->codetext->becomeFirstResponder();
         EXPECT_EQ(composer->transform().ty, c.shift);
         composer->touchesBegan({}, nullptr);
@@ -203,8 +221,8 @@ TEST_F(CommentComposerTest, TheOtherFaceTellsOnlyAnOpenerThatListens)
     logIn();
     auto composer = ViewBackAlert::initWithFrame(UIScreen::mainScreen().bounds());
     composer->preView = opener;
-    auto target = std::make_shared<UIButton>(CGRectMake(0, 0, 10, 10));
-    target->setTag(20001);
+    auto target = std::make_shared<TargetButton>(CGRectMake(0, 0, 10, 10));
+    target->targetID = "20001";
     composer->touserbtn = target;
     composer->show();
     copyCaptcha(*composer);

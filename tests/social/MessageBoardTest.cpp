@@ -128,7 +128,7 @@ TEST_F(MessageBoardTest, AReplyGoesToTheAuthorsBoardWithTheirNameLinked)
     ASSERT_NE(cell, nullptr);
     const std::string author = cell->username->text();
     EXPECT_FALSE(author.empty());
-    EXPECT_EQ(cell->actionbtn->tag(), 20001);
+    EXPECT_EQ(cell->actionbtn->targetID, "20001");
     uitest::tap(*cell->actionbtn);
     auto composer = std::dynamic_pointer_cast<ViewAlert>(composerShown());
     ASSERT_NE(composer, nullptr);
@@ -201,7 +201,7 @@ TEST_F(MessageBoardTest, AnotherUsersBoardTakesPostsForThatUserAndNoSwipes)
     ASSERT_TRUE(showsRows(*board, 1));
     EXPECT_TRUE(shows(*board->view(), "Ta的留言"));
     ASSERT_NE(board->commentButton, nullptr);
-    EXPECT_EQ(board->commentButton->tag(), 20001);
+    EXPECT_EQ(board->commentButton->targetID, "20001");
     EXPECT_TRUE(board->m_tableView->gestureRecognizers().empty());
     keepRender(*board->view(), "other-board.png");
 
@@ -238,7 +238,7 @@ TEST_F(MessageBoardTest, OnlyACommentAddedMakesTheGalleryRefetchOnClose)
             auto cell = std::dynamic_pointer_cast<LeaveMessageCell>(
                 comments->m_tableView->m_tableView->cellForRowAtIndexPath({0, 0}));
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->actionbtn->tag(), 901);
+            EXPECT_EQ(cell->actionbtn->targetID, "901");
             uitest::tap(*cell->actionbtn);
             auto composer = composerShown();
             ASSERT_NE(composer, nullptr);

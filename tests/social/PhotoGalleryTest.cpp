@@ -269,7 +269,7 @@ TEST_F(PhotoGalleryTest, AClosedCommentListThatChangedCommentsBringsTheNewCount)
     EXPECT_LT(gallery->commentIconImg->frame().origin.x, 21) << "the longer count moves the content left";
 }
 
-TEST_F(PhotoGalleryTest, SavingWritesThePictureOrExplainsTheMissingPermission)
+TEST_F(PhotoGalleryTest, SavingWritesThePictureOrItsThumbnailOrExplainsTheMissingPermission)
 {
     const auto folder = AppFolders::home() / "saved";
     UIImagePickerController::setPhotoLibraryFolder(folder);
@@ -280,6 +280,17 @@ TEST_F(PhotoGalleryTest, SavingWritesThePictureOrExplainsTheMissingPermission)
     auto saved = UIImage::imageWithContentsOfFile((folder / "IMG_0001.png").string());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->pixelWidth(), PhotoDesk::kFullWidth);
+
+    // Before the full-size picture is there, the thumbnail shown is saved.
+    advance(3);
+    auto photo = gallery->currentPhoto();
+    ASSERT_TRUE(waitFor([&] { return photo->hasThumbLoaded(); }));
+    photo->unloadFullsize();
+    gallery->actionSave(gallery->saveBtn.get());
+    ASSERT_TRUE(waitFor([&] { return shows(*gallery->view(), "保存图片成功"); }));
+    saved = UIImage::imageWithContentsOfFile((folder / "IMG_0002.png").string());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->pixelWidth(), photo->thumbnail()->pixelWidth());
 
     advance(3);
     PhotoAlbumAccess::setDenied(true);

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
@@ -290,16 +291,17 @@ TEST_F(UploadScreenTest, WithoutNetworkOrWithTooLargeAPictureNothingIsSent)
     Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
     RunLoop::main().advance(3s);
 
-    // A crop refused as too large stays the screen's picture: the whole-picture button then
-    // offers that cropped part, refused again.
+    // The overlay shows at once while the picture is encoded off the main loop. A crop refused
+    // as too large leaves the whole picture to the whole-picture button (refused too here).
     screen->setImage(testPicture(1600, 1600, true));
     screen->setCropWithImage(screen->image());
     uitest::tap(*screen->cutBtn);
-    EXPECT_TRUE(shows(*screen->view(), "图片超过限制，请用截图！"));
-    EXPECT_EQ(screen->image()->pixelWidth(), 800);
+    EXPECT_TRUE(uitest::findOfClass<ProgressHUD>(*screen->view()));
+    ASSERT_TRUE(waitFor([&] { return shows(*screen->view(), "图片超过限制，请用截图！"); }));
+    EXPECT_EQ(screen->image()->pixelWidth(), 1600);
     RunLoop::main().advance(3s);
     uitest::tap(*screen->allBtn);
-    EXPECT_TRUE(shows(*screen->view(), "图片超过限制，请用截图！"));
+    ASSERT_TRUE(waitFor([&] { return shows(*screen->view(), "图片超过限制，请用截图！"); }));
     settle();
     EXPECT_FALSE(upload("photo"));
     EXPECT_EQ(root->presentedViewController(), screen);

@@ -2,6 +2,7 @@
 #include "platform/foundation/DeviceIdentifier.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,42 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaries)
     EXPECT_FALSE(readWholeFile(home.path())); // a folder
     // A path whose parent is a file cannot be written; the failure is reported.
     EXPECT_FALSE(writeFileAtomically(file / "child", std::string("x")));
+}
+
+namespace {
+unsigned modeOf(const fs::path& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+} // namespace
+
+// The stored login lives in these files: nobody else on the machine may read them, also where
+// an earlier version left the folders and the preferences readable by all.
+TEST(Files, StoredFilesAndTheirFoldersAreTheUsersAlone)
+{
+    TempHome home;
+    const auto preferences = home.path() / "Library/Preferences";
+    fs::create_directories(preferences);
+    ASSERT_TRUE(writeFileAtomically(preferences / "lumora.plist", std::string("<plist/>"), 0644));
+    for (const auto& folder : {home.path(), home.path() / "Library", preferences})
+        fs::permissions(folder, fs::perms(0755));
+
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setInteger(1, "launchCount");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(modeOf(defaults.path()), 0600u);
+    EXPECT_EQ(AppFolders::preferences(), preferences);
+    for (const auto& folder : {home.path(), home.path() / "Library", preferences})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder;
+
+    const auto fresh = home.path() / "Documents/new/deeper/f.plist";
+    ASSERT_TRUE(writeFileAtomically(fresh, std::string("x")));
+    ASSERT_TRUE(writeCacheFileAtomically(home.path() / "Library/Caches/c", {1}));
+    EXPECT_EQ(modeOf(fresh), 0600u);
+    EXPECT_EQ(modeOf(home.path() / "Library/Caches/c"), 0600u);
+    EXPECT_EQ(modeOf(fresh.parent_path()), 0700u);
+    EXPECT_EQ(modeOf(fresh.parent_path().parent_path()), 0700u);
 }
 
 // Cache files skip the wait for the disk, nothing else: they are whole, of any size.

@@ -9,11 +9,17 @@
 #include "tests/shell/app/KeepRender.h"
 #include "tools/standin/AccountsDesk.h"
 
+#include "platform/foundation/RunLoop.h"
+#include "service/ServerInfo.h"
+#include "shell/ui/LeftMenuActions.h"
+
 #include "platform/ui/testing/ViewQuery.h"
 #include "service/ClientConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -63,6 +69,14 @@ TEST_F(AccountsLoopbackTest, RegisterThenLogInAgainChangeThePasswordAndLogInWith
     EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginBackAction", "loginReloadData"}));
     EXPECT_EQ(LoginHistory::names(), std::vector<std::string>{"newcomer"});
     EXPECT_EQ(StoredLogin::password(), "first666");
+    // Nobody else on the machine reads the stored login back.
+    for (const auto& file : {LoginHistory::path(), UserDefaults::standardUserDefaults().path()}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+        ASSERT_EQ(::stat(file.parent_path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << file.parent_path();
+    }
 
     // The next launch: a fresh process state, the login screen ready with the remembered account.
     UserInfo::sharedInstance().clear();
@@ -200,10 +214,27 @@ TEST_F(AccountsLoopbackTest, TheDropDownOffersTheNamesThatLoggedInHere)
     login->downListAct(nullptr);
     RunLoop::main().advance(std::chrono::seconds(5));
     keepRender(*app->window, "LoginDropDown.png");
+    // A row under the finger turns white with its name grey.
+    auto row = std::dynamic_pointer_cast<ExistAccountCell>(login->listTable->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(row);
+    row->setHighlighted(true);
+    EXPECT_EQ(row->backgroundColor(), UIColor::whiteColor());
+    EXPECT_TRUE(row->accountLabel->isHighlighted());
+    keepRender(*app->window, "LoginDropDownRowTouched.png");
+    row->setHighlighted(false);
+    EXPECT_FALSE(row->accountLabel->isHighlighted());
     login->pwdTF->setText("typed");
     login->tableViewDidSelectRowAtIndexPath(login->listTable.get(), {0, 1});
     EXPECT_EQ(login->accountTF->text(), "bo");
     EXPECT_EQ(login->pwdTF->text(), "");
+}
+
+// A login asked for where the status bar was hidden (a live room) shows it again.
+TEST_F(AccountsLoopbackTest, TheLoginScreenShowsTheStatusBar)
+{
+    UIApplication::sharedApplication().setStatusBarHidden(true);
+    openLogin();
+    EXPECT_FALSE(UIApplication::sharedApplication().isStatusBarHidden());
 }
 
 TEST_F(AccountsLoopbackTest, TheHistoryKeepsTheServicesSpellingAndARefusalStoresNothing)
@@ -221,6 +252,66 @@ TEST_F(AccountsLoopbackTest, TheHistoryKeepsTheServicesSpellingAndARefusalStores
     ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
     EXPECT_EQ(StoredLogin::name(), "LUMORA_Demo") << "as typed";
     EXPECT_EQ(LoginHistory::names(), std::vector<std::string>{"lumora_demo"}) << "as the service spells it";
+}
+
+// Whichever screen asked for the login, the home rebuilds its follow tab a tenth of a second
+// after the answer, so that it lists the stars of the user now logged in.
+TEST_F(AccountsLoopbackTest, ALoginRebuildsTheHomesFollowTab)
+{
+    auto home = std::dynamic_pointer_cast<LumoraViewController>(app->showViewController("lumoraViewController"));
+    home->view();
+    home->actionFollowPage(home->followBtn.get());
+    const auto before = home->followView.lock();
+    ASSERT_FALSE(before->m_notLoginView->isHidden());
+    auto login = openLogin();
+    login->accountTF->setText("lumora_demo");
+    login->pwdTF->setText("demo1234");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    EXPECT_EQ(home->followView.lock(), before);
+    RunLoop::main().advance(seconds(0.1));
+    const auto after = home->followView.lock();
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after->m_notLoginView->isHidden());
+}
+
+// The automatic login with the remembered account is still on its way when the user logs in
+// by hand as someone else: its late answer changes neither the user nor the session.
+TEST_F(AccountsLoopbackTest, ALateAutomaticLoginYieldsToALoginByHand)
+{
+    StoredLogin::remember("lumora_demo", "demo1234");
+    std::atomic<int> loginsAnswered = 0;
+    service.setRequestObserver([&](const ReceivedRequest& request, int) {
+        if (fieldValue(request.fields, "mtd") == "MobileService.UserService.loginWithUserInfo")
+            ++loginsAnswered;
+    });
+    service.setReplyDelay("MobileService.UserService.loginWithUserInfo", std::chrono::milliseconds(200));
+    LeftMenuActions::current()->updateUserInfo();
+    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+
+    auto login = openLogin();
+    login->accountTF->setText("xiaolu_sings");
+    login->pwdTF->setText("xiaolu123");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return loginsAnswered == 2 && UserInfo::sharedInstance().isLogin; }));
+    settle();
+    EXPECT_EQ(UserInfo::sharedInstance().userName, "xiaolu_sings");
+    EXPECT_EQ(ServerInfo::sharedInstance().connectedUserId, UserInfo::sharedInstance().userId);
+    EXPECT_EQ(StoredLogin::name(), "xiaolu_sings");
+}
+
+// A reply the client cannot read is told as the time-out it amounts to, in the user's language.
+TEST_F(AccountsLoopbackTest, AnUnreadableReplyIsToldAsATimeOut)
+{
+    service.setRawReply("/MServices.php", RawReply{200, "<html>busy</html>", "text/html"});
+    auto login = openLogin();
+    login->accountTF->setText("lumora_demo");
+    login->pwdTF->setText("demo1234");
+    login->loginAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return shows(*login->view(), "网络连接超时！"); }));
+    EXPECT_FALSE(shows(*login->view(), "service response fail!"));
+    EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
 }
 
 TEST_F(AccountsLoopbackTest, EmptyFieldsSendNothing)

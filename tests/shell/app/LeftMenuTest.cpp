@@ -13,6 +13,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
 
@@ -308,7 +309,7 @@ TEST_F(LeftMenuTest, StartUpWithoutAStoredLoginAsksNothing)
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
 }
 
-TEST_F(LeftMenuTest, AFailedAutomaticLoginLeavesTheHeaderLoggedOut)
+TEST_F(LeftMenuTest, ARefusedAutomaticLoginLeavesTheHeaderLoggedOutAndSaysSo)
 {
     storeAccount(true);
     UserDefaults::standardUserDefaults().setObject(PasswordCipher::encipher("wrong"), LeftMenuViewController::kLoginPasswordKey);
@@ -320,6 +321,7 @@ TEST_F(LeftMenuTest, AFailedAutomaticLoginLeavesTheHeaderLoggedOut)
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
     EXPECT_FALSE(menu->loginbtn->isHidden());
     EXPECT_EQ(PushService::alias(), "");
+    EXPECT_TRUE(uitest::findByText(*app->window, "登录失败，请重试！")) << "the user is told, not left logged out silently";
 }
 
 TEST_F(LeftMenuTest, ALoggedInUserIsRefreshedFromTheirRecord)

@@ -6,6 +6,7 @@
 #include "tests/shell/app/KeepRender.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -132,8 +133,14 @@ TEST_F(SettingsPanelTest, LogOutClearsTheUserTheRememberedAccountAndTheAliasButK
     EXPECT_EQ((*weibo)["AccesstokenKey"], "");
     ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
     EXPECT_EQ(fieldValue(service.requests()[0].fields, "mtd"), "MobileService.UserService.logout");
+    // The home, on its main tab, is the centre again and says the user is out.
+    auto home = app->valueForKey("lumoraViewController");
+    ASSERT_TRUE(home);
+    auto centre = std::dynamic_pointer_cast<UINavigationController>(drawer->centerViewController());
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(centre->topViewController(), home);
+    EXPECT_TRUE(uitest::findByText(*home->view(), "已成功退出登录"));
     RunLoop::main().advance(std::chrono::seconds(1));
-    EXPECT_NE(drawer->centerViewController(), nullptr);
     settings->viewWillAppear(false);
     EXPECT_EQ(settings->m_tableView->numberOfSections(), 1);
 }
