@@ -21,6 +21,12 @@ lumora_pkg(RTMP librtmp)
 lumora_pkg(SOUNDTOUCH soundtouch)
 lumora_pkg(CPP_HTTPLIB cpp-httplib)
 lumora_pkg(WEBKIT webkit2gtk-4.1 gtk+-3.0)
+# GModule asks programs to export all their symbols (for GtkBuilder's signal handlers, which we
+# do not use). Exported, our sanitized copies of inline library code (shared_ptr's counts) would
+# stand in for the web engine's own, which the undefined-behaviour checks then misjudge.
+get_target_property(webkit_link_options PkgConfig::WEBKIT INTERFACE_LINK_OPTIONS)
+list(REMOVE_ITEM webkit_link_options "-Wl,--export-dynamic")
+set_target_properties(PkgConfig::WEBKIT PROPERTIES INTERFACE_LINK_OPTIONS "${webkit_link_options}")
 lumora_pkg(MINIZIP minizip)
 
 # Standalone Asio is header-only and ships no pkg-config file.

@@ -1,6 +1,8 @@
 // Rooms entered from the home grid, as a user enters them.
 #include "tests/journeys/Journey.h"
 
+#include "platform/foundation/PercentEscapes.h"
+
 #include <nlohmann/json.hpp>
 
 namespace lumora {
@@ -37,6 +39,46 @@ TEST_F(RoomJourney, ALiveRoomFromTheHomeGridSendsAChatLineAndShowsItsEcho)
     const auto chat = linesWithCmd(sessions[0], kChat);
     ASSERT_EQ(chat.size(), 1u) << "the line was sent once";
     EXPECT_NE(chat[0].find("晚上好，旅程一号"), std::string::npos) << chat[0];
+}
+
+// The show room keeps a chat server of its own for the programme on air; entered from the home
+// grid, its enter line carries the key the room information gives.
+TEST_F(RoomJourney, AShowRoomFromTheHomeGridEntersItsChat)
+{
+    play("show-room-chat.steps", {"--remember-login", "lumora_demo:demo1234"});
+
+    auto sessions = enteredSessions(service, "70001");
+    ASSERT_FALSE(sessions.empty()) << "no chat connection entered the show room";
+    for (const auto& session : sessions) {
+        EXPECT_TRUE(session.entered) << "the chat server refused the enter line: "
+                                     << linesWithCmd(session, kEnterRoom).front();
+        EXPECT_FALSE(session.enterRefused);
+    }
+    EXPECT_EQ(sessions.size(), 1u) << "the show room entered its chat once, without reconnecting";
+}
+
+TEST_F(RoomJourney, ALoggedInViewersGiftIsPaidOnceAndShownInTheRoom)
+{
+    const long long before = service.wallets().balance("10001");
+    play("gift-sent.steps", {"--remember-login", "lumora_demo:demo1234"});
+
+    const auto sends = calls("MobileService.GiftService.sendGift");
+    ASSERT_EQ(sends.size(), 1u) << "the gift was sent once";
+    const auto args =
+        nlohmann::json::parse(percentUnescape(fieldValue(sends[0].fields, "args")).value_or(""), nullptr, false);
+    ASSERT_TRUE(args.is_object());
+    EXPECT_EQ(args.value("giftId", nlohmann::json()).dump(), "101") << "the rose, the panel's first gift";
+    const long long count = std::stoll(args.value("giftNum", nlohmann::json(0)).dump());
+    EXPECT_GE(count, 1);
+    EXPECT_EQ(service.wallets().balance("10001"), before - count) << "a rose costs one coin, taken once";
+}
+
+TEST_F(RoomJourney, AVisitorsGiftSendAsksForALoginAndSendsNothing)
+{
+    play("gift-visitor.steps");
+
+    EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty());
+    EXPECT_TRUE(calls("MobileService.UserService.loginWithUserInfo").empty()) << "nobody logged in by themselves";
 }
 
 } // namespace lumora
