@@ -1,75 +1,119 @@
-#include "stats/BackgroundThreads.h"
+#include "stats/BackgroundWorker.h"
 
-#include <atomic>
-#include <list>
-#include <memory>
+#include "platform/foundation/UserDefaults.h"
+
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
 struct Job {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    std::function<void()> run;
+    std::function<void()> instead;
 };
 
-struct Jobs {
+// Never destroyed: the worker may still be inside a post (up to its time-out) when the process
+// ends, and must find its state there.
+struct Worker {
     std::mutex mutex;
-    std::list<Job> running;
+    std::condition_variable changed;
+    std::deque<Job> waiting;
+    bool running = false; // a job is under way
+    bool threadStarted = false;
 
-    // Ended threads are joined as new ones start, so the list stays short.
-    void reapEnded()
+    void loop()
     {
-        for (auto it = running.begin(); it != running.end();) {
-            if (it->ended->load()) {
-                it->thread.join();
-                it = running.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    void joinAll()
-    {
+        std::unique_lock lock(mutex);
         for (;;) {
-            std::list<Job> taken;
-            {
-                std::lock_guard lock(mutex);
-                if (running.empty())
-                    return;
-                taken.swap(running);
-            }
-            for (Job& job : taken)
-                job.thread.join();
+            changed.wait(lock, [&] { return !waiting.empty(); });
+            Job job = std::move(waiting.front());
+            waiting.pop_front();
+            running = true;
+            lock.unlock();
+            job.run();
+            job = {};
+            lock.lock();
+            running = false;
+            changed.notify_all();
         }
     }
-
-    ~Jobs() { joinAll(); }
 };
 
-Jobs& jobs()
+Worker& worker()
 {
-    static Jobs all;
-    return all;
+    static auto* one = new Worker;
+    return *one;
 }
+
+// Gives up the jobs still waiting: their `instead` runs here, outside the lock.
+void giveUp(std::deque<Job> jobs)
+{
+    for (auto& job : jobs)
+        if (job.instead)
+            job.instead();
+}
+
+// At the end of the process the worker gets its last second.
+struct QuitWait {
+    ~QuitWait() { BackgroundWorker::finish(); }
+} quitWait;
 
 } // namespace
 
-namespace BackgroundThreads {
+namespace BackgroundWorker {
 
-void start(std::function<void()> job)
+void start(std::function<void()> job, std::function<void()> instead)
 {
-    Jobs& all = jobs();
-    std::lock_guard lock(all.mutex);
-    all.reapEnded();
-    Job& added = all.running.emplace_back();
-    added.thread = std::thread([job = std::move(job), ended = added.ended] {
-        job();
-        ended->store(true);
-    });
+    Worker& w = worker();
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(w.mutex);
+        if (!w.threadStarted) {
+            std::thread([&w] { w.loop(); }).detach();
+            w.threadStarted = true;
+        }
+        while (w.waiting.size() >= kMostWaiting) {
+            dropped.push_back(std::move(w.waiting.front()));
+            w.waiting.pop_front();
+        }
+        w.waiting.push_back({std::move(job), std::move(instead)});
+        w.changed.notify_all();
+    }
+    giveUp(std::move(dropped));
 }
 
-void waitUntilIdle() { jobs().joinAll(); }
+void waitUntilIdle()
+{
+    Worker& w = worker();
+    std::unique_lock lock(w.mutex);
+    w.changed.wait(lock, [&] { return w.waiting.empty() && !w.running; });
+}
 
-} // namespace BackgroundThreads
+bool finish(std::chrono::milliseconds limit)
+{
+    Worker& w = worker();
+    std::deque<Job> left;
+    bool ended = false;
+    {
+        std::unique_lock lock(w.mutex);
+        ended = w.changed.wait_for(lock, limit, [&] { return w.waiting.empty() && !w.running; });
+        left.swap(w.waiting);
+        w.changed.notify_all();
+    }
+    giveUp(std::move(left));
+    if (!ended)
+        lumora::UserDefaults::standardUserDefaults().synchronize();
+    return ended;
+}
+
+size_t pending()
+{
+    Worker& w = worker();
+    std::lock_guard lock(w.mutex);
+    return w.waiting.size() + (w.running ? 1 : 0);
+}
+
+} // namespace BackgroundWorker

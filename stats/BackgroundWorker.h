@@ -1,13 +1,24 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <functional>
 
-// The agent's background work: every job on a new thread of its own, as the posts want. The
-// threads are kept so that the process (or a test) can wait for the posts still under way
-// instead of ending under them.
-namespace BackgroundThreads {
+// The agent's background work: one worker thread runs the jobs in the order they came, so a
+// burst of records never starts a burst of threads. At most kMostWaiting jobs wait; beyond that
+// the oldest waiting job is given up and its `instead` runs in its place (a post keeps its record
+// in its queue). Quitting waits at most kQuitWait for the jobs.
+namespace BackgroundWorker {
 
-void start(std::function<void()> job);
-// Waits until every job started so far, and every job they started, has ended.
+inline constexpr size_t kMostWaiting = 100;
+inline constexpr std::chrono::milliseconds kQuitWait{1000};
+
+void start(std::function<void()> job, std::function<void()> instead = {});
+// Waits until every job started so far has ended or was given up.
 void waitUntilIdle();
+// The end of the process: waits at most `limit` for the jobs; those still waiting then are given
+// up, their `instead` run on this thread. Answers whether every job had ended.
+bool finish(std::chrono::milliseconds limit = kQuitWait);
+// How many jobs wait or run.
+size_t pending();
 
-} // namespace BackgroundThreads
+} // namespace BackgroundWorker
