@@ -43,6 +43,11 @@ bool readStep(const std::string& line, ScriptedStep& step)
         step.text = restOf(words);
         return !step.text.empty();
     }
+    if (action == "wait-text" || action == "wait-reach") {
+        step.action = action == "wait-text" ? ScriptedStep::Action::WaitText : ScriptedStep::Action::WaitReach;
+        step.text = restOf(words);
+        return !step.text.empty();
+    }
     if (action == "type") {
         step.action = ScriptedStep::Action::Type;
         if (!(words >> step.index) || step.index < 0)
@@ -61,6 +66,14 @@ std::shared_ptr<UIView> topmostShowing(UIWindow& window, const std::string& text
         if (uitest::findByText(*view, text) == view && uitest::isVisible(*view))
             found = view;
     return found;
+}
+
+// A finger at the middle of the view would reach it or the control it lies in.
+bool withinReach(UIWindow& window, const std::shared_ptr<UIView>& view)
+{
+    const CGRect bounds = view->bounds();
+    const auto reached = window.hitTest(view->convertPointToWindow({bounds.midX(), bounds.midY()}), nullptr);
+    return reached && (reached == view || reached->isDescendantOfView(view.get()) || view->isDescendantOfView(reached.get()));
 }
 
 std::shared_ptr<UITextField> shownTextField(UIWindow& window, int index)
@@ -97,8 +110,16 @@ std::variant<ScriptedSteps, std::string> ScriptedSteps::parse(const std::string&
 
 void ScriptedSteps::playDue(UIWindow& window, double secondsSinceLaunch)
 {
-    while (m_next < m_steps.size() && m_steps[m_next].at <= secondsSinceLaunch)
-        play(window, m_steps[m_next++]);
+    while (m_next < m_steps.size() && m_steps[m_next].at <= secondsSinceLaunch) {
+        const ScriptedStep& step = m_steps[m_next];
+        if (step.action == ScriptedStep::Action::WaitText || step.action == ScriptedStep::Action::WaitReach) {
+            auto shown = topmostShowing(window, step.text);
+            if (!shown || (step.action == ScriptedStep::Action::WaitReach && !withinReach(window, shown)))
+                return;
+        }
+        ++m_next;
+        play(window, step);
+    }
 }
 
 void ScriptedSteps::play(UIWindow& window, const ScriptedStep& step)
@@ -119,6 +140,10 @@ void ScriptedSteps::play(UIWindow& window, const ScriptedStep& step)
         uitest::tap(*view);
         return;
     }
+    case ScriptedStep::Action::WaitText:
+    case ScriptedStep::Action::WaitReach:
+        Log::write("step waited for \"" + step.text + "\"");
+        return;
     case ScriptedStep::Action::Type:
         if (auto field = shownTextField(window, step.index))
             uitest::type(*field, step.text);

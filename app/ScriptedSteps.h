@@ -15,8 +15,11 @@ class UIWindow;
 //   tap-text TEXT           a tap at the middle of the topmost shown view showing the text
 //   drag X1 Y1 X2 Y2        a finger moved from one point to the other
 //   type INDEX TEXT         typing into the INDEX-th shown text field (from 0)
+//   wait-text TEXT          the steps after it wait until a shown view shows the text
+//   wait-reach TEXT         the same, and a finger at the view's middle reaches it (nothing lies
+//                           over it, no drawer or splash is moving it away)
 struct ScriptedStep {
-    enum class Action { Tap, TapText, Drag, Type };
+    enum class Action { Tap, TapText, Drag, Type, WaitText, WaitReach };
     double at = 0;
     Action action = Action::Tap;
     CGPoint from{};

@@ -70,6 +70,38 @@ TEST(ScriptedSteps, PlaysEachStepOnceWhenItsTimeHasCome)
     }
 }
 
+// A wait holds the steps after it, whatever their times, until its text is shown (and, for a
+// reach, until a finger would reach it).
+TEST(ScriptedSteps, AWaitHoldsTheLaterStepsUntilItsTextIsShown)
+{
+    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(20, 20, 100, 40));
+    button->setTitle("充值", UIControlStateNormal);
+    button->setHidden(true);
+    auto counter = std::make_shared<TapCounter>();
+    button->addTarget(counter, &TapCounter::tapped, UIControlEventTouchUpInside);
+    window->addSubview(button);
+
+    auto cover = std::make_shared<UIButton>(CGRectMake(0, 0, 320, 480));
+    window->addSubview(cover);
+    auto parsed = ScriptedSteps::parse("0 wait-text 充值\n0 wait-reach 充值\n0 tap-text 充值\n");
+    ASSERT_TRUE(std::holds_alternative<ScriptedSteps>(parsed));
+    auto steps = std::get<ScriptedSteps>(parsed);
+    steps.playDue(*window, 5);
+    EXPECT_EQ(counter->taps, 0);
+    EXPECT_FALSE(steps.finished());
+    button->setHidden(false);
+    steps.playDue(*window, 5.1);
+    EXPECT_EQ(counter->taps, 0) << "shown, but out of a finger's reach";
+    cover->removeFromSuperview();
+    steps.playDue(*window, 5.2);
+    EXPECT_EQ(counter->taps, 1);
+    EXPECT_TRUE(steps.finished());
+    EXPECT_TRUE(std::holds_alternative<std::string>(ScriptedSteps::parse("1 wait-text")));
+}
+
 // Every steps file of the demo, and every one that scripts/demo hands to a launch, is there and
 // is read whole, so that a broken line fails here rather than silently in the demo.
 TEST(ScriptedSteps, TheDemosStepsFilesAreUnderstood)

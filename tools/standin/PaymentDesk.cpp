@@ -192,16 +192,18 @@ bool PaymentDesk::keepIn(const std::filesystem::path& folder)
     if (!kept.is_object())
         return false;
     m_issued = std::max(m_issued, kept.value("issued", 0LL));
-    for (const auto& [order, owner] : kept.value("orders", json::object()).items())
+    const json orders = kept.value("orders", json::object()), confirmed = kept.value("confirmed", json::array()),
+               transactions = kept.value("transactions", json::array()), credits = kept.value("credits", json::array());
+    for (const auto& [order, owner] : orders.items())
         if (owner.is_string())
             m_storeOrders[order] = owner.get<std::string>();
-    for (const auto& order : kept.value("confirmed", json::array()))
+    for (const auto& order : confirmed)
         if (order.is_string())
             m_confirmedStoreOrders.insert(order.get<std::string>());
-    for (const auto& transaction : kept.value("transactions", json::array()))
+    for (const auto& transaction : transactions)
         if (transaction.is_string())
             m_creditedTransactions.insert(transaction.get<std::string>());
-    for (const auto& credit : kept.value("credits", json::array())) {
+    for (const auto& credit : credits) {
         if (!credit.is_object() || !credit.contains("user") || !credit["user"].is_string()
             || !credit.contains("coins") || !credit["coins"].is_number_integer())
             continue;

@@ -312,7 +312,7 @@ TEST_F(StandinTest, AppStoreCreditsOutliveARestartOfTheDesk)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("payment-desk-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    const SharedConstants constants = SharedConstants::load(StandinService::defaultClientConfig());
+    const SharedConstants constants = SharedConstants::load(testClientConfig());
     auto orderOf = [](PaymentDesk& desk, const Order& o) {
         return desk.order(splitForTest(orderQuery(o, false, false)))["order"].get<std::string>();
     };
