@@ -43,6 +43,11 @@ bool readStep(const std::string& line, ScriptedStep& step)
         step.text = restOf(words);
         return !step.text.empty();
     }
+    if (action == "wait") {
+        step.action = ScriptedStep::Action::Wait;
+        return static_cast<bool>(words >> step.seconds) && std::isfinite(step.seconds) && step.seconds >= 0 &&
+               restOf(words).empty();
+    }
     if (action == "wait-text" || action == "wait-reach") {
         step.action = action == "wait-text" ? ScriptedStep::Action::WaitText : ScriptedStep::Action::WaitReach;
         step.text = restOf(words);
@@ -112,6 +117,13 @@ void ScriptedSteps::playDue(UIWindow& window, double secondsSinceLaunch)
 {
     while (m_next < m_steps.size() && m_steps[m_next].at <= secondsSinceLaunch) {
         const ScriptedStep& step = m_steps[m_next];
+        if (step.action == ScriptedStep::Action::Wait) {
+            if (!m_waitReachedAt)
+                m_waitReachedAt = secondsSinceLaunch;
+            if (secondsSinceLaunch < *m_waitReachedAt + step.seconds)
+                return;
+            m_waitReachedAt.reset();
+        }
         if (step.action == ScriptedStep::Action::WaitText || step.action == ScriptedStep::Action::WaitReach) {
             auto shown = topmostShowing(window, step.text);
             if (!shown || (step.action == ScriptedStep::Action::WaitReach && !withinReach(window, shown)))
@@ -140,6 +152,8 @@ void ScriptedSteps::play(UIWindow& window, const ScriptedStep& step)
         uitest::tap(*view);
         return;
     }
+    case ScriptedStep::Action::Wait:
+        return;
     case ScriptedStep::Action::WaitText:
     case ScriptedStep::Action::WaitReach:
         Log::write("step waited for \"" + step.text + "\"");

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/Geometry.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,9 +19,12 @@ class UIWindow;
 //   wait-text TEXT          the steps after it wait until a shown view shows the text
 //   wait-reach TEXT         the same, and a finger at the view's middle reaches it (nothing lies
 //                           over it, no drawer or splash is moving it away)
+//   wait SECONDS            the steps after it wait that long from when it was reached (for
+//                           an animation that runs on after a wait)
 struct ScriptedStep {
-    enum class Action { Tap, TapText, Drag, Type, WaitText, WaitReach };
+    enum class Action { Tap, TapText, Drag, Type, WaitText, WaitReach, Wait };
     double at = 0;
+    double seconds = 0;
     Action action = Action::Tap;
     CGPoint from{};
     CGPoint to{};
@@ -44,6 +48,7 @@ private:
 
     std::vector<ScriptedStep> m_steps;
     size_t m_next = 0;
+    std::optional<double> m_waitReachedAt; // when the wait step due now was reached
 };
 
 } // namespace lumora

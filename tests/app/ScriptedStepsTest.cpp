@@ -98,8 +98,17 @@ TEST(ScriptedSteps, AWaitHoldsTheLaterStepsUntilItsTextIsShown)
     cover->removeFromSuperview();
     steps.playDue(*window, 5.2);
     EXPECT_EQ(counter->taps, 1);
+
+    // A pause counts from when it was reached, not from the launch.
+    auto paused = std::get<ScriptedSteps>(ScriptedSteps::parse("0 wait-text 充值\n0 wait 1.5\n0 tap-text 充值\n"));
+    paused.playDue(*window, 10);
+    paused.playDue(*window, 11.4);
+    EXPECT_EQ(counter->taps, 1);
+    paused.playDue(*window, 11.5);
+    EXPECT_EQ(counter->taps, 2);
     EXPECT_TRUE(steps.finished());
-    EXPECT_TRUE(std::holds_alternative<std::string>(ScriptedSteps::parse("1 wait-text")));
+    for (const char* wrong : {"1 wait-text", "1 wait", "1 wait -2", "1 wait 2 s"})
+        EXPECT_TRUE(std::holds_alternative<std::string>(ScriptedSteps::parse(wrong))) << wrong;
 }
 
 // Every steps file of the demo, and every one that scripts/demo hands to a launch, is there and
