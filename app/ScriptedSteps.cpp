@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace lumora {
@@ -86,8 +87,11 @@ bool readStep(const std::string& line, ScriptedStep& step)
         std::string name;
         return static_cast<bool>(words >> name) && readKey(name, step.key) && restOf(words).empty();
     }
-    if (action == "wait" || action == "wait-page" || action == "wait-log") {
-        step.action = action == "wait" ? Action::Wait : action == "wait-page" ? Action::WaitPage : Action::WaitLog;
+    static const std::map<std::string, Action> waits = {
+        {"wait", Action::Wait}, {"wait-reach", Action::WaitReach}, {"wait-page", Action::WaitPage},
+        {"wait-log", Action::WaitLog}};
+    if (auto wait = waits.find(action); wait != waits.end()) {
+        step.action = wait->second;
         if (!(words >> step.timeout) || !std::isfinite(step.timeout) || step.timeout <= 0)
             return false;
         step.text = restOf(words);
@@ -108,6 +112,15 @@ std::shared_ptr<UIView> topmostShowing(UIWindow& window, const std::string& text
         if (uitest::findByText(*view, text) == view && uitest::isVisible(*view))
             found = view;
     return found;
+}
+
+// A finger at the middle of the view would reach it or the control it lies in.
+bool withinReach(UIWindow& window, const std::shared_ptr<UIView>& view)
+{
+    const CGRect bounds = view->bounds();
+    const auto reached = window.hitTest(view->convertPointToWindow({bounds.midX(), bounds.midY()}), nullptr);
+    return reached && (reached == view || reached->isDescendantOfView(view.get()) ||
+                       view->isDescendantOfView(reached.get()));
 }
 
 std::shared_ptr<UITextField> shownTextField(UIWindow& window, int index)
@@ -181,7 +194,13 @@ ScriptedSteps::Progress ScriptedSteps::playDue(UIWindow& window, double secondsS
         return Progress::FellShort;
     if (m_quit)
         return Progress::Quit;
-    return finished() ? Progress::Finished : Progress::Playing;
+    if (!finished())
+        return Progress::Playing;
+    if (!m_toldDone) {
+        m_toldDone = true;
+        Log::write("steps done");
+    }
+    return Progress::Finished;
 }
 
 void ScriptedSteps::runEnded(double secondsSinceLaunch)
@@ -257,6 +276,12 @@ ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep&
         if (m_waitStartedAt < 0)
             m_waitStartedAt = now;
         return waitFor(topmostShowing(window, step.text) != nullptr, step, now, "nothing showed");
+    case Action::WaitReach: {
+        if (m_waitStartedAt < 0)
+            m_waitStartedAt = now;
+        auto shown = topmostShowing(window, step.text);
+        return waitFor(shown && withinReach(window, shown), step, now, "nothing within reach showed");
+    }
     case Action::WaitPage: {
         if (m_waitStartedAt < 0)
             m_waitStartedAt = now;

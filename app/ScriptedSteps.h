@@ -23,14 +23,17 @@ class UIWindow;
 //   write TEXT              typing into the text field or text view that has the keyboard
 //   key Return|Backspace    a key of the keyboard, to the text input that has it
 //   wait SECONDS TEXT       until a shown view shows the text, at most SECONDS
+//   wait-reach SECONDS TEXT the same, and a finger at the view's middle reaches it (nothing lies
+//                           over it, no drawer or splash is moving it away)
 //   wait-page SECONDS TEXT  until a shown web page's text holds the text, at most SECONDS
 //   wait-log SECONDS TEXT   until the program logs a line holding the text (after the step
 //                           before was done), at most SECONDS: for what the screen does not show
 //   quit                    ends the run
 // A step that cannot be done (nothing to tap or type into, a wait that runs out) falls short:
-// no later step plays, and the run ends as failed, naming the step.
+// no later step plays, and the run ends as failed, naming the step. The log says when every
+// step was done ("steps done").
 struct ScriptedStep {
-    enum class Action { Tap, TapText, Drag, Type, Write, Key, Wait, WaitPage, WaitLog, Quit };
+    enum class Action { Tap, TapText, Drag, Type, Write, Key, Wait, WaitReach, WaitPage, WaitLog, Quit };
     double at = 0;
     bool afterPrevious = false; // `at` counts from the step before, not from the launch
     Action action = Action::Tap;
@@ -73,6 +76,7 @@ private:
     double m_waitStartedAt = -1; // when the current wait step began, -1 outside one
     double m_pageCheckedAt = -1;
     bool m_quit = false;
+    bool m_toldDone = false;
     std::string m_shortfall;
     // The log lines, kept from the start when a step waits for one; the lines before the mark
     // were logged before the step before the current one was done.

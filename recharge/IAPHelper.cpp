@@ -13,22 +13,49 @@ IAPHelper::IAPHelper(std::set<std::string> productIdentifiers)
 {
 }
 
+void IAPHelper::requestProducts()
+{
+    m_request = std::make_shared<SKProductsRequest>(m_productIdentifiers);
+    m_request->setDelegate(std::static_pointer_cast<IAPHelper>(shared_from_this()));
+    m_request->start();
+}
+
+void IAPHelper::cancelRequestProducts()
+{
+    if (m_request)
+        m_request->cancel();
+    m_request.reset();
+}
+
+void IAPHelper::productsRequestDidReceiveResponse(SKProductsRequest&, const SKProductsResponse& response)
+{
+    m_products = response.products;
+    m_request.reset();
+    NotificationCenter::defaultCenter().postNotificationName(ProductsLoaded,
+                                                         std::make_shared<std::vector<SKProduct>>(m_products));
+}
+
 void IAPHelper::purchaseByProductIdentifier(const std::string& productIdentifier) { purchaseStep(productIdentifier); }
 
-void IAPHelper::purchaseStep(const std::string& productIdentifier)
+void IAPHelper::purchaseStep(const std::string& productIdentifier, const std::string& paymentMark)
 {
     auto& queue = SKPaymentQueue::defaultQueue();
-    auto transactions = queue.transactions();
-    if (!transactions.empty() && transactions.front()->transactionState() == SKPaymentTransactionState::Purchased) {
-        Transaction first = transactions.front();
-        // Confirmations run on the main loop; the order step calls this from its own thread.
+    std::vector<Transaction> purchased;
+    for (const auto& transaction : queue.transactions())
+        if (transaction->transactionState() == SKPaymentTransactionState::Purchased)
+            purchased.push_back(transaction);
+    if (!purchased.empty()) {
+        auto completeAll = [this, purchased] {
+            for (const auto& transaction : purchased)
+                completeTransaction(transaction);
+        };
+        // Confirmations run on the main loop; a caller may be on another thread.
         if (RunLoop::isMainThread())
-            completeTransaction(first);
+            completeAll();
         else
-            DispatchQueue::main()->async([this, first] { completeTransaction(first); });
-        return;
+            DispatchQueue::main()->async(completeAll);
     }
-    queue.addPayment(SKPayment::paymentWithProductIdentifier(productIdentifier));
+    queue.addPayment(SKPayment{productIdentifier, paymentMark});
 }
 
 void IAPHelper::paymentQueueUpdatedTransactions(SKPaymentQueue&, const std::vector<Transaction>& transactions)

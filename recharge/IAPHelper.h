@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/foundation/Notification.h"
 #include "platform/sdk/SKPaymentQueue.h"
+#include "platform/sdk/SKProductsRequest.h"
 
 #include <atomic>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // What the purchase helper tells the panel, on the default notification centre (main thread).
 inline constexpr const char* ProductPurchasing = "ProductPurchasing";
@@ -32,20 +34,32 @@ enum IAPResultCode {
 // A StoreKit helper: the products it knows, the purchase step and the routing of each
 // transaction by its state. What a purchased transaction needs (recordTransaction) is left to a
 // subclass.
-class IAPHelper : public lumora::SKPaymentTransactionObserver {
+class IAPHelper : public lumora::SKPaymentTransactionObserver,
+                  public lumora::SKProductsRequestDelegate,
+                  public std::enable_shared_from_this<IAPHelper> {
 public:
     using Transaction = std::shared_ptr<lumora::SKPaymentTransaction>;
 
     explicit IAPHelper(std::set<std::string> productIdentifiers);
 
     const std::set<std::string>& productIdentifiers() const { return m_productIdentifiers; }
+    // Filled by the answer to requestProducts; the client fixes its products' titles and
+    // prices and never asks.
+    const std::vector<lumora::SKProduct>& products() const { return m_products; }
+    // The product information request under way.
+    const std::shared_ptr<lumora::SKProductsRequest>& request() const { return m_request; }
+    void requestProducts();
+    void cancelRequestProducts();
+    // Keeps the products, drops the request and posts ProductsLoaded with them.
+    void productsRequestDidReceiveResponse(lumora::SKProductsRequest& request,
+                                           const lumora::SKProductsResponse& response) override;
     // Products delivered through restored transactions.
     const std::set<std::string>& purchasedProducts() const { return m_purchasedProducts; }
     // Set while an order, a confirmation or a restore is under way.
     bool isLoading() const { return m_isLoading; }
 
-    // A purchased transaction first in the queue is completed instead of buying again;
-    // otherwise a payment for the product joins the queue.
+    // Purchased transactions still in the queue are completed through their own records, then a
+    // payment for the product joins the queue.
     virtual void purchaseByProductIdentifier(const std::string& productIdentifier);
 
     void paymentQueueUpdatedTransactions(lumora::SKPaymentQueue& queue, const std::vector<Transaction>& transactions) override;
@@ -53,7 +67,7 @@ public:
     virtual void recordTransaction(const Transaction& transaction);
     // Hands a purchased transaction to recordTransaction; it stays unfinished.
     void completeTransaction(const Transaction& transaction);
-    void failedTransaction(const Transaction& transaction);
+    virtual void failedTransaction(const Transaction& transaction);
     void restoreTransaction(const Transaction& transaction);
     void provideContent(const std::string& productIdentifier);
     // Posts the notification of the code (any unknown code: ProductErrorNotRestored).
@@ -61,13 +75,16 @@ public:
 
 protected:
     void setIsLoading(bool loading) { m_isLoading = loading; }
-    // The base purchase step; `productIdentifier` goes into a new payment when nothing purchased
-    // waits first in the queue.
-    void purchaseStep(const std::string& productIdentifier);
+    // The base purchase step: every purchased transaction waiting in the queue is completed (each
+    // is confirmed as its own purchase), then a new payment for the product, marked with
+    // `paymentMark`, joins the queue. Older purchases never take the new payment's order.
+    void purchaseStep(const std::string& productIdentifier, const std::string& paymentMark = {});
 
 private:
     const std::set<std::string> m_productIdentifiers;
     std::set<std::string> m_purchasedProducts;
+    std::vector<lumora::SKProduct> m_products;
+    std::shared_ptr<lumora::SKProductsRequest> m_request;
     // Read and written from the order's background thread and the main thread.
     std::atomic<bool> m_isLoading{false};
 };

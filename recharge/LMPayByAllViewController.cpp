@@ -65,6 +65,8 @@ void LMPayByAllViewController::viewDidLoad()
     prompt->setBackgroundColor(UIColor::clearColor());
     root->addSubview(prompt);
 
+    if (!target.lock())
+        target = std::static_pointer_cast<LMPayByAllViewController>(shared_from_this());
     alipayByn = methodButton(CGRectMake(52, 94, 75, 75), "topup_alipaybtn", &LMPayByAllViewController::actionAlipay);
     mobleBtn = methodButton(CGRectMake(193, 94, 75, 75), "topup_moblebtn", &LMPayByAllViewController::actionMoblePay);
     depositBtn = methodButton(CGRectMake(52, 212, 75, 75), "topup_depositbtn", &LMPayByAllViewController::actionDepositPay);
@@ -87,10 +89,7 @@ void LMPayByAllViewController::viewDidLoad()
     root->addSubview(m_paybyappstore);
     if (UserInfo::sharedInstance().isLogin)
         return;
-    for (const auto& view : {std::static_pointer_cast<UIView>(m_paybyappstore), std::static_pointer_cast<UIView>(alipayByn),
-                             std::static_pointer_cast<UIView>(mobleBtn), std::static_pointer_cast<UIView>(depositBtn),
-                             std::static_pointer_cast<UIView>(creditBtn)})
-        view->setUserInteractionEnabled(false);
+    setOfferTakesTouches(false);
     auto self = std::static_pointer_cast<LMPayByAllViewController>(shared_from_this());
     RunLoop::main().performAfter<LMPayByAllViewController>(
         seconds(kLoginDelaySeconds), self, "askForLogin", [](LMPayByAllViewController& hub) {
@@ -106,8 +105,7 @@ std::shared_ptr<UIButton> LMPayByAllViewController::methodButton(const CGRect& f
     button->setFrame(frame);
     button->setImage(BundleImage::named(std::string(image) + "n"), UIControlStateNormal);
     button->setImage(BundleImage::named(std::string(image) + "p"), UIControlStateHighlighted);
-    button->addTarget(std::static_pointer_cast<LMPayByAllViewController>(shared_from_this()), action,
-                      UIControlEventTouchUpInside);
+    button->addTarget(target.lock(), action, UIControlEventTouchUpInside);
     button->setExclusiveTouch(true);
     view()->addSubview(button);
     return button;
@@ -145,8 +143,23 @@ void LMPayByAllViewController::actionDepositPay(UIButton*) { openPaymentPage(Pay
 void LMPayByAllViewController::actionCreditPay(UIButton*) { openPaymentPage(PayTypeCredit); }
 void LMPayByAllViewController::actionAppStorePay(UIButton*) { openPaymentPage(PayTypeAppStore); }
 
+void LMPayByAllViewController::setOfferTakesTouches(bool takes)
+{
+    for (const auto& view : {std::static_pointer_cast<UIView>(m_paybyappstore), std::static_pointer_cast<UIView>(alipayByn),
+                             std::static_pointer_cast<UIView>(mobleBtn), std::static_pointer_cast<UIView>(depositBtn),
+                             std::static_pointer_cast<UIView>(creditBtn)})
+        if (view)
+            view->setUserInteractionEnabled(takes);
+}
+
+// The panel and the buttons switched off while nobody was logged in take taps again, and the
+// panel shows the user now logged in.
 void LMPayByAllViewController::loginReloadData()
 {
+    if (m_paybyappstore) {
+        setOfferTakesTouches(true);
+        m_paybyappstore->loginReloadData();
+    }
     switch (m_paytype) {
     case PayTypeAlipay: return actionAlipay(nullptr);
     case PayTypeMobileCard: return actionMoblePay(nullptr);

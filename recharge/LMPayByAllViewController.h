@@ -51,12 +51,17 @@ public:
     PayType paytype() const { return m_paytype; }
     const std::shared_ptr<PayByAppStore>& paybyappstore() const { return m_paybyappstore; }
     std::shared_ptr<lumora::UIButton> alipayByn, mobleBtn, depositBtn, creditBtn;
+    // Receives the four method buttons' actions, not kept; the hub itself unless set before the
+    // view loads.
+    std::weak_ptr<LMPayByAllViewController> target;
 
 protected:
     virtual bool isAppStoreChannel() const;
 
 private:
     void openPaymentPage(PayType type);
+    // Whether the App Store panel and the four method buttons react to touches.
+    void setOfferTakesTouches(bool takes);
     std::shared_ptr<lumora::UIButton> methodButton(const lumora::CGRect& frame, const char* image,
                                                    void (LMPayByAllViewController::*action)(lumora::UIButton*));
 

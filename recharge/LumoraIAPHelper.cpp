@@ -72,6 +72,30 @@ std::set<std::string> iapProductSet()
     return identifiers;
 }
 
+// A stored dictionary; a value of another type is kept aside under "<key>.damaged" (so that no
+// purchase it may describe is dropped unseen) and counts as empty.
+nlohmann::json iapStoredDictionary(const char* key)
+{
+    auto& defaults = UserDefaults::standardUserDefaults();
+    auto stored = defaults.objectForKey(key);
+    if (!stored || stored->is_object())
+        return stored ? *stored : nlohmann::json::object();
+    Log::write(std::string("the stored ") + key + " is damaged; kept as " + key + ".damaged");
+    defaults.setObject(*stored, std::string(key) + ".damaged");
+    defaults.removeObjectForKey(key);
+    defaults.synchronize();
+    return nlohmann::json::object();
+}
+
+// Both stores change together, in one write.
+void iapSaveStores(const nlohmann::json& pending, const nlohmann::json& awaiting)
+{
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(pending, udTransactionShouldUpdatefromSeverList);
+    defaults.setObject(awaiting, udOrdersAwaitingPayment);
+    defaults.synchronize();
+}
+
 } // namespace
 
 const std::vector<std::string>& LumoraIAPHelper::productSuffixes()
@@ -101,20 +125,16 @@ LumoraIAPHelper::LumoraIAPHelper()
 {
 }
 
-nlohmann::json LumoraIAPHelper::pendingStore()
-{
-    auto store = UserDefaults::standardUserDefaults().objectForKey(udTransactionShouldUpdatefromSeverList);
-    return store && store->is_object() ? *store : nlohmann::json::object();
-}
-
-void LumoraIAPHelper::savePendingStore(const nlohmann::json& store)
-{
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(store, udTransactionShouldUpdatefromSeverList);
-    defaults.synchronize();
-}
+nlohmann::json LumoraIAPHelper::pendingStore() { return iapStoredDictionary(udTransactionShouldUpdatefromSeverList); }
 
 bool LumoraIAPHelper::hasRestoreTransaction() const { return !pendingStore().empty(); }
+
+void LumoraIAPHelper::rememberAwaitingOrder(const std::string& order, const std::string& product, const Payer& payer)
+{
+    nlohmann::json awaiting = iapStoredDictionary(udOrdersAwaitingPayment);
+    awaiting[order] = {{"product", product}, {"user", payer.userId}, {"halvane", payer.halvaneId}};
+    iapSaveStores(pendingStore(), awaiting);
+}
 
 void LumoraIAPHelper::purchaseByProductIdentifier(const std::string& productIdentifier)
 {
@@ -125,18 +145,20 @@ void LumoraIAPHelper::purchaseByProductIdentifier(const std::string& productIden
         setIsLoading(true);
     }
     const auto& user = UserInfo::sharedInstance();
-    const std::string url = HttpRequestMethod::packageGetOrder(iapPresent(user.userId), iapPresent(user.halvaneId));
-    DispatchQueue::global()->async([this, url, productIdentifier] {
+    const Payer payer{user.userId, user.halvaneId};
+    const std::string url = HttpRequestMethod::packageGetOrder(iapPresent(payer.userId), iapPresent(payer.halvaneId));
+    DispatchQueue::global()->async([this, url, productIdentifier, payer] {
         AppHttpRequest::httpSyncGetRequest(url, [&](const std::optional<std::vector<uint8_t>>& data,
                                                     const std::optional<Error>&) {
-            std::optional<std::string> order;
             if (data && iapReplyStatus(*data) == "0") {
                 auto reply = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
-                {
-                    std::lock_guard lock(m_orderMutex);
-                    m_currentOrderID = jsonText(reply, "order");
-                }
-                purchaseStep(productIdentifier);
+                const std::string order = jsonTextOr(reply, "order");
+                // The order and its payer are written before the payment exists; the payment
+                // carries the order as its mark, so its transaction finds them again.
+                DispatchQueue::main()->async([this, order, productIdentifier, payer] {
+                    rememberAwaitingOrder(order, productIdentifier, payer);
+                    purchaseStep(productIdentifier, order);
+                });
                 return;
             }
             DispatchQueue::main()->async([this] {
@@ -152,6 +174,44 @@ void LumoraIAPHelper::purchasingTransaction(const Transaction& transaction)
     NotificationCenter::defaultCenter().postNotificationName(ProductPurchasing, transaction);
 }
 
+void LumoraIAPHelper::failedTransaction(const Transaction& transaction)
+{
+    nlohmann::json awaiting = iapStoredDictionary(udOrdersAwaitingPayment);
+    if (awaiting.erase(transaction->payment().applicationUsername))
+        iapSaveStores(pendingStore(), awaiting);
+    IAPHelper::failedTransaction(transaction);
+}
+
+std::optional<LumoraIAPHelper::Payer> LumoraIAPHelper::payerOf(const nlohmann::json& entry)
+{
+    auto userId = jsonText(entry, "user");
+    if (!userId || userId->empty())
+        return std::nullopt;
+    return Payer{*userId, jsonTextOr(entry, "halvane")};
+}
+
+std::optional<nlohmann::json> LumoraIAPHelper::entryFor(const Transaction& transaction, nlohmann::json& awaiting)
+{
+    nlohmann::json store = pendingStore();
+    auto found = store.find(transaction->transactionIdentifier());
+    nlohmann::json entry = found != store.end() && found->is_object() ? *found : nlohmann::json::object();
+    const std::string mark = transaction->payment().applicationUsername;
+    if (auto order = awaiting.find(mark); !mark.empty() && order != awaiting.end() && order->is_object()) {
+        entry = {{"user", jsonTextOr(*order, "user")}, {"halvane", jsonTextOr(*order, "halvane")}};
+        if (!order.key().empty())
+            entry["order"] = order.key();
+        awaiting.erase(order);
+    }
+    if (!payerOf(entry)) {
+        const auto& user = UserInfo::sharedInstance();
+        if (!user.isLogin || user.userId.empty())
+            return std::nullopt;
+        entry["user"] = user.userId;
+        entry["halvane"] = user.halvaneId;
+    }
+    return entry;
+}
+
 void LumoraIAPHelper::recordTransaction(const Transaction& transaction)
 {
     // One confirmation at a time: the store may hand over several purchased transactions at
@@ -165,43 +225,53 @@ void LumoraIAPHelper::recordTransaction(const Transaction& transaction)
             m_waiting.push_back(transaction);
         return;
     }
+    startConfirmation(transaction);
+}
+
+bool LumoraIAPHelper::startConfirmation(const Transaction& transaction)
+{
+    const std::string key = transaction->transactionIdentifier();
+    const bool firstConfirmation = !pendingStore().contains(key);
+    nlohmann::json awaiting = iapStoredDictionary(udOrdersAwaitingPayment);
+    auto entry = entryFor(transaction, awaiting);
+    if (!entry) {
+        Log::write("purchase " + key + " waits for a login: its payer is unknown");
+        m_waitingForALogin.insert(key);
+        return false;
+    }
+    m_waitingForALogin.erase(key);
+    const auto receiptBytes = transaction->transactionReceipt();
+    const std::string receipt = encode(receiptBytes.data(), receiptBytes.size());
+    if (!receipt.empty())
+        (*entry)["receipt"] = receipt;
+    nlohmann::json store = pendingStore();
+    store[key] = *entry;
+    iapSaveStores(store, awaiting);
+
     setIsLoading(true);
     NotificationCenter::defaultCenter().postNotificationName(UpdateServerBegin, transaction);
     m_currentTransaction = transaction;
-    m_confirmingKey = transaction->transactionIdentifier();
-    const auto receiptBytes = transaction->transactionReceipt();
-    const std::string receipt = encode(receiptBytes.data(), receiptBytes.size());
-
-    nlohmann::json store = pendingStore();
-    if (auto entry = store.find(m_confirmingKey); entry != store.end() && entry->is_object()) {
-        confirm(jsonText(*entry, "order"), receipt, kPendingConfirmTimeout);
-        return;
-    }
-    std::optional<std::string> order;
-    {
-        std::lock_guard lock(m_orderMutex);
-        order.swap(m_currentOrderID);
-    }
-    if (order) {
-        nlohmann::json entry = nlohmann::json::object();
-        if (!order->empty())
-            entry["order"] = *order;
-        if (!receipt.empty())
-            entry["receipt"] = receipt;
-        store[m_confirmingKey] = entry;
-        savePendingStore(store);
-    }
-    confirm(order, receipt, kConfirmTimeout);
+    m_confirmingKey = key;
+    confirm(*entry, receipt, firstConfirmation ? kConfirmTimeout : kPendingConfirmTimeout);
+    return true;
 }
 
-void LumoraIAPHelper::confirm(const std::optional<std::string>& order, const std::string& receipt,
-                              std::chrono::seconds timeout)
+void LumoraIAPHelper::confirmPurchasesWaitingForALogin()
+{
+    const std::set<std::string> waiting = m_waitingForALogin;
+    for (const auto& id : waiting)
+        if (auto transaction = iapQueuedPurchase(id))
+            recordTransaction(transaction);
+}
+
+void LumoraIAPHelper::confirm(const nlohmann::json& entry, const std::string& receipt, std::chrono::seconds timeout)
 {
     m_confirming = true;
     m_lastTimeout = timeout;
-    const auto& user = UserInfo::sharedInstance();
-    auto parts = HttpRequestMethod::packageConfirmOrder(iapPresent(user.userId), iapPresent(user.halvaneId), order,
-                                                        iapPresent(receipt));
+    const auto payer = payerOf(entry).value_or(Payer{});
+    m_confirmingPayer = payer.userId;
+    auto parts = HttpRequestMethod::packageConfirmOrder(iapPresent(payer.userId), iapPresent(payer.halvaneId),
+                                                        jsonText(entry, "order"), iapPresent(receipt));
     HttpRequest request;
     request.method = "POST";
     for (const auto& [name, value] : parts) {
@@ -224,22 +294,33 @@ void LumoraIAPHelper::confirm(const std::optional<std::string>& order, const std
     });
 }
 
+void LumoraIAPHelper::tellResult(int code, const std::string& identity) const
+{
+    const auto& user = UserInfo::sharedInstance();
+    if (user.isLogin && user.userId == m_confirmingPayer)
+        transactionResultNotification(code, identity);
+    else
+        Log::write("purchase " + identity + " of user " + m_confirmingPayer + " settled with result " + std::to_string(code));
+}
+
+// Every answer is reported as it is, during a restore too: a refusal is never told as a credit.
 void LumoraIAPHelper::connectionDidFinishLoading(const std::vector<uint8_t>& body)
 {
     const auto status = iapReplyStatus(body);
     Transaction transaction = m_currentTransaction;
     const std::string key = m_confirmingKey;
     const bool final = iapFinalStatus(status);
+    const int code = final ? iapResultCode(*status) : IAPResultShouldBeRestored;
     if (final) {
         if (transaction)
             SKPaymentQueue::defaultQueue().finishTransaction(transaction);
         nlohmann::json store = pendingStore();
         if (store.erase(key))
-            savePendingStore(store);
+            iapSaveStores(store, iapStoredDictionary(udOrdersAwaitingPayment));
     }
     auto& center = NotificationCenter::defaultCenter();
     if (!m_currentRestoreIdentity) {
-        transactionResultNotification(final ? iapResultCode(*status) : IAPResultShouldBeRestored, key);
+        tellResult(code, key);
         center.postNotificationName(UpdateServerEnd, iapTransactionObject(transaction));
         endConfirmation();
         return;
@@ -247,30 +328,38 @@ void LumoraIAPHelper::connectionDidFinishLoading(const std::vector<uint8_t>& bod
     if (final) {
         nlohmann::json remaining = pendingStore();
         if (!remaining.empty()) {
-            center.postNotificationName(ProductRestoredSucceedOnce, iapTransactionObject(transaction));
+            if (code == IAPResultPurchased)
+                center.postNotificationName(ProductRestoredSucceedOnce, iapTransactionObject(transaction));
+            else
+                tellResult(code, key);
             m_currentRestoreIdentity = remaining.begin().key();
             m_confirming = false;
             restoreServiceWithContent(*m_currentRestoreIdentity);
             return;
         }
     }
+    endRestore(code, key);
+}
+
+void LumoraIAPHelper::endRestore(int code, const std::string& key)
+{
     setIsLoading(false);
-    // Every final answer settles the pending purchase, so the restore reports it done.
-    transactionResultNotification(final ? IAPResultPurchased : IAPResultShouldBeRestored, key);
-    center.postNotificationName(UpdateServerEnd, iapTransactionObject(transaction));
+    tellResult(code, key);
+    NotificationCenter::defaultCenter().postNotificationName(UpdateServerEnd, iapTransactionObject(m_currentTransaction));
     m_currentRestoreIdentity.reset();
     endConfirmation();
 }
 
+// One alert for one failed confirmation, during a restore too.
 void LumoraIAPHelper::connectionDidFailWithError(const Error& error)
 {
     Log::write("connection failed: " + error.description());
     Transaction transaction = m_currentTransaction;
     NotificationCenter::defaultCenter().postNotificationName(UpdateServerEnd, iapTransactionObject(transaction));
-    if (transaction)
-        transactionResultNotification(IAPResultShouldBeRestored, transaction->transactionIdentifier());
     if (m_currentRestoreIdentity)
-        transactionResultNotification(IAPResultShouldBeRestored, *m_currentRestoreIdentity);
+        tellResult(IAPResultShouldBeRestored, *m_currentRestoreIdentity);
+    else if (transaction)
+        tellResult(IAPResultShouldBeRestored, transaction->transactionIdentifier());
     m_currentRestoreIdentity.reset();
     endConfirmation();
 }
@@ -281,14 +370,13 @@ void LumoraIAPHelper::endConfirmation()
     m_confirming = false;
     m_currentTransaction.reset();
     m_confirmingKey.clear();
+    m_confirmingPayer.clear();
     setIsLoading(false);
     while (!m_waiting.empty()) {
         Transaction next = m_waiting.front();
         m_waiting.pop_front();
-        if (auto queued = iapQueuedPurchase(next->transactionIdentifier())) {
-            recordTransaction(queued);
+        if (auto queued = iapQueuedPurchase(next->transactionIdentifier()); queued && startConfirmation(queued))
             return;
-        }
     }
 }
 
@@ -310,20 +398,29 @@ bool LumoraIAPHelper::restoreAllPurchasedTransaction()
 
 // The pending purchase's own transaction is confirmed when the queue still holds it; when it
 // does not (finished elsewhere, or the queue was lost), the stored order and receipt are sent.
+// A purchase whose payer is unknown while nobody is logged in ends the restore undecided.
 void LumoraIAPHelper::restoreServiceWithContent(const std::string& key)
 {
     if (auto transaction = iapQueuedPurchase(key)) {
-        recordTransaction(transaction);
+        if (!startConfirmation(transaction))
+            endRestore(IAPResultShouldBeRestored, key);
         return;
     }
     nlohmann::json store = pendingStore();
-    auto entry = store.find(key);
-    const nlohmann::json stored = entry != store.end() && entry->is_object() ? *entry : nlohmann::json::object();
+    auto found = store.find(key);
+    nlohmann::json entry = found != store.end() && found->is_object() ? *found : nlohmann::json::object();
+    if (!payerOf(entry)) {
+        const auto& user = UserInfo::sharedInstance();
+        if (!user.isLogin || user.userId.empty())
+            return endRestore(IAPResultShouldBeRestored, key);
+        entry["user"] = user.userId;
+        entry["halvane"] = user.halvaneId;
+    }
     setIsLoading(true);
     NotificationCenter::defaultCenter().postNotificationName(UpdateServerBegin, nullptr);
     m_currentTransaction.reset();
     m_confirmingKey = key;
-    confirm(jsonText(stored, "order"), jsonTextOr(stored, "receipt"), kPendingConfirmTimeout);
+    confirm(entry, jsonTextOr(entry, "receipt"), kPendingConfirmTimeout);
 }
 
 std::string LumoraIAPHelper::encode(const uint8_t* bytes, size_t length)
@@ -342,11 +439,9 @@ void LumoraIAPHelper::resetForNewRun()
     m_confirming = false;
     m_currentTransaction.reset();
     m_confirmingKey.clear();
+    m_confirmingPayer.clear();
     m_currentRestoreIdentity.reset();
     m_waiting.clear();
-    {
-        std::lock_guard lock(m_orderMutex);
-        m_currentOrderID.reset();
-    }
+    m_waitingForALogin.clear();
     setIsLoading(false);
 }

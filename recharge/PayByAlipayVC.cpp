@@ -39,9 +39,10 @@ void PayByAlipayVC::actionSubmit(UIButton*)
 
 void PayByAlipayVC::payOrder(const nlohmann::json& reply)
 {
-    auto actionUrl = reply.find("actionUrl");
-    const std::string order = actionUrl != reply.end() && actionUrl->is_string() ? actionUrl->get<std::string>() : "";
-    const int answer = AlipayApi::pay(order, kAppScheme);
+    const auto order = orderIn(reply, "actionUrl");
+    if (!order)
+        return;
+    const int answer = AlipayApi::pay(*order, kAppScheme);
     if (answer == AlipayPayNotInstalled) {
         auto alert = alertViewWithMessage("您还没有安装支付宝快捷支付，请先安装。",
                                           std::static_pointer_cast<PayByAlipayVC>(shared_from_this()), {"确定", "取消"});

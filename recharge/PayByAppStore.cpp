@@ -114,6 +114,7 @@ void PayByAppStore::loginReloadData()
     const UserInfo& user = UserInfo::sharedInstance();
     userName->setText(user.userName);
     xxCount->setText(stringWithFormat("%.2f", user.coin));
+    LumoraIAPHelper::shareHelper()->confirmPurchasesWaitingForALogin();
     checkRestoreStatus();
 }
 
@@ -206,6 +207,7 @@ void PayByAppStore::hideOverlay()
 
 void PayByAppStore::alert(const std::string& title, const std::string& message, const std::string& button)
 {
+    Log::write("App Store result shown: " + title);
     std::make_shared<UIAlertView>(title, message, std::weak_ptr<UIAlertViewDelegate>(), button)->show();
 }
 

@@ -99,6 +99,8 @@ void PayByMobleCardView::viewDidLoad()
 {
     using namespace phone_card_look;
     RootViewController::viewDidLoad();
+    if (!target.lock())
+        target = std::static_pointer_cast<PayByMobleCardView>(shared_from_this());
     cardType = "1";
     fee = 30;
     for (const auto& op : kOperators)

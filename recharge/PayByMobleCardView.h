@@ -67,6 +67,8 @@ public:
     std::shared_ptr<lumora::UIButton> feedownlistimg;
     std::shared_ptr<lumora::UIButton> submitBtn;
     std::shared_ptr<lumora::UILabel> userName;
+    // Not kept; the page itself unless set before the view loads. Nothing else reads it.
+    std::weak_ptr<lumora::UIViewController> target;
     std::shared_ptr<lumora::UILabel> xxCount;
     std::shared_ptr<recharge::LoadingView> loadview;
     std::shared_ptr<lumora::Timer> timer;

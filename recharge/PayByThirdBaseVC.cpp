@@ -1,6 +1,7 @@
 #include "recharge/PayByThirdBaseVC.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
@@ -15,6 +16,8 @@ const std::vector<std::string> kRowTexts = {
     "充值300元可获得30000星币", "充值500元可获得50000星币", "充值其他金额",
 };
 constexpr double kRefusedAmountSeconds = 1.0;
+constexpr const char* kOrderFailed = "下单失败，请重试";
+constexpr double kOrderFailedSeconds = 2.0;
 } // namespace third_page_look
 
 void PayByThirdBaseVC::viewDidLoad()
@@ -157,4 +160,17 @@ void PayByThirdBaseVC::hideProgress()
 {
     if (hud)
         hud->hide(true);
+}
+
+std::optional<std::string> PayByThirdBaseVC::orderIn(const nlohmann::json& reply, const char* key)
+{
+    auto found = reply.find(key);
+    if (found != reply.end() && found->is_string() && !found->get<std::string>().empty())
+        return found->get<std::string>();
+    Log::write(std::string("order reply without ") + key + ": " + reply.dump());
+    auto error = reply.find("error");
+    showHud(error != reply.end() && error->is_string() && !error->get<std::string>().empty() ? error->get<std::string>()
+                                                                                          : third_page_look::kOrderFailed);
+    hud->hide(true, third_page_look::kOrderFailedSeconds);
+    return std::nullopt;
 }

@@ -7,7 +7,10 @@
 #include "recharge/PayByBaseVC.h"
 #include "recharge/TopUpDownView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,9 @@ protected:
     bool checkAmountAndShowProgress();
     // Hides the progress HUD, animated.
     void hideProgress();
+    // The payment service's order text under `key` of the order reply. A reply without one is a
+    // failed order: its `error` text (or a general one) is shown, and nothing is answered.
+    std::optional<std::string> orderIn(const nlohmann::json& reply, const char* key);
     // The title, fee 10 and the account header, as every payment page opens.
     void openAs(const std::string& title);
 

@@ -31,9 +31,8 @@ void UnionPayCardVC::actionSubmit(UIButton*)
                             self->hideProgress();
                             if (!reply)
                                 return;
-                            auto tn = reply->find("tn");
-                            UnionPayPlugin::startPay(tn != reply->end() && tn->is_string() ? tn->get<std::string>() : "",
-                                                     kPluginMode, self, self);
+                            if (auto tn = self->orderIn(*reply, "tn"))
+                                UnionPayPlugin::startPay(*tn, kPluginMode, self, self);
                         });
 }
 

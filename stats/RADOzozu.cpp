@@ -8,7 +8,9 @@
 #include "platform/ui/UIApplication.h"
 #include "shell/ui/DeviceInfo.h"
 #include "stats/AppHelper.h"
-#include "stats/BackgroundThreads.h"
+#include "service/ClientConfig.h"
+#include "stats/BackgroundWorker.h"
+#include "stats/Global.h"
 #include "stats/InfoCacheHelper.h"
 #include "stats/MD5Coder.h"
 #include "stats/RecordPosts.h"
@@ -74,6 +76,7 @@ void RADOzozu::initWithAppKey(const std::string& appKey, int32_t reportPolicy, c
 {
     productKey = appKey;
     policy = reportPolicy;
+    Global::setBaseURL(ClientConfig::statisticsHost());
     if (!channel.empty())
         channelId = channel;
     auto self = shared_from_this();
@@ -86,7 +89,7 @@ void RADOzozu::initWithAppKey(const std::string& appKey, int32_t reportPolicy, c
                                                     | PushNotificationTypeAlert);
     sessionId = newSessionId(true);
     log("Get Session ID = " + sessionId);
-    sendDeviceRecord();
+    archiveClientData();
 }
 
 std::string RADOzozu::newSessionId(bool withDeviceId) const
@@ -97,30 +100,47 @@ std::string RADOzozu::newSessionId(bool withDeviceId) const
     return MD5Coder::md5(seed);
 }
 
-// On a thread of its own: policy 1 keeps the record, any other posts it and keeps it when the
-// post fails.
-void RADOzozu::sendDeviceRecord()
+// On the agent's worker: policy 1 keeps the record, any other posts it and keeps it when the
+// post fails. A record given up by the worker is kept too.
+void RADOzozu::archiveClientData()
 {
-    const uint64_t turn = InfoCacheHelper::takeTurn(InfoCacheHelper::kAppLauchInfo);
-    BackgroundThreads::start([identity = identity(), queueOnly = policy == 1, logging = isLogEnabled.load(), turn] {
-        ClientData record = getDeviceInfo(identity);
-        if (queueOnly) {
-            InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kAppLauchInfo, turn);
-            return;
-        }
-        CommonReturn result = AppLauchInfoCollection::postClientDeviceInfo(record);
-        const char* code = result.code ? result.code->c_str() : "(null)";
-        if (result.status != 0) {
-            if (logging)
-                Log::write(stringWithFormat("Post Client Data Error: So save to archive. Status = %d, Msg = %s",
-                                            result.status, code));
-            InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kAppLauchInfo, turn);
-            return;
-        }
+    auto record = std::make_shared<ClientData>();
+    BackgroundWorker::start(
+        [record, identity = identity(), queueOnly = policy == 1, logging = isLogEnabled.load()] {
+            *record = getDeviceInfo(identity);
+            if (queueOnly)
+                InfoCacheHelper::saveDataIntoUserdeflaut(*record, InfoCacheHelper::kAppLauchInfo);
+            else
+                processClientData(*record, logging);
+        },
+        [record, identity = identity()] {
+            if (!record->time)
+                *record = getDeviceInfo(identity);
+            InfoCacheHelper::saveDataIntoUserdeflaut(*record, InfoCacheHelper::kAppLauchInfo);
+        });
+}
+
+void RADOzozu::processClientData(const ClientData& record, bool logging)
+{
+    CommonReturn result = AppLauchInfoCollection::postClientDeviceInfo(record);
+    const char* code = result.code ? result.code->c_str() : "(null)";
+    if (result.status != 0) {
         if (logging)
-            Log::write(stringWithFormat("Post Client Data OK: Status = %d, Msg = %s", result.status, code));
-        InfoCacheHelper::skipTurn(InfoCacheHelper::kAppLauchInfo, turn);
-    });
+            Log::write(stringWithFormat("Post Client Data Error: So save to archive. Status = %d, Msg = %s",
+                                        result.status, code));
+        InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppLauchInfo);
+        return;
+    }
+    if (logging)
+        Log::write(stringWithFormat("Post Client Data OK: Status = %d, Msg = %s", result.status, code));
+}
+
+// Sends the queues once the network is back. The agent never registers it, so in this client
+// the queues are kept and never sent.
+void RADOzozu::netWorkChangeNotify(lumora::NetworkStatus status)
+{
+    if (status == NetworkStatus::ReachableViaWiFi || status == NetworkStatus::ReachableViaWWAN)
+        InfoCacheHelper::postInfoDataInCache();
 }
 
 void RADOzozu::resignActive()
@@ -145,14 +165,14 @@ void RADOzozu::becomeActive()
         log("Stop session less than 30 seconds, so consider as old session.");
     }
     log("Current session ID = " + sessionId);
-    sendDeviceRecord();
+    archiveClientData();
 }
 
 const RADOzozu::Settings& RADOzozu::settings() { return settingsSlot(); }
 
 RADOzozu::Settings& RADOzozu::askedSettings() { return settingsSlot(); }
 
-void RADOzozu::waitForBackgroundWork() { BackgroundThreads::waitUntilIdle(); }
+void RADOzozu::waitForBackgroundWork() { BackgroundWorker::waitUntilIdle(); }
 
 void RADOzozu::reset()
 {

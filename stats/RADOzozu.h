@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/net/Reachability.h"
 #include "stats/CustomAlertView.h"
 #include "stats/StatsRecords.h"
 #include "stats/UncaughtExceptionHandler.h"
@@ -16,7 +17,7 @@
 // The statistics agent: a device record at start and at every return to the foreground, an
 // event for each paid action, records whose post failed kept in queues, and the update check.
 // The rest of the client reaches it through its class methods, which return at once; every
-// post runs on a new background thread of its own.
+// post runs on the agent's one background worker.
 class RADOzozu : public CustomAlertViewDelegate, public std::enable_shared_from_this<RADOzozu> {
 public:
     static constexpr const char* kDefaultChannelId = "1009";
@@ -115,11 +116,24 @@ public:
 
     RADOzozu();
 
+    // Sends the queues when the network is there (never registered by the agent).
+    static void netWorkChangeNotify(lumora::NetworkStatus status);
+
 private:
     static Settings& askedSettings();
     void initWithAppKey(const std::string& appKey, int32_t reportPolicy, const std::string& channel);
     void log(const std::string& line) const;
-    void sendDeviceRecord();
+    // The steps of each record on the worker: the device record, the event, the page timing and
+    // the error record.
+    void archiveClientData();
+    static void processClientData(const ClientData& record, bool logging);
+    static void archiveEvent(const Event& record, bool queueOnly);
+    static CommonReturn processEvent(const Event& record);
+    static void recordStartTime(const std::string& pageName);
+    static void commitUsingTime(const std::string& pageName, const Identity& identity, bool logging);
+    static void saveActivityUsingTime(const std::string& pageName, const std::string& sessionId, bool logging);
+    void handlePostErrorLog(const ErrorLog& record);
+    static void doPostErrorLogInBackground(const ErrorLog& record, bool logging);
     void showUpdateResult(const CheckUpdateReturn& result, bool inBackground);
     void showDialog(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                     std::optional<CheckUpdateReturn> result, bool inBackground);

@@ -3,7 +3,7 @@
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Bundle.h"
-#include "stats/BackgroundThreads.h"
+#include "stats/BackgroundWorker.h"
 #include "stats/InfoCacheHelper.h"
 #include "stats/RADOzozu.h"
 #include "stats/RecordPosts.h"
@@ -55,66 +55,87 @@ void RADOzozu::postEvent(const std::string& eventId, float value, uint32_t acc)
     record.eventname = Bundle::bundleIdentifier();
     record.eventidentifier = eventId;
     record.statistics = value;
-    const uint64_t turn = InfoCacheHelper::takeTurn(InfoCacheHelper::kUserEventInfo);
-    BackgroundThreads::start([record = std::move(record), queueOnly = agent->policy == 1, turn] {
-        if (queueOnly || UserEventInfoCollection::postEvent(record).status != 0)
-            InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kUserEventInfo, turn);
-        else
-            InfoCacheHelper::skipTurn(InfoCacheHelper::kUserEventInfo, turn);
-    });
+    archiveEvent(record, agent->policy == 1);
 }
+
+// On the agent's worker: policy 1 keeps the event; any other posts it and keeps it when the
+// post fails or the worker gives it up.
+void RADOzozu::archiveEvent(const Event& record, bool queueOnly)
+{
+    BackgroundWorker::start(
+        [record, queueOnly] {
+            if (queueOnly || processEvent(record).status != 0)
+                InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kUserEventInfo);
+        },
+        [record] { InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kUserEventInfo); });
+}
+
+CommonReturn RADOzozu::processEvent(const Event& record) { return UserEventInfoCollection::postEvent(record); }
 
 void RADOzozu::startTracPage(const std::string& pageName)
 {
     getInstance()->pageName = pageName;
-    BackgroundThreads::start([pageName] {
-        auto& defaults = UserDefaults::standardUserDefaults();
-        defaults.setDouble(Clock::timeIntervalSince1970(), pageName);
-        defaults.synchronize();
-    });
+    BackgroundWorker::start([pageName] { recordStartTime(pageName); });
+}
+
+void RADOzozu::recordStartTime(const std::string& pageName)
+{
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setDouble(Clock::timeIntervalSince1970(), pageName);
+    defaults.synchronize();
 }
 
 void RADOzozu::endTracPage(const std::string& pageName)
 {
     auto agent = getInstance();
     const bool logging = agent->isLogEnabled;
-    const Identity identity = agent->identity();
     if (agent->policy == 0) {
         agent->log("Commit using Time of page " + pageName);
-        BackgroundThreads::start([pageName, identity, logging] {
-            auto start = pageStart(pageName);
-            if (!start) {
-                if (logging)
-                    Log::write("Page Start time not found. in commitUsingTime pagename = " + pageName);
-                return;
-            }
-            ActivityLog record;
-            configureCommonData(record, identity);
-            record.duration = millisecondsSince(*start);
-            record.path = pageName;
-            record.jump = "1";
-            // A page visit sent at once is not kept when its post fails.
-            UserBrowseHistroyInfoCollection::postActivityUsingTimeLog(record);
-            forgetPageStart(pageName);
+        BackgroundWorker::start([pageName, identity = agent->identity(), logging] {
+            commitUsingTime(pageName, identity, logging);
         });
         return;
     }
     agent->log("Save Activity using time to cache of " + pageName);
-    BackgroundThreads::start([pageName, logging, sessionId = agent->sessionId] {
-        auto start = pageStart(pageName);
-        if (!start) {
-            if (logging)
-                Log::write("Page Start time not found. in saveActivityUsingTime pagename = " + pageName);
-            return;
-        }
-        forgetPageStart(pageName);
-        ActivityLog record;
-        record.duration = millisecondsSince(*start);
-        record.path = pageName;
-        record.version = getVersion();
-        Log::write("acLog sessionMils = " + sessionId);
-        InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kUserBrowserHistroyInfo);
+    BackgroundWorker::start([pageName, logging, sessionId = agent->sessionId] {
+        saveActivityUsingTime(pageName, sessionId, logging);
     });
+}
+
+// Policy 0: the visit is posted at once; a failed post is not kept.
+void RADOzozu::commitUsingTime(const std::string& pageName, const Identity& identity, bool logging)
+{
+    auto start = pageStart(pageName);
+    if (!start) {
+        if (logging)
+            Log::write("Page Start time not found. in commitUsingTime pagename = " + pageName);
+        return;
+    }
+    ActivityLog record;
+    configureCommonData(record, identity);
+    record.duration = millisecondsSince(*start);
+    record.path = pageName;
+    record.jump = "1";
+    UserBrowseHistroyInfoCollection::postActivityUsingTimeLog(record);
+    forgetPageStart(pageName);
+}
+
+// Any other policy: the visit joins its queue with only its duration, page and version.
+void RADOzozu::saveActivityUsingTime(const std::string& pageName, const std::string& sessionId, bool logging)
+{
+    auto start = pageStart(pageName);
+    if (!start) {
+        if (logging)
+            Log::write("Page Start time not found. in saveActivityUsingTime pagename = " + pageName);
+        return;
+    }
+    forgetPageStart(pageName);
+    ActivityLog record;
+    record.duration = millisecondsSince(*start);
+    record.path = pageName;
+    record.version = getVersion();
+    Log::write("acLog sessionMils = " + sessionId);
+    InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kUserBrowserHistroyInfo);
 }
 
 void RADOzozu::postErrorLog(const std::string& error, const std::string& pageName)
@@ -124,19 +145,27 @@ void RADOzozu::postErrorLog(const std::string& error, const std::string& pageNam
     agent->configureCommonData(record);
     record.activity = pageName;
     record.stacktrace = error;
-    const uint64_t turn = InfoCacheHelper::takeTurn(InfoCacheHelper::kAppExpectionErrorInfo);
-    BackgroundThreads::start([record = std::move(record), queueOnly = agent->policy == 1,
-                              logging = agent->isLogEnabled.load(), turn] {
-        if (!queueOnly) {
-            if (logging)
-                Log::write("Post error log realtime");
-            if (AppExpectionErrorInfoCollection::postErrorLog(record).status == 0) {
-                InfoCacheHelper::skipTurn(InfoCacheHelper::kAppExpectionErrorInfo, turn);
-                return;
-            }
-        }
-        InfoCacheHelper::saveInTurn(record, InfoCacheHelper::kAppExpectionErrorInfo, turn);
-    });
+    agent->handlePostErrorLog(record);
+}
+
+void RADOzozu::handlePostErrorLog(const ErrorLog& record)
+{
+    BackgroundWorker::start(
+        [record, queueOnly = policy == 1, logging = isLogEnabled.load()] {
+            if (queueOnly)
+                InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo);
+            else
+                doPostErrorLogInBackground(record, logging);
+        },
+        [record] { InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo); });
+}
+
+void RADOzozu::doPostErrorLogInBackground(const ErrorLog& record, bool logging)
+{
+    if (logging)
+        Log::write("Post error log realtime");
+    if (AppExpectionErrorInfoCollection::postErrorLog(record).status != 0)
+        InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo);
 }
 
 void RADOzozu::bindUserIdentifier(const std::string& userId)

@@ -5,7 +5,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
-#include "stats/BackgroundThreads.h"
+#include "stats/BackgroundWorker.h"
 #include "stats/CheckUpdateBao.h"
 #include "stats/RADOzozu.h"
 
@@ -58,7 +58,7 @@ void RADOzozu::getApplicationUpdate(const std::string& appKey, bool inBackground
             return;
     }
     log("Begin get application update");
-    BackgroundThreads::start([agent = shared_from_this(), appKey, inBackground, completion = std::move(completion),
+    BackgroundWorker::start([agent = shared_from_this(), appKey, inBackground, completion = std::move(completion),
                               version = getVersion(), channel = channelId] {
         CheckUpdateReturn result = CheckUpdateBao::checkUpdate(appKey, version, kEdition, channel);
         RunLoop::main().post([agent, result = std::move(result), inBackground, completion] {

@@ -2,6 +2,7 @@
 #include "platform/foundation/Error.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,8 +19,10 @@ inline constexpr long SKErrorPaymentCancelled = 2;
 
 struct SKPayment {
     std::string productIdentifier;
+    // The application's own opaque mark of the payment, given back with its transaction.
+    std::string applicationUsername;
 
-    static SKPayment paymentWithProductIdentifier(std::string identifier) { return {std::move(identifier)}; }
+    static SKPayment paymentWithProductIdentifier(std::string identifier) { return {std::move(identifier), {}}; }
 };
 
 // One payment in the queue. The queue changes its state; the client reads it.
@@ -61,13 +64,19 @@ public:
         = 0;
 };
 
-// How the stand-in store answers a payment: as the user would in the store's dialog.
-enum class SKPaymentOutcome { Purchased, Failed, Cancelled };
+// How the stand-in store answers a payment: as the user would in the store's dialog. Deferred
+// leaves the payment waiting (an approval to come), to be answered again later.
+enum class SKPaymentOutcome { Purchased, Failed, Cancelled, Deferred };
+
+// The store's signature over a purchase's receipt fields: the payment host checks it, so that
+// a forged or changed receipt is refused.
+std::string SKReceiptSignature(const std::string& transactionIdentifier, const std::string& productIdentifier);
 
 // The store's default payment queue. Payments may be added from any thread; observers hear of
-// every change on the main loop, on a later turn. Purchased transactions stay in the queue until
-// they are finished, also across launches: the queue keeps them in the app home, and a new
-// observer hears of them all when it registers.
+// every change on the main loop, on a later turn. Transactions stay in the queue until they are
+// finished, also across launches: the queue keeps them in the app home, and a new observer hears
+// of them all when it registers. A payment still being paid when the process ended is answered
+// at the next registration. A damaged queue file is kept aside and logged, never overwritten.
 class SKPaymentQueue {
 public:
     static SKPaymentQueue& defaultQueue();
@@ -78,15 +87,20 @@ public:
     size_t observerCount() const;
 
     void addPayment(const SKPayment& payment);
-    // Takes the transaction out of the queue (a transaction still purchasing stays).
+    // Takes the transaction out of the queue (a transaction still being paid stays).
     void finishTransaction(const std::shared_ptr<SKPaymentTransaction>& transaction);
     // The transactions not yet finished, oldest first.
     std::vector<std::shared_ptr<SKPaymentTransaction>> transactions() const;
 
     // The stand-in's own: how a new payment is answered (one main-loop turn after it was added
     // and reported purchasing); nothing leaves it waiting for answerPayment. Purchased by default.
+    // A process without a test to drive it reads the answer from outcomeFile() at its launch:
+    // "purchased", "failed", "cancelled", "deferred" or "hold" (nothing).
     void setAutomaticOutcome(std::optional<SKPaymentOutcome> outcome);
-    // Answers a payment that is still purchasing; false when there is none by that identifier.
+    static std::filesystem::path outcomeFile();
+    static std::filesystem::path queueFile();
+    // Answers a payment still being paid (purchasing or deferred); false when there is none by
+    // that identifier.
     bool answerPayment(const std::string& transactionIdentifier, SKPaymentOutcome outcome);
     // The product identifiers of every payment added since the last reset, in order.
     std::vector<std::string> paymentsAdded() const;
@@ -103,6 +117,8 @@ private:
     void deliver(std::vector<std::shared_ptr<SKPaymentTransaction>> transactions,
                  const std::vector<std::weak_ptr<SKPaymentTransactionObserver>>& observers);
     void settle(const std::shared_ptr<SKPaymentTransaction>& transaction, SKPaymentOutcome outcome);
+    // Answers, on later turns, the payments an earlier run left being paid.
+    void answerKeptPayments(State& s);
     void save() const;
 
     mutable std::recursive_mutex m_mutex;

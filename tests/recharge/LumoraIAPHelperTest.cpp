@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lumora;
 using namespace lumora::test;
 
@@ -41,8 +43,9 @@ TEST_F(IAPHelperTest, BuyingCoinsOrdersPaysConfirmsAndCredits)
     EXPECT_FALSE(helper().isLoading());
 
     // The confirmation carried the order the payment host issued and the receipt, signed.
-    auto confirmation = service.requests().back();
-    EXPECT_EQ(confirmation.path, "/pay/confirm.php");
+    auto received = service.requests();
+    auto confirmation = *std::find_if(received.rbegin(), received.rend(),
+                                      [](const ReceivedRequest& r) { return r.path == "/pay/confirm.php"; });
     EXPECT_NE(confirmation.body.find("order=LM"), std::string::npos);
     EXPECT_NE(confirmation.body.find("t-order="), std::string::npos);
 }
@@ -182,17 +185,43 @@ TEST_F(PendingTest, RestoreConfirmsEveryPendingPurchaseInTurn)
     EXPECT_EQ(helper().lastConfirmTimeout(), LumoraIAPHelper::kPendingConfirmTimeout);
 }
 
-TEST_F(IAPHelperTest, ARestoreCountsARefusalAsSettled)
+// A restore tells each answer as a first confirmation does: a refusal is no credit, and a
+// payment host that cannot be reached is told once.
+TEST_F(IAPHelperTest, ARestoreTellsEachAnswerAsItIs)
 {
-    answerConfirmations(R"({"status":"2"})");
-    ASSERT_TRUE(buy("400coin"));
-    answerConfirmations(R"({"status":"-1"})");
-    posted.clear();
-    ASSERT_TRUE(helper().restoreAllPurchasedTransaction());
-    ASSERT_TRUE(waitFor([&] { return count(UpdateServerEnd) == 1; }));
-    EXPECT_EQ(count(ProductPurchased), 1u);
-    EXPECT_EQ(count(ProductillegalPurchased), 0u);
-    EXPECT_TRUE(pending().empty());
+    struct Case {
+        const char* answer; // empty: the payment host is not reachable
+        const char* told;
+        bool settled;
+    };
+    const Case cases[] = {
+        {R"({"status":"-1"})", ProductillegalPurchased, true},
+        {R"({"status":"-3"})", ProductRepeatPurchased, true},
+        {R"({"status":"2"})", ProductShouldBeRestored, false},
+        {"", ProductShouldBeRestored, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        ASSERT_FALSE(ClientConfig::apply("paymentHost = " + service.paymentHost()));
+        answerConfirmations(R"({"status":"2"})");
+        ASSERT_TRUE(buy("400coin"));
+        if (*c.answer)
+            answerConfirmations(c.answer);
+        else
+            ASSERT_FALSE(ClientConfig::apply("paymentHost = http://127.0.0.1:9/pay/"));
+        posted.clear();
+        ASSERT_TRUE(helper().restoreAllPurchasedTransaction());
+        ASSERT_TRUE(waitFor([&] { return count(UpdateServerEnd) == 1; }));
+        settle();
+        EXPECT_EQ(count(c.told), 1u);
+        EXPECT_EQ(count(ProductPurchased), 0u);
+        EXPECT_EQ(helper().hasRestoreTransaction(), !c.settled);
+        service.clearOverrides();
+        SKPaymentQueue::defaultQueue().reset();
+        SKPaymentQueue::defaultQueue().setAutomaticOutcome(std::nullopt);
+        UserDefaults::standardUserDefaults().removeObjectForKey(udTransactionShouldUpdatefromSeverList);
+        observe();
+    }
 }
 
 TEST_F(IAPHelperTest, ARestoreWhoseTransactionIsGoneSendsTheStoredReceipt)
@@ -227,6 +256,24 @@ TEST_F(IAPHelperTest, RestoreRefusesWithoutNetworkOrWithoutPendingPurchases)
     settle();
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(pending().size(), 1u);
+}
+
+TEST_F(IAPHelperTest, AProductRequestFillsTheProductsAndACancelledOneAnswersNothing)
+{
+    int loaded = 0;
+    NotificationCenter::defaultCenter().addObserver(this, [&](const Notification&) { ++loaded; }, ProductsLoaded);
+    helper().requestProducts();
+    helper().cancelRequestProducts();
+    settle();
+    EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(helper().request());
+
+    helper().requestProducts();
+    EXPECT_TRUE(helper().request());
+    ASSERT_TRUE(waitFor([&] { return loaded == 1; }));
+    EXPECT_FALSE(helper().request());
+    ASSERT_EQ(helper().products().size(), 8u);
+    EXPECT_EQ(helper().products().front().productIdentifier, product("13200coin")) << "in the set's order";
 }
 
 TEST(IAPHelperEncode, ReceiptsArePaddedBase64WithoutLineBreaks)

@@ -169,10 +169,33 @@ TEST_F(RechargeHubTest, InTheStoreChannelALoginIsAskedForASecondAfterTheHubIsBui
     EXPECT_EQ(hub->paytype(), LMPayByAllViewController::PayTypeAppStore);
 
     UserInfo::sharedInstance().isLogin = true;
+    UserInfo::sharedInstance().userName = "lumora_demo";
     hub->loginReloadData();
     auto store = std::dynamic_pointer_cast<AppStoreViewController>(hub->presentedViewController());
     ASSERT_TRUE(store);
     EXPECT_TRUE(findByText(*store->view(), "苹果充值"));
+    // Back on the hub, its own panel takes taps again and shows the user now logged in.
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{hub->paybyappstore(), hub->alipayByn, hub->mobleBtn,
+                                                                 hub->depositBtn, hub->creditBtn})
+        EXPECT_TRUE(view->isUserInteractionEnabled());
+    EXPECT_EQ(hub->paybyappstore()->userName->text(), "lumora_demo");
+}
+
+// The four method buttons send their actions to the hub's target, the hub itself unless set.
+TEST_F(RechargeHubTest, TheMethodButtonsTellTheHubsTarget)
+{
+    present(false);
+    EXPECT_EQ(hub->target.lock(), hub);
+
+    UserInfo::sharedInstance().isLogin = false;
+    auto opener = std::make_shared<ChannelHub>(false);
+    auto second = std::make_shared<ChannelHub>(false);
+    second->target = opener;
+    second->view();
+    tap(*second->mobleBtn);
+    EXPECT_EQ(loginAsks, std::vector<const void*>{opener.get()});
+    EXPECT_EQ(opener->paytype(), LMPayByAllViewController::PayTypeMobileCard);
+    EXPECT_EQ(second->paytype(), LMPayByAllViewController::PayTypeNone);
 }
 
 TEST_F(RechargeHubTest, TheBackButtonHidesTheStatusBarAgainOnlyWhenTheOpenerAsked)

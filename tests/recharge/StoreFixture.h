@@ -37,6 +37,7 @@ protected:
         SKPaymentQueue::defaultQueue().reset();
         SKPaymentQueue::defaultQueue().setAutomaticOutcome(std::nullopt);
         UserDefaults::standardUserDefaults().removeObjectForKey(udTransactionShouldUpdatefromSeverList);
+        UserDefaults::standardUserDefaults().removeObjectForKey(udOrdersAwaitingPayment);
         helper().resetForNewRun();
         static const char* kNames[] = {ProductPurchasing, UpdateServerBegin, UpdateServerEnd, ProductPurchased,
                                        ProductRepeatPurchased, ProductillegalPurchased, ProductShouldBeRestored,

@@ -7,6 +7,8 @@
 #include "recharge/PayByAlipayView.h"
 #include "recharge/UnionPayCardVC.h"
 
+#include <functional>
+
 using namespace lumora;
 
 namespace {
@@ -207,6 +209,39 @@ TEST_F(ThirdPartyPagesTest, AlipayFailuresBeforeThePayment)
     EXPECT_EQ(alert->buttonTitleAtIndex(1), "取消");
     tapAlertButton("确定");
     EXPECT_EQ(UIApplication::sharedApplication().openedURLs(), std::vector<std::string>{PayByAlipayVC::kAlipayStorePage});
+}
+
+// An order reply that carries no order text is a failed order: the payment service is never
+// started without one, and the page says so.
+TEST_F(ThirdPartyPagesTest, AnOrderReplyWithoutItsOrderTextIsAFailedOrder)
+{
+    const struct {
+        const char* reply;
+        const char* shown;
+    } replies[] = {
+        {R"({"status":0,"error":"充值参数错误"})", "充值参数错误"},
+        {R"({"status":1})", "下单失败，请重试"},
+        {R"({"status":1,"actionUrl":"","tn":""})", "下单失败，请重试"},
+        {R"({"status":1,"actionUrl":7,"tn":7})", "下单失败，请重试"},
+    };
+    for (const auto& r : replies) {
+        SCOPED_TRACE(r.reply);
+        service.setRawReply("/index.php", {200, r.reply});
+        const std::function<std::shared_ptr<PayByThirdBaseVC>()> pages[] = {[&] { return open<PayByAlipayVC>(); },
+                                                                            [&] { return open<PayByCreditVC>(); }};
+        for (const auto& openPage : pages) {
+            auto page = openPage();
+            ASSERT_EQ(submit(*page), "10");
+            auto huds = uitest::findAllOfClass<ProgressHUD>(*page->view());
+            ASSERT_FALSE(huds.empty());
+            EXPECT_EQ(huds.back()->detailsLabelText(), r.shown);
+            page->backAction();
+            RechargeScreen::advance(2.5);
+        }
+    }
+    EXPECT_TRUE(AlipayApi::payments().empty());
+    EXPECT_TRUE(UnionPayPlugin::payments().empty());
+    EXPECT_FALSE(RechargeScreen::alert());
 }
 
 TEST_F(ThirdPartyPagesTest, UnionPayCardsPayThroughThePlugin)

@@ -3,6 +3,7 @@
 #include "StatsFixture.h"
 
 #include "platform/foundation/Bundle.h"
+#include "stats/Global.h"
 
 using nlohmann::json;
 using namespace std::chrono;
@@ -30,6 +31,7 @@ TEST_F(StatsTest, StartPostsASignedDeviceRecordAndAnEmptyChannelKeeps1009)
     EXPECT_EQ(post.content["channelid"], "1009");
     EXPECT_EQ(post.content["deviceid"], kDeviceId);
     EXPECT_EQ(queue(InfoCacheHelper::kAppLauchInfo).size(), 0u) << "a sent record is not kept";
+    EXPECT_EQ(Global::getBaseURL(), statistics.root());
 
     RADOzozu::startWithAppKey(appKey(), 0, "8001");
     ASSERT_TRUE(waitForPosts(2)) << "a second start sends again";

@@ -1,6 +1,8 @@
 #include "tools/standin/PaymentDesk.h"
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/PercentEscapes.h"
+#include "platform/sdk/SKPaymentQueue.h"
 #include "tools/standin/EnvelopeSignature.h"
 
 #include <nlohmann/json.hpp>
@@ -109,67 +111,122 @@ json PaymentDesk::payUrl(const FormFields& query)
 
 json PaymentDesk::order(const FormFields& query)
 {
-    if (fieldValue(query, "user").empty() || !signedWell(query, false))
+    const std::string user = fieldValue(query, "user");
+    if (user.empty() || !signedWell(query, false))
         return {{"status", "-1"}};
     std::string orderNumber = nextOrderNumber();
     std::lock_guard lock(m_mutex);
-    m_storeOrders.insert(orderNumber);
+    m_storeOrders[orderNumber] = user;
+    saveKeptLocked();
     return {{"status", "0"}, {"order", orderNumber}};
 }
 
-// "0" credited, "-3" an order or a store transaction redeemed before, "-1" a bad signature, no
-// receipt or an order this desk never issued. Only a receipt that is the store's record of a
-// coin product adds coins.
+// "0" credited, "-3" an order or a store transaction redeemed before, "-1" a bad signature, a
+// receipt the store did not sign, an order this desk never issued or issued to another user.
 json PaymentDesk::confirm(const std::string& body)
 {
     FormFields fields = splitQuery(body);
     if (!signedWell(fields, true))
         return {{"status", "-1"}};
-    std::string orderNumber = fieldValue(fields, "order");
-    std::string transactionId;
-    long long coins = receiptCoins(fieldValue(fields, "t-order"), &transactionId);
-    std::lock_guard lock(m_mutex);
-    if (m_confirmedStoreOrders.count(orderNumber) || (coins > 0 && m_creditedTransactions.count(transactionId)))
-        return {{"status", "-3"}};
-    if (!m_storeOrders.count(orderNumber) || fieldValue(fields, "t-order").empty())
+    const std::string orderNumber = fieldValue(fields, "order");
+    const std::string user = fieldValue(fields, "user");
+    const auto receipt = readReceipt(fieldValue(fields, "t-order"));
+    if (!receipt)
         return {{"status", "-1"}};
-    m_storeOrders.erase(orderNumber);
-    m_confirmedStoreOrders.insert(orderNumber);
-    if (coins > 0) {
-        m_creditedTransactions.insert(transactionId);
-        if (m_wallets)
-            m_wallets->credit(fieldValue(fields, "user"), coins);
+    std::lock_guard lock(m_mutex);
+    if (m_creditedTransactions.count(receipt->transactionId) || m_confirmedStoreOrders.count(orderNumber))
+        return {{"status", "-3"}};
+    if (!orderNumber.empty()) {
+        auto issued = m_storeOrders.find(orderNumber);
+        if (issued == m_storeOrders.end() || issued->second != user)
+            return {{"status", "-1"}};
+        m_storeOrders.erase(issued);
+        m_confirmedStoreOrders.insert(orderNumber);
     }
+    m_creditedTransactions.insert(receipt->transactionId);
+    m_storeCredits.push_back({user, receipt->coins});
+    if (m_wallets)
+        m_wallets->credit(user, receipt->coins);
+    saveKeptLocked();
     return {{"status", "0"}};
 }
 
-long long PaymentDesk::receiptCoins(const std::string& receipt, std::string* transactionId)
+std::optional<PaymentDesk::StoreReceipt> PaymentDesk::readReceipt(const std::string& receipt)
 {
     if (receipt.empty() || receipt.size() % 4 != 0)
-        return 0;
+        return std::nullopt;
     std::string bytes(receipt.size() / 4 * 3 + 1, '\0');
     int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
                                  reinterpret_cast<const unsigned char*>(receipt.data()), static_cast<int>(receipt.size()));
     if (length < 0)
-        return 0;
+        return std::nullopt;
     // The decoder counts padding as bytes: drop one per "=".
     length -= static_cast<int>(receipt.size() - receipt.find_last_not_of('=') - 1);
     bytes.resize(static_cast<size_t>(std::max(length, 0)));
     json record = json::parse(bytes, nullptr, false);
-    if (!record.is_object() || !record.contains("product-id") || !record["product-id"].is_string()
-        || !record.contains("transaction-id") || !record["transaction-id"].is_string())
-        return 0;
-    const std::string product = record["product-id"];
+    auto text = [&](const char* key) {
+        return record.is_object() && record.contains(key) && record[key].is_string() ? record[key].get<std::string>()
+                                                                                    : std::string();
+    };
+    const std::string id = text("transaction-id"), product = text("product-id");
+    if (id.empty() || product.empty() || text("signature") != SKReceiptSignature(id, product))
+        return std::nullopt;
     const size_t dot = product.rfind('.');
     const std::string suffix = dot == std::string::npos ? product : product.substr(dot + 1);
     const size_t digits = suffix.find_first_not_of("0123456789");
     if (digits == 0 || digits == std::string::npos || suffix.substr(digits) != "coin")
-        return 0;
-    long long coins = 0;
-    std::from_chars(suffix.data(), suffix.data() + digits, coins);
-    if (transactionId)
-        *transactionId = record["transaction-id"];
-    return coins;
+        return std::nullopt;
+    StoreReceipt read{id, 0};
+    std::from_chars(suffix.data(), suffix.data() + digits, read.coins);
+    return read.coins > 0 ? std::optional(read) : std::nullopt;
+}
+
+bool PaymentDesk::keepIn(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(m_mutex);
+    m_keptFile = folder / "payments.json";
+    auto bytes = readWholeFile(m_keptFile);
+    if (!bytes)
+        return true;
+    json kept = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!kept.is_object())
+        return false;
+    m_issued = std::max(m_issued, kept.value("issued", 0LL));
+    const json orders = kept.value("orders", json::object()), confirmed = kept.value("confirmed", json::array()),
+               transactions = kept.value("transactions", json::array()), credits = kept.value("credits", json::array());
+    for (const auto& [order, owner] : orders.items())
+        if (owner.is_string())
+            m_storeOrders[order] = owner.get<std::string>();
+    for (const auto& order : confirmed)
+        if (order.is_string())
+            m_confirmedStoreOrders.insert(order.get<std::string>());
+    for (const auto& transaction : transactions)
+        if (transaction.is_string())
+            m_creditedTransactions.insert(transaction.get<std::string>());
+    for (const auto& credit : credits) {
+        if (!credit.is_object() || !credit.contains("user") || !credit["user"].is_string()
+            || !credit.contains("coins") || !credit["coins"].is_number_integer())
+            continue;
+        m_storeCredits.push_back({credit["user"].get<std::string>(), credit["coins"].get<long long>()});
+        if (m_wallets)
+            m_wallets->credit(m_storeCredits.back().userId, m_storeCredits.back().coins);
+    }
+    return true;
+}
+
+void PaymentDesk::saveKeptLocked() const
+{
+    if (m_keptFile.empty())
+        return;
+    json credits = json::array();
+    for (const auto& credit : m_storeCredits)
+        credits.push_back({{"user", credit.userId}, {"coins", credit.coins}});
+    const json kept{{"issued", m_issued},
+                    {"orders", m_storeOrders},
+                    {"confirmed", m_confirmedStoreOrders},
+                    {"transactions", m_creditedTransactions},
+                    {"credits", credits}};
+    writeFileAtomically(m_keptFile, kept.dump());
 }
 
 void PaymentDesk::setWallets(Wallets* wallets)

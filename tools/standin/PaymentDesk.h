@@ -5,7 +5,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <vector>
 #include <mutex>
 #include <set>
 #include <string>
@@ -17,7 +20,9 @@ namespace lumora {
 // The web root's orders (Alipay, UnionPay, phone cards) wait for their payment and credit the
 // payer's wallet when it is made: Alipay and UnionPay orders when settle() is told, as the
 // payment services would tell the service; a phone card on a result poll, as the operator's
-// check ends. A confirmed App Store purchase adds the coins its receipt names. Thread-safe.
+// check ends. A confirmed App Store purchase adds the coins its receipt names, once per store
+// transaction, to the user the order was issued to; a receipt the store did not sign is refused.
+// Given a folder, the App Store orders and credits outlive a restart. Thread-safe.
 class PaymentDesk {
 public:
     explicit PaymentDesk(SharedConstants constants);
@@ -26,10 +31,19 @@ public:
     nlohmann::json order(const FormFields& query);
     // The body is the confirmation query text; values may be percent-escaped or not, but a
     // "+" is a plus in either (receipts are Base64). The receipt (`t-order`) is the store's
-    // record of the purchase; its product ("<prefix>.<N>coin") gives the coins credited.
+    // signed record of the purchase; its product ("<prefix>.<N>coin") gives the coins credited.
+    // An order is confirmed only by the user it was issued to; a confirmation without an order
+    // credits the confirming user (the store's signature proves the payment).
     nlohmann::json confirm(const std::string& body);
-    // The coins of a receipt's product; 0 for a receipt that is no store record of a coin product.
-    static long long receiptCoins(const std::string& receipt, std::string* transactionId = nullptr);
+    struct StoreReceipt {
+        std::string transactionId;
+        long long coins = 0;
+    };
+    // A receipt the store signed for a coin product; nothing for any other text.
+    static std::optional<StoreReceipt> readReceipt(const std::string& receipt);
+    // Keeps the App Store orders and credits in the folder and reads back those kept there: a
+    // restarted desk credits no transaction twice, and its wallets get the kept credits again.
+    bool keepIn(const std::filesystem::path& folder);
 
     // Where the coins of settled orders go; without wallets orders settle without coins.
     void setWallets(Wallets* wallets);
@@ -63,9 +77,16 @@ private:
     int m_cardChecks = 2;
     std::map<std::string, WebOrder> m_webOrders;
     std::set<std::string> m_usedCards;
-    std::set<std::string> m_storeOrders;
+    std::map<std::string, std::string> m_storeOrders; // order number -> the user it was issued to
     std::set<std::string> m_confirmedStoreOrders;
     std::set<std::string> m_creditedTransactions;
+    struct Credit {
+        std::string userId;
+        long long coins = 0;
+    };
+    std::vector<Credit> m_storeCredits;
+    std::filesystem::path m_keptFile;
+    void saveKeptLocked() const;
 };
 
 } // namespace lumora

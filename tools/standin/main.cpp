@@ -1,9 +1,11 @@
 // lumora-standin: serves the stand-in service on 127.0.0.1 until SIGINT or SIGTERM.
 // Prints its web root on the first line of stdout, the rooms' chat port on the second, the
 // statistics host on the third and the update-check host on the fourth, then one line per
-// request to the web root on stderr.
+// request to the web root on stderr. With --folder, the payment desk keeps its App Store orders
+// and credits there across restarts.
 #include "tools/standin/StandinService.h"
 #include "tools/standin/AccountsDesk.h"
+#include "tools/standin/PaymentDesk.h"
 #include "tools/standin/SharedConstants.h"
 #include "tools/standin/StatisticsHost.h"
 #include "tools/standin/UpdateCheckHost.h"
@@ -23,6 +25,7 @@ struct Options {
     std::filesystem::path clientConfig = lumora::StandinService::defaultClientConfig();
     bool lively = false;
     std::string captcha;
+    std::filesystem::path folder; // where the payment desk keeps its orders and credits
 };
 
 std::optional<Options> parse(int argc, char** argv)
@@ -47,6 +50,8 @@ std::optional<Options> parse(int argc, char** argv)
             options.fixtures = value;
         } else if (name == "--config") {
             options.clientConfig = value;
+        } else if (name == "--folder") {
+            options.folder = value;
         } else if (name == "--captcha") {
             if (value.empty())
                 return std::nullopt;
@@ -64,7 +69,7 @@ int main(int argc, char** argv)
 {
     auto options = parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE] [--lively] [--captcha CODE]\n";
+        std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE] [--lively] [--captcha CODE] [--folder DIR]\n";
         return 2;
     }
     // Blocked before the server's threads start, so that only sigwait below receives them.
@@ -77,6 +82,10 @@ int main(int argc, char** argv)
     lumora::StandinService service(options->fixtures, options->clientConfig);
     if (!service.start(options->port)) {
         std::cerr << "lumora-standin: cannot listen on 127.0.0.1:" << options->port << "\n";
+        return 1;
+    }
+    if (!options->folder.empty() && !service.payments().keepIn(options->folder)) {
+        std::cerr << "lumora-standin: the payments kept in " << options->folder.string() << " are damaged\n";
         return 1;
     }
     if (options->lively)

@@ -1,6 +1,13 @@
 // The other scripts: pictures, payments, the song search, and what the service records.
 #include "tests/tools/standin/StandinTestClient.h"
+#include "platform/sdk/SKPaymentQueue.h"
 #include "tools/standin/PaymentDesk.h"
+#include "tools/standin/SharedConstants.h"
+#include "tools/standin/Wallets.h"
+
+#include <openssl/evp.h>
+#include <sstream>
+#include <unistd.h>
 
 #include "tools/standin/ServiceMethods.h"
 
@@ -223,7 +230,31 @@ std::string orderQuery(const Order& o, bool confirmation, bool escaped)
     return text;
 }
 
-TEST_F(StandinTest, AppStoreOrderIsSignedAndCreditedOnce)
+// The fields of a query whose values travel as they are.
+FormFields splitForTest(const std::string& query)
+{
+    FormFields fields;
+    std::istringstream pairs(query);
+    for (std::string pair; std::getline(pairs, pair, '&');)
+        fields[pair.substr(0, pair.find('='))] = pair.substr(pair.find('=') + 1);
+    return fields;
+}
+
+// The store's record of a purchase, signed as the store signs it, in Base64.
+std::string storeReceipt(const std::string& transactionId, const std::string& product = "com.lumora.2000coin",
+                         const std::string& signature = {})
+{
+    const std::string text = nlohmann::json{{"transaction-id", transactionId}, {"product-id", product},
+                                            {"signature", signature.empty() ? SKReceiptSignature(transactionId, product)
+                                                                            : signature}}
+                                 .dump();
+    std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
+    encoded.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                   reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
+    return encoded;
+}
+
+TEST_F(StandinTest, AppStoreOrderIsSignedAndCreditedOnceToItsOwner)
 {
     auto newOrder = [&](const Order& o) { return getJson("/pay/order.php?" + orderQuery(o, false, true)); };
     auto confirm = [&](const std::string& body) {
@@ -238,26 +269,76 @@ TEST_F(StandinTest, AppStoreOrderIsSignedAndCreditedOnce)
     EXPECT_EQ(getJson("/pay/order.php?" + orderQuery({}, false, true) + "0")["status"], "-1") << "key changed";
     EXPECT_EQ(getJson("/pay/order.php?ts=1&" + orderQuery({}, false, true))["status"], "-1") << "ts not the signed one";
 
-    const std::string receipt = "ewoJInNpZ25h+dHVyZS/I=";
-    Order paid{.order = first["order"], .receipt = receipt};
+    const long long before = service.wallets().balance("10001");
+    Order paid{.order = first["order"], .receipt = storeReceipt("1000000001")};
     EXPECT_EQ(confirm(orderQuery(paid, true, false)), "0") << "values as they are";
     EXPECT_EQ(confirm(orderQuery(paid, true, true)), "-3") << "redeemed before";
-    EXPECT_EQ(confirm(orderQuery({.order = second["order"], .receipt = receipt}, true, true)), "0") << "values escaped";
+    EXPECT_EQ(confirm(orderQuery({.order = second["order"], .receipt = paid.receipt}, true, true)), "-3")
+        << "the same store transaction under another order";
+    EXPECT_EQ(confirm(orderQuery({.order = second["order"], .receipt = storeReceipt("1000000002")}, true, true)), "0")
+        << "values escaped";
+    EXPECT_EQ(service.wallets().balance("10001"), before + 4000);
 
     struct Refused {
         const char* what;
         std::string body;
     };
     std::string unpaid = newOrder({})["order"];
-    std::string forged = orderQuery({.order = unpaid, .receipt = receipt}, true, false);
+    std::string forged = orderQuery({.order = unpaid, .receipt = storeReceipt("1000000003")}, true, false);
     const Refused refused[] = {
         {"no receipt", orderQuery({.order = unpaid, .receipt = ""}, true, false)},
-        {"never issued", orderQuery({.order = "LM99", .receipt = receipt}, true, false)},
-        {"receipt changed after signing", forged.replace(forged.find("+"), 1, "-")},
+        {"never issued", orderQuery({.order = "LM99", .receipt = storeReceipt("1000000004")}, true, false)},
+        {"issued to another user", orderQuery({.user = "10002", .order = unpaid, .receipt = storeReceipt("1000000005")},
+                                              true, false)},
+        {"a receipt the store did not sign", orderQuery({.order = unpaid, .receipt = storeReceipt("1000000006",
+                                                         "com.lumora.39200coin", std::string(64, '0'))}, true, false)},
+        {"a product changed after the store signed",
+         orderQuery({.order = unpaid, .receipt = storeReceipt("1000000007", "com.lumora.39200coin",
+                                                              SKReceiptSignature("1000000007", "com.lumora.400coin"))},
+                    true, false)},
+        {"receipt changed after signing", forged.replace(forged.find("t-order=") + 9, 1, "x")},
         {"not a query", "garbage"},
     };
     for (const auto& r : refused)
         EXPECT_EQ(confirm(r.body), "-1") << r.what;
+    EXPECT_EQ(service.wallets().balance("10001"), before + 4000);
+    EXPECT_EQ(service.wallets().balance("10002"), 0);
+}
+
+// Given a folder, a restarted desk knows its orders and what it credited: the same transaction
+// is not credited twice, an order issued before the restart is still confirmed for its owner,
+// and the wallets hold the kept credits again.
+TEST_F(StandinTest, AppStoreCreditsOutliveARestartOfTheDesk)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("payment-desk-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const SharedConstants constants = SharedConstants::load(testClientConfig());
+    auto orderOf = [](PaymentDesk& desk, const Order& o) {
+        return desk.order(splitForTest(orderQuery(o, false, false)))["order"].get<std::string>();
+    };
+    std::string pendingOrder;
+    {
+        Wallets wallets;
+        PaymentDesk desk(constants);
+        desk.setWallets(&wallets);
+        ASSERT_TRUE(desk.keepIn(folder));
+        const std::string order = orderOf(desk, {});
+        pendingOrder = orderOf(desk, {});
+        EXPECT_EQ(desk.confirm(orderQuery({.order = order, .receipt = storeReceipt("1000000001")}, true, false))["status"], "0");
+        EXPECT_EQ(wallets.balance("10001"), 2000);
+    }
+    Wallets wallets;
+    PaymentDesk desk(constants);
+    desk.setWallets(&wallets);
+    ASSERT_TRUE(desk.keepIn(folder));
+    EXPECT_EQ(wallets.balance("10001"), 2000) << "the kept credit";
+    EXPECT_EQ(desk.confirm(orderQuery({.order = pendingOrder, .receipt = storeReceipt("1000000001")}, true, false))["status"],
+              "-3");
+    EXPECT_EQ(desk.confirm(orderQuery({.order = pendingOrder, .receipt = storeReceipt("1000000002")}, true, false))["status"],
+              "0");
+    EXPECT_EQ(wallets.balance("10001"), 4000);
+    EXPECT_NE(orderOf(desk, {}), pendingOrder) << "order numbers go on counting";
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(StandinTest, SongSearchFiltersAndPages)

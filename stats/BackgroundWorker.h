@@ -1,0 +1,24 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <functional>
+
+// The agent's background work: one worker thread runs the jobs in the order they came, so a
+// burst of records never starts a burst of threads. At most kMostWaiting jobs wait; beyond that
+// the oldest waiting job is given up and its `instead` runs in its place (a post keeps its record
+// in its queue). Quitting waits at most kQuitWait for the jobs.
+namespace BackgroundWorker {
+
+inline constexpr size_t kMostWaiting = 100;
+inline constexpr std::chrono::milliseconds kQuitWait{1000};
+
+void start(std::function<void()> job, std::function<void()> instead = {});
+// Waits until every job started so far has ended or was given up.
+void waitUntilIdle();
+// The end of the process: waits at most `limit` for the jobs; those still waiting then are given
+// up, their `instead` run on this thread. Answers whether every job had ended.
+bool finish(std::chrono::milliseconds limit = kQuitWait);
+// How many jobs wait or run.
+size_t pending();
+
+} // namespace BackgroundWorker
