@@ -79,8 +79,10 @@ int main(int argc, char** argv)
         std::cerr << "lumora-standin: cannot listen on 127.0.0.1:" << options->port << "\n";
         return 1;
     }
-    if (options->lively)
+    if (options->lively) {
         service.setLively(std::chrono::seconds(3));
+        service.seedDemoData();
+    }
     service.accounts().setFixedCaptcha(options->captcha);
     std::mutex logMutex;
     service.setRequestObserver([&logMutex](const lumora::ReceivedRequest& request, int status) {
