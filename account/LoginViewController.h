@@ -25,6 +25,13 @@ class ExistAccountCell : public lumora::UITableViewCell {
 public:
     explicit ExistAccountCell(std::string reuseIdentifier);
     std::shared_ptr<lumora::UILabel> accountLabel;
+
+    // A selected or touched row turns white with dark text.
+    void setSelected(bool selected, bool animated = false) override;
+    void setHighlighted(bool highlighted, bool animated = false) override;
+
+private:
+    void showSelection();
 };
 
 // The login screen, laid over the window by whoever needs a login: an account name and
@@ -58,7 +65,6 @@ public:
     std::shared_ptr<RegisterViewController> registerVC() const { return m_registerVC; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     void loginAction(lumora::UIButton* sender);
     void registerAct(lumora::UIButton* sender);
