@@ -49,6 +49,7 @@ protected:
 
 TEST_F(UserCenterViewControllerTest, TheOwnModeShowsTheCurrentUser)
 {
+    service.seedDemoData(); // three messages on the demo user's board
     logIn();
     auto centre = ownCentre();
     EXPECT_EQ(centre->userName->text(), "晚风听歌");

@@ -103,6 +103,7 @@ TEST_F(OptionSendTest, APaidMessageTakesItsPriceAndReachesTheRoom)
         service.wallets().set(kViewer, 1200);
         auto watcher = watch();
         auto screen = present(c.type);
+        EXPECT_EQ(screen->m_titleLabel->text(), c.type == OptionSendViewController::BroadcastType ? "广播" : "飞屏");
         send(*screen, "主播加油[微笑]");
         ASSERT_TRUE(watcher->receive(1)) << c.event;
         const auto& heard = watcher->delegate.received[0];
