@@ -57,6 +57,10 @@ void FeedbackViewController::viewDidLoad()
     qqTextFieldLabel = std::make_shared<UILabel>(CGRectMake(15, 222, 80, 36));
     qqTextFieldLabel->setText("联系QQ：");
     view()->addSubview(qqTextFieldLabel);
+    auto labelButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    labelButton->setFrame(qqTextFieldLabel->frame());
+    labelButton->addTarget(self, &FeedbackViewController::touchLabelAction, UIControlEventTouchUpInside);
+    view()->addSubview(labelButton);
     qqTextField = std::make_shared<UITextField>(CGRectMake(95, 222, width - 110, 36));
     qqTextField->setKeyboardType(UIKeyboardTypeNumberPad);
     qqTextField->setBorderStyle(UITextBorderStyleRoundedRect);
@@ -83,6 +87,11 @@ void FeedbackViewController::actionHidekeyboard(UIButton*)
 {
     feedbackTextView->resignFirstResponder();
     qqTextField->resignFirstResponder();
+}
+
+void FeedbackViewController::touchLabelAction(UIButton*)
+{
+    qqTextField->becomeFirstResponder();
 }
 
 void FeedbackViewController::textFieldDidBeginEditing(UITextField* textField)

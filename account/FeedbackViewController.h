@@ -33,6 +33,8 @@ public:
     void actionSubmit(lumora::UIButton* sender);
     // A tap beside the fields closes the keyboard.
     void actionHidekeyboard(lumora::UIButton* sender);
+    // A tap on the contact caption puts the focus into the contact field.
+    void touchLabelAction(lumora::UIButton* sender);
     // The text sent: "[ios<system> v<version> <model>] <text>", cut to 140 characters without
     // splitting one.
     static std::string feedbackContent(const std::string& text);

@@ -1,8 +1,21 @@
 #include "account/LevelIconPage.h"
 
 #include "platform/ui/web/UIWebView.h"
+#include "platform/ui/web/UIWebViewDelegate.h"
 
 namespace {
+
+// An empty web view draws a white box: a badge shows once its page has loaded.
+class RevealWhenLoaded : public lumora::UIWebViewDelegate {
+public:
+    void webViewDidFinishLoad(lumora::UIWebView* webView) override { webView->setHidden(false); }
+};
+
+std::shared_ptr<RevealWhenLoaded> revealWhenLoaded()
+{
+    static const auto shared = std::make_shared<RevealWhenLoaded>();
+    return shared;
+}
 
 std::string htmlEscaped(const std::string& text)
 {
@@ -33,6 +46,8 @@ std::shared_ptr<lumora::UIWebView> addLevelBadge(lumora::UIView& parent, lumora:
 {
     auto web = std::make_shared<lumora::UIWebView>(frame);
     web->setUserInteractionEnabled(false);
+    web->setHidden(true);
+    web->setDelegate(revealWhenLoaded());
     parent.addSubview(web);
     return web;
 }

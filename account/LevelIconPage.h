@@ -14,7 +14,8 @@ class UIWebView;
 // address is escaped, so whatever the service sends stays an attribute value.
 std::string levelIconPage(const std::string& iconURL, const std::string& background, int width);
 
-// The badges that show such pages: web views without user interaction.
+// The badges that show such pages: web views without user interaction, hidden until their page
+// has loaded.
 std::shared_ptr<lumora::UIWebView> addLevelBadge(lumora::UIView& parent, lumora::CGRect frame);
 void showLevelIcon(lumora::UIWebView& badge, const std::string& iconURL, const std::string& background, int width);
 void placeLevelBadge(lumora::UIWebView& badge, lumora::CGRect frame);

@@ -31,6 +31,8 @@ namespace {
 constexpr double kSlideSeconds = 0.35;
 constexpr double kHomeRefreshDelay = 0.1;
 constexpr CGRect kDropDownFrame = {{17, 105}, {286, 0}};
+// Quick enough to feel like a list opening under the finger.
+constexpr double kDropDownSeconds = 0.25;
 
 std::shared_ptr<LoginRefresh> registeredRefresher(const char* key)
 {
@@ -120,7 +122,8 @@ void LoginViewController::buildInterface()
 {
     const bool tall = DeviceInfo::isIphone5Device();
     const CGFloat width = UIScreen::mainScreen().bounds().size.width;
-    const CGFloat height = tall ? 548 : 460;
+    // The whole window: no status bar is drawn above the screen.
+    const CGFloat height = UIScreen::mainScreen().bounds().size.height;
     view()->setFrame(CGRectMake(0, 0, width, height));
     view()->setBackgroundColor(UIColor::rgb255(244, 238, 230));
     bgImgView = std::make_shared<UIImageView>(CGRectMake(0, 44, width, height - 44));
@@ -145,8 +148,6 @@ void LoginViewController::buildInterface()
     downBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     downBtn->setFrame(CGRectMake(263, 64, 40, 40));
     downBtn->setImage(UIImage::imageNamed("down_arrow.png"), UIControlStateNormal);
-    downBtn->setTitle("▼", UIControlStateNormal);
-    downBtn->setTitleColor(UIColor::rgb255(120, 120, 120), UIControlStateNormal);
     downBtn->addTarget(self(), &LoginViewController::downListAct, UIControlEventTouchUpInside);
     view()->addSubview(downBtn);
 
@@ -179,21 +180,22 @@ void LoginViewController::buildInterface()
     view()->addSubview(qqBtn);
 }
 
-void LoginViewController::viewWillAppear(bool animated)
-{
-    RootViewController::viewWillAppear(animated);
-    view()->setTransform(CGAffineTransformMakeTranslation(0, 20));
-}
+
 
 void LoginViewController::showDropDown(bool open)
 {
     downBtn->setSelected(open);
-    UIView::animateWithDuration(4.0, [this, open] {
+    UIView::animateWithDuration(kDropDownSeconds, [this, open] {
         CGRect frame = kDropDownFrame;
         if (open)
             frame.size.height = listArray.size() < 2 ? 30 : 62;
         listTable->setFrame(frame);
         downBtn->setTransform(open ? CGAffineTransformMakeRotation(3.14) : CGAffineTransformIdentity);
+        // What lies under the list moves down with it, so that the password stays in view.
+        const auto below = CGAffineTransformMakeTranslation(0, frame.size.height);
+        for (const auto& moved : {std::static_pointer_cast<UIView>(pwdTF), std::static_pointer_cast<UIView>(loginBtn),
+                                  std::static_pointer_cast<UIView>(registerBtn)})
+            moved->setTransform(below);
     });
     if (open)
         listTable->reloadData();

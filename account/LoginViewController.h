@@ -65,7 +65,6 @@ public:
     std::shared_ptr<RegisterViewController> registerVC() const { return m_registerVC; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     void loginAction(lumora::UIButton* sender);
     void registerAct(lumora::UIButton* sender);

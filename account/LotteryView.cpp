@@ -63,7 +63,7 @@ void LotteryView::build(const nlohmann::json& rewardData, int day)
     setBackgroundColor(UIColor::rgb255(244, 238, 230));
     scrollView = std::make_shared<UIScrollView>(bounds());
     addSubview(scrollView);
-    scrollView->addSubview(plainLabel(CGRectMake(15, 5, width - 30, 40), "签到成功!请翻牌抽奖!", 14, kDarkGrey, NSTextAlignmentCenter));
+    scrollView->addSubview(plainLabel(CGRectMake(15, 5, width - 30, 40), "签到成功!请翻牌抽奖!", 15, kDarkGrey, NSTextAlignmentCenter));
     auto panel = std::make_shared<UIView>(CGRectMake(20, 45, width - 40, 315));
     scrollView->addSubview(panel);
     const nlohmann::json* awards = data.is_object() ? jsonArray(data, "allAward") : nullptr;

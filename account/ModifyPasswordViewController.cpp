@@ -22,6 +22,10 @@ void ModifyPasswordViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::rgb255(244, 238, 230));
     auto self = std::static_pointer_cast<ModifyPasswordViewController>(shared_from_this());
     const CGFloat width = view()->bounds().size.width;
+    hideKeyboardBtn = UIButton::buttonWithType(UIButtonTypeCustom);
+    hideKeyboardBtn->setFrame(CGRectMake(0, 44, width, view()->bounds().size.height - 44));
+    hideKeyboardBtn->addTarget(self, &ModifyPasswordViewController::actionHideKeyboard, UIControlEventTouchDown);
+    view()->addSubview(hideKeyboardBtn);
     auto field = [&](CGFloat y, const char* placeholder, CGFloat fieldWidth) {
         auto tf = std::make_shared<UITextField>(CGRectMake(22, y, fieldWidth, 40));
         tf->setPlaceholder(placeholder);
@@ -68,6 +72,12 @@ void ModifyPasswordViewController::setSecureControl()
     for (auto* field : {&oldPasswordTextField, &newpasswordTextField, &comfirmField})
         (*field)->setSecureTextEntry(!showing);
     verifyCodeTextField->setSecureTextEntry(false);
+}
+
+void ModifyPasswordViewController::actionHideKeyboard(UIButton*)
+{
+    for (auto* field : {&oldPasswordTextField, &newpasswordTextField, &comfirmField, &verifyCodeTextField})
+        (*field)->resignFirstResponder();
 }
 
 void ModifyPasswordViewController::actionShowPassword(UIButton*)

@@ -18,6 +18,8 @@ public:
     std::shared_ptr<lumora::UIButton> verifyCodeBtn;
     std::shared_ptr<lumora::UIButton> showPasswordBtn;
     std::shared_ptr<lumora::UIButton> submitBtn;
+    // Under the fields: a touch beside them closes the keyboard.
+    std::shared_ptr<lumora::UIButton> hideKeyboardBtn;
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -25,6 +27,7 @@ public:
     void actionSubmit(lumora::UIButton* sender);
     void actionVerifyCode(lumora::UIButton* sender);
     void actionShowPassword(lumora::UIButton* sender);
+    void actionHideKeyboard(lumora::UIButton* sender);
 
 private:
     void setSecureControl();

@@ -63,7 +63,7 @@ void MsgSettingViewController::viewDidLoad()
     notiStatusLabel->setTextAlignment(NSTextAlignmentRight);
     addLine(*box, CGRectMake(10, 43, w - 10, 1));
     auto hint = addLabel(*box, CGRectMake(10, 43, w - 20, 43),
-                         "如果你要关闭或者开启璐摩的新消息通知，请在iPhone的“设置－通知中心” 功能中找到璐摩进行修改", 10,
+                         "璐摩运行时即可收到新消息通知；不想被打扰时，请在下方设置免打扰时段", 10,
                          kHintText);
     hint->setNumberOfLines(0);
     addLine(*box, CGRectMake(0, 86, w, 1));

@@ -138,10 +138,11 @@ void ProfilePage::showFollowButton(bool following)
 {
     const std::string base = m_imageFolder + (following ? "otherinfo_cancelbtn" : "otherinfo_followbtn");
     editOrfollow->setFrame(CGRectMake(231, 50, 73, 30));
+    // The pictures carry the caption.
     editOrfollow->setImage(UIImage::imageNamed(base + "n.png"), UIControlStateNormal);
     editOrfollow->setImage(UIImage::imageNamed(base + "p.png"), UIControlStateHighlighted);
-    editOrfollow->setTitle(following ? "取消关注" : "关注", UIControlStateNormal);
-    editOrfollow->setBackgroundColor(following ? UIColor::rgb255(150, 140, 170) : UIColor::rgb255(255, 168, 37));
+    editOrfollow->setTitle("", UIControlStateNormal);
+    editOrfollow->setBackgroundColor(UIColor::clearColor());
 }
 
 void ProfilePage::setOtherUserInfo()

@@ -44,37 +44,83 @@ void RegisterViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::rgb255(244, 238, 230));
     auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
     const CGFloat width = view()->bounds().size.width;
-    auto field = [&](CGFloat y, const char* placeholder, bool secure, CGFloat fieldWidth) {
-        auto tf = std::make_shared<UITextField>(CGRectMake(22, y, fieldWidth, 40));
+    const CGFloat fieldsTop = 60;
+    // A touch on the background closes the keyboard.
+    bgview = UIButton::buttonWithType(UIButtonTypeCustom);
+    bgview->setFrame(CGRectMake(0, 44, width, view()->bounds().size.height - 44));
+    bgview->addTarget(self, &RegisterViewController::backgroundTouched, UIControlEventTouchDown);
+    view()->addSubview(bgview);
+    contentBgView = std::make_shared<UIImageView>(CGRectMake(kMargin, fieldsTop, width - 2 * kMargin, 4 * kRowHeight));
+    if (auto box = UIImage::imageNamed("register_textboxbg.png"))
+        contentBgView->setImage(box->resizableImageWithCapInsets({60, 100, 90, 100}));
+    for (int row = 1; row < 4; ++row) {
+        auto line = std::make_shared<UIView>(CGRectMake(0, row * kRowHeight, contentBgView->bounds().size.width, 0.5));
+        line->setBackgroundColor(UIColor::rgb255(229, 229, 229));
+        contentBgView->addSubview(line);
+    }
+    view()->addSubview(contentBgView);
+    auto field = [&](int row, const char* placeholder, bool secure, CGFloat rightSpace) {
+        auto tf = std::make_shared<UITextField>(
+            CGRectMake(kMargin + 10, fieldsTop + row * kRowHeight + 4, width - 2 * kMargin - 10 - rightSpace, 40));
         tf->setPlaceholder(placeholder);
         tf->setSecureTextEntry(secure);
-        tf->setBorderStyle(UITextBorderStyleRoundedRect);
         tf->setDelegate(self);
         view()->addSubview(tf);
         return tf;
     };
-    userNameTF = field(60, "用户名", false, width - 44);
-    pwdTF = field(108, "密码", true, width - 44);
-    confimPswField = field(156, "确认密码", true, width - 44);
-    dentifyCode = field(204, "验证码", false, width - 144);
+    // The show/hide button at the right end of a password row: selected shows the text.
+    auto showHide = [&](int row, void (RegisterViewController::*action)(UIButton*)) {
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setFrame(CGRectMake(width - kMargin - 40, fieldsTop + row * kRowHeight + 4, 40, 40));
+        button->setImage(UIImage::imageNamed("unshowpassword.png"), UIControlStateNormal);
+        button->setImage(UIImage::imageNamed("showpassword.png"), UIControlStateSelected);
+        button->addTarget(self, action, UIControlEventTouchUpInside);
+        view()->addSubview(button);
+        return button;
+    };
+    userNameTF = field(0, "用户名", false, 10);
+    pwdTF = field(1, "密码", true, 44);
+    showPwdBtn = showHide(1, &RegisterViewController::hideOrShow);
+    confimPswField = field(2, "确认密码", true, 44);
+    showConfirmBtn = showHide(2, &RegisterViewController::hideComfirmPsw);
+    dentifyCode = field(3, "验证码", false, 100);
     dentifyCodeImg = UIButton::buttonWithType(UIButtonTypeCustom);
-    dentifyCodeImg->setFrame(CGRectMake(width - 112, 202, 90, 45));
+    dentifyCodeImg->setFrame(CGRectMake(width - kMargin - 92, fieldsTop + 3 * kRowHeight + 1.5, 90, 45));
     dentifyCodeImg->addTarget(self, &RegisterViewController::changeCodeImg, UIControlEventTouchUpInside);
     view()->addSubview(dentifyCodeImg);
+    const CGFloat buttonsTop = fieldsTop + 4 * kRowHeight + 14;
     registerBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    registerBtn->setFrame(CGRectMake(22, 262, width - 44, 43));
+    registerBtn->setFrame(CGRectMake(kMargin, buttonsTop, width - 2 * kMargin, 43));
     registerBtn->setTitle("注册", UIControlStateNormal);
     registerBtn->setBackgroundImage(UIImage::imageNamed("submitbtnn.png"), UIControlStateNormal);
+    registerBtn->setBackgroundImage(UIImage::imageNamed("submitbtnp.png"), UIControlStateHighlighted);
     registerBtn->addTarget(self, &RegisterViewController::registerAction, UIControlEventTouchUpInside);
     view()->addSubview(registerBtn);
     rulesBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    rulesBtn->setFrame(CGRectMake(22, 315, width - 44, 30));
+    rulesBtn->setFrame(CGRectMake(kMargin, buttonsTop + 53, width - 2 * kMargin, 30));
     rulesBtn->setTitle(UseRulesViewController::kTitle, UIControlStateNormal);
     rulesBtn->setTitleColor(UIColor::rgb255(96, 96, 96), UIControlStateNormal);
     rulesBtn->addTarget(self, &RegisterViewController::showRulesAction, UIControlEventTouchUpInside);
     view()->addSubview(rulesBtn);
     changeCodeImg(nullptr);
     hideAivLoadingView();
+}
+
+void RegisterViewController::hideOrShow(UIButton* sender)
+{
+    sender->setSelected(!sender->isSelected());
+    pwdTF->setSecureTextEntry(!sender->isSelected());
+}
+
+void RegisterViewController::hideComfirmPsw(UIButton* sender)
+{
+    sender->setSelected(!sender->isSelected());
+    confimPswField->setSecureTextEntry(!sender->isSelected());
+}
+
+void RegisterViewController::backgroundTouched(UIButton*)
+{
+    resignAll();
 }
 
 void RegisterViewController::changeCodeImg(UIButton*)

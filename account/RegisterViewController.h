@@ -2,6 +2,8 @@
 #include "account/LoginRefresh.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
 #include "shell/ui/RootViewController.h"
@@ -19,11 +21,15 @@ public:
     // Whether the presenter showed it animated, so that closing is animated too.
     bool animated = false;
 
+    std::shared_ptr<lumora::UIButton> bgview;
+    std::shared_ptr<lumora::UIImageView> contentBgView;
     std::shared_ptr<lumora::UITextField> userNameTF;
     std::shared_ptr<lumora::UITextField> pwdTF;
     std::shared_ptr<lumora::UITextField> confimPswField;
     std::shared_ptr<lumora::UITextField> dentifyCode;
     std::shared_ptr<lumora::UIButton> dentifyCodeImg;
+    std::shared_ptr<lumora::UIButton> showPwdBtn;
+    std::shared_ptr<lumora::UIButton> showConfirmBtn;
     std::shared_ptr<lumora::UIButton> registerBtn;
     std::shared_ptr<lumora::UIButton> rulesBtn;
 
@@ -37,6 +43,11 @@ public:
 
     void registerAction(lumora::UIButton* sender);
     void changeCodeImg(lumora::UIButton* sender);
+    // Show or mask the password (the confirmation): the sender's selected state says which.
+    void hideOrShow(lumora::UIButton* sender);
+    void hideComfirmPsw(lumora::UIButton* sender);
+    // A touch on the background closes the keyboard.
+    void backgroundTouched(lumora::UIButton* sender);
     void showRulesAction(lumora::UIButton* sender);
     // The first failed check's message (empty when all pass), focusing its field.
     std::string validateInputString();
@@ -44,6 +55,9 @@ public:
     bool textFieldShouldReturn(lumora::UITextField* textField) override;
 
 private:
+    static constexpr lumora::CGFloat kMargin = 22;
+    static constexpr lumora::CGFloat kRowHeight = 48;
+
     void registered(const std::optional<std::string>& reply, const std::optional<lumora::Error>& error);
     void resignAll();
 

@@ -59,10 +59,12 @@ void UserCenterViewController::viewDidLoad()
     myscrollview->setContentSize(content.size);
     view()->addSubview(myscrollview);
     if (DeviceInfo::isIphone5Device()) {
+        // The whole window: no status bar is drawn above the page.
+        const CGFloat height = UIScreen::mainScreen().bounds().size.height;
         CGRect frame = view()->frame();
-        view()->setFrame(CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, 548));
-        secondView->setFrame(CGRectMake(0, 0, content.size.width, 504));
-        myscrollview->setFrame(CGRectMake(0, 44, content.size.width, 504));
+        view()->setFrame(CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, height));
+        secondView->setFrame(CGRectMake(0, 0, content.size.width, height - 44));
+        myscrollview->setFrame(CGRectMake(0, 44, content.size.width, height - 44));
         myscrollview->setScrollEnabled(false);
     }
     buildOwnViews();
@@ -108,6 +110,9 @@ void UserCenterViewController::buildOwnViews()
     editOrfollow->setFrame(CGRectMake(250, 10, 60, 30));
     editOrfollow->setTitle("编辑", UIControlStateNormal);
     editOrfollow->setBackgroundColor(UIColor::rgb255(120, 110, 150));
+    // The own page's button edits: none of the follow pictures under its title.
+    editOrfollow->setImage(nullptr, UIControlStateNormal);
+    editOrfollow->setImage(nullptr, UIControlStateHighlighted);
     mycoinnum->setText("");
 }
 

@@ -88,7 +88,8 @@ void VodSongPages::buildSongPage(UIView& pages, CGFloat width, CGFloat height)
 
     auto note = std::make_shared<UIView>(CGRectMake(0, height - kNoteHeight, width, kNoteHeight));
     note->setBackgroundColor(kDarkStrip);
-    auto noteLabel = SongRowViews::label(*note, CGRectMake(10, 5, width - 20, 40), UIColor::rgb255(251, 251, 251), 14);
+    // Tall enough for two lines of the 14-point CJK font (each a little over 20 points).
+    auto noteLabel = SongRowViews::label(*note, CGRectMake(10, 1.5, width - 20, 42), UIColor::rgb255(251, 251, 251), 14);
     noteLabel->setNumberOfLines(2);
     noteLabel->setLineBreakMode(NSLineBreakByWordWrapping);
     noteLabel->setText(kNote);

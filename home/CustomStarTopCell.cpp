@@ -16,7 +16,8 @@ void CustomStarTopCellContentView::drawRect(const CGRect& rect)
     drawPlaceAndPhoto(m_place, cr, row.order, row.frameImage, row.starImage ? row.starImage : row.defaultImage);
     const StarIconPlacement placement = starIconPlacement(row.starLevel);
     drawImage(UIImage::imageNamed(starLevelImageName(row.starLevel)), placement.icon);
-    drawText(m_nickName, cr, row.nickName, placement.nickName, UIFont::systemFontOfSize(14), kNickColour);
+    drawText(m_nickName, cr, row.nickName, placement.nickName, UIFont::systemFontOfSize(14), kNickColour,
+             NSLineBreakByTruncatingTail);
     drawText(m_room, cr, "房间号:" + row.roomId.value_or(""), CGRectMake(90, 35, 180, 18), UIFont::systemFontOfSize(14),
              kGreyText);
     drawImage(row.separatorLine, CGRectMake(0, rect.size.height - 1, rect.size.width, 1));

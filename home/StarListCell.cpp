@@ -18,10 +18,11 @@ namespace {
 const UIColor kListColour = UIColor::rgb255(244, 238, 230);
 constexpr double kFadeSeconds = 0.5;
 
-void drawText(cairo_t* cr, const std::string& text, CGFloat size, CGPoint origin)
+// One line from `origin` to 4 points short of the cell's right edge, a long text cut with an ellipsis.
+void drawText(cairo_t* cr, const std::string& text, CGFloat size, CGPoint origin, CGFloat cellWidth)
 {
     TextLayout layout;
-    layout.update(text, {UIFont::systemFontOfSize(size), {}, 1, NSLineBreakByClipping});
+    layout.update(text, {UIFont::systemFontOfSize(size), CGSizeMake(cellWidth - 4 - origin.x, 0), 1, NSLineBreakByTruncatingTail});
     layout.draw(cr, origin, UIColor::whiteColor());
 }
 
@@ -75,6 +76,6 @@ void StarListCell::drawRect(const CGRect& rect)
     const bool wide = starLevel > kWideIconLevel;
     if (icon)
         icon->draw(cr, wide ? CGRectMake(3, 74, 24, 9) : CGRectMake(5, 72, 12, 12));
-    drawText(cr, starNickName, 11, CGPointMake(wide ? 28 : 20, 72));
-    drawText(cr, std::to_string(fansNumber) + "人在线", 10, CGPointMake(5, 85));
+    drawText(cr, starNickName, 11, CGPointMake(wide ? 28 : 20, 72), whole.size.width);
+    drawText(cr, std::to_string(fansNumber) + "人在线", 10, CGPointMake(5, 85), whole.size.width);
 }

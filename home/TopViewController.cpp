@@ -30,7 +30,8 @@ void TopViewController::viewDidLoad()
     hidePopoverBtn->setHidden(true);
     view()->addSubview(hidePopoverBtn);
 
-    const CGFloat tableHeight = UIScreen::mainScreen().applicationFrame().size.height - 44 - kKindBarHeight;
+    // Down to the bottom of the screen's own view, so that the last row can scroll fully into sight.
+    const CGFloat tableHeight = view()->bounds().size.height - 44 - kKindBarHeight;
     m_tableView = HVTableView::initWithFrame(CGRectMake(0, 44 + kKindBarHeight, screen.size.width, tableHeight),
                                              UITableViewStylePlain);
     m_tableView->setDataSource(self());

@@ -161,8 +161,8 @@ def tip_pointer(x, y):
     return CLEAR
 
 
-def close_button(pressed):
-    fill = (200, 50, 60, 255) if pressed else (230, 70, 80, 255)
+def close_button():
+    fill = (230, 70, 80, 255)
 
     def pixel(x, y):
         d = math.hypot(x - 40, y - 24.5)
@@ -472,8 +472,8 @@ def main():
         write_png(at2x(RESOURCES, "backing-out_" + state), 40, 40, toolbar_arrow(True, pressed))
         write_png(at2x(RESOURCES, "next_" + state), 40, 40, toolbar_arrow(False, pressed))
         write_png(at2x(RESOURCES, "Refresh_" + state), 40, 40, toolbar_reload(pressed))
-    write_png(at2x(RESOURCES, "morebtns"), 80, 49, close_button(False))
-    write_png(at2x(RESOURCES, "morebtnp"), 80, 49, close_button(True))
+    # The menu's close image; pressed, it shows the selected "More" tab of draw-home-images.py.
+    write_png(at2x(RESOURCES, "morebtns"), 80, 49, close_button())
     for kind, top in (("rich", 32), ("star", 35)):
         folder = os.path.join(BUNDLE, "lumora" + kind)
         os.makedirs(folder, exist_ok=True)

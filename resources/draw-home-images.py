@@ -110,6 +110,7 @@ def main():
         write_png(at2x(HERE, name + "n"), 80, 49, tab_button(glyph, False))
         write_png(at2x(HERE, name + "p"), 80, 49, tab_button(glyph, True))
     write_png(at2x(HERE, "morebtnn"), 80, 49, tab_button(three_dots, False))
+    write_png(at2x(HERE, "morebtnp"), 80, 49, tab_button(three_dots, True))
 
 
 if __name__ == "__main__":

@@ -46,6 +46,7 @@ void placeAfter(UIView& view, const UIView& before)
 void OptionSendViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();
+    setTitleBarText(vcType == BroadcastType ? "广播" : "飞屏");
     setup();
     _textView->becomeFirstResponder();
     _emojiBtn->setSelected(false);

@@ -81,7 +81,7 @@ void StarCenterViewController::viewDidLoad()
     });
     const CGRect screen = UIScreen::mainScreen().bounds();
     m_tableView = HVTableView::initWithFrame(
-        CGRectMake(0, 44, screen.size.width, UIScreen::mainScreen().applicationFrame().size.height - 44),
+        CGRectMake(0, 44, screen.size.width, view()->bounds().size.height - 44),
         UITableViewStylePlain);
     m_tableView->setDelegate(self());
     m_tableView->setTableBackgroundColor(UIColor::colorWithWhite(0.949, 1));

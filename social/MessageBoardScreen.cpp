@@ -6,6 +6,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "social/EmptyListNote.h"
 #include "social/BoardEntry.h"
 #include "social/PhotoCommentRefresh.h"
 
@@ -73,6 +74,7 @@ void MessageBoardScreen::pageArrived(const ListPaging::Request& request, const s
     const bool parsed = takePage(reply.value_or(""), &count, request.fresh);
     if (arrayMeg.empty())
         tell(BoardEntry::emptyText(isPhotoComment, isOther));
+    EmptyListNote::show(*m_tableView, arrayMeg.empty() ? BoardEntry::emptyText(isPhotoComment, isOther) : "");
     if (!parsed)
         return;
     if (count >= 1) {

@@ -7,6 +7,7 @@
 #include "service/JsonRead.h"
 #include "shell/ui/DeviceInfo.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "social/EmptyListNote.h"
 #include "social/PhotoRowCell.h"
 
 using namespace lumora;
@@ -69,8 +70,10 @@ void PhotoAlbumScreen::pageArrived(const ListPaging::Request& request, const std
     }
     if (parsed && request.fresh && count == 0)
         paging.restartAt(1);
-    if (m_arrPhotos->empty())
-        tell(m_isOther ? "这家伙很懒，没上传照片！" : "你没有照片哦，上传Show吧！(^_^)");
+    const std::string emptyText = m_arrPhotos->empty() ? (m_isOther ? "这家伙很懒，没上传照片！" : "你没有照片哦，上传Show吧！(^_^)") : "";
+    if (!emptyText.empty())
+        tell(emptyText);
+    EmptyListNote::show(*m_tableView, emptyText);
     if (!parsed)
         return;
     if (count == 0) {

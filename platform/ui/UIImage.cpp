@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/ImageDecoder.h"
 #include "platform/ui/UIGraphics.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace lumora {
 
@@ -32,6 +34,20 @@ bool isRetinaName(const std::filesystem::path& path)
 {
     std::string stem = path.stem().string();
     return stem.size() > 3 && stem.ends_with("@2x");
+}
+
+// Names already reported missing since the cache was last cleared.
+std::set<std::string>& reportedMissing()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+// A screen asking for a picture the bundle lacks draws a hole: say so once per name.
+void reportMissing(const std::string& name)
+{
+    if (reportedMissing().insert(name).second)
+        Log::write("picture not in bundle: " + name);
 }
 
 } // namespace
@@ -62,6 +78,8 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name)
         image = imageWithContentsOfFile(path.string());
     if (image)
         cache()[name] = image;
+    else
+        reportMissing(name);
     return image;
 }
 
@@ -91,6 +109,7 @@ std::shared_ptr<UIImage> UIImage::imageWithSurface(cairo_surface_t* surface, dou
 void UIImage::clearCache()
 {
     cache().clear();
+    reportedMissing().clear();
 }
 
 int UIImage::pixelWidth() const

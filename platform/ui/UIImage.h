@@ -22,7 +22,7 @@ public:
     UIImage& operator=(const UIImage&) = delete;
 
     // From the bundle by name ("dir/name.png", or without extension for PNG), preferring the
-    // "@2x" file. Cached until clearCache().
+    // "@2x" file. Cached until clearCache(); a name with no picture is logged, once until then.
     static std::shared_ptr<UIImage> imageNamed(const std::string& name);
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
     static std::shared_ptr<UIImage> imageWithData(const std::vector<uint8_t>& data, double scale = 1);

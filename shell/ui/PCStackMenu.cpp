@@ -233,10 +233,12 @@ std::optional<PCStackMenu::Item*> PCStackMenu::touchedItem(const UITouchSet& tou
     const UITouchSet& all = event ? event->allTouches() : touches;
     if (m_closing || all.size() != 1 || !all.front())
         return std::nullopt;
+    // The turned card itself, not the box around it: the boxes of a fan overlap. The card
+    // added last lies on top.
     const CGPoint p = all.front()->locationInView(this);
-    for (auto& item : m_items)
-        if (item->frame().contains(p))
-            return item.get();
+    for (auto item = m_items.rbegin(); item != m_items.rend(); ++item)
+        if ((*item)->bounds().contains((*item)->convertPointFromView(p, this)))
+            return item->get();
     return nullptr;
 }
 

@@ -1,11 +1,13 @@
-// The input checks of the account forms: registration and feedback.
+// The account forms: the input checks of registration and feedback, and their touches.
 #include "account/FeedbackViewController.h"
+#include "account/ModifyPasswordViewController.h"
 #include "account/RegisterViewController.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/Touches.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +91,53 @@ TEST(FeedbackForm, TheViewRisesWhileTheKeyboardWouldCoverTheContactField)
         RunLoop::main().advance(std::chrono::milliseconds(400));
         EXPECT_EQ(screen->view()->frame().origin.y, 20) << c.fieldTop;
     }
+}
+
+namespace {
+
+// The screen's view alone in a window, so that touches go through hit testing.
+template <class Screen>
+std::pair<std::shared_ptr<lumora::UIWindow>, std::shared_ptr<Screen>> inWindow()
+{
+    auto window = std::make_shared<lumora::UIWindow>(lumora::UIScreen::mainScreen().bounds());
+    auto screen = std::make_shared<Screen>();
+    window->addSubview(screen->view());
+    window->makeKeyAndVisible();
+    return {window, screen};
+}
+
+} // namespace
+
+TEST(RegisterForm, EachPasswordHasItsShowButtonAndABackgroundTouchClosesTheKeyboard)
+{
+    using namespace lumora;
+    auto [window, screen] = inWindow<RegisterViewController>();
+    const auto eye = [&](UITextField& field) { return CGPointMake(field.frame().maxX() + 20, field.frame().midY()); };
+    uitest::tapAt(*screen->view(), eye(*screen->pwdTF));
+    EXPECT_FALSE(screen->pwdTF->isSecureTextEntry()) << "shown";
+    EXPECT_TRUE(screen->confimPswField->isSecureTextEntry()) << "the confirmation keeps its own choice";
+    uitest::tapAt(*screen->view(), eye(*screen->confimPswField));
+    EXPECT_FALSE(screen->confimPswField->isSecureTextEntry());
+    uitest::tapAt(*screen->view(), eye(*screen->pwdTF));
+    EXPECT_TRUE(screen->pwdTF->isSecureTextEntry()) << "masked again";
+
+    screen->confimPswField->becomeFirstResponder();
+    uitest::tapAt(*screen->view(), CGPointMake(160, screen->rulesBtn->frame().maxY() + 40));
+    EXPECT_FALSE(screen->confimPswField->isFirstResponder());
+}
+
+TEST(AccountForms, TouchesBesideTheFieldsCloseTheKeyboardAndTheContactCaptionFocusesItsField)
+{
+    using namespace lumora;
+    {
+        auto [window, screen] = inWindow<ModifyPasswordViewController>();
+        screen->newpasswordTextField->becomeFirstResponder();
+        uitest::tapAt(*screen->view(), CGPointMake(160, screen->submitBtn->frame().maxY() + 40));
+        EXPECT_FALSE(screen->newpasswordTextField->isFirstResponder());
+    }
+    auto [window, screen] = inWindow<FeedbackViewController>();
+    uitest::tapAt(*screen->view(), screen->qqTextFieldLabel->center());
+    EXPECT_TRUE(screen->qqTextField->isFirstResponder());
+    uitest::tapAt(*screen->view(), CGPointMake(160, screen->submitBtn->frame().maxY() + 40));
+    EXPECT_FALSE(screen->qqTextField->isFirstResponder());
 }

@@ -1,4 +1,5 @@
 #include "account/DailySignViewController.h"
+#include "platform/ui/testing/ViewQuery.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "tests/account/ProfileScreensTest.h"
 #include "tests/testkit/ScopedTimeZone.h"
@@ -144,6 +145,9 @@ TEST(LotteryViewTest, CardsAndTheBandOfDays)
     EXPECT_EQ(four->btnArray[3]->frame(), CGRectMake(0, 110, 71, 95));
     EXPECT_EQ(LotteryView::make(CGRectMake(0, 44, 320, 504), {{"allAward", awards(12)}}, bands, 0)->btnArray.size(), 9u);
     EXPECT_TRUE(LotteryView::make(CGRectMake(0, 44, 320, 504), nlohmann::json::object(), bands, 0)->btnArray.empty());
+    auto title = std::dynamic_pointer_cast<UILabel>(uitest::findByText(*four, "签到成功!请翻牌抽奖!"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->font().pointSize(), 15);
 
     const std::pair<int, const char*> days[] = {{4, "5"}, {5, "15"}, {15, "25"}, {25, "31"}};
     for (auto [day, band] : days) {

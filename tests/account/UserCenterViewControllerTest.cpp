@@ -53,6 +53,7 @@ protected:
 
 TEST_F(UserCenterViewControllerTest, TheOwnModeShowsTheCurrentUser)
 {
+    service.seedDemoData(); // three messages on the demo user's board
     logIn();
     auto centre = ownCentre();
     EXPECT_EQ(centre->userName->text(), "晚风听歌");

@@ -2,6 +2,7 @@
 #include "tests/journeys/Journey.h"
 
 #include "platform/foundation/PercentEscapes.h"
+#include "tests/testkit/ProgramRun.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,25 @@ TEST_F(RoomJourney, AVisitorsGiftSendAsksForALoginAndSendsNothing)
 
     EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty());
     EXPECT_TRUE(calls("MobileService.UserService.loginWithUserInfo").empty()) << "nobody logged in by themselves";
+}
+
+// A stream that fails at once (404) is asked for again after growing pauses, not as fast as the
+// answers come: about a dozen seconds in the room make a handful of requests, not thousands.
+TEST_F(RoomJourney, AMissingStreamIsRetriedAfterGrowingPauses)
+{
+    auto rooms = nlohmann::json::parse(
+        testkit::readWholeFile(StandinService::defaultFixtures() / "MobileService.RoomService.Live.json"));
+    for (auto& room : rooms["cases"])
+        room["reply"]["data"]["liveData"]["liveName"] = room["reply"]["data"]["liveData"]["lowStr"] = "gone.flv";
+    service.setReply("MobileService.RoomService.Live", rooms);
+    play("missing-stream.steps");
+
+    size_t asked = 0;
+    for (const auto& request : service.requests())
+        if (request.path.find("gone.flv") != std::string::npos)
+            ++asked;
+    EXPECT_GE(asked, 2u) << "the player tried again";
+    EXPECT_LE(asked, 10u) << "the player did not wait between its attempts";
 }
 
 } // namespace lumora

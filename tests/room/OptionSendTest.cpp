@@ -103,6 +103,7 @@ TEST_F(OptionSendTest, APaidMessageTakesItsPriceAndReachesTheRoom)
         service.wallets().set(kViewer, 1200);
         auto watcher = watch();
         auto screen = present(c.type);
+        EXPECT_EQ(screen->m_titleLabel->text(), c.type == OptionSendViewController::BroadcastType ? "广播" : "飞屏");
         // The keyboard's send key sends as the button does.
         EXPECT_EQ(screen->_textView->returnKeyType(), UIReturnKeySend);
         if (c.type == OptionSendViewController::FlyScreenType) {

@@ -112,6 +112,7 @@ TEST_F(MessageBoardTest, AnEmptyBoardSaysSoInEachMode)
         advance(HVTableView::kFirstRequestDelay);
         ASSERT_TRUE(waitFor([&] { return shows(*board->view(), c.text); }));
         advance(3);
+        EXPECT_TRUE(shows(*board->view(), c.text)) << "the empty board keeps saying so once the message has gone";
         if (c.photo)
             drawer->dismissViewControllerAnimated(false);
     }

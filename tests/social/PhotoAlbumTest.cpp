@@ -86,8 +86,11 @@ TEST_F(PhotoAlbumTest, AnEmptyRefreshEmptiesOnlyTheOwnAlbum)
         settle();
         EXPECT_EQ(album->arrPhotos()->size(), c.left) << c.own;
         EXPECT_EQ(album->hvTableViewNumberOfRowsInSection(nullptr, 0), c.own ? 0 : 1);
-        if (c.message)
-            EXPECT_TRUE(shows(*album->view(), c.message));
+        if (c.message) {
+            advance(3);
+            EXPECT_TRUE(shows(*album->view(), c.message)) << "kept on the empty page once the message has gone";
+            keepRender(*album->view(), "photo-album-empty.png");
+        }
         EXPECT_EQ(album->page(), 1) << "a fresh page starts from the first again";
         album->dismissViewControllerAnimated(false);
         advance(1);

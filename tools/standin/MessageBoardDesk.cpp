@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace lumora {
 namespace message_board_detail {
@@ -63,8 +64,33 @@ std::string MessageBoardDesk::linkReply(const std::string& content) const
 std::string MessageBoardDesk::postMessage(const std::string& boardOwner, const std::string& authorId,
                                           const std::string& content)
 {
-    std::lock_guard lock(m_mutex);
-    return store(m_boards, boardOwner, authorId, content);
+    std::string id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = store(m_boards, boardOwner, authorId, content);
+    }
+    recount(boardOwner);
+    return id;
+}
+
+void MessageBoardDesk::seedMessages(const json& messages)
+{
+    if (!messages.is_array())
+        return;
+    for (const json& message : messages)
+        if (message.is_object())
+            postMessage(message.value("owner", ""), message.value("author", ""), message.value("content", ""));
+}
+
+void MessageBoardDesk::recount(const std::string& boardOwner)
+{
+    size_t count = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_boards.find(boardOwner); found != m_boards.end())
+            count = found->second.size();
+    }
+    m_accounts.changeRecord(boardOwner, {{"messageCount", count}});
 }
 
 std::string MessageBoardDesk::postComment(const std::string& photoId, const std::string& authorId,
@@ -156,8 +182,14 @@ json MessageBoardDesk::add(const MethodCall& call, Entries& entries, const char*
         return refusal(0, "内容不超过140字");
     if (!m_accounts.useCaptcha(captchaType, textArg(call.args, "code")))
         return refusal(AccountsDesk::WrongCaptcha, "验证码错误");
-    std::lock_guard lock(m_mutex);
-    return success(store(entries, target, author, content));
+    std::string id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = store(entries, target, author, content);
+    }
+    if (&entries == &m_boards)
+        recount(target);
+    return success(id);
 }
 
 json MessageBoardDesk::remove(const MethodCall& call, Entries& entries, const char* idName, bool isPhoto)
@@ -166,18 +198,26 @@ json MessageBoardDesk::remove(const MethodCall& call, Entries& entries, const ch
     if (user.empty())
         return refusal(AccountsDesk::NoSession, "请先登录");
     const std::string id = textArg(call.args, idName);
-    std::lock_guard lock(m_mutex);
-    for (auto& [owner, held] : entries) {
-        auto found = std::find_if(held.begin(), held.end(), [&](const Entry& e) { return e.id == id; });
-        if (found == held.end())
-            continue;
-        const std::string boardOwner = isPhoto ? (m_photoOwners.count(owner) ? m_photoOwners[owner] : "") : owner;
-        if (user != boardOwner && user != found->authorId)
-            return refusal(0, "没有删除的权限");
-        held.erase(found);
-        return {{"status", 1}};
+    std::optional<std::string> removedFrom; // the board or photo the entry was on
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& [owner, held] : entries) {
+            auto found = std::find_if(held.begin(), held.end(), [&](const Entry& e) { return e.id == id; });
+            if (found == held.end())
+                continue;
+            const std::string boardOwner = isPhoto ? (m_photoOwners.count(owner) ? m_photoOwners[owner] : "") : owner;
+            if (user != boardOwner && user != found->authorId)
+                return refusal(0, "没有删除的权限");
+            held.erase(found);
+            removedFrom = owner;
+            break;
+        }
     }
-    return refusal(0, "留言不存在");
+    if (!removedFrom)
+        return refusal(0, "留言不存在");
+    if (!isPhoto)
+        recount(*removedFrom);
+    return {{"status", 1}};
 }
 
 } // namespace lumora

@@ -21,7 +21,8 @@ class AccountsDesk;
 // gets the replied-to name as a user link, as the service writes it. A board's owner (or the
 // entry's author) may delete an entry; a photo's owner, once known by setPhotoOwner, may
 // delete its comments. Reports of photos arrive as feedback (QuestionService.add) naming the
-// photo; photoReports reads them. Thread-safe.
+// photo; photoReports reads them. A board owner's record counts the messages on the board
+// (`messageCount`), kept up to date on every post and delete. Thread-safe.
 class MessageBoardDesk {
 public:
     static constexpr size_t kMostUnits = 140;
@@ -32,6 +33,8 @@ public:
     std::string postMessage(const std::string& boardOwner, const std::string& authorId, const std::string& content);
     std::string postComment(const std::string& photoId, const std::string& authorId, const std::string& content);
     void setPhotoOwner(const std::string& photoId, const std::string& userId);
+    // Leaves the messages of a list of {"owner", "author", "content"}, oldest first.
+    void seedMessages(const nlohmann::json& messages);
 
     // The entries of a board or a photo, newest first, as the service lists them.
     std::vector<nlohmann::json> messagesOf(const std::string& boardOwner) const;
@@ -56,6 +59,8 @@ private:
     nlohmann::json describe(const Entry& entry, const char* idName) const;
     std::vector<nlohmann::json> entriesOf(const Entries& entries, const std::string& key, const char* idName) const;
     std::string linkReply(const std::string& content) const;
+    // Sets the owner's `messageCount` to the messages on the board; outside the lock.
+    void recount(const std::string& boardOwner);
 
     ServiceMethods& m_methods;
     AccountsDesk& m_accounts;

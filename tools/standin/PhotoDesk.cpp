@@ -101,13 +101,18 @@ std::optional<std::pair<std::string, size_t>> PhotoDesk::find(const std::string&
     return std::nullopt;
 }
 
+std::string PhotoDesk::thumbUrl(const std::string& photoId)
+{
+    return "${WEB_ROOT}img/" + std::string(kAlbumThumbPath) + photoId + ".png";
+}
+
 json PhotoDesk::record(const std::string& owner, const Photo& photo, const std::string& caller) const
 {
     const bool drawn = photo.url.empty();
     return {{"photoId", photo.photoId},
             {"userId", owner},
             {"url", drawn ? "${WEB_ROOT}img/" + std::string(kAlbumPath) + photo.photoId + ".png" : photo.url},
-            {"urlThumb", drawn ? "${WEB_ROOT}img/" + std::string(kAlbumThumbPath) + photo.photoId + ".png" : photo.url},
+            {"urlThumb", drawn ? thumbUrl(photo.photoId) : photo.url},
             {"praiseCount", static_cast<int>(photo.praisers.size())},
             {"discussCount", photo.discussCount},
             {"hasParise", !caller.empty() && photo.praisers.count(caller) ? 1 : 0}};

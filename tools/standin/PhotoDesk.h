@@ -23,6 +23,10 @@ public:
     // The profile of a user (its "photos" give the first photos), or nothing for an unknown id.
     using Profiles = std::function<std::optional<nlohmann::json>(const std::string& userId)>;
 
+    // The thumbnail address of a photo drawn by the desk: the profile's strip and the album show
+    // the same picture.
+    static std::string thumbUrl(const std::string& photoId);
+
     static constexpr int kFullWidth = 600;
     static constexpr int kFullHeight = 450;
     static constexpr int kThumbWidth = 188;

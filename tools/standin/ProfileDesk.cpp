@@ -1,6 +1,7 @@
 #include "tools/standin/ProfileDesk.h"
 
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/PhotoDesk.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/StarPages.h"
 
@@ -107,9 +108,10 @@ json* ProfileDesk::profile(const std::string& userId)
     user["richIcon"] = "${WEB_ROOT}img/level/rich_" + std::to_string(intField(user, "richLevel")) + ".png";
     user["photos"] = json::array();
     if (starLevel > 0)
-        for (int i = 1; i <= 2; ++i)
-            user["photos"].push_back({{"photoId", userId + "-" + std::to_string(i)},
-                                      {"urlThumb", "${WEB_ROOT}img/photo/" + userId + "-" + std::to_string(i) + ".jpg"}});
+        for (int i = 1; i <= 2; ++i) {
+            const std::string photoId = userId + "-" + std::to_string(i);
+            user["photos"].push_back({{"photoId", photoId}, {"urlThumb", PhotoDesk::thumbUrl(photoId)}});
+        }
     return &user;
 }
 

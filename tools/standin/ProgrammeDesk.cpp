@@ -24,25 +24,27 @@ ProgrammeDesk::ProgrammeDesk(ServiceMethods& methods, WebRoot webRoot, Subscribe
 {
     methods.handle("MobileService.InterviewService.getIndexInfo", [this](const MethodCall& c) { return index(c); });
     methods.handle("MobileService.InterviewService.getList", [this](const MethodCall& c) { return page(c); });
+    methods.handle("MobileService.InterviewService.getLatest", [this](const MethodCall& c) { return latest(c); });
 }
 
-// Status 0 is upcoming (its trailer plays), 2 over (its replay plays).
+// Status 0 is upcoming (its trailer plays), 1 on air in the show room, 2 over (its replay plays).
 json ProgrammeDesk::programme(int showId, int status, long long showTime) const
 {
-    const std::string media = m_webRoot() + "media/replay.mp4";
+    const std::string trailer = m_webRoot() + "media/replay.mp4";
     const std::string id = std::to_string(showId);
+    const bool onAir = status == 1;
     return {
         {"showId", showId},
-        {"roomId", "70002"},
-        {"roomStatus", 0},
+        {"roomId", onAir ? kOnAirRoom : kProgrammeRoom},
+        {"roomStatus", onAir ? 1 : 0},
         {"status", status},
-        {"title", "琪薇访谈 第" + id + "期"},
+        {"title", onAir ? std::string("午夜电台") : "琪薇访谈 第" + id + "期"},
         {"guest", kGuests[showId % std::size(kGuests)]},
         {"mobileCover", "cover/programme" + id + ".jpg"},
         {"cover", "cover/programme" + id + "-wide.jpg"},
         {"showTime", showTime},
-        {"reviewUrl", status == 0 ? "" : media},
-        {"heraldUrl", media},
+        {"reviewUrl", status == 2 ? m_webRoot() + "media/" + kReplayFile : ""},
+        {"heraldUrl", trailer},
         {"describe", "嘉宾" + std::string(kGuests[showId % std::size(kGuests)]) + "谈新作与近况。"},
         {"isPushSub", false},
     };
@@ -50,10 +52,20 @@ json ProgrammeDesk::programme(int showId, int status, long long showTime) const
 
 std::vector<json> ProgrammeDesk::listed(long long now) const
 {
-    std::vector<json> programmes;
-    for (int i = 1; i <= kListed; ++i)
+    // The newest is on air now, begun ten minutes ago; the others are over.
+    std::vector<json> programmes{programme(kCurrentShowId - 1, 1, now - 600)};
+    for (int i = 2; i <= kListed; ++i)
         programmes.push_back(programme(kCurrentShowId - i, 2, now - i * kWeek));
     return programmes;
+}
+
+// A room's programme: the one on air in its room, else the current (upcoming) one.
+json ProgrammeDesk::latest(const MethodCall& call) const
+{
+    const long long now = serviceTime();
+    json record = textArg(call.args, "roomId") == kOnAirRoom ? listed(now).front()
+                                                              : programme(kCurrentShowId, 0, now + kStartsIn);
+    return {{"status", 1}, {"servertime", now}, {"data", std::move(record)}};
 }
 
 json ProgrammeDesk::index(const MethodCall& call) const

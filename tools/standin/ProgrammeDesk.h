@@ -10,14 +10,20 @@
 namespace lumora {
 
 // The interview show's programmes: the index (the current programme, which starts half an hour
-// after the service's time of the reply, and the first page of the others) and the later pages
-// of six. Replays and trailers point at the service's media. `isPushSub` follows the caller's
-// start-notice subscriptions of type 1. Thread-safe.
+// after the service's time of the reply, and the first page of the others), the later pages of
+// six, and a room's latest programme (getLatest): one of each kind, the upcoming current one,
+// one on air in the show room and the replays. Replays point at the service's long replay,
+// trailers at its short clip. `isPushSub` follows the caller's start-notice subscriptions of
+// type 1. Thread-safe.
 class ProgrammeDesk {
 public:
     static constexpr int kCurrentShowId = 300;
     static constexpr int kPageSize = 6;
     static constexpr int kStartsIn = 1800;
+    static constexpr const char* kOnAirRoom = "70001";
+    static constexpr const char* kProgrammeRoom = "70002";
+    // Long enough to seek in; made with the other media at build time.
+    static constexpr const char* kReplayFile = "replay-90s.mp4";
 
     using WebRoot = std::function<std::string()>;
     using Subscribed = std::function<bool(const std::string& userId, const std::string& key)>;
@@ -31,6 +37,7 @@ private:
     nlohmann::json programme(int showId, int status, long long showTime) const;
     nlohmann::json index(const MethodCall& call) const;
     nlohmann::json page(const MethodCall& call) const;
+    nlohmann::json latest(const MethodCall& call) const;
 
     ServiceMethods& m_methods;
     const WebRoot m_webRoot;

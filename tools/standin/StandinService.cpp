@@ -381,6 +381,13 @@ SignInDesk& StandinService::signIns() { return m_impl->signIns; }
 PhotoDesk& StandinService::photos() { return m_impl->photos; }
 MessageBoardDesk& StandinService::boards() { return m_impl->boards; }
 
+void StandinService::seedDemoData()
+{
+    const auto demo = nlohmann::json::parse(m_impl->fixtures.readFile("demo-boards.json").value_or(""), nullptr, false);
+    if (demo.is_object())
+        m_impl->boards.seedMessages(demo.value("messages", nlohmann::json::array()));
+}
+
 void StandinService::setLively(std::chrono::milliseconds period)
 {
     Impl& impl = *m_impl;

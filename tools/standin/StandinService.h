@@ -81,6 +81,9 @@ public:
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
     void setLively(std::chrono::milliseconds period);
+    // The demo's own data beside the fixtures every test shares: the messages left on the
+    // boards of demo-boards.json.
+    void seedDemoData();
 
     // "http://127.0.0.1:<port>/": MServices.php, image.php and index.php are below it.
     std::string webRoot() const;

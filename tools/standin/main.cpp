@@ -88,8 +88,10 @@ int main(int argc, char** argv)
         std::cerr << "lumora-standin: the payments kept in " << options->folder.string() << " are damaged\n";
         return 1;
     }
-    if (options->lively)
+    if (options->lively) {
         service.setLively(std::chrono::seconds(3));
+        service.seedDemoData();
+    }
     service.accounts().setFixedCaptcha(options->captcha);
     std::mutex logMutex;
     service.setRequestObserver([&logMutex](const lumora::ReceivedRequest& request, int status) {

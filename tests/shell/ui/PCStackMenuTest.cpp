@@ -20,11 +20,10 @@ double turnDegrees(const UIView& view)
     return std::atan2(view.transform().b, view.transform().a) * 180 / std::numbers::pi;
 }
 
-// Low in the card's box: clear of the cards stacked before it.
-CGPoint lowIn(const UIView& item)
+// The middle of the turned card itself, in its menu's coordinates: clear of its neighbours.
+CGPoint middleOf(const UIView& item)
 {
-    const CGRect f = item.frame();
-    return CGPointMake(f.midX(), f.maxY() - 2);
+    return item.convertPointToView(CGPointMake(item.bounds().midX(), item.bounds().midY()), item.superview());
 }
 
 // A screen below the menu whose content view starts 64 pt down, and the picks the menu reports.
@@ -111,6 +110,26 @@ TEST_F(StackMenuFixture, TwoImageCardsAreAsWideAsTheirRightImage)
     EXPECT_EQ(menu->closeImgView()->superview(), menu.get());
 }
 
+// The home's fan: a name card and an icon on each turned card; a tap on either picks that card,
+// also where the box around a turned card overlaps the next one.
+TEST_F(StackMenuFixture, ATapOnEitherImageOfATurnedCardPicksThatCard)
+{
+    const PCStackMenu::Images names(5, solidImage(116, 48, 0xFF3366CC)), icons(5, solidImage(64, 64, 0xFFCC3333));
+    for (size_t card = 0; card < 5; ++card)
+        for (bool onName : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "card " << card << (onName ? " name" : " icon"));
+            picks.clear();
+            auto menu = PCStackMenu::makeWithImages(names, icons, CGPointMake(207, 455), content.get(), 40, 3);
+            menu->show([this](int index) { picks.push_back(index); });
+            RunLoop::main().advance(seconds(0.2));
+            const auto& item = *menu->items()[card];
+            const auto& image = onName ? *item.leftImageView() : *item.rightImageView();
+            uitest::tapAt(*menu, item.convertPointToView(image.center(), menu.get()));
+            RunLoop::main().advance(seconds(0.5));
+            EXPECT_EQ(picks, std::vector<int>{static_cast<int>(card)});
+        }
+}
+
 TEST_F(StackMenuFixture, TheMenuDimsTheScreenUntilItCloses)
 {
     auto menu = PCStackMenu::makeWithTitles({"a"}, {}, CGPointMake(100, 236), content.get(), 40, 0);
@@ -135,7 +154,7 @@ TEST_F(StackMenuFixture, ATapOnACardCollapsesTheOthersThenReportsIt)
     auto menu = open();
     auto& items = menu->items();
     const CGRect first = items[0]->frame();
-    uitest::tapAt(*menu, lowIn(*items[1]));
+    uitest::tapAt(*menu, middleOf(*items[1]));
 
     EXPECT_TRUE(items[1]->isHighlighted());
     for (size_t i : {0u, 2u}) {
@@ -161,14 +180,14 @@ TEST_F(StackMenuFixture, TheCardUnderTheFingerWhenItLiftsIsPicked)
 {
     auto menu = open();
     auto& items = menu->items();
-    uitest::Finger finger(*menu, lowIn(*items[0]));
+    uitest::Finger finger(*menu, middleOf(*items[0]));
     EXPECT_TRUE(items[0]->isHighlighted());
-    finger.move(lowIn(*items[2]));
+    finger.move(middleOf(*items[2]));
     EXPECT_FALSE(items[0]->isHighlighted());
     EXPECT_TRUE(items[2]->isHighlighted());
     finger.move(CGPointMake(10, 10));
     EXPECT_FALSE(items[2]->isHighlighted());
-    finger.move(lowIn(*items[2]));
+    finger.move(middleOf(*items[2]));
     finger.lift();
     RunLoop::main().advance(seconds(0.3));
     EXPECT_EQ(picks, std::vector<int>{2});
@@ -191,7 +210,7 @@ TEST_F(StackMenuFixture, TwoFingersChangeNothing)
 {
     auto menu = open();
     auto item = menu->items()[1];
-    const CGPoint p = lowIn(*item);
+    const CGPoint p = middleOf(*item);
     UITouchSet touches = {std::make_shared<UITouch>(item, p), std::make_shared<UITouch>(item, CGPointMake(5, 5))};
     UIEvent event(touches);
     menu->touchesBegan(touches, &event);
@@ -206,8 +225,8 @@ TEST_F(StackMenuFixture, TouchesWhileClosingAreIgnored)
 {
     auto menu = open();
     auto items = menu->items();
-    const CGPoint onThird = lowIn(*items[2]);
-    uitest::tapAt(*menu, lowIn(*items[1]));
+    const CGPoint onThird = middleOf(*items[2]);
+    uitest::tapAt(*menu, middleOf(*items[1]));
     RunLoop::main().advance(seconds(0.05));
     uitest::tapAt(*menu, onThird);         // would pick again
     uitest::tapAt(*menu, CGPointMake(10, 10)); // would drop the window before the pick is reported

@@ -71,5 +71,26 @@ TEST_F(StandinBoardsTest, OnlyTheBoardsOwnerTheAuthorOrThePhotosOwnerDeletes)
     EXPECT_EQ(removeComment(star), 1);
 }
 
+// The count a profile shows is the board the owner opens: posts, deletes and the demo's messages.
+TEST_F(StandinBoardsTest, AnOwnersMessageCountIsWhatTheBoardLists)
+{
+    auto counted = [&](const std::string& userId) {
+        const json user = call("MobileService.UserService.getUserInfo", {{"userId", userId}})["data"];
+        return std::make_pair(user.value("messageCount", json()).dump(),
+                              call("MobileService.MessageService.getMessage", {{"userId", userId}, {"page", "1"}, {"pageSize", "15"}})
+                                  ["data"]["list"].size());
+    };
+    EXPECT_EQ(counted("10001"), std::make_pair(std::string("0"), size_t{0}));
+    service.seedDemoData();
+    EXPECT_EQ(counted("10001"), std::make_pair(std::string("3"), size_t{3}));
+
+    const Session star = logIn("xiaolu_sings", "xiaolu123");
+    EXPECT_EQ(post(star, "又来啦", captcha("message"))["status"], 1);
+    EXPECT_EQ(counted("20001"), std::make_pair(std::string("1"), size_t{1}));
+    const std::string id = service.boards().messagesOf("20001").at(0).value("messageId", "");
+    EXPECT_EQ(call("MobileService.MessageService.deleteMessage", {{"messageId", id}}, star)["status"], 1);
+    EXPECT_EQ(counted("20001"), std::make_pair(std::string("0"), size_t{0}));
+}
+
 } // namespace
 } // namespace lumora::standin_test

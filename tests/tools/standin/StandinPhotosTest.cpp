@@ -39,7 +39,13 @@ TEST_F(StandinPhotosTest, AlbumsArePagedAndAStarIsSeededWithItsProfilePhotos)
     EXPECT_EQ(photo["urlThumb"], service.webRoot() + "img/album/thumb/10001-4.png");
     EXPECT_EQ(list("10001", 3, 3)["data"]["list"].size(), 1u);
     EXPECT_EQ(list("10001", 4, 3)["data"]["list"].size(), 0u);
-    EXPECT_EQ(list("20001", 1, 18)["data"]["list"].size(), 2u) << "a star has the two photos of its profile";
+    const json album = list("20001", 1, 18)["data"]["list"];
+    ASSERT_EQ(album.size(), 2u) << "a star has the two photos of its profile";
+    const json strip = call("MobileService.UserService.getUserTotalInfo", {{"userId", "20001"}, {"photoCount", "3"}})["data"]
+                           ["photoList"]["list"];
+    ASSERT_EQ(strip.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(strip[i]["urlThumb"], album[i]["urlThumb"]) << "the profile's strip shows the album's pictures";
     EXPECT_EQ(list("nobody", 1, 18)["status"], 3);
 }
 
