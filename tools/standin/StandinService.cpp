@@ -376,6 +376,11 @@ SignInDesk& StandinService::signIns() { return m_impl->signIns; }
 PhotoDesk& StandinService::photos() { return m_impl->photos; }
 MessageBoardDesk& StandinService::boards() { return m_impl->boards; }
 
+bool StandinService::setLiveClip(const std::filesystem::path& file)
+{
+    return m_impl->media.setLiveClip(file);
+}
+
 void StandinService::setLively(std::chrono::milliseconds period)
 {
     Impl& impl = *m_impl;

@@ -81,6 +81,8 @@ public:
     // Every period, each room with a viewer hears the next of a round of chat lines, gifts,
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
     void setLively(std::chrono::milliseconds period);
+    // The live streams loop this FLV file instead of the generated clip; false when it is no FLV.
+    bool setLiveClip(const std::filesystem::path& file);
 
     // "http://127.0.0.1:<port>/": MServices.php, image.php and index.php are below it.
     std::string webRoot() const;
