@@ -10,13 +10,6 @@
 
 namespace {
 
-// The first view says once how its pictures are drawn.
-void logOnce(const std::string& line)
-{
-    static std::once_flag said;
-    std::call_once(said, [&] { lumora::Log::write(line); });
-}
-
 // The same share of a picture of another length: the span scaled, kept even and inside it.
 void rescaleSpan(int fittedLength, int length, int& start, int& size)
 {
@@ -40,25 +33,32 @@ VideoOutput::~VideoOutput()
     cairo_surface_destroy(m_image);
 }
 
+// Learnt once, from a small GL set-up: a GL that renders on the CPU costs more than converting
+// the picture straight to its drawn size, so the views do not set it up.
+bool VideoOutput::prepareDrawing()
+{
+    static const bool gpu = [] {
+        std::string failure;
+        auto probe = GlesPictureDrawer::create(2, 2, failure);
+        if (probe && probe->rendersInSoftware())
+            failure = "GL renders in software";
+        const bool usable = probe && failure.empty();
+        lumora::Log::write(usable ? "OK setup GL" : failure + "; video is converted on the CPU");
+        return usable;
+    }();
+    return gpu;
+}
+
 std::unique_ptr<VideoOutput> VideoOutput::create(int backingWidth, int backingHeight, Drawing drawing)
 {
     std::unique_ptr<VideoOutput> output(new VideoOutput(std::max(backingWidth, 1), std::max(backingHeight, 1)));
     if (cairo_surface_status(output->m_image) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    // Whether GL draws on a GPU is learnt from the first view: a GL on the CPU costs more than
-    // converting the picture straight to its drawn size, so later views do not set it up.
-    static bool gpuGlMissing = false;
     std::string failure;
-    if (drawing == Drawing::gles || !gpuGlMissing)
+    if (drawing == Drawing::gles || prepareDrawing())
         output->m_gles = GlesPictureDrawer::create(output->m_width, output->m_height, failure);
-    if (drawing == Drawing::gles)
-        return output->m_gles ? std::move(output) : nullptr;
-    if (output->m_gles && output->m_gles->rendersInSoftware()) {
-        output->m_gles.reset();
-        failure = "GL renders in software";
-    }
-    gpuGlMissing = !output->m_gles;
-    logOnce(output->m_gles ? "OK setup GL" : failure + "; video is converted on the CPU");
+    if (drawing == Drawing::gles && !output->m_gles)
+        return nullptr;
     return output;
 }
 

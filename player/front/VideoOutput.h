@@ -14,11 +14,13 @@ typedef struct _cairo_surface cairo_surface_t;
 
 // The picture a player view shows: each new decoded picture is converted once, at the view's
 // size in pixels, into an image the view paints as it is. The conversion runs on the CPU
-// (libswscale) unless a GL that renders on a GPU is there; a missing or software GL is said once
-// in the log. Draws run on the main thread; the lock orders a draw against the view's teardown.
+// (libswscale) unless a GL that renders on a GPU is there. Draws run on the main thread; the lock orders a draw against the view's teardown.
 class VideoOutput {
 public:
     enum class Drawing { automatic, gles };
+    // Decides once whether views draw with GL (only on a GPU) and says so in the log; the first
+    // view does it when nothing has before. True: with GL.
+    static bool prepareDrawing();
     // Null only when `gles` is asked for and GL cannot be set up.
     static std::unique_ptr<VideoOutput> create(int backingWidth, int backingHeight,
                                                Drawing drawing = Drawing::automatic);
