@@ -72,6 +72,16 @@ GLuint compileShader(GLenum type, const char* source)
     return shader;
 }
 
+// The program's link or validation status; a failure is printed with the program's name.
+bool programStatus(GLuint program, GLenum status, const char* failure)
+{
+    GLint passed = 0;
+    glGetProgramiv(program, status, &passed);
+    if (!passed)
+        std::fprintf(stderr, failure, program);
+    return passed;
+}
+
 // Mesa's renderers that run on the CPU.
 bool isSoftwareRenderer(const char* renderer)
 {
@@ -134,19 +144,11 @@ bool GlesPictureDrawer::setUpProgram()
         glBindAttribLocation(m_program, 0, "position");
         glBindAttribLocation(m_program, 1, "texcoord");
         glLinkProgram(m_program);
-        GLint status = 0;
-        glGetProgramiv(m_program, GL_LINK_STATUS, &status);
-        if (!status)
-            std::fprintf(stderr, "Failed to link program %d \n", m_program);
-        ok = status;
+        ok = programStatus(m_program, GL_LINK_STATUS, "Failed to link program %d \n");
     }
     if (ok) {
         glValidateProgram(m_program);
-        GLint status = 0;
-        glGetProgramiv(m_program, GL_VALIDATE_STATUS, &status);
-        if (!status)
-            std::fprintf(stderr, "Failed to validate program %d\n", m_program);
-        ok = status;
+        ok = programStatus(m_program, GL_VALIDATE_STATUS, "Failed to validate program %d\n");
     }
     if (ok) {
         m_matrixUniform = glGetUniformLocation(m_program, "modelViewProjectionMatrix");
