@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PercentEscapes.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIScreen.h"
 #include "service/ClientConfig.h"
@@ -56,6 +57,7 @@ void LumoraChatView::loadQivWebRequest() { load(kShowRoomPage); }
 void LumoraChatView::load(const char* page)
 {
     // From now on messages are for the page asked for, not for the one still shown.
+    flushBatch();
     m_isLoadFinished = false;
     m_webView->loadRequest({ClientConfig::webRoot() + page});
 }
@@ -63,12 +65,37 @@ void LumoraChatView::load(const char* page)
 void LumoraChatView::loadChatMsg(const std::string& message)
 {
     if (m_isLoadFinished) {
-        m_webView->evaluateJavaScript(PageScript::runCall(message));
+        if (m_batch.empty())
+            RunLoop::main().post([weak = weak_from_this()] {
+                if (auto self = std::static_pointer_cast<LumoraChatView>(weak.lock()))
+                    self->flushBatch();
+            });
+        m_batch.push_back(message);
         return;
     }
     if (m_pending.size() == kMostPendingMessages)
         m_pending.pop_front();
     m_pending.push_back(message);
+}
+
+void LumoraChatView::flushBatch()
+{
+    runOnPage(m_batch);
+    m_batch.clear();
+}
+
+// One script for all: each message runs on its own, so that one the page fails on does not
+// keep the others from it.
+void LumoraChatView::runOnPage(const std::deque<std::string>& messages)
+{
+    if (messages.size() == 1)
+        m_webView->evaluateJavaScript(PageScript::runCall(messages.front()));
+    if (messages.size() <= 1)
+        return;
+    std::string script = "javascript:";
+    for (const auto& message : messages)
+        script += "try{run(" + PageScript::singleQuoted(message) + ")}catch(e){}";
+    m_webView->evaluateJavaScript(script);
 }
 
 std::string LumoraChatView::packageSendJS(const nlohmann::json& dictionary) { return dictionary.dump(); }
@@ -99,8 +126,6 @@ void LumoraChatView::webViewDidFinishLoad(UIWebView*)
     UserDefaults::standardUserDefaults().setInteger(0, "WebKitCacheModelPreferenceKey");
     m_webView->evaluateJavaScript(PageScript::runCall(packageSendJS({{"cmd", "10000"}, {"appVersion", "1.1.0"}})));
     m_isLoadFinished = true;
-    while (!m_pending.empty()) {
-        m_webView->evaluateJavaScript(PageScript::runCall(m_pending.front()));
-        m_pending.pop_front();
-    }
+    runOnPage(m_pending);
+    m_pending.clear();
 }

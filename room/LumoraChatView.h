@@ -12,7 +12,8 @@
 // One of the room's chat pages (public, private, or the show room's) in a web view. The page
 // is the service's own and may only ever show one of the three chat pages. Messages reach it as
 // JSON text through its script function run, as a single-quoted literal; those that come
-// while it loads are kept and handed over, in order, once it has loaded.
+// while it loads are kept and handed over, in order, once it has loaded. Messages that come in
+// one turn of the main loop (a burst read from the socket) go to the page in one script.
 class LumoraChatView : public lumora::UIView, public lumora::UIWebViewDelegate {
 public:
     // Messages kept for a page that has not loaded yet; beyond this the oldest go first.
@@ -47,9 +48,13 @@ public:
 private:
     void build(const lumora::CGRect& webFrame, bool isPublicChat);
     void load(const char* page);
+    // Hands the messages gathered in this turn to the page.
+    void flushBatch();
+    void runOnPage(const std::deque<std::string>& messages);
 
     std::shared_ptr<lumora::UIWebView> m_webView;
     bool m_isPublicChat = true;
     bool m_isLoadFinished = false;
     std::deque<std::string> m_pending;
+    std::deque<std::string> m_batch; // for the loaded page, sent at the end of the turn
 };

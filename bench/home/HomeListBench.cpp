@@ -12,6 +12,10 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 using namespace lumora;
 
 namespace {
@@ -65,7 +69,8 @@ void BM_MergeTwentyPages(benchmark::State& state)
 }
 BENCHMARK(BM_MergeTwentyPages)->Unit(benchmark::kMicrosecond);
 
-// One iteration scrolls through the whole grid; "step" is the time of one frame.
+// One iteration scrolls through the whole grid; "step" is the wall time of one frame (every
+// thread's work in it, waits included), "p99_step_ms" the 99th percentile of the frames.
 void BM_ScrollGridFrame(benchmark::State& state)
 {
     auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 568));
@@ -86,21 +91,27 @@ void BM_ScrollGridFrame(benchmark::State& state)
     auto& grid = *list->m_quiltView;
     const CGFloat end = grid.contentSize().height - grid.frame().size.height;
     int64_t steps = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         for (CGFloat y = 0; y <= end; y += 105) {
+            const auto start = std::chrono::steady_clock::now();
             grid.setContentOffset(CGPointMake(0, y));
             grid.layoutIfNeeded();
             ViewRenderer::draw(cr, *window);
             cairo_surface_flush(surface);
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             ++steps;
         }
     }
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty())
+        state.counters["p99_step_ms"] = frames[frames.size() * 99 / 100];
     state.counters["cells"] = double(list->anchorCount());
     state.counters["step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_ScrollGridFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollGridFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SquarePhoto(benchmark::State& state)
 {

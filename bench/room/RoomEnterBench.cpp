@@ -1,7 +1,10 @@
-// The room's part of "from the link to the first chat line", on loopback against the stand-in
-// service: a visitor's identity and the room information over HTTP, the chat connection and its
-// enter line, and the first line the server sends handled by the room. Each stage's end is
-// timed from the room's creation (milliseconds, medians over the iterations).
+// The room controller's own part of entering, on loopback against the stand-in service: a
+// visitor's identity and the room information over HTTP, the chat connection and its enter
+// line, and the first line the server sends handed to the room's views. It starts no link,
+// shows no page and plays no stream (the views only record their calls): it is not the time a
+// user waits from a link, which also holds the program's start, the web engine, the chat page
+// and the stream. Each stage's end is timed from the room's creation (milliseconds, medians
+// over the iterations).
 #include "bench/ClientOnStandin.h"
 #include "room/LiveViewController.h"
 #include "tests/room/RecordingRoomViews.h"
@@ -37,7 +40,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void BM_LinkToFirstChatLine(benchmark::State& state)
+void BM_RoomControllerToFirstChatLineHandled(benchmark::State& state)
 {
     static Service stand;
     if (!stand.started)
@@ -69,8 +72,8 @@ void BM_LinkToFirstChatLine(benchmark::State& state)
     }
     state.counters["service_calls_ms"] = median(services);
     state.counters["connected_ms"] = median(connects);
-    state.counters["first_line_ms"] = median(firstLines);
+    state.counters["first_line_handled_ms"] = median(firstLines);
 }
-BENCHMARK(BM_LinkToFirstChatLine)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomControllerToFirstChatLineHandled)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

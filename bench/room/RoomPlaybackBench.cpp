@@ -1,6 +1,7 @@
 // The live room's playback as the room runs it: from asking for the stream to the first
 // picture drawn, split by stage, against the stand-in's HTTP-FLV stream on loopback; and the
-// process's CPU time while a 720p stream plays with and without the display queues running.
+// process's CPU time while the stand-in's 720p stream plays with and without the display queues
+// running.
 #include "bench/player/BenchMedia.h"
 #include "bench/player/ProcessCpu.h"
 #include "room/LiveDisplayQueues.h"
@@ -24,6 +25,10 @@ using Seconds = std::chrono::duration<double>;
 using SteadyClock = std::chrono::steady_clock;
 
 namespace {
+
+// The stream plays this long before the CPU time counts, and then this long.
+constexpr auto kSettle = std::chrono::seconds(3);
+constexpr auto kMeasure = std::chrono::seconds(15);
 
 // Notes when the stream reported itself open (the loading view is dismissed).
 struct OpenedHost : LivePlaybackHost {
@@ -117,14 +122,19 @@ void feedQueues(LiveDisplayQueues& queues)
         queues.addSendGiftMessage({.giftID = 1, .giftCount = 1314, .sendName = "阿北"});
 }
 
-// CPU seconds per second of a 720p30 stream playing in real time, the video area (picture
-// and overlay) drawn on every 50 ms render tick as the window would. Argument 1: the four
-// display queues run over the overlay all the while.
+// CPU seconds per second of the stand-in's live 720p30 stream (HTTP-FLV on loopback, as a room
+// plays it), the video area (picture and overlay) drawn on every 50 ms render tick at two
+// pixels a point as the window draws it, measured after the stream has settled. Argument 1:
+// the four display queues run over the overlay all the while.
 void BM_RoomPlayback720pCpuPerSecond(benchmark::State& state)
 {
     const bool queuesOn = state.range(0) != 0;
+    static StandinService service;
+    static const bool live = service.start() && service.setLiveClip(bench720p(10));
+    if (!live)
+        return state.SkipWithError("the stand-in or its 720p clip failed");
     for (auto _ : state) {
-        RoomPlayback room(bench720p(10));
+        RoomPlayback room(service.webRoot() + "live/room.flv");
         auto area = std::make_shared<UIView>(CGRectMake(0, 0, 320, 240));
         area->addSubview(room.control->playBgView());
         auto overlay = std::make_shared<UIView>(area->bounds());
@@ -139,11 +149,12 @@ void BM_RoomPlayback720pCpuPerSecond(benchmark::State& state)
         auto draw = Timer::scheduled(std::chrono::milliseconds(50), true, [&](Timer&) {
             if (queuesOn)
                 feedQueues(*queues);
-            ViewRenderer::render(*area, 1);
+            ViewRenderer::render(*area, 2);
         });
+        RunLoop::main().runUntil([] { return false; }, kSettle);
         const double cpu = processCpuSeconds();
         const auto start = SteadyClock::now();
-        RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(5));
+        RunLoop::main().runUntil([] { return false; }, kMeasure);
         const double wall = Seconds(SteadyClock::now() - start).count();
         draw->invalidate();
         state.SetIterationTime(wall);

@@ -1,8 +1,10 @@
 // A viewer's tap into a room of the stand-in service on loopback, through the room's own screen
 // and views: how long until the window has been drawn with the room's loading view, until the
-// stream's first picture is drawn, until both chat pages have loaded, and until the first line
-// the chat server sends is shown on the public page (read from the page itself). Times from the
-// tap, in milliseconds, medians over the iterations.
+// stream's first picture is drawn, until both chat pages have
+// loaded, and until the first line the chat server sends is shown on the public page (the page
+// itself reports it: an observer of its text raises an alert the moment the line is in it, so
+// the main loop is not held up by questions to the page). Times from the tap, in milliseconds,
+// medians over the iterations.
 #include "bench/ClientOnStandin.h"
 #include "room/LiveViewController.h"
 #include "room/LiveRoomScreenViews.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/web/UIWebView.h"
 #include "service/ClientConfig.h"
 #include "tools/standin/StandinService.h"
 
@@ -66,10 +69,15 @@ bool pictureDrawn(LiveRoomScreenViews& views)
     return pixels.size() > middle + 2 && pixels[middle] + pixels[middle + 1] + pixels[middle + 2] > 60;
 }
 
-bool lineShown(LiveRoomScreenViews& views)
+constexpr const char* kShownAlert = "bench: the line is shown";
+
+// Once the page has the line, it raises the alert: at once when it has it already.
+std::string watchForTheLine()
 {
-    return views.tabView()->publicChatView()->webView()->stringByEvaluatingJavaScriptFromString(
-               "document.body.innerText").find(kLineText) != std::string::npos;
+    return std::string("(function(){function has(){return document.body.innerText.indexOf('") + kLineText +
+           "')>=0}function tell(){alert('" + kShownAlert +
+           "')}if(has()){tell();return}new MutationObserver(function(m,o){if(has()){o.disconnect();tell()}})"
+           ".observe(document.body,{childList:true,subtree:true,characterData:true})})()";
 }
 
 void BM_TapToFirstPictureAndChatLine(benchmark::State& state)
@@ -80,7 +88,13 @@ void BM_TapToFirstPictureAndChatLine(benchmark::State& state)
     const std::string line =
         nlohmann::json{{"cmd", 501}, {"content", {{"sendername", "晚风"}, {"chatmsg", kLineText}, {"issecrect", 0}}}}.dump();
     std::vector<double> loadingViews, pictures, pages, lines;
+    static std::optional<Clock::time_point> shownAt;
+    UIWebView::setPageDialogHooks({.alert = [](UIWebView&, const std::string& message) {
+        if (message == kShownAlert && !shownAt)
+            shownAt = Clock::now();
+    }});
     for (auto _ : state) {
+        shownAt.reset();
         StarInfo star;
         star.userId = "20001";
         star.roomId = kRoomId;
@@ -92,7 +106,7 @@ void BM_TapToFirstPictureAndChatLine(benchmark::State& state)
         const double loadingDrawn = millisSince(tap);
         auto& views = dynamic_cast<LiveRoomScreenViews&>(*room->roomViews());
         std::optional<double> picture, pagesLoaded, shown;
-        bool pushed = false;
+        bool pushed = false, watching = false;
         serveUntil(
             [&] {
                 if (!picture && pictureDrawn(views))
@@ -100,11 +114,19 @@ void BM_TapToFirstPictureAndChatLine(benchmark::State& state)
                 if (!pagesLoaded && views.tabView()->publicChatView()->isLoadFinished() &&
                     views.tabView()->privateChatView()->isLoadFinished())
                     pagesLoaded = millisSince(tap);
+                // A page loaded anew is watched anew.
+                const auto& page = views.tabView()->publicChatView();
+                if (!page->isLoadFinished())
+                    watching = false;
+                else if (!watching) {
+                    page->webView()->evaluateJavaScript(watchForTheLine());
+                    watching = true;
+                }
                 // The server sends the room's lines once the enter line has reached it.
                 if (!pushed)
                     pushed = stand.service.chat().pushLine(kRoomId, line) == 1;
-                else if (!shown && pagesLoaded && lineShown(views))
-                    shown = millisSince(tap);
+                if (!shown && shownAt)
+                    shown = std::chrono::duration<double, std::milli>(*shownAt - tap).count();
                 return picture && shown;
             },
             std::chrono::seconds(30));

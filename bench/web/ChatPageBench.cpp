@@ -1,70 +1,136 @@
-// A room's chat from end to end, on loopback: lines written by the stand-in's chat server, read
-// by the chat socket, decoded, and run by the chat page in a real web view. Measures lines per
-// second and one line's time from the server's write to the page having run it: a script that
-// answers comes back only after every script handed over before it has run.
-#include "tests/room/ChatPageVisit.h"
+// A room's chat at a steady rate, from end to end through the room's own screen on loopback:
+// the stand-in's chat server writes a line every 1/rate s for 10 s; the room's socket reads
+// them, the room decodes them and hands them to its public chat page in a real web view. The
+// page itself notes when each line is drawn (the animation frame after it was added), so the
+// main loop is never held up by questions to the page while the lines flow. Counters:
+// lines_per_s (lines drawn over the time from the first write to the last line drawn), lost,
+// and the time from the server's write to the line drawn (p50_ms, p99_ms).
+#include "bench/ClientOnStandin.h"
+#include "room/LiveRoomScreenViews.h"
+#include "room/LiveViewController.h"
+#include "tests/room/ServeUntil.h"
+
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/NullSink.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/web/UIWebView.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 using namespace lumora;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kWait = std::chrono::seconds(60);
+constexpr const char* kRoomId = "60001";
+constexpr auto kRun = std::chrono::seconds(10);
+constexpr const char* kAllDrawn = "bench: every line is drawn";
 
-struct Room {
-    StandinService service;
-    std::shared_ptr<ChatPageVisit> visit = std::make_shared<ChatPageVisit>();
-    bool entered = service.start() && visit->enter(service, kWait);
+// Milliseconds since the epoch, as the page's clock gives them.
+double epochMillis()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Notes in drawnAt[n] when the line "第n句" is drawn, and raises the alert once `count` lines are.
+std::string watchLines(int count)
+{
+    return "(function(){window.drawnAt={};var seen=0,fresh=[],frame=false;"
+           "function now(){return performance.timeOrigin?performance.timeOrigin+performance.now():Date.now()}"
+           "function draw(){frame=false;var t=now();fresh.forEach(function(n){if(!(n in drawnAt)){drawnAt[n]=t;++seen}});"
+           "fresh=[];if(seen>=" + std::to_string(count) + ")alert('" + kAllDrawn + "')}"
+           "new MutationObserver(function(records){records.forEach(function(r){r.addedNodes.forEach(function(node){"
+           "var m=/第(\\d+)句/.exec(node.textContent||'');if(m)fresh.push(+m[1])})});"
+           "if(fresh.length&&!frame){frame=true;requestAnimationFrame(draw)}})"
+           ".observe(document.getElementById('lines'),{childList:true})})()";
+}
+
+struct Stage : bench::ClientOnStandin {
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
+    std::shared_ptr<LiveViewController> room;
+    bool entered = false;
+
+    Stage()
+    {
+        setAudioOutputRoute({std::make_shared<NullSink>(), 1});
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        if (!started)
+            return;
+        StarInfo star;
+        star.userId = "20001";
+        star.roomId = kRoomId;
+        room = std::make_shared<LiveViewController>(star);
+        root->presentViewController(room, false);
+        entered = serveUntil(
+            [&] {
+                const auto sessions = service.chat().sessions();
+                return page().isLoadFinished() && !sessions.empty() && sessions.back().entered;
+            },
+            std::chrono::seconds(60));
+    }
+    LumoraChatView& page() { return *dynamic_cast<LiveRoomScreenViews&>(*room->roomViews()).tabView()->publicChatView(); }
 };
 
-Room& room()
+void BM_ChatLinesThroughTheRoomToThePage(benchmark::State& state)
 {
-    static Room room;
-    return room;
-}
-
-void BM_ChatLinesToPage(benchmark::State& state)
-{
-    auto& r = room();
-    if (!r.entered)
-        return state.SkipWithError("the room could not be entered");
-    const int batch = static_cast<int>(state.range(0));
+    static Stage stage;
+    if (!stage.entered)
+        return state.SkipWithError("the room was not entered");
+    static bool allDrawn = false;
+    UIWebView::setPageDialogHooks({.alert = [](UIWebView&, const std::string& message) {
+        allDrawn = allDrawn || message == kAllDrawn;
+    }});
+    const int rate = int(state.range(0));
+    const int count = rate * int(kRun.count());
     for (auto _ : state) {
-        const int target = r.visit->linesShown + batch;
-        for (int i = 0; i < batch; ++i)
-            r.service.chat().pushLine(kRoomId, chatLine("晚风听歌", "第" + std::to_string(i) + "句"));
-        if (!RunLoop::main().runUntil([&] { return r.visit->linesShown >= target; }, kWait))
-            return state.SkipWithError("lines were lost");
-        r.visit->page->stringByEvaluatingJavaScriptFromString("0");
+        allDrawn = false;
+        stage.page().webView()->evaluateJavaScript(watchLines(count));
+        std::vector<double> written(size_t(count), 0);
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            const auto start = std::chrono::steady_clock::now();
+            for (int n = 0; n < count; ++n) {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(n) * 1000000 / rate));
+                const nlohmann::json line{
+                    {"cmd", 501},
+                    {"content", {{"sendername", "晚风"}, {"chatmsg", "第" + std::to_string(n) + "句 大家好"}, {"issecrect", 0}}}};
+                written[size_t(n)] = epochMillis();
+                stage.service.chat().pushLine(kRoomId, line.dump());
+            }
+            done = true;
+        });
+        serveUntil([&] { return done && allDrawn; }, kRun + std::chrono::seconds(30));
+        writer.join();
+        const auto drawnAt = nlohmann::json::parse(
+            stage.page().webView()->stringByEvaluatingJavaScriptFromString("JSON.stringify(drawnAt)"), nullptr, false);
+        std::vector<double> latencies;
+        double lastDrawn = 0;
+        if (drawnAt.is_object())
+            for (const auto& [key, at] : drawnAt.items()) {
+                const size_t n = std::stoul(key);
+                if (n < written.size() && at.is_number()) {
+                    latencies.push_back(at.get<double>() - written[n]);
+                    lastDrawn = std::max(lastDrawn, at.get<double>());
+                }
+            }
+        if (latencies.empty())
+            return state.SkipWithError("no line was drawn");
+        std::sort(latencies.begin(), latencies.end());
+        state.SetIterationTime((lastDrawn - written.front()) / 1000);
+        state.counters["lines_per_s"] = double(latencies.size()) * 1000 / (lastDrawn - written.front());
+        state.counters["lost"] = double(count) - double(latencies.size());
+        state.counters["p50_ms"] = latencies[latencies.size() / 2];
+        state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
     }
-    state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(BM_ChatLinesToPage)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ChatLineLatency(benchmark::State& state)
-{
-    auto& r = room();
-    if (!r.entered)
-        return state.SkipWithError("the room could not be entered");
-    std::vector<double> micros;
-    for (auto _ : state) {
-        const int target = r.visit->linesShown + 1;
-        const auto written = Clock::now();
-        r.service.chat().pushLine(kRoomId, chatLine("夜猫子", "今晚唱什么？"));
-        if (!RunLoop::main().runUntil([&] { return r.visit->linesShown >= target; }, kWait))
-            return state.SkipWithError("a line was lost");
-        r.visit->page->stringByEvaluatingJavaScriptFromString("0");
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - written).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["p50_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-}
-BENCHMARK(BM_ChatLineLatency)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ChatLinesThroughTheRoomToThePage)->ArgName("lines_per_s")->Arg(10)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

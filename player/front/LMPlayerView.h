@@ -1,22 +1,23 @@
 #pragma once
 #include "platform/ui/UIView.h"
+#include "player/front/VideoOutput.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 struct DecodedFrame;
-class VideoOutput;
 
-// The player's picture view: the video output draws into its GL framebuffer (the view's size
-// in pixels), and the view shows the last drawn picture when the window draws.
+// The player's picture view: the video output draws each new picture once at the view's size in
+// pixels, and the view shows the last drawn picture when the window draws.
 class LMPlayerView : public lumora::UIView {
 public:
-    // Null when the GL state cannot be built.
-    static std::shared_ptr<LMPlayerView> create(const lumora::CGRect& frame);
+    // Null only when GL drawing is asked for and cannot be set up.
+    static std::shared_ptr<LMPlayerView> create(const lumora::CGRect& frame,
+                                                VideoOutput::Drawing drawing = VideoOutput::Drawing::automatic);
     ~LMPlayerView() override;
 
-    // The engine's draw function; `view` is an LMPlayerView.
+    // The engine's draw function; `view` is an LMPlayerView. The view redraws when the picture is new.
     static void drawPicture(void* view, const DecodedFrame* picture);
     // 1 when no draw is in progress (and when there is no output).
     int getGlRenderFinishedStatue() const;

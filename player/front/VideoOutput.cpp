@@ -3,259 +3,148 @@
 #include "player/engine/DecodedFrame.h"
 #include "platform/foundation/Log.h"
 
-#include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
+#include <cairo.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
 
-const char* const kVertexShader = R"(
-attribute vec4 position;
-attribute vec2 texcoord;
-uniform mat4 modelViewProjectionMatrix;
-varying vec2 v_texcoord;
-void main()
+// The same share of a picture of another length: the span scaled, kept even and inside it.
+void rescaleSpan(int fittedLength, int length, int& start, int& size)
 {
-    gl_Position = modelViewProjectionMatrix * position;
-    v_texcoord = texcoord.xy;
-}
-)";
-
-// Full-range BT.601, with no offset or scaling of y.
-const char* const kFragmentShader = R"(
-varying highp vec2 v_texcoord;
-uniform sampler2D s_texture_y;
-uniform sampler2D s_texture_u;
-uniform sampler2D s_texture_v;
-void main()
-{
-    highp float y = texture2D(s_texture_y, v_texcoord).r;
-    highp float u = texture2D(s_texture_u, v_texcoord).r - 0.5;
-    highp float v = texture2D(s_texture_v, v_texcoord).r - 0.5;
-    highp float r = y + 1.402 * v;
-    highp float g = y - 0.344 * u - 0.714 * v;
-    highp float b = y + 1.772 * u;
-    gl_FragColor = vec4(r, g, b, 1.0);
-}
-)";
-
-const GLfloat kMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
-const GLfloat kTexCoords[8] = {0, 1, 1, 1, 0, 0, 1, 0};
-
-std::string hex(unsigned value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%x", value);
-    return text;
-}
-
-GLuint compileShader(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    if (!shader) {
-        std::fprintf(stderr, "Failed to create shader %d\n", type);
-        return 0;
-    }
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char info[512] = {};
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        std::fprintf(stderr, "Failed to compile shader:\n%s\n", info);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    const int even = std::max(length & ~1, 2);
+    start = int(int64_t(start) * length / fittedLength) & ~1;
+    size = std::clamp(int(int64_t(size) * length / fittedLength) & ~1, 2, std::max(even - start, 2));
+    start = std::min(start, even - size);
 }
 
 } // namespace
 
-std::unique_ptr<VideoOutput> VideoOutput::create(int backingWidth, int backingHeight)
+VideoOutput::VideoOutput(int width, int height)
+    : m_width(width), m_height(height), m_image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height))
 {
-    std::unique_ptr<VideoOutput> output(new VideoOutput);
-    output->m_context = lumora::GlesContext::create();
-    if (!output->m_context || !output->m_context->makeCurrent()) {
-        lumora::Log::write("failed to setup EAGLContext");
-        return nullptr;
-    }
-    output->m_width = std::max(backingWidth, 1);
-    output->m_height = std::max(backingHeight, 1);
-    if (!output->setUpFramebuffer() || !output->setUpProgram())
-        return nullptr;
-    std::printf("OK setup GL programm \n");
-    lumora::Log::write("OK setup GL");
-    return output;
-}
-
-bool VideoOutput::setUpFramebuffer()
-{
-    glGenFramebuffers(1, &m_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glGenRenderbuffers(1, &m_renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, m_width, m_height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_renderbuffer);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        lumora::Log::write("failed to make complete framebuffer object " + hex(status));
-        return false;
-    }
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-        lumora::Log::write("failed to setup GL " + hex(error));
-        return false;
-    }
-    return true;
-}
-
-bool VideoOutput::setUpProgram()
-{
-    GLuint vertex = compileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fragment = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    m_program = glCreateProgram();
-    bool ok = vertex && fragment;
-    if (ok) {
-        glAttachShader(m_program, vertex);
-        glAttachShader(m_program, fragment);
-        glBindAttribLocation(m_program, 0, "position");
-        glBindAttribLocation(m_program, 1, "texcoord");
-        glLinkProgram(m_program);
-        GLint status = 0;
-        glGetProgramiv(m_program, GL_LINK_STATUS, &status);
-        if (!status)
-            std::fprintf(stderr, "Failed to link program %d \n", m_program);
-        ok = status;
-    }
-    if (ok) {
-        glValidateProgram(m_program);
-        GLint status = 0;
-        glGetProgramiv(m_program, GL_VALIDATE_STATUS, &status);
-        if (!status)
-            std::fprintf(stderr, "Failed to validate program %d\n", m_program);
-        ok = status;
-    }
-    if (ok) {
-        m_matrixUniform = glGetUniformLocation(m_program, "modelViewProjectionMatrix");
-        m_samplerUniforms[0] = glGetUniformLocation(m_program, "s_texture_y");
-        m_samplerUniforms[1] = glGetUniformLocation(m_program, "s_texture_u");
-        m_samplerUniforms[2] = glGetUniformLocation(m_program, "s_texture_v");
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    if (!ok) {
-        glDeleteProgram(m_program);
-        m_program = 0;
-    }
-    return ok;
 }
 
 VideoOutput::~VideoOutput()
 {
     std::lock_guard guard(m_lock);
-    if (!m_context || !m_context->makeCurrent())
-        return;
-    if (m_textures[0])
-        glDeleteTextures(3, m_textures);
-    glDeleteFramebuffers(1, &m_framebuffer);
-    glDeleteRenderbuffers(1, &m_renderbuffer);
-    if (m_program)
-        glDeleteProgram(m_program);
-    m_context->leave();
+    m_gles.reset();
+    cairo_surface_destroy(m_image);
 }
 
-void VideoOutput::draw(void* output, const DecodedFrame* picture)
+// Learnt once, from a small GL set-up: a GL that renders on the CPU costs more than converting
+// the picture straight to its drawn size, so the views do not set it up.
+bool VideoOutput::prepareDrawing()
 {
-    if (output && picture)
-        static_cast<VideoOutput*>(output)->draw(*picture);
+    static const bool gpu = [] {
+        std::string failure;
+        auto probe = GlesPictureDrawer::create(2, 2, failure);
+        if (probe && probe->rendersInSoftware())
+            failure = "GL renders in software";
+        const bool usable = probe && failure.empty();
+        lumora::Log::write(usable ? "OK setup GL" : failure + "; video is converted on the CPU");
+        return usable;
+    }();
+    return gpu;
+}
+
+std::unique_ptr<VideoOutput> VideoOutput::create(int backingWidth, int backingHeight, Drawing drawing)
+{
+    std::unique_ptr<VideoOutput> output(new VideoOutput(std::max(backingWidth, 1), std::max(backingHeight, 1)));
+    if (cairo_surface_status(output->m_image) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    std::string failure;
+    if (drawing == Drawing::gles || prepareDrawing())
+        output->m_gles = GlesPictureDrawer::create(output->m_width, output->m_height, failure);
+    if (drawing == Drawing::gles && !output->m_gles)
+        return nullptr;
+    return output;
 }
 
 void VideoOutput::setFillsView(bool fills)
 {
     std::lock_guard guard(m_lock);
     m_fillsView = fills;
-    m_geometryStale = true;
+    m_fittedWidth = m_fittedHeight = 0;
 }
 
-// The picture fills the view as far as its aspect ratio allows (or covers it), centred;
-// computed once per view.
-void VideoOutput::fit(int pictureWidth, int pictureHeight)
+// The picture fills the view as far as its aspect ratio allows (or covers it), centred; fitted
+// once per view, so a stream whose picture size changes keeps its place on the screen.
+const PictureFit& VideoOutput::fitFor(int pictureWidth, int pictureHeight)
 {
-    const float heightScale = float(m_height) / pictureHeight, widthScale = float(m_width) / pictureWidth;
-    const float scale = m_fillsView ? std::max(heightScale, widthScale) : std::min(heightScale, widthScale);
-    const float sx = pictureWidth * scale / m_width;
-    const float sy = pictureHeight * scale / m_height;
-    const float vertices[8] = {-sx, -sy, sx, -sy, -sx, sy, sx, sy};
-    std::copy(std::begin(vertices), std::end(vertices), m_vertices);
-    m_geometryStale = false;
+    if (!m_fittedWidth) {
+        m_fit = PictureFit::of(pictureWidth, pictureHeight, m_width, m_height, m_fillsView);
+        m_fittedWidth = pictureWidth;
+        m_fittedHeight = pictureHeight;
+        cairo_surface_flush(m_image);
+        std::fill_n(cairo_image_surface_get_data(m_image), size_t(cairo_image_surface_get_stride(m_image)) * m_height,
+                    uint8_t(0));
+        cairo_surface_mark_dirty(m_image);
+    }
+    if (pictureWidth == m_fittedWidth && pictureHeight == m_fittedHeight)
+        return m_fit;
+    m_resizedFit = m_fit;
+    rescaleSpan(m_fittedWidth, pictureWidth, m_resizedFit.sourceX, m_resizedFit.sourceWidth);
+    rescaleSpan(m_fittedHeight, pictureHeight, m_resizedFit.sourceY, m_resizedFit.sourceHeight);
+    return m_resizedFit;
 }
 
-void VideoOutput::upload(int index, int width, int height, const uint8_t* plane)
-{
-    glBindTexture(GL_TEXTURE_2D, m_textures[index]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, plane);
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
-        std::printf("OpenGL glTexImage2D error: %d\n", error);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-void VideoOutput::draw(const DecodedFrame& picture)
+bool VideoOutput::draw(const DecodedFrame& picture)
 {
     const int width = picture.size, height = picture.height;
-    if (width <= 0 || height <= 0 || !picture.y || !picture.u || !picture.v)
-        return;
+    if (width < 2 || height < 2 || !picture.y || !picture.u || !picture.v)
+        return false;
     std::lock_guard guard(m_lock);
-    if (!m_context->makeCurrent())
-        return;
+    // The scheduler hands the current picture over at every tick; it is converted once.
+    if (&picture == m_lastFrame && picture.y == m_lastPlane && picture.pts == m_lastPts)
+        return false;
     m_renderFinished = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glViewport(0, 0, m_width, m_height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(m_program);
-    if (m_geometryStale)
-        fit(width, height);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!m_textures[0])
-        glGenTextures(3, m_textures);
-    // Odd sizes: the chroma planes are the integer halves.
-    upload(0, width, height, picture.y);
-    upload(1, width / 2, height / 2, picture.u);
-    upload(2, width / 2, height / 2, picture.v);
-    for (int i = 0; i < 3; ++i) {
-        glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, m_textures[i]);
-        glUniform1i(m_samplerUniforms[i], i);
-    }
-    glUniformMatrix4fv(m_matrixUniform, 1, GL_FALSE, kMatrix);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, m_vertices);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, kTexCoords);
-    glEnableVertexAttribArray(1);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffer);
-    glFlush();
+    const PictureFit& fit = fitFor(width, height);
+    cairo_surface_flush(m_image);
+    uint8_t* pixels = cairo_image_surface_get_data(m_image);
+    const int stride = cairo_image_surface_get_stride(m_image);
+    if (m_gles)
+        m_gles->draw(picture, fit, pixels, stride);
+    else
+        m_scaler.draw(picture, fit, pixels, stride);
+    cairo_surface_mark_dirty(m_image);
+    m_lastFrame = &picture;
+    m_lastPlane = picture.y;
+    m_lastPts = picture.pts;
     m_renderFinished = 1;
+    return true;
 }
 
 std::vector<uint8_t> VideoOutput::readPixels()
 {
     std::lock_guard guard(m_lock);
+    cairo_surface_flush(m_image);
+    const uint8_t* data = cairo_image_surface_get_data(m_image);
+    const int stride = cairo_image_surface_get_stride(m_image);
     std::vector<uint8_t> rows(size_t(m_width) * m_height * 4);
-    if (!m_context->makeCurrent())
-        return {};
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    // GL's rows run from the bottom.
-    const size_t stride = size_t(m_width) * 4;
-    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(rows.begin() + top * stride, rows.begin() + (top + 1) * stride, rows.begin() + bottom * stride);
+    uint8_t* out = rows.data();
+    for (int y = 0; y < m_height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < m_width; ++x, out += 4) {
+            out[0] = uint8_t(row[x] >> 16);
+            out[1] = uint8_t(row[x] >> 8);
+            out[2] = uint8_t(row[x]);
+            out[3] = 255;
+        }
+    }
     return rows;
+}
+
+void VideoOutput::paint(cairo_t* cr, double width, double height)
+{
+    std::lock_guard guard(m_lock);
+    cairo_save(cr);
+    cairo_scale(cr, width / m_width, height / m_height);
+    cairo_set_source_surface(cr, m_image, 0, 0);
+    // Drawn at its own size the image is copied as it is; a smaller screen (the recorder's
+    // comparison) takes it at bilinear cost.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }

@@ -1,5 +1,7 @@
 #pragma once
-#include "platform/media/GlesContext.h"
+#include "player/front/GlesPictureDrawer.h"
+#include "player/front/PictureFit.h"
+#include "player/front/PictureScaler.h"
 
 #include <cstdint>
 #include <memory>
@@ -7,21 +9,27 @@
 #include <vector>
 
 struct DecodedFrame;
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
-// The drawing of decoded 4:2:0 pictures: three luminance textures (Y, U, V) turned into RGB by
-// a GLES2 program, into a framebuffer of the view's size in pixels. Everything runs on the main
-// thread; the lock orders a draw against the view's teardown.
+// The picture a player view shows: each new decoded picture is converted once, at the view's
+// size in pixels, into an image the view paints as it is. The conversion runs on the CPU
+// (libswscale) unless a GL that renders on a GPU is there. Draws run on the main thread; the lock orders a draw against the view's teardown.
 class VideoOutput {
 public:
-    // Null on failure (logged as the steps fail).
-    static std::unique_ptr<VideoOutput> create(int backingWidth, int backingHeight);
+    enum class Drawing { automatic, gles };
+    // Decides once whether views draw with GL (only on a GPU) and says so in the log; the first
+    // view does it when nothing has before. True: with GL.
+    static bool prepareDrawing();
+    // Null only when `gles` is asked for and GL cannot be set up.
+    static std::unique_ptr<VideoOutput> create(int backingWidth, int backingHeight,
+                                               Drawing drawing = Drawing::automatic);
     ~VideoOutput();
     VideoOutput(const VideoOutput&) = delete;
     VideoOutput& operator=(const VideoOutput&) = delete;
 
-    // The engine's draw function; `output` is a VideoOutput.
-    static void draw(void* output, const DecodedFrame* picture);
-    void draw(const DecodedFrame& picture);
+    // Draws the picture; false when it is the one drawn last (nothing changed).
+    bool draw(const DecodedFrame& picture);
     // 1 when no draw is in progress.
     int renderFinished() const { return m_renderFinished; }
     // True: the picture covers the whole view, centred, and what overflows is cut off; false
@@ -29,28 +37,30 @@ public:
     void setFillsView(bool fills);
     int backingWidth() const { return m_width; }
     int backingHeight() const { return m_height; }
+    bool drawsWithGles() const { return m_gles != nullptr; }
     // The last drawn picture, RGBA rows from the top.
     std::vector<uint8_t> readPixels();
+    // Paints the last drawn picture over `width` x `height` of the context's user space.
+    void paint(cairo_t* cr, double width, double height);
 
 private:
-    VideoOutput() = default;
-    bool setUpFramebuffer();
-    bool setUpProgram();
-    void fit(int pictureWidth, int pictureHeight);
-    void upload(int index, int width, int height, const uint8_t* plane);
+    VideoOutput(int width, int height);
+    const PictureFit& fitFor(int pictureWidth, int pictureHeight);
 
     std::mutex m_lock;
-    std::unique_ptr<lumora::GlesContext> m_context;
-    unsigned m_framebuffer = 0;
-    unsigned m_renderbuffer = 0;
     int m_width = 0;
     int m_height = 0;
-    unsigned m_program = 0;
-    int m_matrixUniform = -1;
-    int m_samplerUniforms[3] = {-1, -1, -1};
-    unsigned m_textures[3] = {0, 0, 0};
-    float m_vertices[8] = {};
-    bool m_geometryStale = true;
+    cairo_surface_t* m_image = nullptr; // what the view shows, 32-bit xRGB
+    std::unique_ptr<GlesPictureDrawer> m_gles;
+    PictureScaler m_scaler;
+    PictureFit m_fit;
+    int m_fittedWidth = 0; // the picture size the fit was made for; 0: stale
+    int m_fittedHeight = 0;
+    PictureFit m_resizedFit; // the same place for a picture of another size
     bool m_fillsView = false;
     int m_renderFinished = 1;
+    // The picture drawn last, to know a repeated draw of it.
+    const DecodedFrame* m_lastFrame = nullptr;
+    const uint8_t* m_lastPlane = nullptr;
+    int64_t m_lastPts = 0;
 };

@@ -53,6 +53,23 @@ TEST_F(LumoraChatViewTest, MessagesSentWhileThePageLoadsAreShownInOrderOnceItHas
     EXPECT_EQ(chatText(0), "第四句");
 }
 
+// A burst read from the socket in one turn goes to the page as one script; a message the page
+// cannot read keeps none of the others from it.
+TEST_F(LumoraChatViewTest, ABurstInOneTurnReachesThePageWholeAndInOrder)
+{
+    page->loadWebRequest();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->isLoadFinished(); }, 30s));
+    for (int n = 0; n < 40; ++n) {
+        page->loadChatMsg(chatLine("晚风听歌", "第" + std::to_string(n) + "句"));
+        if (n == 20)
+            page->loadChatMsg("{not json");
+    }
+    ASSERT_TRUE(waitForLines(40));
+    EXPECT_EQ(chatText(0), "第0句");
+    EXPECT_EQ(chatText(21), "第21句");
+    EXPECT_EQ(chatText(39), "第39句");
+}
+
 TEST_F(LumoraChatViewTest, HostileTextsAreShownAsTheyStandAndRunNothing)
 {
     page->loadWebRequest();

@@ -1,11 +1,11 @@
 #include "tools/standin/MediaRoutes.h"
 
-#include "platform/foundation/Files.h"
-
 #include <httplib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -21,6 +21,8 @@ constexpr std::string_view kPages = "/static/html/android/";
 // after that the stream keeps pace with real time.
 constexpr auto kLead = 1000ms;
 constexpr auto kPace = 20ms;
+// A file is sent in pieces of this size.
+constexpr size_t kReadChunk = 64 * 1024;
 
 // A file name of letters, digits, "_", "-" and ".", not starting with ".": nothing outside the folder.
 bool isPlainName(const std::string& name)
@@ -59,9 +61,25 @@ void notFound(httplib::Response& res)
 MediaRoutes::MediaRoutes(std::filesystem::path media, std::filesystem::path pages, const std::atomic<bool>& stopping)
     : m_media(std::move(media))
     , m_pages(std::move(pages))
-    , m_liveClip(FlvLoop::load(m_media / "clip.flv"))
     , m_stopping(stopping)
 {
+    setLiveClip(m_media / "clip.flv");
+}
+
+bool MediaRoutes::setLiveClip(const std::filesystem::path& file)
+{
+    auto clip = FlvLoop::load(file);
+    if (!clip)
+        return false;
+    std::lock_guard lock(m_clipLock);
+    m_liveClip = std::make_shared<const FlvLoop>(std::move(*clip));
+    return true;
+}
+
+std::shared_ptr<const FlvLoop> MediaRoutes::liveClip() const
+{
+    std::lock_guard lock(m_clipLock);
+    return m_liveClip;
 }
 
 bool MediaRoutes::answer(const std::string& path, httplib::Response& res) const
@@ -82,7 +100,8 @@ bool MediaRoutes::answer(const std::string& path, httplib::Response& res) const
 // service stops.
 void MediaRoutes::streamLive(httplib::Response& res) const
 {
-    if (!m_liveClip)
+    auto clip = liveClip();
+    if (!clip)
         return notFound(res);
     struct Position {
         std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -90,18 +109,18 @@ void MediaRoutes::streamLive(httplib::Response& res) const
         uint64_t next = 0;
     };
     auto position = std::make_shared<Position>();
-    res.set_chunked_content_provider("video/x-flv", [this, position](size_t, httplib::DataSink& sink) {
+    res.set_chunked_content_provider("video/x-flv", [this, clip, position](size_t, httplib::DataSink& sink) {
         if (m_stopping || !sink.is_writable())
             return false;
         if (!position->opened) {
             position->opened = true;
-            return sink.write(m_liveClip->opening().data(), m_liveClip->opening().size());
+            return sink.write(clip->opening().data(), clip->opening().size());
         }
         auto due = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                          position->start + kLead);
         std::string bytes;
-        while (m_liveClip->timestamp(position->next) <= static_cast<uint64_t>(due.count()))
-            bytes += m_liveClip->tag(position->next++);
+        while (clip->timestamp(position->next) <= static_cast<uint64_t>(due.count()))
+            bytes += clip->tag(position->next++);
         if (bytes.empty()) {
             std::this_thread::sleep_for(kPace);
             return true;
@@ -110,13 +129,23 @@ void MediaRoutes::streamLive(httplib::Response& res) const
     });
 }
 
-// The whole file; the server cuts out the byte ranges a request asks for.
+// The server asks the provider only for the bytes a request's ranges cover, so a seek in a long
+// replay reads those bytes from the file and nothing else.
 void MediaRoutes::serveFile(const std::filesystem::path& folder, const std::string& name, httplib::Response& res) const
 {
-    auto bytes = isPlainName(name) ? readWholeFile(folder / name) : std::nullopt;
-    if (!bytes)
+    auto file = isPlainName(name) ? std::make_shared<std::ifstream>(folder / name, std::ios::binary) : nullptr;
+    std::error_code error;
+    auto size = file && *file ? std::filesystem::file_size(folder / name, error) : 0;
+    if (!file || !*file || error)
         return notFound(res);
-    res.set_content(std::string(bytes->begin(), bytes->end()), contentType(name));
+    res.set_content_provider(size, contentType(name), [file](size_t offset, size_t length, httplib::DataSink& sink) {
+        std::array<char, kReadChunk> chunk;
+        file->clear();
+        file->seekg(static_cast<std::streamoff>(offset));
+        file->read(chunk.data(), static_cast<std::streamsize>(std::min(length, chunk.size())));
+        auto got = static_cast<size_t>(file->gcount());
+        return got > 0 && sink.write(chunk.data(), got);
+    });
 }
 
 } // namespace lumora

@@ -3,7 +3,8 @@
 
 #include <atomic>
 #include <filesystem>
-#include <optional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace httplib {
@@ -13,7 +14,7 @@ struct Response;
 namespace lumora {
 
 // The stand-in's media and pages: `/live/<name>` an endless HTTP-FLV stream (the generated
-// clip looped at real time), `/media/<file>` the generated files with byte ranges, and
+// clip looped at real time), `/media/<file>` the generated files with byte ranges (read from the file range by range), and
 // `/static/html/android/<page>` the chat pages.
 class MediaRoutes {
 public:
@@ -22,6 +23,9 @@ public:
 
     // Answers a path below one of the three prefixes; false for any other path.
     bool answer(const std::string& path, httplib::Response& res) const;
+    // Streams this FLV file from now on (streams already playing keep theirs); false, and the
+    // clip kept, when it is no FLV.
+    bool setLiveClip(const std::filesystem::path& file);
 
 private:
     void streamLive(httplib::Response& res) const;
@@ -29,7 +33,10 @@ private:
 
     std::filesystem::path m_media;
     std::filesystem::path m_pages;
-    std::optional<FlvLoop> m_liveClip;
+    std::shared_ptr<const FlvLoop> liveClip() const;
+
+    mutable std::mutex m_clipLock;
+    std::shared_ptr<const FlvLoop> m_liveClip;
     const std::atomic<bool>& m_stopping;
 };
 

@@ -388,6 +388,11 @@ void StandinService::seedDemoData()
         m_impl->boards.seedMessages(demo.value("messages", nlohmann::json::array()));
 }
 
+bool StandinService::setLiveClip(const std::filesystem::path& file)
+{
+    return m_impl->media.setLiveClip(file);
+}
+
 void StandinService::setLively(std::chrono::milliseconds period)
 {
     Impl& impl = *m_impl;

@@ -84,6 +84,8 @@ public:
     // The demo's own data beside the fixtures every test shares: the messages left on the
     // boards of demo-boards.json.
     void seedDemoData();
+    // The live streams loop this FLV file instead of the generated clip; false when it is no FLV.
+    bool setLiveClip(const std::filesystem::path& file);
 
     // "http://127.0.0.1:<port>/": MServices.php, image.php and index.php are below it.
     std::string webRoot() const;

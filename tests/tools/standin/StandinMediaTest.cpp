@@ -74,6 +74,9 @@ std::map<int, std::vector<double>> probeLive(int port)
 
 TEST_F(StandinTest, LiveStreamDecodesPastTheClipsEndWithRisingTimestamps)
 {
+    // A file that is no FLV leaves the stream's clip as it was.
+    EXPECT_FALSE(service.setLiveClip(kMedia / "replay.mp4"));
+    EXPECT_TRUE(service.setLiveClip(kMedia / "clip.flv"));
     auto times = probeLive(service.port());
     ASSERT_EQ(times.size(), 2u) << "a video and an audio stream";
     for (const auto& [stream, pts] : times) {
@@ -99,10 +102,14 @@ TEST_F(StandinTest, ReplaysAnswerByteRanges)
     EXPECT_EQ(whole->body, file);
     EXPECT_EQ(whole->get_header_value("Content-Type"), "video/mp4");
 
-    auto start = get("/media/replay.mp4", "bytes=0-99");
-    ASSERT_TRUE(start);
-    EXPECT_EQ(start->status, 206);
-    EXPECT_EQ(start->body, file.substr(0, 100));
+    // Ranges at the start, in the middle and across the file's read pieces (64 KiB).
+    for (auto [first, last] : {std::pair<size_t, size_t>{0, 99}, {1000, 1999}, {65000, 140000}}) {
+        last = std::min(last, file.size() - 1);
+        auto part = get("/media/replay.mp4", "bytes=" + std::to_string(first) + "-" + std::to_string(last));
+        ASSERT_TRUE(part) << first;
+        EXPECT_EQ(part->status, 206) << first;
+        EXPECT_EQ(part->body, file.substr(first, last - first + 1)) << first;
+    }
     auto tail = get("/media/replay.mp4", "bytes=" + std::to_string(file.size() - 10) + "-");
     ASSERT_TRUE(tail);
     EXPECT_EQ(tail->status, 206);

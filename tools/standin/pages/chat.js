@@ -126,5 +126,17 @@ function run(jsonText) {
   lines.appendChild(line);
   while (lines.childNodes.length > MOST_LINES)
     lines.removeChild(lines.firstChild);
-  window.scrollTo(0, document.body.scrollHeight);
+  scrollToEndOnNextFrame();
+}
+
+// Scrolling lays the page out: lines that come within one frame scroll it once, before it paints.
+var scrollPending = false;
+function scrollToEndOnNextFrame() {
+  if (scrollPending)
+    return;
+  scrollPending = true;
+  requestAnimationFrame(function () {
+    scrollPending = false;
+    window.scrollTo(0, document.body.scrollHeight);
+  });
 }
