@@ -5,6 +5,7 @@
 #include "social/BoardEntry.h"
 #include "social/LeaveMessageCell.h"
 #include "social/LeaveMsgViewController.h"
+#include "social/TargetButton.h"
 #include "social/ViewBackAlert.h"
 #include "tools/standin/AccountsDesk.h"
 #include "tools/standin/MessageBoardDesk.h"
@@ -105,8 +106,8 @@ void BM_SendTapToTheNewMessageDrawn(benchmark::State& state)
         state.PauseTiming();
         auto composer = ViewBackAlert::initWithFrame(UIScreen::mainScreen().bounds());
         composer->preView = client.board;
-        auto target = std::make_shared<UIButton>(CGRectMake(0, 0, 10, 10));
-        target->setTag(20001);
+        auto target = std::make_shared<TargetButton>(CGRectMake(0, 0, 10, 10));
+        target->targetID = "20001";
         composer->touserbtn = target;
         composer->show();
         RunLoop::main().advance(seconds(CommentComposer::kFirstCaptchaDelay));

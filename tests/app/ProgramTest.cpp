@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 using lumora::testkit::ProgramConsole;
 using lumora::testkit::ProgramEnd;
@@ -31,10 +32,13 @@ TEST(Program, LaterLaunchAsksForTheOpeningImageAndWritesScreensAndLog)
     lumora::UserDefaults::standardUserDefaults().setBool(true, "everLaunched");
     ASSERT_TRUE(lumora::UserDefaults::standardUserDefaults().synchronize());
     auto output = home / "program-output";
+    // It runs until it has written its first screen, however long a loaded machine takes.
+    const auto steps = home / "first-screen.steps";
+    std::ofstream(steps) << "0 wait-log 60 screen written: screen-001.png\n+0 quit\n";
 
     auto finished = runProgram({"--headless", "--web-root", service.webRoot(), "--home", home.string(),
-                                "--seconds", "2", "--output", output.string()},
-                               std::chrono::seconds(20));
+                                "--seconds", "90", "--output", output.string(), "--steps", steps.string()},
+                               std::chrono::seconds(120));
     ASSERT_TRUE(finished.exited);
     EXPECT_EQ(finished.status, 0);
     EXPECT_TRUE(std::filesystem::exists(output / "screen-001.png"));

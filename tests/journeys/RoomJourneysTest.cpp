@@ -68,8 +68,13 @@ TEST_F(RoomJourney, ALoggedInViewersGiftIsPaidOnceAndShownInTheRoom)
     const auto args =
         nlohmann::json::parse(percentUnescape(fieldValue(sends[0].fields, "args")).value_or(""), nullptr, false);
     ASSERT_TRUE(args.is_object());
-    EXPECT_EQ(args.value("giftId", nlohmann::json()).dump(), "101") << "the rose, the panel's first gift";
-    const long long count = std::stoll(args.value("giftNum", nlohmann::json(0)).dump());
+    // Numbers of the arguments may come as numbers or as text.
+    auto number = [&](const char* name) {
+        const auto& value = args.value(name, nlohmann::json());
+        return value.is_string() ? std::stoll(value.get<std::string>()) : value.get<long long>();
+    };
+    EXPECT_EQ(number("giftId"), 101) << "the rose, the panel's first gift";
+    const long long count = number("giftNum");
     EXPECT_GE(count, 1);
     EXPECT_EQ(service.wallets().balance("10001"), before - count) << "a rose costs one coin, taken once";
 }

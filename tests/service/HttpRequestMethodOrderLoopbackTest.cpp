@@ -1,6 +1,7 @@
 // App Store order and confirmation queries as the payment host checks them: the stand-in's desk
 // signs independently with the constants of the same configuration file.
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/StoreReceipt.h"
 
 #include "platform/net/HttpClient.h"
 #include "service/HttpRequestMethod.h"
@@ -37,7 +38,9 @@ TEST_F(OrderLoopbackTest, orderThenConfirmationWithAReceiptThatNeedsEscaping)
     ASSERT_EQ(order.value("status", ""), "0") << order.dump();
     const std::string orderNumber = order.value("order", "");
 
-    const std::string receipt = "MIIT+/base64&receipt==";
+    // The store's receipt is Base64: the form must carry its "+", "/" and "=" unchanged, or the
+    // payment host finds the store's signature broken.
+    const std::string receipt = lumora::testkit::storeReceipt("1000000001");
     auto confirmation = HttpRequestMethod::packageConfirmOrder(std::string("10001"), std::string("H7"), orderNumber,
                                                                receipt);
     EXPECT_EQ(postJson(confirmation).value("status", ""), "0");

@@ -1,5 +1,6 @@
 #include "service/LMAppHttpRequest.h"
 #include "service/LMHttpClient.h"
+#include "tests/testkit/StoreReceipt.h"
 
 #include "ServiceLoopback.h"
 #include "platform/ui/UIImage.h"
@@ -113,7 +114,7 @@ TEST_F(LMAppHttpRequestTest, AnAppStoreOrderIsFetchedAndConfirmedOnThePaymentHos
 
     Outcome confirmed;
     LMAppHttpRequest::confirmOrderWithUserId(this, std::string("10001"), std::string("h20140001"),
-                                             order.value["order"].get<std::string>(), std::string("cmVjZWlwdA=="),
+                                             order.value["order"].get<std::string>(), lumora::testkit::storeReceipt("1000000001"),
                                              false, succeed(confirmed), fail(confirmed));
     wait(confirmed);
     ASSERT_FALSE(confirmed.error) << confirmed.error->description();

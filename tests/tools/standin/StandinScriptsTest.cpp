@@ -1,5 +1,6 @@
 // The other scripts: pictures, payments, the song search, and what the service records.
 #include "tests/tools/standin/StandinTestClient.h"
+#include "tests/testkit/StoreReceipt.h"
 #include "platform/sdk/SKPaymentQueue.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/SharedConstants.h"
@@ -240,19 +241,7 @@ FormFields splitForTest(const std::string& query)
     return fields;
 }
 
-// The store's record of a purchase, signed as the store signs it, in Base64.
-std::string storeReceipt(const std::string& transactionId, const std::string& product = "com.lumora.2000coin",
-                         const std::string& signature = {})
-{
-    const std::string text = nlohmann::json{{"transaction-id", transactionId}, {"product-id", product},
-                                            {"signature", signature.empty() ? SKReceiptSignature(transactionId, product)
-                                                                            : signature}}
-                                 .dump();
-    std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
-    encoded.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                   reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
-    return encoded;
-}
+using lumora::testkit::storeReceipt;
 
 TEST_F(StandinTest, AppStoreOrderIsSignedAndCreditedOnceToItsOwner)
 {
