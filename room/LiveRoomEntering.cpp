@@ -3,6 +3,7 @@
 #include "room/LiveViewController.h"
 
 #include "gifts/GiftManager.h"
+#include "room/RoomChat.h"
 #include "platform/foundation/Clock.h"
 #include "service/ClientConfig.h"
 #include "service/HttpResponseParseMethod.h"
