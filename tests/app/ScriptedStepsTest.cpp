@@ -137,6 +137,16 @@ TEST(ScriptedSteps, AStepThatCannotBeDoneFallsShortAndNamesItself)
         EXPECT_EQ(screen.counter->taps, 0);
     }
 
+    // A button under another view is shown but out of a finger's reach.
+    {
+        StepsWindow covered;
+        covered.window->addSubview(std::make_shared<UIView>(CGRectMake(0, 0, 320, 80)));
+        auto steps = covered.steps("0 wait 2 开始\n+0 wait-reach 2 开始\n");
+        steps.playDue(*covered.window, 1);
+        EXPECT_EQ(steps.playDue(*covered.window, 3.5), ScriptedSteps::Progress::FellShort);
+        EXPECT_EQ(steps.shortfall(), "step 2 (line 2) fell short: nothing within reach showed \"开始\" within 2 s");
+    }
+
     StepsWindow screen;
     auto steps = screen.steps("1 tap-text 开始\n60 tap-text 开始\n");
     steps.playDue(*screen.window, 30);
