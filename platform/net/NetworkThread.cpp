@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <iterator>
+
 namespace lumora::net {
 
 NetworkThread& NetworkThread::shared()
@@ -63,6 +65,18 @@ void NetworkThread::cancel(Origin origin, const std::function<bool(const std::st
     }
     if (!dropped.empty())
         curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+uint64_t NetworkThread::nextRequestId() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nextId;
+}
+
+size_t NetworkThread::unfinishedSince(uint64_t firstId) const
+{
+    std::lock_guard lock(m_mutex);
+    return size_t(std::distance(m_entries.lower_bound(firstId), m_entries.end()));
 }
 
 void NetworkThread::deliver(uint64_t id, HttpResult result)

@@ -26,6 +26,11 @@ public:
     void start(Origin origin, std::unique_ptr<Transfer> transfer, HttpClient::Completion completion);
     // Cancels the requests of `origin` for which `matches(method, url)` holds.
     void cancel(Origin origin, const std::function<bool(const std::string& method, const std::string& url)>& matches);
+    // The id the next request started will have; ids only grow.
+    uint64_t nextRequestId() const;
+    // Requests started with an id from `firstId` on whose completion has neither run nor been
+    // cancelled yet.
+    size_t unfinishedSince(uint64_t firstId) const;
 
 private:
     struct Entry {
@@ -41,7 +46,7 @@ private:
     void deliverLater(uint64_t id, HttpResult result); // on the main loop
 
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::map<uint64_t, Entry> m_entries; // started and not yet delivered or cancelled
     std::vector<std::pair<uint64_t, std::unique_ptr<Transfer>>> m_incoming;
     std::vector<uint64_t> m_cancelled;

@@ -3,6 +3,7 @@
 #include "account/FollowViewController.h"
 #include "account/UserCenterViewController.h"
 #include "tests/account/ProfileScreensTest.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +87,12 @@ TEST_F(FollowListsTest, OverlappingFirstPagesDoNotMergeOrSkipAPage)
 {
     logIn();
     followStars(20);
-    service.setReplyDelay("MobileService.UserService.getFollowList", std::chrono::milliseconds(300));
+    HeldReplies held(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getFollowList")));
     auto list = open<FollowViewController>("followViewController");
+    ASSERT_TRUE(held.waitUntilHeld());
     list->startAsyncRequestData(true); // a pull-to-refresh while the first page is on its way
-    ASSERT_TRUE(waitForCall("MobileService.UserService.getFollowList", 2));
     ASSERT_TRUE(rowsAre(*list, 15));
-    settle();
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     EXPECT_EQ(list->rows.size(), 15u);
     EXPECT_EQ(list->paging.page(), 2);
 
@@ -149,11 +150,11 @@ TEST_F(FollowListsTest, ACancelThatLeavesOnePageAsksTheNextAtOnce)
     list->actionCancelWithRecord(list->rows[1]);
     ASSERT_TRUE(waitFor([&] { return list->rows.size() == 15; }));
     service.clearRequests();
+    const RequestsStarted nextPage;
     advance(FollowViewController::kResetFooterDelay);
     ASSERT_TRUE(waitForCall("MobileService.UserService.getFollowList"));
     EXPECT_EQ(pagesAsked("MobileService.UserService.getFollowList"), (std::vector<int>{2}));
-    ASSERT_TRUE(rowsAre(*list, 15));
-    settle();
+    ASSERT_TRUE(nextPage.waitUntilHandled());
     EXPECT_EQ(list->rows.size(), 15u) << "page 2 now holds nobody new";
 }
 

@@ -3,6 +3,7 @@
 #include "account/UserInfoViewController.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "tests/account/ProfileScreensTest.h"
+#include "tests/testkit/HeldReplies.h"
 #include "tools/standin/SubscribeDesk.h"
 
 #include <gtest/gtest.h>
@@ -101,10 +102,12 @@ TEST_F(SubscriptionsTest, DeletingOneOfThreeKeepsTheOtherTwo)
     ASSERT_EQ(gridUsers(grid), (std::vector<std::string>{"20001", "20002", "20003"}));
     EXPECT_EQ(grid.getSubscribeList()[0]["nickName"], "小鹿唱歌");
 
-    service.setReplyDelay("Subscribe.PushSubscribeService.delSub", std::chrono::milliseconds(200));
+    HeldReplies held(service, HeldReplies::method("Subscribe.PushSubscribeService.delSub"));
     uitest::tap(*deleteButton(grid, 1));
     EXPECT_TRUE(grid.isDeling);
+    ASSERT_TRUE(held.waitUntilHeld());
     uitest::tap(*deleteButton(grid, 0));
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     ASSERT_TRUE(waitFor([&] { return !grid.isDeling; }));
     EXPECT_EQ(gridUsers(grid), (std::vector<std::string>{"20001", "20003"}));
     EXPECT_EQ(callsOf("Subscribe.PushSubscribeService.delSub"), 1u) << "a second tap during a delete does nothing";
@@ -182,11 +185,13 @@ TEST_F(SubscriptionsTest, ALateAnswerMarksItsStarNotTheReusedCard)
     logIn();
     auto screen = openScreen();
     auto panel = openPanel(*screen);
-    service.setReplyDelay("Subscribe.PushSubscribeService.addSub", std::chrono::milliseconds(200));
+    HeldReplies held(service, HeldReplies::method("Subscribe.PushSubscribeService.addSub"));
     ConcernCell& reused = card(*panel, 1);
     const auto asked = panel->arrAnchor[1];
     uitest::tap(*reused.cellBtn);
+    ASSERT_TRUE(held.waitUntilHeld());
     reused.setCellInfo(panel->arrAnchor[7]);
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     ASSERT_TRUE(waitFor([&] { return screen->subStarView->getSubscribeList().size() == 1; }));
     EXPECT_TRUE(asked->isSelected);
     EXPECT_EQ(reused.subItem, panel->arrAnchor[7]);

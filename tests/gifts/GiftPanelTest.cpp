@@ -2,6 +2,7 @@
 // every ending that leaves the panel open enabling the send button again, the pickers and the
 // receivers, and the catalogue kept to its room.
 #include "tests/gifts/GiftPanelFixture.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "tools/standin/GiftDesk.h"
@@ -211,15 +212,17 @@ TEST_F(GiftPanelTest, APanelReopenedWhileTheFirstCatalogueRequestRunsShowsTheSho
     room->addSubview(first);
     ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5))); // the catalogue and the user
     // The closed panel's answer is in first; the reopened panel's comes after it.
-    service.setReplyDelay("MobileService.GiftService.getGiftList", std::chrono::milliseconds(200));
+    HeldReplies held(service, HeldReplies::method("MobileService.GiftService.getGiftList"));
     first->removeFromSuperview();
     first.reset();
 
     auto second = GiftView::initWithFrame(room->bounds());
     second->updateData(GiftReceiver::of(star), kRoom);
     room->addSubview(second);
-    ASSERT_TRUE(waitFor([&] { return calls("MobileService.GiftService.getGiftList").size() == 2; }));
-    settle();
+    ASSERT_TRUE(held.waitUntilHeld());
+    ASSERT_TRUE(held.waitUntilOthersHandled());
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
+    EXPECT_EQ(calls("MobileService.GiftService.getGiftList").size(), 2u);
     EXPECT_EQ(GiftMallInfo::sharedInstance().arrGift.size(), 5u) << "filled once";
     EXPECT_EQ(second->giftScrollView().leftTableView().numberOfRowsInSection(0), 2);
     EXPECT_TRUE(uitest::findByTag(second->giftScrollView().categoryColumn(), GiftScrollView::kCategoryTagBase + 2));

@@ -4,6 +4,7 @@
 #include "tests/gifts/GiftPanelFixture.h"
 #include "tests/gifts/ShowRoomHost.h"
 #include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "service/LiveInfo.h"
@@ -181,10 +182,12 @@ TEST_F(QivGiftViewTest, ARefusalThatArrivesAfterThePanelClosedIsShownOverTheRoom
     service.wallets().set(kViewer, 5); // the client still believes in 1000 coins
     auto panel = open();
     tapGift(*panel, 102);
-    service.setReplyDelay("MobileService.GiftService.sendGift", std::chrono::milliseconds(300));
+    HeldReplies held(service, HeldReplies::method("MobileService.GiftService.sendGift"));
     panel->sendGift();
+    ASSERT_TRUE(held.waitUntilHeld());
     RunLoop::main().advance(seconds(0.5));
     ASSERT_EQ(panel->superview(), nullptr);
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     ASSERT_TRUE(waitFor([&] { return hudOnRoom("您的星币不足，请先充值"); }));
     EXPECT_EQ(service.wallets().balance(kViewer), 5);
     EXPECT_FALSE(hudOnRoom("赠送成功!"));
@@ -219,13 +222,12 @@ TEST_F(QivGiftViewTest, OnlyALuckyBoxGiftOpensTheRoomsLuckyBox)
 // Opening the panel again before the first list arrived: the older answer is not added.
 TEST_F(QivGiftViewTest, AnOlderGiftListAnswerIsDropped)
 {
-    service.setReplyDelay("MobileService.GiftService.getInterviewGiftList", std::chrono::milliseconds(300));
+    HeldReplies held(service, HeldReplies::first(HeldReplies::method("MobileService.GiftService.getInterviewGiftList")));
     auto panel = show->showGiftView();
+    ASSERT_TRUE(held.waitUntilHeld());
     panel->updateData();
-    ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5)));
     ASSERT_TRUE(waitFor([&] { return !panel->giftList().empty(); }));
-    settle();
-    settle();
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     EXPECT_EQ(panel->giftList().size(), 5u);
 }
 

@@ -11,7 +11,6 @@
 #include "platform/ui/testing/ViewQuery.h"
 #include "room/StarIsLive.h"
 
-#include <atomic>
 
 class SongScreenTest : public GiftPanelTest {
 protected:
@@ -50,17 +49,6 @@ protected:
         auto& table = *list.m_tableView;
         const double end = std::max(0.0, table.contentSize().height - table.bounds().size.height);
         table.setContentOffset(lumora::CGPointMake(0, end + 1));
-    }
-    // Counts the requests the service answers from now on (on its own thread), of `path` only
-    // when one is given.
-    std::shared_ptr<std::atomic<int>> countAnswered(const std::string& path = {})
-    {
-        auto answered = std::make_shared<std::atomic<int>>(0);
-        service.setRequestObserver([answered, path](const lumora::ReceivedRequest& request, int) {
-            if (path.empty() || request.path == path)
-                ++*answered;
-        });
-        return answered;
     }
     // The song searches received so far.
     std::vector<lumora::ReceivedRequest> searches() const

@@ -1,6 +1,7 @@
 // The song search against the stand-in's search endpoint: the query as the host receives it,
 // pages of 15, a typed text cancelling the search in flight, and searches that end or fail late.
 #include "tests/gifts/SongScreenFixture.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include "gifts/SongCell.h"
 #include "gifts/SongSearchConnection.h"
@@ -78,13 +79,12 @@ TEST_F(SongSearchScreenTest, TypingCancelsTheSearchInFlight)
 {
     auto screen = openScreen();
     VodSongPages& pages = *screen->pages;
-    auto answered = countAnswered(SongSearchConnection::kPath);
-    service.setReplyDelay(SongSearchConnection::kPath, std::chrono::milliseconds(500));
+    HeldReplies held(service, HeldReplies::first(HeldReplies::path(SongSearchConnection::kPath)));
     type(pages, "月"); // held back by the host
-    ASSERT_TRUE(waitFor([&] { return searches().size() == 1; }));
+    ASSERT_TRUE(held.waitUntilHeld());
     type(pages, "晚风");
-    ASSERT_TRUE(waitFor([&] { return *answered == 2; })) << "the host answered both";
-    settle();
+    ASSERT_TRUE(waitFor([&] { return pages.arrSearch.size() == 15; }));
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     ASSERT_EQ(pages.arrSearch.size(), 15u);
     for (const auto& hit : pages.arrSearch)
         EXPECT_NE(hit->filename.find("晚风"), std::string::npos) << hit->filename << ": the first search's answer landed";
@@ -95,14 +95,13 @@ TEST_F(SongSearchScreenTest, ClearingTheTextShowsTheStarListAgainAndDropsTheSear
 {
     auto screen = openScreen();
     VodSongPages& pages = *screen->pages;
-    auto answered = countAnswered(SongSearchConnection::kPath);
-    service.setReplyDelay(SongSearchConnection::kPath, std::chrono::milliseconds(300));
+    HeldReplies held(service, HeldReplies::path(SongSearchConnection::kPath));
     type(pages, "月");
-    ASSERT_TRUE(waitFor([&] { return searches().size() == 1; }));
+    ASSERT_TRUE(held.waitUntilHeld());
     type(pages, "");
     EXPECT_FALSE(pages.isSearchRunning()) << "leaving the search cancels it";
-    ASSERT_TRUE(waitFor([&] { return *answered == 1 && pages.arrSongs.size() == 15; }));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return pages.arrSongs.size() == 15; }));
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     EXPECT_FALSE(pages.isSearching);
     EXPECT_TRUE(pages.arrSearch.empty());
     EXPECT_EQ(calls("MobileService.SongService.getStarSongList").back()["pageIndex"], "1");

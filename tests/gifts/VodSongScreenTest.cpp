@@ -1,6 +1,7 @@
 // The song-request screen in a room of the stand-in: the star's list and the requested songs in
 // pages of 15, the price check, typed titles, the tabs, and answers that come too late.
 #include "tests/gifts/SongScreenFixture.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include "gifts/SongCell.h"
 #include "gifts/VodedSongCell.h"
@@ -63,14 +64,14 @@ TEST_F(SongScreenTest, LoadMoreAnsweredAfterAPullToRefreshIsDropped)
 {
     auto screen = openScreen();
     VodSongPages& pages = *screen->pages;
-    auto answered = countAnswered();
-    service.setReplyDelay("MobileService.SongService.getStarSongList", std::chrono::milliseconds(600));
+    HeldReplies held(service, HeldReplies::first(HeldReplies::method("MobileService.SongService.getStarSongList")));
     scrollToEnd(*pages.vodSongListTV); // page 2, held back
+    ASSERT_TRUE(held.waitUntilHeld());
     pages.vodSongListTV->m_tableView->setContentOffset(CGPointMake(0, 0)); // back up, to pull
     pages.vodSongListTV->beginToReloadData(0);
     RunLoop::main().advance(std::chrono::milliseconds(200)); // the refresh asks for page 1
-    ASSERT_TRUE(waitFor([&] { return *answered == 2; })) << "the refresh, then the held page 2";
-    settle();
+    ASSERT_TRUE(held.waitUntilOthersHandled());
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     EXPECT_EQ(pages.arrSongs.size(), 15u) << "page 2 of the list before the refresh is not appended";
     EXPECT_EQ(pages.curpageOfFirstView, 2);
     EXPECT_FALSE(pages.vodSongListTV->isRequestingData);

@@ -1,7 +1,8 @@
 #include "home/FansTopCell.h"
 #include "home/FansTopView.h"
-#include "tests/home/HeldReplies.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/ServiceCalls.h"
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/ui/ViewRenderer.h"

@@ -9,7 +9,6 @@
 #include "platform/ui/UIWindow.h"
 #include "service/UserInfo.h"
 
-#include <atomic>
 
 class HomeLoopbackTest : public ServiceLoopbackTest {
 protected:
@@ -17,7 +16,6 @@ protected:
     {
         ServiceLoopbackTest::SetUp();
         ASSERT_FALSE(ClientConfig::apply("webRoot = " + service.webRoot() + "\nimageHost = " + service.imageHost()));
-        service.setRequestObserver([this](const lumora::ReceivedRequest&, int) { ++answered; });
         window = std::make_shared<lumora::UIWindow>(lumora::UIScreen::mainScreen().bounds());
         host = std::make_shared<lumora::UIViewController>();
         window->setRootViewController(host);
@@ -41,7 +39,6 @@ protected:
     }
     std::shared_ptr<lumora::UIViewController> presented() const { return host->presentedViewController(); }
 
-    std::atomic<size_t> answered{0};
     std::shared_ptr<lumora::UIWindow> window;
     std::shared_ptr<lumora::UIViewController> host;
 };

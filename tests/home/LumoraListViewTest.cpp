@@ -2,6 +2,7 @@
 
 #include "home/StarListCell.h"
 #include "tests/home/HomeLoopback.h"
+#include "tests/testkit/HeldReplies.h"
 #include "tools/standin/StarPages.h"
 
 #include "account/UserInfoViewController.h"
@@ -109,13 +110,12 @@ TEST_F(LumoraListViewTest, AnOlderAnswerArrivingLastIsDropped)
 {
     auto list = makeList("nova");
     // The "nova" page is held back; meanwhile the list switches to "艺人" and gets its page.
-    service.setReplyDelay(kLiveList, std::chrono::milliseconds(500));
+    HeldReplies held(service, HeldReplies::first(HeldReplies::method(kLiveList)));
     RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(held.waitUntilHeld());
     list->starRequestWithType("artist");
     ASSERT_TRUE(firstPage(list, 81));
-    ASSERT_TRUE(waitFor([&] { return answered >= 2; }));
-    settle();
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     for (const auto& id : userIds(*list))
         ASSERT_EQ(id.substr(0, 2), "25") << "a star of another type: " << id;
     EXPECT_EQ(list->anchorCount(), 81);
@@ -127,15 +127,16 @@ TEST_F(LumoraListViewTest, APageArrivingAfterARefreshStartedIsDropped)
     auto list = makeList("artist");
     ASSERT_TRUE(firstPage(list, 81));
     // Page 2 is on its way, held back, when the user pulls to refresh.
-    service.setReplyDelay(kLiveList, std::chrono::milliseconds(500));
-    service.clearRequests();
+    HeldReplies held(service, HeldReplies::first(HeldReplies::method(kLiveList)));
     auto& grid = *list->m_quiltView;
     grid.setContentOffset(CGPointMake(0, grid.contentSize().height - grid.frame().size.height));
     RunLoop::main().advance(seconds(LumoraListView::kMoreDelay));
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(held.waitUntilHeld());
     list->beginToReloadData(0);
-    ASSERT_TRUE(advanceUntil(LumoraListView::kRequestDelay, [&] { return answered >= 4; }));
-    settle();
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_TRUE(held.waitUntilOthersHandled());
+    ASSERT_EQ(calls(kLiveList).size(), 3u) << "the refresh asked for page 1 again";
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     EXPECT_EQ(list->anchorCount(), 81) << "the old page 2 is not added to the refreshed page 1";
     EXPECT_EQ(list->page, 2);
     EXPECT_TRUE(list->isRequestDataFinished);

@@ -2,6 +2,7 @@
 
 #include "home/StarListCell.h"
 #include "tests/home/HomeLoopback.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include "platform/foundation/PercentEscapes.h"
 #include "room/LiveViewController.h"
@@ -107,13 +108,12 @@ TEST_F(LumoraSearchViewTest, NothingFoundShowsThePanelAndEmptyingTheFieldBringsT
 
 TEST_F(LumoraSearchViewTest, ALateRecommendationAnswerDoesNotMixIntoASearch)
 {
-    service.setReplyDelay(kRecommend, std::chrono::milliseconds(500));
+    HeldReplies held(service, HeldReplies::first(HeldReplies::method(kRecommend)));
     RunLoop::main().advance(seconds(LumoraSearchView::kRequestDelay));
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(held.waitUntilHeld());
     search("小鹿");
     ASSERT_TRUE(advanceUntil(LumoraSearchView::kRequestDelay, [&] { return view->searchCount() == 17; }));
-    ASSERT_TRUE(waitFor([&] { return answered >= 2; }));
-    settle();
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     EXPECT_EQ(view->searchCount(), 17);
     for (const auto& star : view->arrSearch)
         EXPECT_NE(star->nickName.find("小鹿"), std::string::npos) << star->nickName;

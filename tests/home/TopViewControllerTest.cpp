@@ -1,8 +1,9 @@
 #include "home/CustomStarTopCell.h"
 #include "home/TopViewController.h"
-#include "tests/home/HeldReplies.h"
 #include "tests/service/ServiceLoopback.h"
 #include "tests/shell/ui/HomeOnlyShell.h"
+#include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/ServiceCalls.h"
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/ui/DrawerController.h"

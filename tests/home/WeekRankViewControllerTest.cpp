@@ -1,6 +1,6 @@
 #include "home/WeekRankViewController.h"
-#include "tests/home/HeldReplies.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/ServiceCalls.h"
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"

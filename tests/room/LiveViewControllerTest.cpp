@@ -5,6 +5,7 @@
 #include "tests/room/ServeUntil.h"
 #include "tests/room/RecordingRoomViews.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/GiftView.h"
@@ -196,9 +197,10 @@ TEST_F(LiveViewControllerTest, HeartbeatsAskForTheAudienceAndAFailedStarSyncKeep
     ASSERT_TRUE(waitFor([&] { return callsOf(kViewers) == 1; }));
     EXPECT_EQ(callsOf(kStars), 0u);
     // Stand-in's reply to the first sync gave no time: the next one comes 540 s after it.
+    const RequestsStarted retry;
     RunLoop::main().advance(LiveViewController::kStarSyncRetry);
     ASSERT_TRUE(waitFor([&] { return callsOf(kStars) == 1; }));
-    RunLoop::main().runUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(retry.waitUntilHandled());
     EXPECT_EQ(views->callsStarting("getStar"), shown);
     service.clearRequests();
     RunLoop::main().advance(LiveChatSession::kHeartbeatInterval);
@@ -376,16 +378,17 @@ TEST_F(LiveViewControllerTest, LeavingCancelsTheRoomsOwnCallsOnly)
     ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "900001") && !views->callsStarting("audience").empty(); }));
     const size_t audienceShown = views->callsStarting("audience").size();
 
-    service.setRawReply("/MServices.php", RawReply{200, R"({"status":1,"data":{"count":"9"}})",
-                                                   "application/json; charset=utf-8", 300ms});
+    service.setRawReply("/MServices.php",
+                        RawReply{200, R"({"status":1,"data":{"count":"9"}})", "application/json; charset=utf-8"});
     service.clearRequests();
+    HeldReplies held(service, HeldReplies::path("/MServices.php"));
     auto other = std::make_shared<OtherScreen>();
     HttpResponseParseMethod::GetStar(std::string("60001"), other);
     RunLoop::main().advance(LiveChatSession::kHeartbeatInterval); // the room asks for its audience
     ASSERT_TRUE(waitFor([&] { return callsOf(kViewers) == 1; }));
     room->exitRoom();
-    ASSERT_TRUE(waitFor([&] { return other->reports == 1; }));
-    RunLoop::main().runUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
+    EXPECT_EQ(other->reports, 1);
     EXPECT_EQ(views->callsStarting("audience").size(), audienceShown);
 }
 
@@ -397,16 +400,21 @@ TEST_F(LiveViewControllerTest, FollowingThenUnfollowingChangesTheButtonAndARefus
     ASSERT_TRUE(waitFor([&] { return showsFollowing(*room, true); })) << "the follow state of the star";
 
     service.setReply(kUnfollow, {{"status", 1}});
-    service.setReplyDelay(kUnfollow, 300ms);
-    room->actionConcernBtn(room->concernBtn().get());
-    room->actionConcernBtn(room->concernBtn().get()); // while the first is on its way
+    {
+        HeldReplies held(service, HeldReplies::method(kUnfollow));
+        room->actionConcernBtn(room->concernBtn().get());
+        ASSERT_TRUE(held.waitUntilHeld());
+        room->actionConcernBtn(room->concernBtn().get()); // while the first is on its way
+        ASSERT_TRUE(held.releaseAndWaitUntilHandled());
+    }
     ASSERT_TRUE(waitFor([&] { return showsFollowing(*room, false); }));
     EXPECT_EQ(callsOf(kUnfollow), 1u);
 
     service.setReply(kFollow, {{"status", 0}});
+    const RequestsStarted refused;
     room->actionConcernBtn(room->concernBtn().get());
     ASSERT_TRUE(waitFor([&] { return callsOf(kFollow) == 1; }));
-    RunLoop::main().runUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(refused.waitUntilHandled());
     EXPECT_TRUE(showsFollowing(*room, false));
     service.setReply(kFollow, {{"status", 1}});
     room->actionConcernBtn(room->concernBtn().get());
@@ -422,11 +430,12 @@ TEST_F(LiveViewControllerTest, AFollowCancelledByAStarChangeLeavesTheButtonWorki
     auto room = open(star("20001", "60001"), views);
     ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "10001"); }));
     service.setReply(kFollow, {{"status", 1}});
-    service.setReplyDelay(kFollow, 300ms);
+    HeldReplies held(service, HeldReplies::first(HeldReplies::method(kFollow)));
     room->actionConcernBtn(room->concernBtn().get());
-    ASSERT_TRUE(waitFor([&] { return callsOf(kFollow) == 1; }));
+    ASSERT_TRUE(held.waitUntilHeld());
     room->changeStarLive(star("20002", "60002"));
     ASSERT_TRUE(waitFor([&] { return enteredAs(1, "60002", "10001"); }));
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled()) << "the old room's answer comes after the change";
 
     room->actionConcernBtn(room->concernBtn().get());
     ASSERT_TRUE(waitFor([&] { return showsFollowing(*room, true); }));
@@ -437,11 +446,12 @@ TEST_F(LiveViewControllerTest, AFollowCancelledByAStarChangeLeavesTheButtonWorki
 TEST_F(LiveViewControllerTest, AVisitorIsOfferedALoginInsteadOfFollowingGivingAStarOrChatting)
 {
     auto room = open(star("20001", "60001"), views);
+    const RequestsStarted taps;
     room->actionConcernBtn(room->concernBtn().get());
     room->clickSendStarButton();
     room->clickSendChatMessage("大家好", true);
     EXPECT_EQ(views->callsStarting("notLogin").size(), 3u);
-    RunLoop::main().runUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(taps.waitUntilHandled());
     EXPECT_EQ(callsOf(kFollow) + callsOf("MobileService.GiftService.sendGift"), 0u);
     room->exitRoom();
 }

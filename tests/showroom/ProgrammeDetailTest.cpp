@@ -13,6 +13,7 @@
 #include "platform/ui/ViewRenderer.h"
 #include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -116,10 +117,11 @@ TEST_F(ProgrammeDetailTest, ABellAnswerAfterASwitchLeavesTheNewProgrammesBellBe)
     watchNotices();
     UserInfo::sharedInstance().isLogin = true;
     service.setReply("Subscribe.PushSubscribeService.addSub", {{"status", 1}, {"data", 1}});
-    service.setReplyDelay("Subscribe.PushSubscribeService.addSub", 300ms);
+    HeldReplies held(service, HeldReplies::method("Subscribe.PushSubscribeService.addSub"));
     detail->actionNoticeBtnTouch(nullptr);
-    ASSERT_TRUE(waitFor([&] { return calls("Subscribe.PushSubscribeService.addSub").size() == 1; }));
+    ASSERT_TRUE(held.waitUntilHeld());
     detail->updateAllView(programme(0, 77), nullptr);
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
 
     ASSERT_TRUE(waitFor([&] { return !notices.empty(); }));
     EXPECT_EQ(notices, (std::vector<std::pair<bool, int>>{{true, 41}}));

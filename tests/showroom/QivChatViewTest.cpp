@@ -2,8 +2,8 @@
 // fans ranking, and the ranking's rows.
 #include "showroom/QivChatView.h"
 #include "showroom/QivFansRankCell.h"
-#include "tests/home/HeldReplies.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/ServiceCalls.h"
 
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/testing/ViewQuery.h"

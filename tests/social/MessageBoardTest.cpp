@@ -7,6 +7,7 @@
 #include "social/ViewAlert.h"
 #include "social/ViewBackAlert.h"
 #include "tests/social/BoardsTest.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -180,12 +181,14 @@ TEST_F(MessageBoardTest, ADeleteAnsweredAfterAReloadRemovesTheEntryItWasFor)
     auto board = openOwnBoard();
     ASSERT_TRUE(showsRows(*board, 3));
     const std::string doomed = board->arrayMeg[2].value("messageId", "");
-    service.setReplyDelay("MobileService.MessageService.deleteMessage", std::chrono::milliseconds(300));
+    HeldReplies held(service, HeldReplies::method("MobileService.MessageService.deleteMessage"));
     board->hvTableViewCommitEditingStyle(nullptr, UITableViewCellEditingStyleDelete, {0, 2});
+    ASSERT_TRUE(held.waitUntilHeld());
     // Meanwhile a new entry arrives and the list is reloaded: row 2 now holds another entry.
     desk().postMessage(kDemoUser, kOtherUser, "新的");
     board->startAsyncRequestData(true);
     ASSERT_TRUE(waitFor([&] { return board->arrayMeg.size() == 4; }));
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     ASSERT_TRUE(waitFor([&] { return board->arrayMeg.size() == 3; }));
     for (const auto& entry : board->arrayMeg)
         EXPECT_NE(entry.value("messageId", ""), doomed);

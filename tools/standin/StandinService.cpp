@@ -155,6 +155,7 @@ struct StandinService::Impl {
     size_t receivedCount = 0; // since the last clearRequests(), including those dropped
     std::map<std::string, RawReply> rawReplies;
     std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd or path -> its next call's delay
+    std::function<void(const ReceivedRequest&)> gate;
     std::function<void(const ReceivedRequest&, int)> observer;
     // Last, so that it stops serving before anything it serves goes.
     LoopbackHost host{[this](const httplib::Request& req, httplib::Response& res) { handle(req, res); },
@@ -165,8 +166,10 @@ void StandinService::Impl::handle(const httplib::Request& req, httplib::Response
 {
     ReceivedRequest request = capture(req);
     std::optional<RawReply> raw;
+    std::function<void(const ReceivedRequest&)> pass;
     {
         std::lock_guard lock(mutex);
+        pass = gate;
         received.push_back(request);
         ++receivedCount;
         if (received.size() > kMostRecorded)
@@ -176,6 +179,8 @@ void StandinService::Impl::handle(const httplib::Request& req, httplib::Response
             raw = it->second;
     }
     changed.notify_all();
+    if (pass)
+        pass(request);
     if (auto delay = takeReplyDelay(request); delay.count() > 0) {
         std::unique_lock lock(mutex);
         changed.wait_for(lock, delay, [this] { return stopping; });
@@ -439,6 +444,12 @@ void StandinService::clearOverrides()
     std::lock_guard lock(m_impl->mutex);
     m_impl->rawReplies.clear();
     m_impl->replyDelays.clear();
+}
+
+void StandinService::setRequestGate(std::function<void(const ReceivedRequest&)> gate)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->gate = std::move(gate);
 }
 
 void StandinService::setRequestObserver(std::function<void(const ReceivedRequest&, int status)> observer)

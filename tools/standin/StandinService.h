@@ -107,6 +107,9 @@ public:
     void setReplyDelay(const std::string& mtdOrPath, std::chrono::milliseconds delay);
     void clearOverrides();
 
+    // Shown every request before it is answered, on the serving thread: a test holds an answer
+    // back by not returning until it lets it go.
+    void setRequestGate(std::function<void(const ReceivedRequest&)> gate);
     // Told of every request once it is answered, with the HTTP status, on the serving thread.
     void setRequestObserver(std::function<void(const ReceivedRequest&, int status)> observer);
 

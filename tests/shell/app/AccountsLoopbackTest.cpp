@@ -7,6 +7,7 @@
 #include "home/LumoraViewController.h"
 #include "tests/shell/app/AccountsAppTest.h"
 #include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/HeldReplies.h"
 #include "tools/standin/AccountsDesk.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <sys/stat.h>
 #include <utility>
 
@@ -281,21 +281,16 @@ TEST_F(AccountsLoopbackTest, ALoginRebuildsTheHomesFollowTab)
 TEST_F(AccountsLoopbackTest, ALateAutomaticLoginYieldsToALoginByHand)
 {
     StoredLogin::remember("lumora_demo", "demo1234");
-    std::atomic<int> loginsAnswered = 0;
-    service.setRequestObserver([&](const ReceivedRequest& request, int) {
-        if (fieldValue(request.fields, "mtd") == "MobileService.UserService.loginWithUserInfo")
-            ++loginsAnswered;
-    });
-    service.setReplyDelay("MobileService.UserService.loginWithUserInfo", std::chrono::milliseconds(200));
+    HeldReplies held(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.loginWithUserInfo")));
     LeftMenuActions::current()->updateUserInfo();
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(held.waitUntilHeld());
 
     auto login = openLogin();
     login->accountTF->setText("xiaolu_sings");
     login->pwdTF->setText("xiaolu123");
     login->loginAction(nullptr);
-    ASSERT_TRUE(waitFor([&] { return loginsAnswered == 2 && UserInfo::sharedInstance().isLogin; }));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return UserInfo::sharedInstance().isLogin; }));
+    ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     EXPECT_EQ(UserInfo::sharedInstance().userName, "xiaolu_sings");
     EXPECT_EQ(ServerInfo::sharedInstance().connectedUserId, UserInfo::sharedInstance().userId);
     EXPECT_EQ(StoredLogin::name(), "xiaolu_sings");

@@ -1,0 +1,95 @@
+#pragma once
+// Holds back the stand-in's answers to chosen requests until the test lets them go, so that
+// an older answer arrives after a newer one whatever the machine's load.
+#include "tests/testkit/RequestsStarted.h"
+#include "tools/standin/StandinService.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class HeldReplies {
+public:
+    using Which = std::function<bool(const lumora::ReceivedRequest&)>;
+
+    HeldReplies(lumora::StandinService& service, Which which) : m_service(service)
+    {
+        // The gate keeps the state alive: a serving thread may still be leaving it after this goes.
+        m_service.setRequestGate([state = m_state, which = std::move(which)](const lumora::ReceivedRequest& request) {
+            if (!which(request))
+                return;
+            std::unique_lock lock(state->mutex);
+            ++state->held;
+            state->changed.notify_all();
+            state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return state->released; });
+        });
+    }
+    ~HeldReplies()
+    {
+        release();
+        m_service.setRequestGate({});
+    }
+    HeldReplies(const HeldReplies&) = delete;
+    HeldReplies& operator=(const HeldReplies&) = delete;
+
+    // Waits (bounded real time) until `count` chosen requests are being held.
+    bool waitUntilHeld(int count = 1)
+    {
+        std::unique_lock lock(m_state->mutex);
+        return m_state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_state->held >= count; });
+    }
+    void release()
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->released = true;
+        m_state->changed.notify_all();
+    }
+    // Serves the main loop until the client has handled (or cancelled) every request it started
+    // since this was made but the held ones (bounded real time).
+    bool waitUntilOthersHandled()
+    {
+        std::unique_lock lock(m_state->mutex);
+        const auto held = size_t(m_state->held);
+        lock.unlock();
+        return m_started.waitUntilHandled(held);
+    }
+    // Lets the held answers go and serves the main loop until the client has handled (or
+    // cancelled) every request it started since this was made, the held ones among them.
+    bool releaseAndWaitUntilHandled()
+    {
+        release();
+        return m_started.waitUntilHandled();
+    }
+
+    static Which method(std::string mtd)
+    {
+        return [mtd](const lumora::ReceivedRequest& r) { return lumora::fieldValue(r.fields, "mtd") == mtd; };
+    }
+    static Which path(std::string path)
+    {
+        return [path](const lumora::ReceivedRequest& r) { return r.path == path; };
+    }
+    // The first request that `which` chooses, alone: the later ones are answered at once.
+    static Which first(Which which)
+    {
+        auto taken = std::make_shared<std::atomic<bool>>(false);
+        return [which = std::move(which), taken](const lumora::ReceivedRequest& r) {
+            return which(r) && !taken->exchange(true);
+        };
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int held = 0;
+        bool released = false;
+    };
+    lumora::StandinService& m_service;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    RequestsStarted m_started;
+};
