@@ -9,6 +9,13 @@ if(LUMORA_SANITIZE)
   add_compile_options(-O1 -g1 -fsanitize=${LUMORA_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${LUMORA_SANITIZE})
 endif()
+# The web engine's libraries call the standard library's inline templates (shared_ptr's release)
+# through the copies in our instrumented program, whose dynamic-type check cannot see the
+# engine's hidden type information and stops the program with a false "invalid vptr" as a web
+# view goes away. Every other undefined-behaviour check stays on.
+if(LUMORA_SANITIZE MATCHES "undefined")
+  add_compile_options(-fno-sanitize=vptr)
+endif()
 # Asio's handler calls end in a memory fence, which ThreadSanitizer cannot model and GCC says so
 # in every file that runs a handler; the handlers are ordered by the queue's mutex, which it does.
 if(LUMORA_SANITIZE MATCHES "thread")
