@@ -100,7 +100,6 @@ struct StandinService::Impl {
     void handle(const httplib::Request& req, httplib::Response& res);
     void answer(const ReceivedRequest& received, httplib::Response& res);
     void replyPicture(httplib::Response& res, const char* name);
-    std::chrono::milliseconds takeReplyDelay(const ReceivedRequest& request);
     void replyArchive(const std::string& path, httplib::Response& res);
     nlohmann::json versionLookup(const FormFields& query) const;
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
@@ -154,7 +153,6 @@ struct StandinService::Impl {
     std::deque<ReceivedRequest> received;
     size_t receivedCount = 0; // since the last clearRequests(), including those dropped
     std::map<std::string, RawReply> rawReplies;
-    std::map<std::string, std::chrono::milliseconds> replyDelays; // mtd or path -> its next call's delay
     std::function<void(const ReceivedRequest&)> gate;
     std::function<void(const ReceivedRequest&, int)> observer;
     // Last, so that it stops serving before anything it serves goes.
@@ -181,10 +179,6 @@ void StandinService::Impl::handle(const httplib::Request& req, httplib::Response
     changed.notify_all();
     if (pass)
         pass(request);
-    if (auto delay = takeReplyDelay(request); delay.count() > 0) {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, delay, [this] { return stopping; });
-    }
     if (raw) {
         std::unique_lock lock(mutex);
         changed.wait_for(lock, raw->delay, [this] { return stopping; });
@@ -240,19 +234,6 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         res.status = 404;
         res.set_content("not found", "text/plain");
     }
-}
-
-// A delay set for a service method (or another path) holds back its next call only.
-std::chrono::milliseconds StandinService::Impl::takeReplyDelay(const ReceivedRequest& request)
-{
-    const std::string held = request.path == "/MServices.php" ? fieldValue(request.fields, "mtd") : request.path;
-    std::lock_guard lock(mutex);
-    auto it = replyDelays.find(held);
-    if (it == replyDelays.end())
-        return {};
-    auto delay = it->second;
-    replyDelays.erase(it);
-    return delay;
 }
 
 // "/gifts/<name>.zip"
@@ -432,18 +413,11 @@ void StandinService::setRawReply(const std::string& path, RawReply reply)
     m_impl->rawReplies[path] = std::move(reply);
 }
 
-void StandinService::setReplyDelay(const std::string& mtdOrPath, std::chrono::milliseconds delay)
-{
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->replyDelays[mtdOrPath] = delay;
-}
-
 void StandinService::clearOverrides()
 {
     m_impl->methods.clearReplies();
     std::lock_guard lock(m_impl->mutex);
     m_impl->rawReplies.clear();
-    m_impl->replyDelays.clear();
 }
 
 void StandinService::setRequestGate(std::function<void(const ReceivedRequest&)> gate)

@@ -101,10 +101,6 @@ public:
     void setReply(const std::string& mtd, const nlohmann::json& reply);
     // A raw reply for a path ("/MServices.php", "/image.php"), before any check.
     void setRawReply(const std::string& path, RawReply reply);
-    // Holds the answer to the next call of the service method (or the next request of a path
-    // such as "/new/app/i/search.php") back by `delay` (real time; stop() cuts it short), so that
-    // a later call can be answered first.
-    void setReplyDelay(const std::string& mtdOrPath, std::chrono::milliseconds delay);
     void clearOverrides();
 
     // Shown every request before it is answered, on the serving thread: a test holds an answer
