@@ -179,14 +179,15 @@ ScriptedSteps::Progress ScriptedSteps::playDue(UIWindow& window, double secondsS
         const double due = step.afterPrevious ? m_previousDoneAt + step.at : step.at;
         if (secondsSinceLaunch < due)
             break;
+        // What the step itself makes the program log (a tap's effect) counts for a wait-log below it.
+        const size_t logBefore = m_log ? m_log->lineCount() : 0;
         const Outcome outcome = play(window, step, secondsSinceLaunch);
         if (outcome == Outcome::Waiting)
             break;
         if (outcome == Outcome::Done) {
             m_previousDoneAt = secondsSinceLaunch;
             m_waitStartedAt = m_pageCheckedAt = -1;
-            if (m_log)
-                m_logMark = m_log->lines().size();
+            m_logMark = logBefore;
             ++m_next;
         }
     }
@@ -234,9 +235,7 @@ ScriptedSteps::Outcome ScriptedSteps::waitFor(bool shown, const ScriptedStep& st
 
 bool ScriptedSteps::loggedSinceMark(const std::string& text) const
 {
-    const auto lines = m_log->lines();
-    return std::any_of(lines.begin() + std::min(m_logMark, lines.size()), lines.end(),
-                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return m_log->contains(text, m_logMark);
 }
 
 ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep& step, double now)

@@ -26,8 +26,9 @@ class UIWindow;
 //   wait-reach SECONDS TEXT the same, and a finger at the view's middle reaches it (nothing lies
 //                           over it, no drawer or splash is moving it away)
 //   wait-page SECONDS TEXT  until a shown web page's text holds the text, at most SECONDS
-//   wait-log SECONDS TEXT   until the program logs a line holding the text (after the step
-//                           before was done), at most SECONDS: for what the screen does not show
+//   wait-log SECONDS TEXT   until the program logs a line holding the text (from the step
+//                           above on, what it did included), at most SECONDS: for what the
+//                           screen does not show
 //   quit                    ends the run
 // A step that cannot be done (nothing to tap or type into, a wait that runs out) falls short:
 // no later step plays, and the run ends as failed, naming the step. The log says when every

@@ -45,10 +45,16 @@ std::vector<std::string> LogCapture::lines() const
     return m_lines;
 }
 
-bool LogCapture::contains(std::string_view fragment) const
+size_t LogCapture::lineCount() const
 {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_lines.begin(), m_lines.end(),
+    return m_lines.size();
+}
+
+bool LogCapture::contains(std::string_view fragment, size_t from) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, m_lines.size())), m_lines.end(),
                        [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
 }
 

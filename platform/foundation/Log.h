@@ -21,7 +21,9 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<std::string> lines() const;
-    bool contains(std::string_view fragment) const;
+    size_t lineCount() const;
+    // Whether a line kept from the `from`th on holds `fragment`.
+    bool contains(std::string_view fragment, size_t from = 0) const;
 
 private:
     friend class Log;

@@ -20,7 +20,7 @@ using namespace lumora;
 namespace {
 
 struct TapCounter {
-    void tapped() { ++taps; }
+    void tapped() { Log::write("开始 tapped " + std::to_string(++taps)); }
     int taps = 0;
 };
 
@@ -110,6 +110,15 @@ TEST(ScriptedSteps, WaitsForWhatAUserWouldSeeAndTypesWhereTheKeyboardIs)
     Log::write("room 已进入");
     EXPECT_EQ(steps.playDue(*screen.window, 5), ScriptedSteps::Progress::Playing);
     EXPECT_EQ(steps.playDue(*screen.window, 5.5), ScriptedSteps::Progress::Quit);
+}
+
+// A tap that makes the program log at once: the line belongs to the tap, and the wait below it
+// sees it.
+TEST(ScriptedSteps, AWaitForTheLogSeesWhatTheStepAboveLogged)
+{
+    StepsWindow screen;
+    auto steps = screen.steps("0 tap-text 开始\n+0 wait-log 1 开始 tapped 1\n");
+    EXPECT_EQ(steps.playDue(*screen.window, 0), ScriptedSteps::Progress::Finished) << steps.shortfall();
 }
 
 // What cannot be done ends the steps, naming the step and its line; later steps never play.
