@@ -23,7 +23,9 @@ void Journey::SetUp()
 
 void Journey::play(const std::string& stepsFile, const std::vector<std::string>& extraArguments)
 {
-    output = home / ("launch-" + std::to_string(++launches));
+    // One folder per launch of each test: the tests of a binary share its home.
+    output = home / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-launch-" +
+                     std::to_string(++launches));
     std::vector<std::string> arguments = {
         "--headless", "--web-root", service.webRoot(), "--home", home.string(), "--output", output.string(),
         "--steps", (std::filesystem::path(LUMORA_JOURNEYS) / stepsFile).string(),

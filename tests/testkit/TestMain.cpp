@@ -40,8 +40,9 @@ int main(int argc, char** argv)
     lumora::AppFolders::setBundle(std::filesystem::path(LUMORA_SOURCE_DIR) / "resources");
     testing::UnitTest::GetInstance()->listeners().Append(new FreshLoopPerTest);
     const int result = RUN_ALL_TESTS();
-    // LUMORA_KEEP_TEST_FILES keeps the home, with the pictures tests render, for a look.
-    if (std::getenv("LUMORA_KEEP_TEST_FILES")) {
+    // A failed run, or LUMORA_KEEP_TEST_FILES, keeps the home, with the pictures tests render and
+    // the logs of the programs they ran, for a look.
+    if (result != 0 || std::getenv("LUMORA_KEEP_TEST_FILES")) {
         std::printf("test files kept in %s\n", lumora::AppFolders::home().c_str());
     } else {
         std::error_code ignored;
