@@ -2,6 +2,7 @@
 #include "tests/journeys/Journey.h"
 
 #include "platform/foundation/PercentEscapes.h"
+#include "tests/testkit/ProgramRun.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,24 @@ TEST_F(RoomJourney, ALiveRoomFromTheHomeGridSendsAChatLineAndShowsItsEcho)
     EXPECT_NE(chat[0].find("晚上好，旅程一号"), std::string::npos) << chat[0];
 }
 
+// The show room keeps a chat server of its own for the programme on air; entered from the home
+// grid, its enter line carries the key its room information gives (the stand-in gives a member
+// the visitor's key for a room without one of its own), and the server takes it.
+TEST_F(RoomJourney, AShowRoomFromTheHomeGridEntersItsChat)
+{
+    play("show-room-chat.steps", {"--remember-login", "lumora_demo:demo1234"});
+
+    for (const auto& session : service.chat().sessions())
+        EXPECT_FALSE(session.enterRefused) << "the chat server refused an enter line";
+    auto sessions = enteredSessions(service, "70001");
+    ASSERT_EQ(sessions.size(), 1u) << "the show room entered its chat once, without reconnecting";
+    const auto enter = nlohmann::json::parse(linesWithCmd(sessions[0], kEnterRoom).front());
+    EXPECT_EQ(enter["userid"], "10001");
+    EXPECT_EQ(enter["staruserid"], "20004");
+    EXPECT_EQ(enter["key"], "visitor-enter-900001");
+    EXPECT_EQ(enter["ext"], "ext-70001");
+}
+
 TEST_F(RoomJourney, ALoggedInViewersGiftIsPaidOnceAndShownInTheRoom)
 {
     const long long before = service.wallets().balance("10001");
@@ -60,6 +79,37 @@ TEST_F(RoomJourney, ALoggedInViewersGiftIsPaidOnceAndShownInTheRoom)
     const long long count = number("giftNum");
     EXPECT_GE(count, 1);
     EXPECT_EQ(service.wallets().balance("10001"), before - count) << "a rose costs one coin, taken once";
+}
+
+TEST_F(RoomJourney, AVisitorsGiftSendAsksForALoginAndSendsNothing)
+{
+    play("gift-visitor.steps");
+
+    EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty());
+    EXPECT_TRUE(calls("MobileService.UserService.loginWithUserInfo").empty()) << "nobody logged in by themselves";
+}
+
+// A stream that fails at once (404) is asked for again after growing pauses, not as fast as the
+// answers come: about a dozen seconds in the room make a handful of requests, not thousands.
+TEST_F(RoomJourney, AMissingStreamIsRetriedAfterGrowingPauses)
+{
+    auto rooms = nlohmann::json::parse(
+        testkit::readWholeFile(StandinService::defaultFixtures() / "MobileService.RoomService.Live.json"));
+    // Every address under /live plays the stand-in's clip; under /media a missing file is a 404.
+    for (auto& room : rooms["cases"]) {
+        auto& live = room["reply"]["data"]["liveData"];
+        live["liveClient"] = R"(["${WEB_ROOT}media"])";
+        live["liveName"] = live["lowStr"] = "gone.flv";
+    }
+    service.setReply("MobileService.RoomService.Live", rooms);
+    play("missing-stream.steps");
+
+    size_t asked = 0;
+    for (const auto& request : service.requests())
+        if (request.path.find("gone.flv") != std::string::npos)
+            ++asked;
+    EXPECT_GE(asked, 2u) << "the player tried again";
+    EXPECT_LE(asked, 10u) << "the player did not wait between its attempts";
 }
 
 } // namespace lumora
