@@ -8,6 +8,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "shell/ui/CommonAnimation.h"
+#include "shell/ui/CrossDissolve.h"
 
 using namespace lumora;
 
@@ -76,12 +77,7 @@ void SubscribeViewController::showBackLook()
 // The star's page cross-dissolves in over the subscriptions.
 void SubscribeViewController::presentStarPage(const std::shared_ptr<UIViewController>& page)
 {
-    presentViewController(page, true);
-    if (presentedViewController() != page)
-        return;
-    auto shown = page->view();
-    shown->setAlpha(0);
-    UIView::animateWithDuration(UIViewController::kTransitionDuration, [shown] { shown->setAlpha(1); });
+    CrossDissolve::present(*this, page);
 }
 
 void SubscribeViewController::leftDrawerButtonPress(UIButton*)

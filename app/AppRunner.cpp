@@ -121,13 +121,20 @@ bool AppRunner::launch(std::shared_ptr<UIApplicationDelegate> delegate, TimePoin
     application.finishLaunching(launchOptions);
     if (!m_options.openURL.empty())
         application.handleOpenURL(m_options.openURL, kLinkSource);
-    if (m_headless)
+    // The first picture is drawn before the main queue turns: what counts from the showing of
+    // a screen (the splash) counts from there.
+    if (m_headless) {
+        m_recorder.observe(now);
         return true;
+    }
     if (auto window = UIWindow::keyWindow())
         m_display = DisplayWindow::open(window);
-    if (!m_display)
+    if (!m_display) {
         Log::write("no window could be opened on the display");
-    return m_display != nullptr;
+        return false;
+    }
+    m_display->present();
+    return true;
 }
 
 bool AppRunner::frame(TimePoint now)

@@ -3,7 +3,7 @@
 #include "app/AppRunner.h"
 #include "app/ConsoleLog.h"
 #include "app/RememberedLogin.h"
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "player/front/VideoOutput.h"
 #include "shell/app/LumoraAppDelegate.h"
 
@@ -19,13 +19,12 @@ std::atomic<bool> g_stop{false};
 
 void requestStop(int) { g_stop = true; }
 
-// While the splash shows, the player's way of drawing is settled (a GL set-up to learn whether
-// it renders on a GPU), so that the first room does not wait for it. Shortly after the start, so
-// that the splash is on the screen first.
-std::shared_ptr<lumora::Timer> prepareThePlayersDrawing()
+// While the splash shows, the player's way of drawing is settled (a GL set-up, a second or so
+// in software, to learn whether it renders on a GPU), so that the first room does not wait for
+// it. Off the main thread, so that the splash is drawn and counted without waiting for it.
+void prepareThePlayersDrawing()
 {
-    return lumora::Timer::scheduled(std::chrono::milliseconds(100), false,
-                                    [](lumora::Timer&) { VideoOutput::prepareDrawing(); });
+    lumora::DispatchQueue::global()->async([] { VideoOutput::prepareDrawing(); });
 }
 
 } // namespace
@@ -58,7 +57,7 @@ int main(int argc, char** argv)
     }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    const auto preparing = prepareThePlayersDrawing();
+    prepareThePlayersDrawing();
     int status = runner.run(std::make_shared<LumoraAppDelegate>(), g_stop);
     if (console) {
         std::fprintf(console, "lumora: %d screens in %s, log in %s\n", runner.screensWritten(),

@@ -5,6 +5,7 @@
 #include "account/UserInfoViewController.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
+#include "shell/ui/CrossDissolve.h"
 #include "shell/ui/ExtendView.h"
 
 using namespace lumora;
@@ -34,7 +35,7 @@ void LumoraListView::openStar(const std::shared_ptr<StarInfo>& star)
     auto page = std::make_shared<UserInfoViewController>();
     page->setID(star->userId);
     if (auto* host = hostController())
-        host->presentViewController(page, true);
+        CrossDissolve::present(*host, page);
 }
 
 void LumoraListView::askPlayStatus(const std::string& userId, const std::string& roomId)

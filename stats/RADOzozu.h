@@ -80,6 +80,9 @@ public:
     // Installs the crash capture, which records a crash in the error queue. The client never
     // calls it.
     void lauchCaughtException();
+    // Prints the keys and values of every error entry that this application left in the
+    // system's log. The client never calls it.
+    static void getSystemLog();
     // What the crash capture calls: keeps the crash as an error record in its queue.
     std::function<void(const CrashException&)> crashRecorder();
 

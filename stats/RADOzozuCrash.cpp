@@ -1,6 +1,9 @@
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "stats/InfoCacheHelper.h"
 #include "stats/RADOzozu.h"
+#include "stats/SystemLog.h"
 #include "stats/UncaughtExceptionHandler.h"
 
 using namespace lumora;
@@ -28,4 +31,11 @@ std::function<void(const CrashException&)> RADOzozu::crashRecorder()
         InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo);
         UserDefaults::standardUserDefaults().synchronize();
     };
+}
+
+void RADOzozu::getSystemLog()
+{
+    for (const SystemLog::Entry& entry : SystemLog::queryErrors(Bundle::bundleIdentifier()))
+        for (const auto& [key, value] : entry)
+            Log::write(key + ": " + value);
 }

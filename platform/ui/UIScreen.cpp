@@ -1,7 +1,5 @@
 #include "platform/ui/UIScreen.h"
 
-#include "platform/ui/UIApplication.h"
-
 namespace lumora {
 
 UIScreen& UIScreen::mainScreen()
@@ -10,10 +8,8 @@ UIScreen& UIScreen::mainScreen()
     return screen;
 }
 
-CGRect UIScreen::applicationFrame() const
-{
-    CGFloat bar = UIApplication::sharedApplication().statusBarFrame().height();
-    return CGRectMake(0, bar, bounds().width(), bounds().height() - bar);
-}
+// The window gives its root and presented screens the whole screen and the status bar takes no
+// room of it: a layout made from a frame less the bar would stop 20 points short of the foot.
+CGRect UIScreen::applicationFrame() const { return bounds(); }
 
 } // namespace lumora

@@ -3,13 +3,14 @@
 
 namespace lumora {
 
-// The phone's screen: 320 x 568 points at scale 2, under a 20-point status bar.
+// The phone's screen: 320 x 568 points at scale 2. The 20-point status bar lies over the
+// content: every screen starts at the top and reaches the foot of the screen.
 class UIScreen {
 public:
     static UIScreen& mainScreen();
 
     CGRect bounds() const { return CGRectMake(0, 0, 320, 568); }
-    // The screen less the status bar, while it shows.
+    // Where screens lay themselves out: the whole screen, whether or not the status bar shows.
     CGRect applicationFrame() const;
     double scale() const { return 2; }
 };

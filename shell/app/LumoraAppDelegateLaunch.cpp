@@ -158,7 +158,10 @@ void LumoraAppDelegate::launchScreenImageView()
             else
                 claim(SplashRequestFailed);
         });
-    DispatchQueue::global()->after(seconds(kSplashSeconds), [claim] { claim(SplashTimerFired); });
+    // The wait counts from the splash's showing: the launch draws its first picture before the
+    // main queue's next turn.
+    DispatchQueue::main()->async(
+        [claim] { DispatchQueue::global()->after(seconds(kSplashSeconds), [claim] { claim(SplashTimerFired); }); });
 }
 
 void LumoraAppDelegate::continueLaunchAfterSplash(const std::shared_ptr<UIView>& splash)

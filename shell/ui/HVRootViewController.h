@@ -16,6 +16,6 @@ public:
     bool shouldAutorotate() const override { return true; }
     // The zero rectangle before the bar exists.
     lumora::CGRect getTitleBarFrame() const;
-    // The screen less the status bar, at the origin.
+    // The application frame (the whole screen), at the origin.
     virtual lumora::CGRect getViewBounds() const;
 };

@@ -158,7 +158,7 @@ TEST_F(SubscriptionsTest, TheAddPanelAddsWithinTheLimitOfTheUsersLevel)
     EXPECT_EQ(drawer->presentedViewController(), screen) << "back first closes the panel";
 }
 
-// A star's page fades in over the subscriptions.
+// A star's page fades in over the subscriptions; its back button takes it away at once.
 TEST_F(SubscriptionsTest, AStarsPageFadesInOverTheSubscriptions)
 {
     logIn();
@@ -176,6 +176,10 @@ TEST_F(SubscriptionsTest, AStarsPageFadesInOverTheSubscriptions)
     EXPECT_LT(halfway, 1);
     advance(UIViewController::kTransitionDuration);
     EXPECT_EQ(page->view()->layer().presentationLayer().opacity, 1);
+
+    page->leftDrawerButtonPress(nullptr);
+    advance(0);
+    EXPECT_FALSE(page->view()->superview()) << "back leaves at once, without a fade";
 }
 
 // The grid reuses a card for another star while the card's add runs: the answer marks the star

@@ -232,7 +232,8 @@ TEST_F(LumoraListViewTest, TapsOpenTheLiveRoomTheUserPageOrTheShowRoomByPlayStat
     const Case cases[] = {
         {0, liveRoomOf("60001")},
         {7, [](UIViewController* s) { return dynamic_cast<UserInfoViewController*>(s) &&
-                                             static_cast<UserInfoViewController*>(s)->userId() == "20008"; }},
+                                             static_cast<UserInfoViewController*>(s)->userId() == "20008" &&
+                                             s->view()->layer().presentationLayer().opacity < 1; }}, // fading in
         {3, [](UIViewController* s) { return dynamic_cast<QivLivingStarViewController*>(s) &&
                                              static_cast<QivLivingStarViewController*>(s)->starItem().nickName == "午夜电台"; }},
         {4, [](UIViewController* s) { return dynamic_cast<ReviewLivingStarViewController*>(s) != nullptr; }},

@@ -1,6 +1,7 @@
 #include "account/UserCenterViewController.h"
 #include "platform/ui/UISwipeGestureRecognizer.h"
 #include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/Typing.h"
 #include "social/BoardEntry.h"
 #include "social/LeaveMessageViewController.h"
 #include "social/LeaveMsgViewController.h"
@@ -137,6 +138,13 @@ TEST_F(MessageBoardTest, AReplyGoesToTheAuthorsBoardWithTheirNameLinked)
     EXPECT_EQ(composer->titlelabel->text(), "回复");
     EXPECT_EQ(composer->messagebox->text(), "回复" + author + ":");
     EXPECT_TRUE(composer->textplaceholder->isHidden()) << "the hint does not lie over the prefix";
+    keepRender(*composer, "reply-composer.png");
+    const std::string prefix = composer->messagebox->text();
+    while (!composer->messagebox->text().empty())
+        composer->messagebox->deleteBackward();
+    EXPECT_FALSE(composer->textplaceholder->isHidden()) << "emptied, the hint is back";
+    uitest::type(*composer->messagebox, prefix);
+    EXPECT_TRUE(composer->textplaceholder->isHidden());
     copyCaptcha(*composer);
     composer->messagebox->setText(composer->messagebox->text() + "收到");
     composer->publishAct();

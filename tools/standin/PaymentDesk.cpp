@@ -102,6 +102,7 @@ json PaymentDesk::payUrl(const FormFields& query)
             std::lock_guard lock(m_mutex);
             if (!m_usedCards.insert(cardNo).second)
                 return paymentRefused("该充值卡已被使用");
+            saveKeptLocked();
         }
         const long long coins = amount * (amount <= kCardLowFaceValue ? kCardCoinsPerYuanLow : kCardCoinsPerYuanHigh);
         return {{"status", 1}, {"orderNum", issueWebOrder(fieldValue(query, "userId"), coins)}};
@@ -211,7 +212,28 @@ bool PaymentDesk::keepIn(const std::filesystem::path& folder)
         if (m_wallets)
             m_wallets->credit(m_storeCredits.back().userId, m_storeCredits.back().coins);
     }
+    readKeptWebOrdersLocked(kept);
     return true;
+}
+
+// The Alipay, UnionPay and phone-card orders with their state, and the cards used; a settled
+// order's coins go to its payer's wallet again.
+void PaymentDesk::readKeptWebOrdersLocked(const json& kept)
+{
+    const json orders = kept.value("webOrders", json::object()), cards = kept.value("usedCards", json::array());
+    for (const auto& [number, order] : orders.items()) {
+        if (!order.is_object() || !order.contains("user") || !order["user"].is_string() ||
+            !order.contains("coins") || !order["coins"].is_number_integer())
+            continue;
+        WebOrder& restored = m_webOrders[number] = WebOrder{order["user"].get<std::string>(), order["coins"].get<long long>()};
+        restored.polls = order.value("polls", json(0)).is_number_integer() ? order["polls"].get<int>() : 0;
+        restored.settled = order.value("settled", json(false)) == true;
+        if (restored.settled && m_wallets)
+            m_wallets->credit(restored.userId, restored.coins);
+    }
+    for (const auto& card : cards)
+        if (card.is_string())
+            m_usedCards.insert(card.get<std::string>());
 }
 
 void PaymentDesk::saveKeptLocked() const
@@ -221,11 +243,16 @@ void PaymentDesk::saveKeptLocked() const
     json credits = json::array();
     for (const auto& credit : m_storeCredits)
         credits.push_back({{"user", credit.userId}, {"coins", credit.coins}});
+    json webOrders = json::object();
+    for (const auto& [number, order] : m_webOrders)
+        webOrders[number] = {{"user", order.userId}, {"coins", order.coins}, {"polls", order.polls}, {"settled", order.settled}};
     const json kept{{"issued", m_issued},
                     {"orders", m_storeOrders},
                     {"confirmed", m_confirmedStoreOrders},
                     {"transactions", m_creditedTransactions},
-                    {"credits", credits}};
+                    {"credits", credits},
+                    {"webOrders", webOrders},
+                    {"usedCards", m_usedCards}};
     writeFileAtomically(m_keptFile, kept.dump());
 }
 
@@ -246,6 +273,7 @@ std::string PaymentDesk::issueWebOrder(const std::string& userId, long long coin
     std::string orderNumber = nextOrderNumber();
     std::lock_guard lock(m_mutex);
     m_webOrders[orderNumber] = WebOrder{userId, coins};
+    saveKeptLocked();
     return orderNumber;
 }
 
@@ -263,6 +291,7 @@ bool PaymentDesk::settleLocked(WebOrder& order)
     order.settled = true;
     if (m_wallets)
         m_wallets->credit(order.userId, order.coins);
+    saveKeptLocked();
     return true;
 }
 
@@ -275,6 +304,8 @@ json PaymentDesk::rechargeResult(const std::string& orderNumber)
     WebOrder& order = found->second;
     if (!order.settled && m_cardChecks > 0 && ++order.polls >= m_cardChecks)
         settleLocked(order);
+    else
+        saveKeptLocked();
     return order.settled ? json{{"status", 1}} : json{{"status", 0}, {"error", "充值处理中"}};
 }
 

@@ -22,7 +22,7 @@ namespace lumora {
 // payment services would tell the service; a phone card on a result poll, as the operator's
 // check ends. A confirmed App Store purchase adds the coins its receipt names, once per store
 // transaction, to the user the order was issued to; a receipt the store did not sign is refused.
-// Given a folder, the App Store orders and credits outlive a restart. Thread-safe.
+// Given a folder, every order, credit and used card outlives a restart. Thread-safe.
 class PaymentDesk {
 public:
     explicit PaymentDesk(SharedConstants constants);
@@ -41,8 +41,9 @@ public:
     };
     // A receipt the store signed for a coin product; nothing for any other text.
     static std::optional<StoreReceipt> readReceipt(const std::string& receipt);
-    // Keeps the App Store orders and credits in the folder and reads back those kept there: a
-    // restarted desk credits no transaction twice, and its wallets get the kept credits again.
+    // Keeps the orders, credits and used phone cards in the folder and reads back those kept
+    // there: a restarted desk credits no transaction or order twice, takes no used card again,
+    // settles the orders still waiting, and its wallets get the kept credits again.
     bool keepIn(const std::filesystem::path& folder);
 
     // Where the coins of settled orders go; without wallets orders settle without coins.
@@ -87,6 +88,7 @@ private:
     std::vector<Credit> m_storeCredits;
     std::filesystem::path m_keptFile;
     void saveKeptLocked() const;
+    void readKeptWebOrdersLocked(const nlohmann::json& kept);
 };
 
 } // namespace lumora

@@ -2,6 +2,7 @@
 
 #include "tools/standin/MethodArgs.h"
 #include "tools/standin/PhotoDesk.h"
+#include "tools/standin/RankingDesk.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/StarPages.h"
 
@@ -35,7 +36,7 @@ std::pair<std::string, bool> roomOf(const std::string& userId)
     return {};
 }
 
-// A star of the popular or the follow list as a user record.
+// A star of the popular or the follow list, or a user of the rankings, as a user record.
 std::optional<json> starRecord(const std::string& userId)
 {
     for (const char* list : {"popular", "follow"})
@@ -49,7 +50,7 @@ std::optional<json> starRecord(const std::string& userId)
                             {"fansCount", star["viewerNum"]},
                             {"followCount", 0},
                             {"messageCount", 0}};
-    return std::nullopt;
+    return RankingDesk::listedUser(userId);
 }
 
 json photosOf(const json& profile, size_t most)
@@ -101,7 +102,8 @@ json* ProfileDesk::profile(const std::string& userId)
         return nullptr;
     json& user = m_profiles[userId] = *seed;
     auto [roomId, live] = roomOf(userId);
-    user["roomId"] = roomId;
+    if (!roomId.empty() || !user.contains("roomId"))
+        user["roomId"] = roomId;
     user["isLiving"] = live ? 1 : 0;
     const int starLevel = intField(user, "starLevel");
     user["starIcon"] = "${WEB_ROOT}img/level/star_" + std::to_string(starLevel) + ".png";

@@ -105,7 +105,37 @@ json fans(int list, const json& args)
     return rows;
 }
 
+// A ranking row as a user record: its name (when it has one), photo, levels and room.
+json userRecord(const json& row, const json& userLogo, int starLevel, int richLevel)
+{
+    json record = {{"userId", row["userId"]}, {"userLogo", userLogo}, {"starLevel", starLevel},
+                   {"richLevel", richLevel}, {"fansCount", 0}, {"followCount", 0}, {"messageCount", 0}};
+    if (row.contains("nickName"))
+        record["nickName"] = row["nickName"];
+    if (row.contains("roomId"))
+        record["roomId"] = textArg(row, "roomId");
+    return record;
+}
+
 } // namespace
+
+std::optional<json> RankingDesk::listedUser(const std::string& userId)
+{
+    for (int period = 0; period < static_cast<int>(kPeriods.size()); ++period) {
+        for (const json& row : starList(period))
+            if (row["userId"] == userId)
+                return userRecord(row, row["userLogo"], row["level"], 0);
+        for (const json& row : richList(period))
+            if (row["userId"] == userId)
+                return userRecord(row, row["userLogo"], 0, row["level"]);
+    }
+    const json everyRow = {{"page", 1}, {"pageSize", kThisWeekGifts}};
+    for (bool lastWeek : {false, true})
+        for (const json& row : giftPage(lastWeek, everyRow))
+            if (row["userId"] == userId)
+                return userRecord(row, photo("star", userId, 0), row["level"], 0);
+    return std::nullopt;
+}
 
 RankingDesk::RankingDesk(ServiceMethods& methods)
 {

@@ -1,6 +1,11 @@
 #pragma once
 #include "tools/standin/ServiceMethods.h"
 
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
 namespace lumora {
 
 // The rankings: stars and rich users for each period, the gifts' week stars of this and last
@@ -15,6 +20,10 @@ public:
     static constexpr int kLastWeekGifts = 15;
 
     explicit RankingDesk(ServiceMethods& methods);
+
+    // A user of any ranking list (a star, a rich user or a gift's week star) as a user record
+    // with the name, photo, levels and room the list shows; nothing for an id no list holds.
+    static std::optional<nlohmann::json> listedUser(const std::string& userId);
 };
 
 } // namespace lumora

@@ -59,14 +59,17 @@ TEST_F(AppFixture, StateMovesInThePhonesOrderAndOnlyWhenItChanges)
                        "WillEnterForegroundNotification", "active", "DidBecomeActiveNotification"}));
 }
 
-TEST_F(AppFixture, OpenedUrlsAreKeptAndTheStatusBarShapesTheApplicationFrame)
+// The status bar lies over the screens: it has a frame while it shows, but the application
+// frame is the whole screen either way, so no screen stops 20 points short of the foot.
+TEST_F(AppFixture, OpenedUrlsAreKeptAndTheStatusBarTakesNoRoomOfTheApplicationFrame)
 {
     app.setURLOpener([](const std::string& url) { return url.starts_with("http"); });
     EXPECT_TRUE(app.openURL("https://example.invalid/pay"));
     EXPECT_FALSE(app.openURL("weixin://"));
     EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"https://example.invalid/pay"}));
 
-    EXPECT_EQ(UIScreen::mainScreen().applicationFrame(), CGRectMake(0, 20, 320, 548));
+    EXPECT_EQ(app.statusBarFrame(), CGRectMake(0, 0, 320, 20));
+    EXPECT_EQ(UIScreen::mainScreen().applicationFrame(), CGRectMake(0, 0, 320, 568));
     app.setStatusBarHidden(true, UIStatusBarAnimationFade);
     EXPECT_EQ(app.statusBarFrame(), CGRectZero);
     EXPECT_EQ(UIScreen::mainScreen().applicationFrame(), CGRectMake(0, 0, 320, 568));

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/JsonNesting.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -275,6 +276,20 @@ TEST_F(LaunchTest, AGoodOpeningImageKeepsTheSplashForThreeSeconds)
     RunLoop::main().advance(seconds(0.01));
     ASSERT_TRUE(waitFor([&] { return app->rootDrawer() != nullptr; }));
     EXPECT_EQ(RADOzozu::settings().updateChecks, 1);
+}
+
+// The three seconds count from the splash's first showing, on the main queue's first turn after
+// the launch: time that passes before the first picture is not taken from them.
+TEST_F(LaunchTest, TheSplashCountsItsSecondsFromItsFirstShowing)
+{
+    launchAgain();
+    Clock::advanceManual(seconds(1));
+    settle();
+    RunLoop::main().advance(seconds(LumoraAppDelegate::kSplashSeconds - 0.01));
+    settle();
+    EXPECT_EQ(app->rootDrawer(), nullptr);
+    RunLoop::main().advance(seconds(0.01));
+    ASSERT_TRUE(waitFor([&] { return app->rootDrawer() != nullptr; }));
 }
 
 TEST_F(LaunchTest, HandedOverURLsGoToTheFirstTaker)

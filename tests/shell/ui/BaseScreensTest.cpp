@@ -215,7 +215,7 @@ TEST(HVRootViewController, GeometryQueriesAndFarewell)
     {
         auto screen = std::make_shared<HVRootViewController>();
         EXPECT_EQ(screen->getTitleBarFrame(), CGRectZero);
-        EXPECT_EQ(screen->getViewBounds(), CGRectMake(0, 0, 320, 548));
+        EXPECT_EQ(screen->getViewBounds(), CGRectMake(0, 0, 320, 568));
         screen->view();
         EXPECT_EQ(screen->getTitleBarFrame(), CGRectMake(0, 0, 320, 44));
     }

@@ -37,7 +37,7 @@ struct UniversalListTest : testing::Test {
 
 TEST_F(UniversalListTest, ListUnderTheTitleBarAsksForTheFirstPage)
 {
-    EXPECT_EQ(screen->m_tableView->frame(), CGRectMake(0, 44, 320, 504));
+    EXPECT_EQ(screen->m_tableView->frame(), CGRectMake(0, 44, 320, 524)) << "down to the foot of the screen";
     EXPECT_EQ(screen->m_tableView->backgroundColor(), UIColor::rgb255(255, 254, 248));
     EXPECT_EQ(screen->m_tableView->superview(), screen->view().get());
     RunLoop::main().advance(seconds(0.1));

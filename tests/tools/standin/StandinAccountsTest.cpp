@@ -1,4 +1,5 @@
 #include "tools/standin/AccountsDesk.h"
+#include "tools/standin/MethodArgs.h"
 
 #include "tests/tools/standin/StandinTestClient.h"
 
@@ -121,6 +122,22 @@ TEST_F(StandinAccountsTest, ProfileEditsAndFollowsShowInTheAccountsReplies)
               fanBefore.value("fansCount", 0) + 1);
     EXPECT_EQ(call("MobileService.UserService.getUserTotalInfo", {{"userId", "10001"}}, session)["data"]["nickName"],
               "小鹿粉");
+}
+
+TEST_F(StandinAccountsTest, EveryUserOfTheRankingsHasAProfileWithTheListedNameAndRoom)
+{
+    const json weekGifts = call("MobileService.GiftWeekStarService.getNowWeekCharts", {{"page", 3}, {"pageSize", 15}})["data"];
+    const json listed[] = {call("MobileService.StarService.getSuper", json::object())["data"].back(),
+                           call("MobileService.StarService.getDay", json::object())["data"][9], // has no nickname
+                           call("MobileService.RichService.getMonth", json::object())["data"][4], weekGifts.back()};
+    for (const json& row : listed) {
+        const json reply = call("MobileService.UserService.getUserTotalInfo", {{"userId", row["userId"]}, {"photoCount", "2"}});
+        ASSERT_EQ(reply["status"], 1) << row;
+        EXPECT_EQ(reply["data"].value("nickName", json()), row.value("nickName", json())) << row;
+        if (row.contains("roomId"))
+            EXPECT_EQ(reply["data"]["roomId"], textArg(row, "roomId")) << row;
+    }
+    EXPECT_EQ(call("MobileService.UserService.getUserTotalInfo", {{"userId", "39999"}})["status"], 3);
 }
 
 TEST_F(StandinAccountsTest, AnUploadedAvatarIsServedAtTheNewAvatarAddress)

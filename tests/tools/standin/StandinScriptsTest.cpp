@@ -294,39 +294,82 @@ TEST_F(StandinTest, AppStoreOrderIsSignedAndCreditedOnceToItsOwner)
     EXPECT_EQ(service.wallets().balance("10002"), 0);
 }
 
+// A payment desk that keeps its orders in a folder, with its own wallets: one object a run.
+struct KeptPaymentDesk {
+    KeptPaymentDesk(const std::filesystem::path& folder)
+        : desk(SharedConstants::load(testClientConfig()))
+    {
+        desk.setWallets(&wallets);
+        EXPECT_TRUE(desk.keepIn(folder));
+    }
+    Wallets wallets;
+    PaymentDesk desk;
+};
+
+std::filesystem::path emptyPaymentFolder()
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("payment-desk-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    return folder;
+}
+
 // Given a folder, a restarted desk knows its orders and what it credited: the same transaction
 // is not credited twice, an order issued before the restart is still confirmed for its owner,
 // and the wallets hold the kept credits again.
 TEST_F(StandinTest, AppStoreCreditsOutliveARestartOfTheDesk)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("payment-desk-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    const SharedConstants constants = SharedConstants::load(testClientConfig());
+    const auto folder = emptyPaymentFolder();
     auto orderOf = [](PaymentDesk& desk, const Order& o) {
         return desk.order(splitForTest(orderQuery(o, false, false)))["order"].get<std::string>();
     };
     std::string pendingOrder;
     {
-        Wallets wallets;
-        PaymentDesk desk(constants);
-        desk.setWallets(&wallets);
-        ASSERT_TRUE(desk.keepIn(folder));
-        const std::string order = orderOf(desk, {});
-        pendingOrder = orderOf(desk, {});
-        EXPECT_EQ(desk.confirm(orderQuery({.order = order, .receipt = storeReceipt("1000000001")}, true, false))["status"], "0");
-        EXPECT_EQ(wallets.balance("10001"), 2000);
+        KeptPaymentDesk first(folder);
+        const std::string order = orderOf(first.desk, {});
+        pendingOrder = orderOf(first.desk, {});
+        EXPECT_EQ(first.desk.confirm(orderQuery({.order = order, .receipt = storeReceipt("1000000001")}, true, false))["status"], "0");
+        EXPECT_EQ(first.wallets.balance("10001"), 2000);
     }
-    Wallets wallets;
-    PaymentDesk desk(constants);
-    desk.setWallets(&wallets);
-    ASSERT_TRUE(desk.keepIn(folder));
-    EXPECT_EQ(wallets.balance("10001"), 2000) << "the kept credit";
+    KeptPaymentDesk restarted(folder);
+    PaymentDesk& desk = restarted.desk;
+    EXPECT_EQ(restarted.wallets.balance("10001"), 2000) << "the kept credit";
     EXPECT_EQ(desk.confirm(orderQuery({.order = pendingOrder, .receipt = storeReceipt("1000000001")}, true, false))["status"],
               "-3");
     EXPECT_EQ(desk.confirm(orderQuery({.order = pendingOrder, .receipt = storeReceipt("1000000002")}, true, false))["status"],
               "0");
-    EXPECT_EQ(wallets.balance("10001"), 4000);
+    EXPECT_EQ(restarted.wallets.balance("10001"), 4000);
     EXPECT_NE(orderOf(desk, {}), pendingOrder) << "order numbers go on counting";
+    std::filesystem::remove_all(folder);
+}
+
+// The web root's orders outlive a restart too: a settled Alipay order is credited again but not
+// settled twice, a UnionPay order issued before settles after, a phone card keeps its polls and
+// is not taken again.
+TEST_F(StandinTest, AlipayUnionPayAndCardOrdersOutliveARestartOfTheDesk)
+{
+    const auto folder = emptyPaymentFolder();
+    auto ask = [](PaymentDesk& desk, const std::string& query) {
+        return desk.webRootAction(splitForTest("userId=10001&" + query));
+    };
+    const std::string card = "action=getMobilePayUrl&amount=10&payType=28&cardNo=123&cardPwd=456";
+    std::string alipayOrder, unionPayTn, cardResult;
+    {
+        KeptPaymentDesk first(folder);
+        const std::string url = ask(first.desk, "action=getMobilePayUrl&amount=12&payType=30")["actionUrl"];
+        alipayOrder = url.substr(13, url.find('&') - 13);
+        unionPayTn = ask(first.desk, "action=getMobilePayUrl&amount=3&cardType=01&payType=35")["tn"];
+        cardResult = "action=getRechargeResult&orderNum=" + ask(first.desk, card)["orderNum"].get<std::string>();
+        EXPECT_TRUE(first.desk.settle(alipayOrder));
+        EXPECT_EQ(ask(first.desk, cardResult)["status"], 0) << "the first poll";
+        EXPECT_EQ(first.wallets.balance("10001"), 1200);
+    }
+    KeptPaymentDesk restarted(folder);
+    EXPECT_EQ(restarted.wallets.balance("10001"), 1200) << "the kept credit";
+    EXPECT_FALSE(restarted.desk.settle(alipayOrder)) << "settled before the restart";
+    EXPECT_TRUE(restarted.desk.settle(unionPayTn));
+    EXPECT_EQ(ask(restarted.desk, cardResult)["status"], 1) << "the second poll";
+    EXPECT_EQ(restarted.wallets.balance("10001"), 1200 + 300 + 800);
+    EXPECT_EQ(ask(restarted.desk, card)["status"], 0) << "the card was used";
     std::filesystem::remove_all(folder);
 }
 
