@@ -45,18 +45,26 @@ function(lumora_sources_alone name)
   add_dependencies(sources_alone ${name}_alone)
 endfunction()
 
-# lumora_test(<name> SOURCES ... DEPS ...): a GoogleTest binary, its cases listed to CTest at test
-# time, each labelled with the binary's name (`ctest -L net_tests`).
+# lumora_test(<name> SOURCES ... DEPS ... [EACH_CASE]): a GoogleTest binary, labelled with its
+# name (`ctest -L net_tests`). CTest runs it as one test, all its cases in one process: they
+# share the display and the web engine, which take seconds to start in each new process. With
+# EACH_CASE every case is a test of its own, listed at test time: for binaries whose cases each
+# run programs of their own for many seconds, so that they spread over the cores.
 function(lumora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_testkit GTest::gtest GTest::gmock lumora_pch)
   target_compile_definitions(${name} PRIVATE LUMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   lumora_warnings(${name})
   lumora_sanitizer_defaults(${name})
   lumora_sanitized_test_code(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
+  if(ARG_EACH_CASE)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
+  endif()
 endfunction()
 
 # lumora_benchmark(<name> SOURCES ... DEPS ...): a Google Benchmark binary in bench/.
@@ -104,9 +112,9 @@ function(lumora_folder_library name)
   lumora_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# lumora_folder_test(<name> DEPS ...): the test binary of every .cpp of the calling tests folder.
+# lumora_folder_test(<name> [EACH_CASE] DEPS ...): the test binary of every .cpp of the calling
+# tests folder.
 function(lumora_folder_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  lumora_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  lumora_test(${name} SOURCES ${sources} ${ARGN})
 endfunction()

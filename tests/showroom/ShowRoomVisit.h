@@ -67,6 +67,15 @@ protected:
         return RunLoop::main().runUntil([&] { return room->chatView()->chatView()->isLoadFinished(); },
                                         std::chrono::seconds(30));
     }
+    // A page loaded again (after the room's reset) is told from the one before by a mark that
+    // only the old page carries: a finish still on its way for the old page proves nothing.
+    void markPage() { eval("window.oldPage = true;"); }
+    bool freshPageLoaded()
+    {
+        return RunLoop::main().runUntil(
+            [&] { return room->chatView()->chatView()->isLoadFinished() && eval("String(window.oldPage)") == "undefined"; },
+            std::chrono::seconds(30));
+    }
     std::string eval(const std::string& script)
     {
         return room->chatView()->chatView()->webView()->stringByEvaluatingJavaScriptFromString(script);

@@ -241,9 +241,11 @@ TEST_F(ShowRoomVisitTest, AGiftSentFromTheBarsPanelReachesTheRoomsChatAndPlaysOv
     UserInfo::sharedInstance().coin = 1000;
     ServerInfo::sharedInstance().connectedUserId = "10001";
     service.wallets().set("10001", 1000);
+    ASSERT_TRUE(pageLoaded());
+    markPage();
     room->resetLive();
     ASSERT_TRUE(entered("10001"));
-    ASSERT_TRUE(pageLoaded());
+    ASSERT_TRUE(freshPageLoaded());
     recordPageMessages();
     const size_t overlayViews = room->overLayerView()->subviews().size();
 
