@@ -1,7 +1,7 @@
 #include "account/AccountScreens.h"
 
-#include "account/ServiceMessage.h"
 #include "service/JsonRead.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include <nlohmann/json.hpp>
 

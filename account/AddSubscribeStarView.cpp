@@ -9,12 +9,12 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "account/ServiceMessage.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,12 +1,12 @@
 #include "account/ConcernCell.h"
 
 #include "account/AccountScreens.h"
-#include "account/ServiceMessage.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include <nlohmann/json.hpp>
 

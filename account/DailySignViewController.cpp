@@ -3,7 +3,6 @@
 #include "account/AccountScreens.h"
 #include "account/BackButton.h"
 #include "account/PlainLabel.h"
-#include "account/ServiceMessage.h"
 #include "account/TextWidth.h"
 #include "account/WaitOverlay.h"
 #include "platform/ui/UIAlertView.h"
@@ -12,6 +11,7 @@
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
+#include "shell/ui/ServiceMessage.h"
 
 using namespace lumora;
 

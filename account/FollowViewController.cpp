@@ -1,6 +1,5 @@
 #include "account/FollowViewController.h"
 
-#include "account/ServiceMessage.h"
 #include "account/UserCenterViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
@@ -9,6 +8,7 @@
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "account/FollowCell.h"
-#include "account/LoginRefresh.h"
 #include "account/UserListViewController.h"
+#include "shell/ui/LoginRefresh.h"
 
 // "我的关注": the users the current user follows. A row's button cancels a follow; a user page
 // opened from a row that changed the follow state reloads the list when it closes.

@@ -1,5 +1,4 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImageView.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
 #include "shell/ui/ChosenLookCell.h"
+#include "shell/ui/LoginRefresh.h"
 #include "shell/ui/RootViewController.h"
 #include "social/SinaWeiboAuth.h"
 #include "social/TecentShareAuth.h"

@@ -3,8 +3,8 @@
 #include "account/BackButton.h"
 #include "account/ChildScreens.h"
 #include "account/ModifyInfoViewController.h"
-#include "account/ServiceMessage.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/ServiceMessage.h"
 
 using namespace lumora;
 

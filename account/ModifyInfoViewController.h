@@ -1,11 +1,11 @@
 #pragma once
 #include "account/ButtonCell.h"
-#include "account/LoginRefresh.h"
 #include "platform/ui/UIActionSheetDelegate.h"
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
+#include "shell/ui/LoginRefresh.h"
 #include "shell/ui/RootViewController.h"
 
 #include <memory>

@@ -1,7 +1,6 @@
 #include "account/MoreViewController.h"
 
 #include "account/FeedbackViewController.h"
-#include "account/LoginRefresh.h"
 #include "account/RightPanelScreen.h"
 #include "account/StoredLogin.h"
 #include "platform/foundation/Bundle.h"
@@ -15,6 +14,7 @@
 #include "shell/ui/AppShell.h"
 #include "shell/ui/HomeScreen.h"
 #include "shell/ui/LeftMenuActions.h"
+#include "shell/ui/LoginRefresh.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "account/RightPanelScreen.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "account/ProfilePage.h"
 
 #include "account/LevelIconPage.h"
-#include "account/ServiceMessage.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"

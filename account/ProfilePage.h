@@ -1,9 +1,9 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "account/OtherUserProfile.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "shell/ui/LoginRefresh.h"
 #include "shell/ui/RootViewController.h"
 
 #include <memory>

@@ -1,11 +1,11 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
+#include "shell/ui/LoginRefresh.h"
 #include "shell/ui/RootViewController.h"
 
 #include <memory>

@@ -2,13 +2,13 @@
 
 #include "account/AccountScreens.h"
 #include "account/BackButton.h"
-#include "account/ServiceMessage.h"
 #include "account/WaitOverlay.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/CrossDissolve.h"
+#include "shell/ui/ServiceMessage.h"
 
 using namespace lumora;
 

@@ -6,7 +6,6 @@
 #include "account/BackButton.h"
 #include "account/ChildScreens.h"
 #include "account/ModifyInfoViewController.h"
-#include "account/ServiceMessage.h"
 #include "account/UserListViewController.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/UIScreen.h"
@@ -19,6 +18,7 @@
 #include "shell/ui/AppShell.h"
 #include "shell/ui/DeviceInfo.h"
 #include "shell/ui/LeftMenuActions.h"
+#include "shell/ui/ServiceMessage.h"
 #include "social/LeaveMessageViewController.h"
 #include "social/PhotosViewController.h"
 

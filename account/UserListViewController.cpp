@@ -1,12 +1,12 @@
 #include "account/UserListViewController.h"
 
 #include "account/ChildScreens.h"
-#include "account/ServiceMessage.h"
 #include "account/UserCenterViewController.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
 #include "shell/ui/AppShell.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include <algorithm>
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "gifts/GiftScrollViewDelegate.h"
 #include "gifts/GiftTileCell.h"
 #include "gifts/MyGiftInfo.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include <memory>
 #include <optional>

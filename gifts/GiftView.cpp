@@ -10,10 +10,10 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
-#include "room/LiveNotLoginView.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 using namespace lumora;
 using gift_look::bundleImage;

@@ -1,5 +1,4 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "gifts/GiftInfo.h"
 #include "gifts/GiftReceiver.h"
 #include "gifts/GiftRechargeDelegate.h"
@@ -7,7 +6,8 @@
 #include "gifts/GiftViewDelegate.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
-#include "room/LiveNotLoginViewDelegate.h"
+#include "shell/ui/LiveNotLoginViewDelegate.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include <memory>
 #include <string>

@@ -12,10 +12,10 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/WholeCharacters.h"
-#include "room/StarIsLive.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/StarIsLive.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>

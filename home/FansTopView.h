@@ -1,8 +1,8 @@
 #pragma once
-#include "home/FansTopInfo.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
+#include "service/FansTopInfo.h"
 #include "shell/ui/AivLoadingRow.h"
 
 #include <memory>

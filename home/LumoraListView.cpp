@@ -1,10 +1,10 @@
 #include "home/LumoraListView.h"
 
-#include "account/ServiceMessage.h"
 #include "home/HomePanels.h"
 #include "home/StarListCell.h"
 #include "home/StarListRequest.h"
 #include "home/StarPhoto.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"

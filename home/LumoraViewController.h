@@ -1,10 +1,10 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "home/LumoraListView.h"
 #include "home/LumoraSearchView.h"
-#include "room/LiveNotLoginViewDelegate.h"
-#include "shell/ui/HomeScreen.h"
 #include "shell/ui/DrawerCenterViewController.h"
+#include "shell/ui/HomeScreen.h"
+#include "shell/ui/LiveNotLoginViewDelegate.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include "platform/foundation/Notification.h"
 

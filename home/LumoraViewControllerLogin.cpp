@@ -4,12 +4,12 @@
 #include "account/DailySignViewController.h"
 #include "account/LoginViewController.h"
 #include "account/SubscribeViewController.h"
-#include "room/LiveNotLoginView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 using namespace lumora;
 

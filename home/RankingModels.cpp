@@ -1,4 +1,3 @@
-#include "home/FansTopInfo.h"
 #include "home/GiftTopInfo.h"
 #include "home/RicherTopInfo.h"
 #include "home/StarTopInfo.h"
@@ -54,14 +53,4 @@ GiftTopInfo GiftTopInfo::fromJson(const nlohmann::json& e)
     info.weekShow = jsonInt(e, "weekShow");
     info.starIcon = jsonText(e, "starIcon");
     return info;
-}
-
-void FansTopInfo::setupWithJosnDictionary(const nlohmann::json& e)
-{
-    senderId = jsonText(e, "senderId");
-    total = jsonInt(e, "total");
-    nickName = jsonText(e, "nickName");
-    richLevel = jsonInt(e, "richLevel");
-    userLogo = jsonText(e, "userLogo");
-    roomId = jsonInt(e, "roomId");
 }

@@ -2,8 +2,7 @@
 
 #include "room/LiveViewController.h"
 #include "service/JsonRead.h"
-#include "showroom/QivLivingStarViewController.h"
-#include "showroom/ReviewLivingStarViewController.h"
+#include "shell/ui/ShowRoomScreens.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,10 +29,10 @@ void openShowRoom(UIViewController* host, const nlohmann::json& answer, std::sha
         star.roomId = jsonTextOr(answer, "roomId");
         star.userId = jsonTextOr(answer, "userId");
         star.nickName = jsonTextOr(programme, "title");
-        host->presentViewController(std::make_shared<QivLivingStarViewController>(std::move(star)), true);
-    } else {
-        host->presentViewController(std::make_shared<ReviewLivingStarViewController>(programme, std::move(preview)),
-                                    true);
+        if (auto room = ShowRoomScreens::room(std::move(star)))
+            host->presentViewController(room, true);
+    } else if (auto review = ShowRoomScreens::review(programme, std::move(preview))) {
+        host->presentViewController(review, true);
     }
 }
 

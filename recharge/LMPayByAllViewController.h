@@ -1,7 +1,7 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "recharge/PayByAppStore.h"
 #include "shell/ui/DrawerCenterViewController.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include <functional>
 #include <memory>

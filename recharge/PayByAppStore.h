@@ -1,5 +1,4 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/foundation/Notification.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/UITableViewDelegate.h"
 #include "recharge/LoadingView.h"
 #include "service/HttpResponseParseResultDelegate.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include <memory>
 #include <mutex>

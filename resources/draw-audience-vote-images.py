@@ -5,14 +5,12 @@ rules dialog images of our own into the bundle.
 Uses the PNG writer and shapes of draw-bundle-images.py. Run from anywhere:
 python3 resources/draw-audience-vote-images.py. Needs only the standard library.
 """
-import importlib.util
 import math
 import os
 
-_spec = importlib.util.spec_from_file_location(
-    "bundle_images", os.path.join(os.path.dirname(os.path.abspath(__file__)), "draw-bundle-images.py"))
-art = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(art)
+from drawing_scripts import load
+
+art = load("draw-bundle-images")
 
 CLEAR = art.CLEAR
 GREY = (160, 150, 140, 255)

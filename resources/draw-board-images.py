@@ -10,20 +10,14 @@ resource bundle, where the other-user screens read it as the file name.png.
 Run from anywhere: python3 resources/draw-board-images.py. Needs pango-view (pango1.0-tools)
 and a CJK font (fonts-noto-cjk) for the button titles.
 """
-import importlib.util
 import math
 import os
 
-
-def load(name, file):
-    source = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
-    module = importlib.util.module_from_spec(source)
-    source.loader.exec_module(module)
-    return module
+from drawing_scripts import load
 
 
-images = load("bundle_images", "draw-bundle-images.py")
-menu = load("more_menu_images", "draw-more-menu-images.py")
+images = load("draw-bundle-images")
+menu = load("draw-more-menu-images")
 write_png, CLEAR, inside_round_rect, blend = images.write_png, images.CLEAR, images.inside_round_rect, images.blend
 RESOURCES, BUNDLE = images.RESOURCES, images.BUNDLE
 

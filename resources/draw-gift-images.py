@@ -10,15 +10,14 @@ All are @2x files for the named-image loader.
 Run from anywhere: python3 resources/draw-gift-images.py. Needs pango-view (pango1.0-tools) and a
 CJK font (fonts-noto-cjk) for the buttons' words.
 """
-import importlib
 import math
 import os
-import sys
+
+from drawing_scripts import load
 
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-art = importlib.import_module("draw-bundle-images")
-menu = importlib.import_module("draw-more-menu-images")
+art = load("draw-bundle-images")
+menu = load("draw-more-menu-images")
 
 CLEAR = art.CLEAR
 WHITE = (255, 255, 255, 255)

@@ -5,14 +5,13 @@ the helpers of draw-bundle-images.py.
 
 Run from anywhere: python3 resources/draw-home-images.py. Needs only the standard library.
 """
-import importlib.util
 import math
 import os
 
+from drawing_scripts import load
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-bundle_module_spec = importlib.util.spec_from_file_location("bundle_images", os.path.join(HERE, "draw-bundle-images.py"))
-images = importlib.util.module_from_spec(bundle_module_spec)
-bundle_module_spec.loader.exec_module(images)
+images = load("draw-bundle-images")
 write_png, CLEAR, inside_round_rect = images.write_png, images.CLEAR, images.inside_round_rect
 BUNDLE = images.BUNDLE
 

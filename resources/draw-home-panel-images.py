@@ -8,11 +8,10 @@ Run from anywhere: python3 resources/draw-home-panel-images.py. Needs only the s
 """
 import math
 import os
-import runpy
-import types
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-images = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "draw-bundle-images.py")))
+from drawing_scripts import load
+
+images = load("draw-bundle-images")
 write_png, CLEAR, inside_round_rect, blend = images.write_png, images.CLEAR, images.inside_round_rect, images.blend
 segment = images.segment_distance
 BUNDLE = images.BUNDLE

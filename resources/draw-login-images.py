@@ -7,11 +7,11 @@ Run from anywhere: python3 resources/draw-login-images.py. Needs only the standa
 """
 import math
 import os
-import runpy
-import types
+
+from drawing_scripts import load
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-images = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "draw-bundle-images.py")))
+images = load("draw-bundle-images")
 write_png, CLEAR, inside_round_rect, blend = images.write_png, images.CLEAR, images.inside_round_rect, images.blend
 
 PAPER, WAVE = (244, 238, 230), (232, 222, 208)

@@ -6,16 +6,14 @@ draw-bundle-images.py.
 Run from anywhere: python3 resources/draw-more-menu-images.py. Needs pango-view (pango1.0-tools)
 and a CJK font (fonts-noto-cjk) for the names.
 """
-import importlib.util
 import math
 import os
 import subprocess
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-bundle_module_spec = importlib.util.spec_from_file_location("bundle_images", os.path.join(HERE, "draw-bundle-images.py"))
-images = importlib.util.module_from_spec(bundle_module_spec)
-bundle_module_spec.loader.exec_module(images)
+from drawing_scripts import load
+
+images = load("draw-bundle-images")
 write_png, CLEAR, inside_round_rect, rgb = images.write_png, images.CLEAR, images.inside_round_rect, images.rgb
 BUNDLE = images.BUNDLE
 

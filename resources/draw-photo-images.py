@@ -6,14 +6,13 @@ bundle, where the screens look them up by the same names.
 
 Run from anywhere: python3 resources/draw-photo-images.py. Needs only the standard library.
 """
-import importlib.util
 import math
 import os
 
+from drawing_scripts import load
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-bundle_module_spec = importlib.util.spec_from_file_location("bundle_images", os.path.join(HERE, "draw-bundle-images.py"))
-images = importlib.util.module_from_spec(bundle_module_spec)
-bundle_module_spec.loader.exec_module(images)
+images = load("draw-bundle-images")
 write_png, CLEAR, inside_round_rect = images.write_png, images.CLEAR, images.inside_round_rect
 
 BAR = (34, 38, 30, 255)          # the toolbar's buttons

@@ -12,18 +12,13 @@ and a CJK font (fonts-noto-cjk) for the button titles.
 """
 import math
 import os
-import runpy
-import types
+
+from drawing_scripts import load
 
 
-def load(file):
-    """Another drawing script of this folder, for its helpers (its main() does not run)."""
-    return types.SimpleNamespace(**runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), file)))
-
-
-images = load("draw-bundle-images.py")
-board = load("draw-board-images.py")
-photo = load("draw-photo-images.py")
+images = load("draw-bundle-images")
+board = load("draw-board-images")
+photo = load("draw-photo-images")
 write_png, CLEAR, inside_round_rect, blend = images.write_png, images.CLEAR, images.inside_round_rect, images.blend
 RESOURCES, BUNDLE = images.RESOURCES, images.BUNDLE
 

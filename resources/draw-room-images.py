@@ -5,14 +5,13 @@ Uses the PNG writer and shapes of draw-bundle-images.py, and the worded buttons 
 draw-gift-images.py for the login button. Run from anywhere: python3 resources/draw-room-images.py.
 Needs pango-view (pango1.0-tools) and a CJK font (fonts-noto-cjk) for the button's words.
 """
-import importlib
 import math
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-art = importlib.import_module("draw-bundle-images")
-gift = importlib.import_module("draw-gift-images")
+from drawing_scripts import load
+
+art = load("draw-bundle-images")
+gift = load("draw-gift-images")
 
 CLEAR = art.CLEAR
 TAB_FILL = (246, 240, 232, 255)

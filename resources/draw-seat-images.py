@@ -8,14 +8,13 @@ draw-more-menu-images.py. Run from anywhere: python3 resources/draw-seat-images.
 standard library, pango-view (pango1.0-tools) with a CJK font for the hint's words, and the
 ffmpeg command for the show room's two JPEG panels.
 """
-import importlib
 import math
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-art = importlib.import_module("draw-bundle-images")
-menu = importlib.import_module("draw-more-menu-images")
+from drawing_scripts import load
+
+art = load("draw-bundle-images")
+menu = load("draw-more-menu-images")
 
 CLEAR = art.CLEAR
 WHITE = (255, 255, 255, 255)

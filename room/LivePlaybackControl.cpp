@@ -1,15 +1,15 @@
 #include "room/LivePlaybackControl.h"
 
-#include "room/LivePlaybackHost.h"
-#include "room/StarIsLive.h"
-#include "player/front/LivePlayer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIView.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIView.h"
+#include "player/front/LivePlayer.h"
+#include "room/LivePlaybackHost.h"
 #include "service/LiveInfo.h"
+#include "shell/ui/StarIsLive.h"
 
 #include <algorithm>
 

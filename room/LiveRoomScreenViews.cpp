@@ -2,15 +2,15 @@
 
 #include "gifts/GiftManager.h"
 #include "gifts/GiftMsgInfo.h"
-#include "room/AudienceTabPage.h"
-#include "room/LiveBottomView.h"
-#include "room/LiveNotLoginView.h"
-#include "room/LiveTabPages.h"
-#include "service/LiveInfo.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/webimage/WebImageManager.h"
+#include "room/AudienceTabPage.h"
+#include "room/LiveBottomView.h"
+#include "room/LiveTabPages.h"
+#include "service/LiveInfo.h"
 #include "shell/ui/CommonAnimation.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 using namespace lumora;
 

@@ -1,6 +1,4 @@
 #pragma once
-#include "room/StarIsLive.h"
-#include "account/LoginRefresh.h"
 #include "gifts/GiftReceiver.h"
 #include "gifts/GiftViewDelegate.h"
 #include "platform/foundation/Notification.h"
@@ -18,6 +16,8 @@
 #include "service/HttpResponseParseResultDelegate.h"
 #include "service/StarInfo.h"
 #include "shell/ui/LMBaseViewController.h"
+#include "shell/ui/LoginRefresh.h"
+#include "shell/ui/StarIsLive.h"
 
 #include <memory>
 #include <string>

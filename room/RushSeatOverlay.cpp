@@ -7,7 +7,6 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
-#include "room/LiveNotLoginView.h"
 #include "room/RushSeatLook.h"
 #include "room/RushSeatTickets.h"
 #include "service/AppHttpRequest.h"
@@ -17,6 +16,7 @@
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/DeviceInfo.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 #include <nlohmann/json.hpp>
 

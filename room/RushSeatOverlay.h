@@ -1,5 +1,4 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
@@ -8,10 +7,11 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
 #include "platform/ui/UIView.h"
-#include "room/LiveNotLoginViewDelegate.h"
 #include "room/RushSeatInfo.h"
 #include "room/RushSeatRoomDelegate.h"
 #include "service/StarInfo.h"
+#include "shell/ui/LiveNotLoginViewDelegate.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "home/FansTopInfo.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScrollView.h"
-#include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewDelegate.h"
 #include "room/LumoraChatView.h"
+#include "service/FansTopInfo.h"
 #include "showroom/QivChatViewDelegate.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
-#include "home/FansTopInfo.h"
 #include "platform/ui/NSIndexPath.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UITableViewCell.h"
+#include "service/FansTopInfo.h"
 #include "shell/ui/LMImage.h"
 
 #include <memory>

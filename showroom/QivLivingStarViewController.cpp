@@ -7,15 +7,15 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
-#include "room/RoomDismissal.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "recharge/LMPayByAllViewController.h"
-#include "room/LiveNotLoginView.h"
+#include "room/RoomDismissal.h"
 #include "room/StarLiveRushSeatView.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/LiveInfo.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 using namespace lumora;
 

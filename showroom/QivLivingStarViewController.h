@@ -6,12 +6,12 @@
 #include "room/LiveChatSession.h"
 #include "room/LiveDisplayQueues.h"
 #include "room/LiveLoadingView.h"
-#include "room/LiveNotLoginViewDelegate.h"
 #include "room/LivePlaybackControl.h"
 #include "room/LivePlaybackHost.h"
 #include "room/StarLiveRushSeatViewDelegate.h"
 #include "service/HttpResponseParseResultDelegate.h"
 #include "service/StarInfo.h"
+#include "shell/ui/LiveNotLoginViewDelegate.h"
 #include "showroom/QivChatView.h"
 #include "showroom/QivLivingStarBottomView.h"
 

@@ -1,7 +1,7 @@
 #include "social/CFGalleryViewController.h"
 
-#include "account/WarningViewController.h"
 #include "shell/ui/BundleImage.h"
+#include "shell/ui/WarningViewController.h"
 #include "social/LeaveMsgViewController.h"
 
 using namespace lumora;

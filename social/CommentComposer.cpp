@@ -1,6 +1,5 @@
 #include "social/CommentComposer.h"
 
-#include "account/ServiceMessage.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextTrim.h"
@@ -12,6 +11,7 @@
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/ServiceMessage.h"
 #include "shell/ui/TextLengthLimit.h"
 
 #include <nlohmann/json.hpp>

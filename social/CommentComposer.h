@@ -1,5 +1,4 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIButton.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/UITextFieldDelegate.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UITextViewDelegate.h"
+#include "shell/ui/LoginRefresh.h"
 #include "social/TargetButton.h"
 
 #include <memory>

@@ -1,6 +1,5 @@
 #include "social/LeaveMessageViewController.h"
 
-#include "account/ServiceMessage.h"
 #include "platform/ui/UIScreen.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -8,6 +7,7 @@
 #include "shell/ui/AppShell.h"
 #include "shell/ui/CommonCode.h"
 #include "shell/ui/LeftMenuActions.h"
+#include "shell/ui/ServiceMessage.h"
 #include "social/BoardOpener.h"
 #include "social/ViewAlert.h"
 

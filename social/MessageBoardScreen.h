@@ -1,6 +1,6 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/foundation/Error.h"
+#include "shell/ui/LoginRefresh.h"
 #include "shell/ui/UniversalListViewController.h"
 #include "social/CommentComposer.h"
 #include "social/LeaveMessageCell.h"

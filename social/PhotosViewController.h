@@ -1,6 +1,6 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/ui/UIImagePickerController.h"
+#include "shell/ui/LoginRefresh.h"
 #include "social/PhotoAlbumScreen.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImagePickerController.h"
+#include "shell/ui/LoginRefresh.h"
 #include "shell/ui/RootViewController.h"
 #include "social/MyYACropImage.h"
 

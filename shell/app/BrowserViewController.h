@@ -1,5 +1,4 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/foundation/Notification.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIAlertView.h"
@@ -7,6 +6,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/web/UIWebView.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include <memory>
 #include <string>

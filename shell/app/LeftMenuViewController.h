@@ -1,6 +1,6 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "account/StoredLogin.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include "platform/ui/CircularProgressView.h"
 #include "platform/ui/UIButton.h"

@@ -1,5 +1,4 @@
 #pragma once
-#include "account/LoginRefresh.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/UIApplication.h"
@@ -9,6 +8,7 @@
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/ScreenRegistry.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/LoginRefresh.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -22,6 +22,7 @@
 #include "service/HttpRequestMethod.h"
 #include "shell/app/BrowserInstall.h"
 #include "shell/app/RoomPagesInstall.h"
+#include "shell/app/ShowRoomScreensInstall.h"
 #include "shell/app/GuideViewController.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LaunchKeys.h"
@@ -84,6 +85,7 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
         [](const std::string& starId) { return std::make_shared<WeekRankViewController>(starId); });
     installInAppBrowser();
     installRoomTabPages();
+    installShowRoomScreens();
     if (auto menu = showViewController<LeftMenuViewController>("leftMenuViewController"))
         menu->updateUserInfo();
 

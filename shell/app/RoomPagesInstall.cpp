@@ -1,10 +1,10 @@
 #include "shell/app/RoomPagesInstall.h"
 
 #include "account/UserInfoViewController.h"
-#include "account/WarningViewController.h"
 #include "home/FansTopView.h"
 #include "room/LiveTabPages.h"
 #include "room/RoomAccountScreens.h"
+#include "shell/ui/WarningViewController.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "account/WarningViewController.h"
+#include "shell/ui/WarningViewController.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Utf16.h"

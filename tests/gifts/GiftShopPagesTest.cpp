@@ -8,7 +8,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewRenderer.h"
-#include "room/LiveNotLoginView.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/testing/ViewQuery.h"
-#include "room/StarIsLive.h"
+#include "shell/ui/StarIsLive.h"
 
 
 class SongScreenTest : public GiftPanelTest {

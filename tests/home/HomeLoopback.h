@@ -8,6 +8,7 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "service/UserInfo.h"
+#include "shell/app/ShowRoomScreensInstall.h"
 
 
 class HomeLoopbackTest : public ServiceLoopbackTest {
@@ -22,6 +23,8 @@ protected:
         window->makeKeyAndVisible();
         lumora::UserDefaults::standardUserDefaults().removeObjectForKey("IOSLatestMessage");
         UserInfo::sharedInstance().isLogin = false;
+        // The home lists open the show room through the makers that the start-up installs.
+        installShowRoomScreens();
     }
     void TearDown() override
     {

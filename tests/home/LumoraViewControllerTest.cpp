@@ -5,10 +5,10 @@
 #include "account/LoginViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIScreen.h"
-#include "room/LiveNotLoginView.h"
+#include "platform/ui/testing/ViewQuery.h"
+#include "shell/ui/LiveNotLoginView.h"
 #include "shell/ui/PCStackMenu.h"
 #include "tests/shell/app/KeepRender.h"
-#include "platform/ui/testing/ViewQuery.h"
 
 namespace {
 

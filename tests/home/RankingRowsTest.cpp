@@ -1,6 +1,6 @@
-#include "home/FansTopInfo.h"
 #include "home/RankingRowDrawing.h"
 #include "home/StarTopInfo.h"
+#include "service/FansTopInfo.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,15 +1,15 @@
 #include "room/LivePlaybackControl.h"
 
-#include "room/StarIsLive.h"
-#include "tests/room/RoomPlaybackFakes.h"
-#include "player/front/LivePlayer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/Touches.h"
+#include "player/front/LivePlayer.h"
 #include "service/LiveInfo.h"
+#include "shell/ui/StarIsLive.h"
+#include "tests/room/RoomPlaybackFakes.h"
 
 #include <gtest/gtest.h>
 

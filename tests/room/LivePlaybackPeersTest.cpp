@@ -1,15 +1,15 @@
 #include "room/LivePlaybackControl.h"
 
-#include "room/StarIsLive.h"
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/NullSink.h"
+#include "player/front/LMPlayerView.h"
+#include "service/LiveInfo.h"
+#include "shell/ui/StarIsLive.h"
 #include "tests/player/engine/MediaFixtures.h"
 #include "tests/player/engine/RtmpServer.h"
 #include "tests/player/front/FrontTestKit.h"
 #include "tests/room/RoomPlaybackFakes.h"
 #include "tools/standin/StandinService.h"
-#include "player/front/LMPlayerView.h"
-#include "platform/media/AudioOutputRoute.h"
-#include "platform/media/NullSink.h"
-#include "service/LiveInfo.h"
 
 #include <gtest/gtest.h>
 

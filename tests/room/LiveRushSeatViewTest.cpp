@@ -8,10 +8,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewRenderer.h"
-#include "room/LiveNotLoginView.h"
 #include "room/RushSeatTickets.h"
 #include "service/SocketRequestMethod.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/LiveNotLoginView.h"
 #include "tools/standin/RushSeatDesk.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The room's tab view with its pages, the loading view over the video and the login overlay.
 #include "room/LiveLoadingView.h"
-#include "room/LiveNotLoginView.h"
 #include "room/LiveTabView.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIScreen.h"

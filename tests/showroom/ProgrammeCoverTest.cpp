@@ -2,6 +2,7 @@
 // asks for its play status and enters the stand-in's live show room, as a visitor or a member:
 // the stream's picture is drawn and a line of the room's chat reaches its page.
 #include "home/LumoraListView.h"
+#include "shell/app/ShowRoomScreensInstall.h"
 #include "showroom/QivLivingStarViewController.h"
 #include "showroom/StarCenterViewController.h"
 #include "tests/player/front/FrontTestKit.h"
@@ -31,6 +32,8 @@ protected:
         ASSERT_FALSE(ClientConfig::apply("webRoot = " + service.webRoot() + "\nimageHost = " + service.imageHost()));
         setAudioOutputRoute({std::make_shared<NullSink>(), 1});
         window->makeKeyAndVisible();
+        // The home list opens the show room through the makers that the start-up installs.
+        installShowRoomScreens();
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 // A visit to the stand-in's show room over its real chat socket and chat page: entering as a
 // visitor, the six kinds of lines the room acts on, the viewer's chat, the one alert, leaving.
-#include "tests/showroom/ShowRoomVisit.h"
 #include "tests/shell/app/KeepRender.h"
+#include "tests/showroom/ShowRoomVisit.h"
 
 #include "gifts/QivGiftView.h"
 #include "platform/net/Reachability.h"
@@ -9,10 +9,10 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
-#include "room/LiveNotLoginView.h"
 #include "room/StarLiveRushSeatView.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/ServerInfo.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 namespace {
 

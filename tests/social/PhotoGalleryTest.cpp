@@ -1,9 +1,9 @@
 #include "tests/social/PhotoScreensTest.h"
 
 #include "account/LoginViewController.h"
-#include "account/WarningViewController.h"
 #include "home/LumoraViewController.h"
 #include "platform/foundation/Log.h"
+#include "shell/ui/WarningViewController.h"
 #include "social/CFGalleryViewController.h"
 #include "social/LeaveMessageViewController.h"
 #include "social/PhotoBackViewController.h"

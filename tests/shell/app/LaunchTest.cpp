@@ -5,6 +5,8 @@
 #include "shell/app/GuideViewController.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LaunchKeys.h"
+#include "shell/ui/ShowRoomScreens.h"
+#include "showroom/QivLivingStarViewController.h"
 #include "stats/RADOzozu.h"
 #include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
@@ -154,6 +156,19 @@ TEST_F(LaunchTest, FirstLaunchShowsTheGuideAndStartsTheAgentAtOnce)
     auto rankings = AppShell::current()->showViewController("topViewController");
     EXPECT_TRUE(rankings);
     EXPECT_EQ(rankings, app->valueForKey("topViewController"));
+}
+
+TEST_F(LaunchTest, TheLaunchGivesTheHomeListsTheShowRoom)
+{
+    ShowRoomScreens::installRoom({});
+    UIApplication::sharedApplication().finishLaunching();
+    settle();
+
+    StarInfo star;
+    star.nickName = "午夜电台";
+    auto room = std::dynamic_pointer_cast<QivLivingStarViewController>(ShowRoomScreens::room(star));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->starItem().nickName, "午夜电台");
 }
 
 TEST_F(LaunchTest, TheLaunchInstallsTheSharedURLCacheThatAMemoryWarningEmpties)

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIView.h"
-#include "room/LiveNotLoginViewDelegate.h"
+#include "shell/ui/LiveNotLoginViewDelegate.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "account/WarningViewController.h"
+#include "shell/ui/WarningViewController.h"
 
 #include "shell/ui/TextLengthLimit.h"
 

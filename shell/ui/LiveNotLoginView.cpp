@@ -1,4 +1,4 @@
-#include "room/LiveNotLoginView.h"
+#include "shell/ui/LiveNotLoginView.h"
 
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
