@@ -33,6 +33,15 @@ protected:
         UserDefaults::standardUserDefaults().setInteger(4, "launchCount");
     }
 
+    // A survey left open stays attached to its window: take it down, as the user's answer would.
+    void TearDown() override
+    {
+        if (auto open = OTSBaseAlertVC::attachedTo(mainWindow.get()))
+            open->dismiss(false);
+        RunLoop::main().advance(std::chrono::seconds(1));
+        ServiceLoopbackTest::TearDown();
+    }
+
     void show(std::shared_ptr<UIViewController> content)
     {
         alert = std::make_shared<OTSBaseAlertVC>();

@@ -37,6 +37,16 @@ struct StackMenuFixture : ::testing::Test {
         screen->addSubview(content);
         screen->makeKeyAndVisible();
     }
+    // A menu left open holds itself through its overlay window: take it down, as a user's last
+    // tap would, so that it does not outlive its test.
+    ~StackMenuFixture() override
+    {
+        for (const auto& window : UIWindow::visibleWindows())
+            for (const auto& view : window->subviews())
+                if (auto menu = std::dynamic_pointer_cast<PCStackMenu>(view))
+                    menu->dismiss();
+        RunLoop::main().advance(seconds(1));
+    }
 
     // Three title cards 40 pt high fanned from (100, 300) on the screen.
     std::shared_ptr<PCStackMenu> open(int direction = 0)
