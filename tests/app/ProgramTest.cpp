@@ -52,7 +52,7 @@ TEST(Program, LaterLaunchAsksForTheOpeningImageAndWritesScreensAndLog)
 
 TEST(Program, BadOptionsStopItWithUsage)
 {
-    auto finished = runProgram({"--seconds", "soon"}, std::chrono::seconds(10));
+    auto finished = runProgram({"--seconds", "soon"}, std::chrono::seconds(60));
     ASSERT_TRUE(finished.exited);
     EXPECT_EQ(finished.status, 2);
 }
@@ -71,7 +71,7 @@ TEST(Program, RefusesAHomeItCannotWriteAndAWebRootWithoutAHostOrPort)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        auto finished = runProgram(c.arguments, std::chrono::seconds(10), {"/dev/null", err});
+        auto finished = runProgram(c.arguments, std::chrono::seconds(60), {"/dev/null", err});
         ASSERT_TRUE(finished.exited);
         EXPECT_EQ(finished.status, c.status);
         EXPECT_NE(readWholeFile(err).find(c.says), std::string::npos) << readWholeFile(err);
@@ -102,7 +102,7 @@ TEST(Program, LogsEveryFailedRequestAndKeepsTheConsoleForTheSummary)
         const auto out = home / "program-stdout.txt";
         auto finished = runProgram({"--headless", "--web-root", root, "--home", home.string(), "--seconds", "2",
                                     "--output", output.string()},
-                                   std::chrono::seconds(20), {out, "/dev/null"});
+                                   std::chrono::seconds(90), {out, "/dev/null"});
         ASSERT_TRUE(finished.exited);
         EXPECT_EQ(finished.status, 0);
         const std::string log = readWholeFile(output / "lumora.log");

@@ -421,7 +421,9 @@ TEST(PhotoGallerySourceTest, LocalPhotosAreReadFromTheBundleAndAnUnknownSourceTy
     gallery->setArrPhotos(records);
     gallery->view();
     gallery->viewWillAppear(false);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return gallery->currentPhoto()->hasFullsizeLoaded(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return gallery->currentPhoto() && gallery->currentPhoto()->hasFullsizeLoaded(); },
+        std::chrono::seconds(5)));
     EXPECT_EQ(gallery->currentPhoto()->thumbnail()->pixelWidth(), 186);
     EXPECT_EQ(gallery->photoViews()[0]->imageView()->image(), gallery->currentPhoto()->fullsize());
 
