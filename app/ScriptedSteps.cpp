@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <map>
 #include <sstream>
+#include <typeinfo>
 
 namespace lumora {
 namespace {
@@ -121,6 +124,25 @@ bool withinReach(UIWindow& window, const std::shared_ptr<UIView>& view)
     const auto reached = window.hitTest(view->convertPointToWindow({bounds.midX(), bounds.midY()}), nullptr);
     return reached && (reached == view || reached->isDescendantOfView(view.get()) ||
                        view->isDescendantOfView(reached.get()));
+}
+
+// The kind of view a finger at the middle of the given one would reach, for a step that fell
+// short: what lies over the view.
+std::string whatATapReaches(UIWindow& window, UIView& view)
+{
+    const CGRect bounds = view.bounds();
+    const auto reached = window.hitTest(view.convertPointToWindow({bounds.midX(), bounds.midY()}), nullptr);
+    if (!reached)
+        return "nothing in this window";
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(*reached).name(), nullptr, nullptr, &status), &std::free);
+    const std::string type = status == 0 ? name.get() : typeid(*reached).name();
+    const CGRect frame = reached->convertRectToView(reached->bounds(), nullptr);
+    std::ostringstream said;
+    said << "a " << type << " at (" << frame.minX() << ", " << frame.minY() << ", " << frame.width() << " x "
+         << frame.height() << ")";
+    return said.str();
 }
 
 std::shared_ptr<UITextField> shownTextField(UIWindow& window, int index)
@@ -279,7 +301,10 @@ ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep&
         if (m_waitStartedAt < 0)
             m_waitStartedAt = now;
         auto shown = topmostShowing(window, step.text);
-        return waitFor(shown && withinReach(window, shown), step, now, "nothing within reach showed");
+        const Outcome outcome = waitFor(shown && withinReach(window, shown), step, now, "nothing within reach showed");
+        if (outcome == Outcome::FellShort && shown)
+            Log::write("a tap on \"" + step.text + "\" would reach " + whatATapReaches(window, *shown));
+        return outcome;
     }
     case Action::WaitPage: {
         if (m_waitStartedAt < 0)

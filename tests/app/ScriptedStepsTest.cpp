@@ -151,9 +151,12 @@ TEST(ScriptedSteps, AStepThatCannotBeDoneFallsShortAndNamesItself)
         StepsWindow covered;
         covered.window->addSubview(std::make_shared<UIView>(CGRectMake(0, 0, 320, 80)));
         auto steps = covered.steps("0 wait 2 开始\n+0 wait-reach 2 开始\n");
+        LogCapture log;
         steps.playDue(*covered.window, 1);
         EXPECT_EQ(steps.playDue(*covered.window, 3.5), ScriptedSteps::Progress::FellShort);
         EXPECT_EQ(steps.shortfall(), "step 2 (line 2) fell short: nothing within reach showed \"开始\" within 2 s");
+        // The log says what lies over it.
+        EXPECT_TRUE(log.contains("a tap on \"开始\" would reach a lumora::UIView at (0, 0, 320 x 80)"));
     }
 
     StepsWindow screen;
