@@ -281,7 +281,9 @@ void DrawerController::moveTo(double target, bool animated, std::function<void(b
                 return;
             }
             int step = ++self->m_step;
-            self->applyFraction(start + (target - start) * step / steps);
+            // The last step lands on the target itself: a remainder of the arithmetic would
+            // leave a closed drawer's touch shield over the centre.
+            self->applyFraction(step >= steps ? target : start + (target - start) * step / steps);
             if (step >= steps)
                 self->finishMovement(true);
         },

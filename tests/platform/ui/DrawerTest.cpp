@@ -143,6 +143,23 @@ TEST_F(DrawerFixture, CloseDuringOpeningInterruptsIt)
     EXPECT_EQ(drawer->openSide(), DrawerSide::None);
 }
 
+// Closed from anywhere along its opening (a menu row tapped while the menu still slides in), the
+// centre ends exactly in place and takes touches again: nothing of the open drawer stays over it.
+TEST_F(DrawerFixture, ClosedFromAnyPointOfItsOpeningTheCentreTakesTouchesAgain)
+{
+    for (double openedFor : {0.02, 0.05, 0.07, 0.1, 0.13, 0.17, 0.19}) {
+        SCOPED_TRACE(openedFor);
+        drawer->openDrawerSide(DrawerSide::Left, true);
+        RunLoop::main().advance(seconds(openedFor));
+        drawer->closeDrawerAnimated(true);
+        RunLoop::main().advance(seconds(0.3));
+        EXPECT_EQ(centerX(), 0);
+        auto reached = window->hitTest(CGPointMake(160, 300), nullptr);
+        ASSERT_TRUE(reached);
+        EXPECT_TRUE(reached == center->view() || reached->isDescendantOfView(center->view().get()));
+    }
+}
+
 TEST_F(DrawerFixture, ReplacingTheCentreSwapsAppearanceAndClosesTheDrawer)
 {
     drawer->openDrawerSide(DrawerSide::Left, false);
