@@ -117,11 +117,17 @@ std::shared_ptr<UIView> topmostShowing(UIWindow& window, const std::string& text
     return found;
 }
 
+// What a finger at the middle of the view would touch.
+std::shared_ptr<UIView> reachedAtMiddle(UIWindow& window, UIView& view)
+{
+    const CGRect bounds = view.bounds();
+    return window.hitTest(view.convertPointToWindow({bounds.midX(), bounds.midY()}), nullptr);
+}
+
 // A finger at the middle of the view would reach it or the control it lies in.
 bool withinReach(UIWindow& window, const std::shared_ptr<UIView>& view)
 {
-    const CGRect bounds = view->bounds();
-    const auto reached = window.hitTest(view->convertPointToWindow({bounds.midX(), bounds.midY()}), nullptr);
+    const auto reached = reachedAtMiddle(window, *view);
     return reached && (reached == view || reached->isDescendantOfView(view.get()) ||
                        view->isDescendantOfView(reached.get()));
 }
@@ -130,8 +136,7 @@ bool withinReach(UIWindow& window, const std::shared_ptr<UIView>& view)
 // short: what lies over the view.
 std::string whatATapReaches(UIWindow& window, UIView& view)
 {
-    const CGRect bounds = view.bounds();
-    const auto reached = window.hitTest(view.convertPointToWindow({bounds.midX(), bounds.midY()}), nullptr);
+    const auto reached = reachedAtMiddle(window, view);
     if (!reached)
         return "nothing in this window";
     int status = 0;
