@@ -21,6 +21,7 @@
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/DeviceInfo.h"
 #include "shell/ui/HomeScreen.h"
+#include "shell/ui/PlatformLogins.h"
 
 #include <nlohmann/json.hpp>
 
@@ -285,15 +286,18 @@ void LoginViewController::QQAction(UIButton*)
         showMessage("请先检查您的网络");
         return;
     }
-    QQLogin_auth = TecentShareAuth::initWithDelegate(self());
+    QQLogin_auth = PlatformLogins::qq(self());
+    if (!QQLogin_auth)
+        return;
     QQLogin_auth->Logout();
     QQLogin_auth->TestShowLogin();
 }
 
 void LoginViewController::sinaAction(UIButton*)
 {
-    sinaLogin_auth = SinaWeiboAuth::initWithDelegate(self());
-    sinaLogin_auth->TestShowLogin();
+    sinaLogin_auth = PlatformLogins::weibo(self());
+    if (sinaLogin_auth)
+        sinaLogin_auth->TestShowLogin();
 }
 
 void LoginViewController::thirdPartLogin(const std::string& openId, const std::string& partner)

@@ -10,9 +10,10 @@
 #include "platform/ui/UITextFieldDelegate.h"
 #include "shell/ui/ChosenLookCell.h"
 #include "shell/ui/LoginRefresh.h"
+#include "shell/ui/PlatformLogin.h"
 #include "shell/ui/RootViewController.h"
-#include "social/SinaWeiboAuth.h"
-#include "social/TecentShareAuth.h"
+#include "shell/ui/SinaWeiBoLoginShareDelegate.h"
+#include "shell/ui/TecentLoginShareDelegate.h"
 
 #include <memory>
 #include <optional>
@@ -113,6 +114,6 @@ private:
     std::weak_ptr<LoginRefresh> m_delegate;
     std::shared_ptr<lumora::ProgressHUD> m_hud;
     std::shared_ptr<RegisterViewController> m_registerVC;
-    std::shared_ptr<TecentShareAuth> QQLogin_auth;
-    std::shared_ptr<SinaWeiboAuth> sinaLogin_auth;
+    std::shared_ptr<PlatformLogin> QQLogin_auth;
+    std::shared_ptr<PlatformLogin> sinaLogin_auth;
 };

@@ -19,7 +19,7 @@
 #include "shell/ui/AppShell.h"
 #include "shell/ui/HomeScreen.h"
 #include "shell/ui/LeftMenuActions.h"
-#include "social/UploadPicEditViewController.h"
+#include "shell/ui/SocialScreens.h"
 
 #include <nlohmann/json.hpp>
 
@@ -141,14 +141,12 @@ void ModifyInfoViewController::actionSheetClickedButtonAtIndex(UIActionSheet* ac
 void ModifyInfoViewController::imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController* picker,
                                                                                   const PickedMedia& info)
 {
-    auto upload = std::make_shared<UploadPicEditViewController>();
-    upload->setImage(info.originalImage);
-    upload->setSourcetype(sourceType);
     auto self = std::static_pointer_cast<ModifyInfoViewController>(shared_from_this());
-    upload->setPhotoRefresh(self);
+    auto upload = SocialScreens::avatarUpload(info.originalImage, sourceType, self);
     // The upload screen comes once the picker has gone, on the next turn of the run loop.
     picker->dismissViewControllerAnimated(true, [self, upload] {
-        RunLoop::main().post([self, upload] { self->presentViewController(upload); });
+        if (upload)
+            RunLoop::main().post([self, upload] { self->presentViewController(upload); });
     });
 }
 

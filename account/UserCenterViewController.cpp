@@ -10,7 +10,6 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
-#include "recharge/LMPayByAllViewController.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
@@ -18,9 +17,9 @@
 #include "shell/ui/AppShell.h"
 #include "shell/ui/DeviceInfo.h"
 #include "shell/ui/LeftMenuActions.h"
+#include "shell/ui/RechargeScreens.h"
 #include "shell/ui/ServiceMessage.h"
-#include "social/LeaveMessageViewController.h"
-#include "social/PhotosViewController.h"
+#include "shell/ui/SocialScreens.h"
 
 #include <nlohmann/json.hpp>
 
@@ -248,24 +247,16 @@ void UserCenterViewController::openUserList(const std::string& key)
 void UserCenterViewController::actionMyMessage(UIButton*)
 {
     auto self = std::static_pointer_cast<UserCenterViewController>(shared_from_this());
-    openChild("leaveMessageViewController", [self](UIViewController& child) {
-        if (auto board = dynamic_cast<LeaveMessageViewController*>(&child)) {
-            board->setPreView(self);
-            board->setUserID(self->ID);
-            board->setIsOther(self->isOther);
-            board->setUserCenterRefresh(self);
-            board->freshData(self);
-        }
+    openChild("leaveMessageViewController", [self](UIViewController& board) {
+        SocialScreens::setUpOwnBoard(board, {self->ID, self->isOther, self, self});
     });
 }
 
 void UserCenterViewController::actionPhotos(UIButton*)
 {
-    auto album = std::make_shared<PhotosViewController>();
-    album->setUserID(ID);
-    album->setIsOther(isOther);
-    album->setUserCenterRefresh(std::static_pointer_cast<UserCenterViewController>(shared_from_this()));
-    presentViewController(album, true);
+    auto album = SocialScreens::album(ID, isOther, std::static_pointer_cast<UserCenterViewController>(shared_from_this()));
+    if (album)
+        presentViewController(album, true);
 }
 
 void UserCenterViewController::actionTopUp(UIButton*)
@@ -274,8 +265,9 @@ void UserCenterViewController::actionTopUp(UIButton*)
         roomTapped();
         return;
     }
-    auto hub = std::make_shared<LMPayByAllViewController>();
-    hub->setIsBack(true);
+    auto hub = RechargeScreens::presentedHub();
+    if (!hub)
+        return;
     hub->isRemoveFromSuperview = true;
     presentViewController(hub, true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "account/ProfilePage.h"
 #include "platform/ui/UIScrollView.h"
-#include "social/BoardOpener.h"
+#include "shell/ui/BoardOpener.h"
 
 #include <memory>
 #include <string>

@@ -7,9 +7,9 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/webimage/WebImageManager.h"
-#include "room/LiveViewController.h"
 #include "service/UserInfo.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/RoomScreens.h"
 
 using namespace lumora;
 
@@ -68,9 +68,10 @@ void UserCenterViewController::openLiveRoom(const StarInfo& star)
 {
     auto window = UIApplication::sharedApplication().keyWindow();
     auto root = window ? window->rootViewController() : nullptr;
-    if (!root)
+    auto room = root ? RoomScreens::liveRoom(star) : nullptr;
+    if (!room)
         return;
-    root->presentViewController(std::make_shared<LiveViewController>(star), true,
+    root->presentViewController(room, true,
                                 [] { UIApplication::sharedApplication().setStatusBarHidden(true); });
 }
 

@@ -2,10 +2,9 @@
 
 #include "account/BackButton.h"
 #include "platform/ui/UIApplication.h"
-#include "room/LiveViewController.h"
 #include "shell/ui/BundleImage.h"
-#include "social/LeaveMsgViewController.h"
-#include "social/UserPhotosViewController.h"
+#include "shell/ui/RoomScreens.h"
+#include "shell/ui/SocialScreens.h"
 
 using namespace lumora;
 
@@ -40,19 +39,14 @@ void UserInfoViewController::setIsFollow(bool follow)
 
 void UserInfoViewController::actionPhotos(UIButton*)
 {
-    auto album = std::make_shared<UserPhotosViewController>();
-    album->setUserID(ID);
-    album->setIsOther(true);
-    presentViewController(album, false);
+    if (auto album = SocialScreens::otherAlbum(ID))
+        presentViewController(album, false);
 }
 
 void UserInfoViewController::actionMyMessage(UIButton*)
 {
-    auto board = std::make_shared<LeaveMsgViewController>();
-    board->setPreView(weak_from_this());
-    board->setUserID(ID);
-    board->setIsOther(true);
-    presentViewController(board, false);
+    if (auto board = SocialScreens::otherBoard(ID, weak_from_this()))
+        presentViewController(board, false);
 }
 
 void UserInfoViewController::openLiveRoom(const StarInfo& star)
@@ -62,6 +56,6 @@ void UserInfoViewController::openLiveRoom(const StarInfo& star)
         dismissViewControllerAnimated(true, [room, star] { room->changeStarLive(star); });
         return;
     }
-    presentViewController(std::make_shared<LiveViewController>(star), true,
-                          [] { UIApplication::sharedApplication().setStatusBarHidden(true); });
+    if (auto liveRoom = RoomScreens::liveRoom(star))
+        presentViewController(liveRoom, true, [] { UIApplication::sharedApplication().setStatusBarHidden(true); });
 }

@@ -5,10 +5,10 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/BoardOpener.h"
 #include "shell/ui/CommonCode.h"
 #include "shell/ui/LeftMenuActions.h"
 #include "shell/ui/ServiceMessage.h"
-#include "social/BoardOpener.h"
 #include "social/ViewAlert.h"
 
 #include <algorithm>

@@ -1,31 +1,19 @@
 #pragma once
 #include "platform/sdk/SinaWeibo.h"
 #include "platform/ui/UIImage.h"
+#include "shell/ui/PlatformLogin.h"
+#include "shell/ui/SinaWeiBoLoginShareDelegate.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
 
-// What the Weibo wrapper tells its owner; every method is optional.
-class SinaWeiBoLoginShareDelegate {
-public:
-    virtual ~SinaWeiBoLoginShareDelegate() = default;
-    // A stored authorisation is usable: no login page was shown.
-    virtual void SinaWeiBoAccountExist(const std::string& userId) {}
-    // A fresh login.
-    virtual void SinaWeiBoLoginOK(const std::string& userId) {}
-    virtual void SinaWeiBoLogout() {}
-    virtual void SinaWeiBoLoginCancel() {}
-    virtual void SinaWeiBoLoginFail() {}
-    // A status post ended: 1 and "分享微博成功！", or 0 and "分享微博失败！".
-    virtual void ShareSinaWeiboResult(int result, const std::string& desc) {}
-};
-
 // The Weibo account: authorises it (a stored authorisation under `SinaWeiboAuthData` answers at
 // once, otherwise Weibo's login page), keeps a granted login, and posts statuses. Every wrapper
 // shares the process's one Weibo client, and the newest wrapper hears it.
-class SinaWeiboAuth : public lumora::SinaWeiboDelegate,
+class SinaWeiboAuth : public PlatformLogin,
+                      public lumora::SinaWeiboDelegate,
                       public lumora::SinaWeiboRequestDelegate,
                       public std::enable_shared_from_this<SinaWeiboAuth> {
 public:
@@ -41,8 +29,8 @@ public:
     void setM_delegate(std::weak_ptr<SinaWeiBoLoginShareDelegate> delegate) { m_delegateRef = std::move(delegate); }
 
     // A usable stored authorisation reports SinaWeiBoAccountExist; otherwise log out and log in.
-    void TestShowLogin();
-    void Logout();
+    void TestShowLogin() override;
+    void Logout() override;
     // Posts `text` (left out when empty) as a status, with the picture when there is one.
     void shareTextAndImage(const std::string& text, const std::shared_ptr<lumora::UIImage>& image);
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/sdk/QQOAuth.h"
 #include "platform/ui/UIImage.h"
+#include "shell/ui/PlatformLogin.h"
+#include "shell/ui/TecentLoginShareDelegate.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -8,25 +10,13 @@
 #include <string>
 #include <vector>
 
-// What the QQ wrapper tells its owner; every method is optional.
-class TecentLoginShareDelegate {
-public:
-    virtual ~TecentLoginShareDelegate() = default;
-    // A stored authorisation is usable: no authorisation was asked for.
-    virtual void TecentAccountExist(const std::string& openId) {}
-    // A fresh authorisation.
-    virtual void TecentLoginLoginOK(const std::string& openId) {}
-    // The authorisation did not complete; `cancelled` when the user turned it down.
-    virtual void TecentLoginLogCancel(bool cancelled) {}
-    virtual void TeecentHaveNotNetWork() {}
-    virtual void TecentLoginLogOut() {}
-};
-
 // The QQ account: authorises it (a stored authorisation under `TecentAuthData` answers at once,
 // otherwise QQ's authorisation inside the app), keeps a granted one, posts pictures to Tencent
 // Weibo and shares news to QQ zone. Every wrapper shares the process's one QQ client, and the
 // newest wrapper hears it.
-class TecentShareAuth : public lumora::QQSessionDelegate, public std::enable_shared_from_this<TecentShareAuth> {
+class TecentShareAuth : public PlatformLogin,
+                        public lumora::QQSessionDelegate,
+                        public std::enable_shared_from_this<TecentShareAuth> {
 public:
     static constexpr const char* kAuthDataKey = "TecentAuthData";
     // The QQ zone result codes this client names.
@@ -50,8 +40,8 @@ public:
 
     // A usable stored authorisation reports TecentAccountExist; otherwise QQ is asked for the
     // permissions, inside the app.
-    void TestShowLogin();
-    void Logout();
+    void TestShowLogin() override;
+    void Logout() override;
     // A Tencent Weibo post of the picture with the text; an "api调用失败" alert when the client
     // cannot send it.
     void shareToQWeibo(const std::string& text, const std::shared_ptr<lumora::UIImage>& image);

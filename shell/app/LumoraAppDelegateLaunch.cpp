@@ -21,8 +21,11 @@
 #include "service/ClientConfig.h"
 #include "service/HttpRequestMethod.h"
 #include "shell/app/BrowserInstall.h"
+#include "shell/app/RechargeScreensInstall.h"
 #include "shell/app/RoomPagesInstall.h"
+#include "shell/app/RoomScreensInstall.h"
 #include "shell/app/ShowRoomScreensInstall.h"
+#include "shell/app/SocialScreensInstall.h"
 #include "shell/app/GuideViewController.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LaunchKeys.h"
@@ -86,6 +89,9 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
     installInAppBrowser();
     installRoomTabPages();
     installShowRoomScreens();
+    installRechargeScreens();
+    installRoomScreens();
+    installSocialScreens();
     if (auto menu = showViewController<LeftMenuViewController>("leftMenuViewController"))
         menu->updateUserInfo();
 

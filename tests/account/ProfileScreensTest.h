@@ -21,6 +21,9 @@
 #include "shell/app/LMNavigationController.h"
 #include "shell/app/LeftMenuViewController.h"
 #include "shell/app/LumoraAppDelegate.h"
+#include "shell/app/RechargeScreensInstall.h"
+#include "shell/app/RoomScreensInstall.h"
+#include "shell/app/SocialScreensInstall.h"
 #include "shell/ui/AppShell.h"
 #include "tools/standin/ProfileDesk.h"
 
@@ -39,6 +42,10 @@ protected:
         app = std::make_shared<LumoraAppDelegate>();
         lumora::UIApplication::sharedApplication().setDelegate(app);
         AppShell::install(app);
+        // The profiles open other subsystems' screens through the makers the start-up installs.
+        installRechargeScreens();
+        installRoomScreens();
+        installSocialScreens();
         app->window = std::make_shared<lumora::UIWindow>(lumora::UIScreen::mainScreen().bounds());
         menu = std::dynamic_pointer_cast<LeftMenuViewController>(app->showViewController("leftMenuViewController"));
         auto home = app->showViewController("lumoraViewController");

@@ -1,6 +1,8 @@
 #include "account/UserCenterViewController.h"
 
 #include "account/ModifyInfoViewController.h"
+#include "recharge/LMPayByAllViewController.h"
+#include "social/PhotosViewController.h"
 #include "tests/account/ProfileScreensTest.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -182,6 +184,25 @@ TEST_F(UserCenterViewControllerTest, TheOtherModeShowsAnotherUserWithoutOwnContr
     EXPECT_FALSE(centre->followbtn->isUserInteractionEnabled());
     EXPECT_TRUE(waitFor([&] { return centre->headimage->image() != nullptr; }));
     keepRender(*centre->view(), "user-centre-other.png");
+}
+
+TEST_F(UserCenterViewControllerTest, TheOwnCentreOpensTheRechargeHubAndTheOwnAlbum)
+{
+    logIn();
+    auto centre = ownCentre();
+    centre->actionTopUp(centre->topupbtn.get());
+    auto hub = std::dynamic_pointer_cast<LMPayByAllViewController>(centre->presentedViewController());
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(hub->isBack());
+    EXPECT_TRUE(hub->isRemoveFromSuperview);
+    centre->dismissViewControllerAnimated(false);
+    advance(1);
+
+    centre->actionPhotos(centre->showphotobtn.get());
+    auto album = std::dynamic_pointer_cast<PhotosViewController>(centre->presentedViewController());
+    ASSERT_TRUE(album);
+    EXPECT_EQ(album->userID(), kDemoUser);
+    EXPECT_FALSE(album->isOther());
 }
 
 TEST_F(UserCenterViewControllerTest, TheEditButtonSlidesTheProfileEditorInWithoutTheDrawersMenu)

@@ -3,7 +3,10 @@
 #include "account/LevelIconPage.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIAlertView.h"
+#include "room/LiveViewController.h"
 #include "service/StarInfo.h"
+#include "social/LeaveMsgViewController.h"
+#include "social/UserPhotosViewController.h"
 #include "tests/account/ProfileScreensTest.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +128,41 @@ TEST_F(UserInfoViewControllerTest, TheRoomButtonGoesBackToTheRoomUnderThePage)
     }));
     EXPECT_EQ(room->changedTo, std::vector<std::string>{"60001"});
     EXPECT_EQ(room->presentedViewController(), nullptr);
+}
+
+TEST_F(UserInfoViewControllerTest, ThePageOpensTheUsersAlbumAndBoardOverItself)
+{
+    logIn();
+    auto page = presentPage(kLiveStar);
+    page->actionPhotos(page->showphotobtn.get());
+    auto album = std::dynamic_pointer_cast<UserPhotosViewController>(page->presentedViewController());
+    ASSERT_TRUE(album);
+    EXPECT_EQ(album->userID(), kLiveStar);
+    EXPECT_TRUE(album->isOther());
+    page->dismissViewControllerAnimated(false);
+    advance(1);
+
+    page->actionMyMessage(page->messagebtn.get());
+    auto board = std::dynamic_pointer_cast<LeaveMsgViewController>(page->presentedViewController());
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->userID, kLiveStar);
+    EXPECT_TRUE(board->isOther);
+}
+
+TEST_F(UserInfoViewControllerTest, WithoutARoomUnderItThePageOpensTheStarsRoomOverItself)
+{
+    logIn();
+    service.setReply("MobileService.UserService.getUserInfo",
+                     {{"status", 1}, {"data", {{"userId", kLiveStar}, {"roomId", "60001"}, {"status", 1}, {"userName", "xiaolu"}}}});
+    auto page = std::make_shared<UserInfoViewController>();
+    page->setID(kLiveStar);
+    drawer->presentViewController(page, false);
+    ASSERT_TRUE(waitFor([&] { return page->isLiving; }));
+    page->actionRoom(page->intoShowRoom.get());
+    ASSERT_TRUE(waitFor([&] { return page->presentedViewController() != nullptr; }));
+    auto liveRoom = std::dynamic_pointer_cast<LiveViewController>(page->presentedViewController());
+    ASSERT_TRUE(liveRoom);
+    EXPECT_EQ(liveRoom->curItem().roomId, "60001");
 }
 
 TEST_F(UserInfoViewControllerTest, AUserWithoutARoomOrNotLive)

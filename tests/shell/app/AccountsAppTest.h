@@ -7,6 +7,7 @@
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LMNavigationController.h"
 #include "shell/app/LumoraAppDelegate.h"
+#include "shell/app/SocialScreensInstall.h"
 #include "tests/service/ServiceLoopback.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -30,6 +31,8 @@ protected:
         app = std::make_shared<LumoraAppDelegate>();
         lumora::UIApplication::sharedApplication().setDelegate(app);
         AppShell::install(app);
+        // The login screen's platform logins come through the makers the start-up installs.
+        installSocialScreens();
         app->window = std::make_shared<lumora::UIWindow>(lumora::UIScreen::mainScreen().bounds());
         settings = std::dynamic_pointer_cast<MoreViewController>(app->showViewController("moreViewController"));
         menu = app->showViewController("leftMenuViewController");

@@ -1,12 +1,19 @@
 #include "shell/app/LumoraAppDelegate.h"
 
 #include "account/LoginViewController.h"
+#include "recharge/LMPayByAllViewController.h"
+#include "room/LiveViewController.h"
 #include "shell/app/ConnectProgress.h"
 #include "shell/app/GuideViewController.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LaunchKeys.h"
+#include "shell/ui/PlatformLogins.h"
+#include "shell/ui/RechargeScreens.h"
+#include "shell/ui/RoomScreens.h"
 #include "shell/ui/ShowRoomScreens.h"
+#include "shell/ui/SocialScreens.h"
 #include "showroom/QivLivingStarViewController.h"
+#include "social/UserPhotosViewController.h"
 #include "stats/RADOzozu.h"
 #include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
@@ -169,6 +176,27 @@ TEST_F(LaunchTest, TheLaunchGivesTheHomeListsTheShowRoom)
     auto room = std::dynamic_pointer_cast<QivLivingStarViewController>(ShowRoomScreens::room(star));
     ASSERT_TRUE(room);
     EXPECT_EQ(room->starItem().nickName, "午夜电台");
+}
+
+TEST_F(LaunchTest, TheLaunchGivesTheAccountScreensWhatTheyOpenOfOtherSubsystems)
+{
+    RechargeScreens::presentedHub.install({});
+    RoomScreens::liveRoom.install({});
+    SocialScreens::otherAlbum.install({});
+    PlatformLogins::qq.install({});
+    UIApplication::sharedApplication().finishLaunching();
+    settle();
+
+    auto hub = std::dynamic_pointer_cast<LMPayByAllViewController>(RechargeScreens::presentedHub());
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(hub->isBack());
+    StarInfo star;
+    star.roomId = "60001";
+    auto room = std::dynamic_pointer_cast<LiveViewController>(RoomScreens::liveRoom(star));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->curItem().roomId, "60001");
+    EXPECT_TRUE(std::dynamic_pointer_cast<UserPhotosViewController>(SocialScreens::otherAlbum("7")));
+    EXPECT_TRUE(PlatformLogins::qq({}));
 }
 
 TEST_F(LaunchTest, TheLaunchInstallsTheSharedURLCacheThatAMemoryWarningEmpties)

@@ -1,0 +1,4 @@
+#pragma once
+
+// Gives the profiles the recharge hub they open.
+void installRechargeScreens();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Gives the profiles the live room they open.
+void installRoomScreens();
