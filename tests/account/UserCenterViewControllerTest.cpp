@@ -191,18 +191,22 @@ TEST_F(UserCenterViewControllerTest, TheOwnCentreOpensTheRechargeHubAndTheOwnAlb
     logIn();
     auto centre = ownCentre();
     centre->actionTopUp(centre->topupbtn.get());
+    advance(1);
     auto hub = std::dynamic_pointer_cast<LMPayByAllViewController>(centre->presentedViewController());
     ASSERT_TRUE(hub);
     EXPECT_TRUE(hub->isBack());
     EXPECT_TRUE(hub->isRemoveFromSuperview);
+    keepScreenRender("user-centre-recharge-hub.png");
     centre->dismissViewControllerAnimated(false);
     advance(1);
 
     centre->actionPhotos(centre->showphotobtn.get());
+    advance(1);
     auto album = std::dynamic_pointer_cast<PhotosViewController>(centre->presentedViewController());
     ASSERT_TRUE(album);
     EXPECT_EQ(album->userID(), kDemoUser);
     EXPECT_FALSE(album->isOther());
+    keepScreenRender("user-centre-own-album.png");
 }
 
 TEST_F(UserCenterViewControllerTest, TheEditButtonSlidesTheProfileEditorInWithoutTheDrawersMenu)
