@@ -116,8 +116,9 @@ std::string LumoraIAPHelper::productIdentifier(const std::string& suffix)
 
 const std::shared_ptr<LumoraIAPHelper>& LumoraIAPHelper::shareHelper()
 {
-    static const std::shared_ptr<LumoraIAPHelper> helper = std::make_shared<LumoraIAPHelper>();
-    return helper;
+    // Never destroyed: the store's panels may still ask for it at exit.
+    static const auto* helper = new std::shared_ptr<LumoraIAPHelper>(std::make_shared<LumoraIAPHelper>());
+    return *helper;
 }
 
 LumoraIAPHelper::LumoraIAPHelper()

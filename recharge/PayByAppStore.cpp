@@ -24,8 +24,9 @@ constexpr const char* kRestoreDisabled = "VARuz_ADA_Vavazu.bundle/restorerefresh
 // the newest, the one on top, shows the overlay and the alerts, so that one result is told once.
 std::vector<const PayByAppStore*>& appStorePanels()
 {
-    static std::vector<const PayByAppStore*> panels;
-    return panels;
+    // Never destroyed: a panel still alive at exit erases itself after static destruction.
+    static auto* panels = new std::vector<const PayByAppStore*>;
+    return *panels;
 }
 
 } // namespace

@@ -140,8 +140,8 @@ std::optional<Error> SKPaymentTransaction::error() const
 
 SKPaymentQueue& SKPaymentQueue::defaultQueue()
 {
-    static SKPaymentQueue queue;
-    return queue;
+    static auto* queue = new SKPaymentQueue; // never destroyed: observers may leave at exit
+    return *queue;
 }
 
 // The kept transactions of the current home, read again when the home changed.
@@ -238,9 +238,11 @@ void SKPaymentQueue::answerKeptPayments(State& s)
 
 void SKPaymentQueue::removeTransactionObserver(const SKPaymentTransactionObserver* observer)
 {
+    // Only the state in use can hold it; reading the home again is needless and, at exit, too late.
     std::lock_guard lock(m_mutex);
-    auto& observers = state().observers;
-    std::erase_if(observers, [observer](const auto& known) {
+    if (!m_state)
+        return;
+    std::erase_if(m_state->observers, [observer](const auto& known) {
         auto alive = known.lock();
         return !alive || alive.get() == observer;
     });

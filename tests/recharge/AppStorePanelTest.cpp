@@ -18,6 +18,9 @@ using namespace lumora::uitest;
 
 namespace {
 
+// Made before any of the store's own statics, so destroyed after them at exit.
+std::shared_ptr<PayByAppStore> keptPastTheStoresStatics;
+
 class AppStorePanelTest : public StoreFixture {
 protected:
     void SetUp() override
@@ -242,3 +245,19 @@ TEST_F(AppStorePanelTest, WithTheHubsPanelUnderneathOneResultIsToldOnce)
 }
 
 } // namespace
+
+TEST_F(AppStorePanelTest, APanelStillAliveAtExitLeavesQuietly)
+{
+    // A presentation still pending at exit keeps its panel past the store's statics. The exit
+    // runs in a fresh run of this test alone: a fork would copy locks other threads hold.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            keptPastTheStoresStatics = panel;
+            panel.reset();
+            store.reset();
+            screen.reset();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
