@@ -139,10 +139,11 @@ std::string whatATapReaches(UIWindow& window, UIView& view)
     const auto reached = reachedAtMiddle(window, view);
     if (!reached)
         return "nothing in this window";
+    const UIView& reachedView = *reached;
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(typeid(*reached).name(), nullptr, nullptr, &status), &std::free);
-    const std::string type = status == 0 ? name.get() : typeid(*reached).name();
+        abi::__cxa_demangle(typeid(reachedView).name(), nullptr, nullptr, &status), &std::free);
+    const std::string type = status == 0 ? name.get() : typeid(reachedView).name();
     const CGRect frame = reached->convertRectToView(reached->bounds(), nullptr);
     std::ostringstream said;
     said << "a " << type << " at (" << frame.minX() << ", " << frame.minY() << ", " << frame.width() << " x "

@@ -34,10 +34,23 @@ function(lumora_sanitizer_defaults target)
 endfunction()
 
 # lumora_sanitized_test_code(<test binary>): in a sanitizer build, the test's own code compiles at
-# -O0, a third faster than at -O1. It holds no loop that a test's time depends on; the code under
-# test, in the libraries, keeps -O1.
+# -O0, a third faster than at -O1, and without the undefined-behaviour checks, a further sixth:
+# it holds no loop that a test's time depends on, and little arithmetic of its own. The code
+# under test, in the libraries, keeps -O1 and every check; AddressSanitizer stays on for both.
 function(lumora_sanitized_test_code target)
   if(LUMORA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
+    if(LUMORA_SANITIZE MATCHES "undefined")
+      target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    endif()
+  endif()
+endfunction()
+
+# lumora_sanitized_bench_code(<benchmark>): a sanitizer build compiles the benchmarks only so that
+# they keep building (their figures come from a release build): their own code at -O0 and
+# without instrumentation, linked with the sanitizers' runtimes that the libraries need.
+function(lumora_sanitized_bench_code target)
+  if(LUMORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=all)
   endif()
 endfunction()

@@ -3,6 +3,9 @@
 # A precompiled header of the standard library, shared by every target of the project.
 add_library(lumora_pch INTERFACE)
 target_precompile_headers(lumora_pch INTERFACE ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
+# The tests' one: the same, and the test frameworks.
+add_library(lumora_test_pch INTERFACE)
+target_precompile_headers(lumora_test_pch INTERFACE ${CMAKE_SOURCE_DIR}/cmake/lumora_test_pch.h)
 
 # In the unity build every library's source is also compiled on its own, for errors only (no
 # code is made): a file that leans on a header that only its batch neighbours include fails
@@ -53,7 +56,7 @@ endfunction()
 function(lumora_test name)
   cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_testkit GTest::gtest GTest::gmock lumora_pch)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_testkit GTest::gtest GTest::gmock lumora_test_pch)
   target_compile_definitions(${name} PRIVATE LUMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   lumora_warnings(${name})
   lumora_sanitizer_defaults(${name})
@@ -73,6 +76,7 @@ function(lumora_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main lumora_pch)
   lumora_warnings(${name})
+  lumora_sanitized_bench_code(${name})
 endfunction()
 
 # lumora_fuzzer(<name> SOURCES ... DEPS ...): a fuzz target, with a test that replays the inputs

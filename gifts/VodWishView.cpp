@@ -174,7 +174,10 @@ bool VodWishView::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITo
 {
     // The buttons keep their taps, and so does the wish itself: a tap there starts editing.
     auto view = touch ? touch->view() : nullptr;
-    return !(view && (typeid(*view) == typeid(UIButton) || view->isDescendantOfView(m_msgTextView.get())));
+    if (!view)
+        return true;
+    const UIView& touched = *view;
+    return !(typeid(touched) == typeid(UIButton) || view->isDescendantOfView(m_msgTextView.get()));
 }
 
 void VodWishView::actionCertain(UIButton*)

@@ -235,6 +235,9 @@ void OptionSendViewController::backgroundTapped(UITapGestureRecognizer* recogniz
 // A tap on a plain button is the button's.
 bool OptionSendViewController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
-    auto touched = touch ? touch->view() : nullptr;
-    return !(touched && typeid(*touched) == typeid(UIButton));
+    auto view = touch ? touch->view() : nullptr;
+    if (!view)
+        return true;
+    const UIView& touched = *view;
+    return typeid(touched) != typeid(UIButton);
 }

@@ -321,7 +321,8 @@ TEST_F(LiveViewControllerTest, AChatErrorShowsItsTextAndTheRoomStays)
     };
     auto room = open(star("20001", "60001"), views);
     ASSERT_TRUE(waitFor([&] { return enteredAs(0, "60001", "900001"); }));
-    for (const auto& [line, text] : errors) {
+    for (const auto& [line, expected] : errors) {
+        const auto* text = expected;
         SCOPED_TRACE(line);
         ASSERT_EQ(service.chat().pushLine("60001", line), 1u);
         if (text)

@@ -36,12 +36,6 @@ std::vector<std::string> buttonTitles(const CustomAlertView& dialog)
     return titles;
 }
 
-std::string labelText(const std::shared_ptr<lumora::UIView>& view)
-{
-    auto label = std::dynamic_pointer_cast<lumora::UILabel>(view);
-    return label ? label->text() : std::string();
-}
-
 } // namespace
 
 class UpdateCheckTest : public StatsTest {

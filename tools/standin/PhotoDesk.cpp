@@ -88,7 +88,7 @@ std::vector<PhotoDesk::Photo>* PhotoDesk::album(const std::string& userId)
     if (seeded != profile->end() && seeded->is_array())
         for (const json& photo : *seeded)
             if (auto id = textArg(photo, "photoId"); !id.empty())
-                photos.push_back({id, {}, 0});
+                photos.push_back({id, {}, 0, {}});
     return &photos;
 }
 
@@ -131,7 +131,7 @@ void PhotoDesk::setPhotos(const std::string& userId, int count)
     std::vector<Photo>& photos = m_albums[userId];
     photos.clear();
     for (int i = 1; i <= count; ++i)
-        photos.push_back({userId + "-" + std::to_string(i), {}, 0});
+        photos.push_back({userId + "-" + std::to_string(i), {}, 0, {}});
 }
 
 std::vector<json> PhotoDesk::photosOf(const std::string& userId)

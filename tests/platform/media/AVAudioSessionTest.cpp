@@ -18,8 +18,10 @@ protected:
     void SetUp() override
     {
         session.reset();
-        for (const auto& [name, key] : {std::pair{AVAudioSessionRouteChangeNotification, AVAudioSessionRouteChangeReasonKey},
-                                        std::pair{AVAudioSessionInterruptionNotification, AVAudioSessionInterruptionTypeKey}}) {
+        for (const auto& [nameOf, keyOf] : {std::pair{AVAudioSessionRouteChangeNotification, AVAudioSessionRouteChangeReasonKey},
+                                            std::pair{AVAudioSessionInterruptionNotification, AVAudioSessionInterruptionTypeKey}}) {
+            const auto name = nameOf;
+            const auto key = keyOf;
             NotificationCenter::defaultCenter().addObserver(this, [this, name, key](const Notification& note) {
                 const unsigned* value = note.info<unsigned>(key);
                 heard.push_back({name, value ? *value : 99u});

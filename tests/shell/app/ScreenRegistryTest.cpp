@@ -44,7 +44,8 @@ TEST(ScreenRegistry, EachKeyMakesTheClassItNames)
         ASSERT_NE(screen, nullptr) << key;
         std::string className = key;
         className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
-        EXPECT_NE(std::string(typeid(*screen).name()).find(className), std::string::npos) << key;
+        const auto& made = *screen;
+        EXPECT_NE(std::string(typeid(made).name()).find(className), std::string::npos) << key;
     }
 }
 
