@@ -304,6 +304,24 @@ TEST_F(WebViewFixture, TapsAndTheWheelReachThePage)
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return eval("window.scrollY") != "0"; }, kPageWait));
 }
 
+TEST_F(WebViewFixture, AScrolledPageShowsNoScrollBarOfItsOwn)
+{
+    // A black mark 1000 points down the white page, on its left.
+    web->loadHTMLString("<!DOCTYPE html><body style='margin:0;height:3000px'>"
+                        "<div style='position:absolute;top:1000px;width:100px;height:10px;background:#000'></div></body>",
+                        "http://127.0.0.1/");
+    settle();
+    eval("window.scrollTo(0, 1000)");
+    std::shared_ptr<UIImage> image;
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            image = ViewRenderer::render(*web);
+            return darkPixels(*image, 0, 0, 200, 20) > 0;
+        },
+        kPageWait));
+    EXPECT_EQ(inkedPixels(*image, 400, 0, 640, 480), 0);
+}
+
 TEST_F(WebViewFixture, ThePageFollowsTheViewsSize)
 {
     web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
