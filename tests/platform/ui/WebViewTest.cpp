@@ -107,6 +107,12 @@ TEST_F(WebViewFixture, ALoadedPageIsDrawnWithItsChineseText)
     EXPECT_GT(darkPixels(*image, 0, 0, 320, 110), 1000); // four characters of 40 points, at 2x
     EXPECT_EQ(darkPixels(*image, 0, 200, 640, 480), 0);
     ViewRenderer::renderToPNG(*web, (std::filesystem::temp_directory_path() / "lumora-webview.png").string());
+
+    // At one pixel a point the same page takes a quarter of the pixels, in the same place.
+    auto small = ViewRenderer::render(*web, 1);
+    EXPECT_NEAR(darkPixels(*small, 0, 0, 160, 55), darkPixels(*image, 0, 0, 320, 110) / 4.0,
+                darkPixels(*image, 0, 0, 320, 110) / 8.0);
+    EXPECT_EQ(darkPixels(*small, 0, 100, 320, 240), 0);
 }
 
 TEST_F(WebViewFixture, ScriptsAnswerAsText)
