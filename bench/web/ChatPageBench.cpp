@@ -39,16 +39,19 @@ double epochMillis()
 }
 
 // Notes in drawnAt[n] when the line "第n句" is drawn, and raises the alert once `count` lines are.
+// The watch of an earlier run stops first: it would note this run's lines in the same drawnAt, and
+// its own count, reached early, would end this run before its last lines are drawn.
 std::string watchLines(int count)
 {
-    return "(function(){window.drawnAt={};var seen=0,fresh=[],frame=false;"
+    return "(function(){if(window.lineWatch)lineWatch.disconnect();"
+           "var drawn=window.drawnAt={},seen=0,fresh=[],frame=false;"
            "function now(){return performance.timeOrigin?performance.timeOrigin+performance.now():Date.now()}"
-           "function draw(){frame=false;var t=now();fresh.forEach(function(n){if(!(n in drawnAt)){drawnAt[n]=t;++seen}});"
+           "function draw(){frame=false;var t=now();fresh.forEach(function(n){if(!(n in drawn)){drawn[n]=t;++seen}});"
            "fresh=[];if(seen>=" + std::to_string(count) + ")alert('" + kAllDrawn + "')}"
-           "new MutationObserver(function(records){records.forEach(function(r){r.addedNodes.forEach(function(node){"
+           "window.lineWatch=new MutationObserver(function(records){records.forEach(function(r){r.addedNodes.forEach(function(node){"
            "var m=/第(\\d+)句/.exec(node.textContent||'');if(m)fresh.push(+m[1])})});"
-           "if(fresh.length&&!frame){frame=true;requestAnimationFrame(draw)}})"
-           ".observe(document.getElementById('lines'),{childList:true})})()";
+           "if(fresh.length&&!frame){frame=true;requestAnimationFrame(draw)}});"
+           "lineWatch.observe(document.getElementById('lines'),{childList:true})})()";
 }
 
 struct Stage : bench::ClientOnStandin {

@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UITouch.h"
+#include "platform/ui/web/PageCopy.h"
 #include "platform/ui/web/WebEngine.h"
 #include "platform/ui/web/WebLoadError.h"
 #include "platform/ui/web/WebPageInput.h"
@@ -60,6 +61,22 @@ std::string scriptResultText(JSCValue* value)
     return out;
 }
 
+// The pixels a point takes where `cr` draws (the larger of its two axes).
+double drawnPixelsPerPoint(cairo_t* cr)
+{
+    double xx = 1, yx = 0, xy = 0, yy = 1;
+    cairo_user_to_device_distance(cr, &xx, &yx);
+    cairo_user_to_device_distance(cr, &xy, &yy);
+    return std::max(std::hypot(xx, yx), std::hypot(xy, yy));
+}
+
+// The page's drawing in our memory rather than in a pixmap of the display server: the engine's
+// updates and our copies of them are then plain memory copies, without a round trip each.
+cairo_surface_t* pageSurface(GdkWindow*, int width, int height, gpointer)
+{
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
+
 struct ScriptAnswer {
     bool done = false;
     std::string text;
@@ -75,6 +92,7 @@ struct UIWebView::Page {
     bool timedOut = false;  // the current load was stopped by its time-out
     int dialogDepth = 0;
     std::string approvedNewWindow; // a new-window link the delegate allowed, loaded here
+    PageCopy shown;                // what the page shows, as the view draws it
 
     ~Page()
     {
@@ -220,10 +238,13 @@ struct WebPageSignals {
         web->failLoad({kURLErrorDomain, URLErrorNetworkConnectionLost, {{"description", "the page's process ended"}}});
     }
 
-    static gboolean damaged(GtkWidget*, GdkEvent*, gpointer data)
+    static gboolean damaged(GtkWidget*, GdkEvent* event, gpointer data)
     {
-        if (auto web = owner(data))
-            web->setNeedsDisplay();
+        auto web = owner(data);
+        if (!web)
+            return FALSE;
+        web->m_page->shown.damage(event->expose.area);
+        web->setNeedsDisplay();
         return FALSE;
     }
 
@@ -252,6 +273,8 @@ UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
     webkit_web_view_set_zoom_level(m_page->view, kPixelsPerPoint);
     gtk_container_add(GTK_CONTAINER(m_page->window), GTK_WIDGET(m_page->view));
     resizePage();
+    gtk_widget_realize(m_page->window);
+    g_signal_connect(gtk_widget_get_window(m_page->window), "create-surface", G_CALLBACK(pageSurface), nullptr);
     gtk_widget_show_all(m_page->window);
 
     g_signal_connect(m_page->view, "decide-policy", G_CALLBACK(WebPageSignals::decidePolicy), this);
@@ -421,16 +444,24 @@ void UIWebView::drawRect(const CGRect&)
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_surface_t* shown = m_page && !m_page->crashed
-                                 ? gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(m_page->window))
-                                 : nullptr;
-    if (shown) {
+    const double pixels = drawnPixelsPerPoint(cr);
+    if (cairo_surface_t* shown = shownPage(pixels)) {
         cairo_translate(cr, b.origin.x, b.origin.y);
-        cairo_scale(cr, 1 / kPixelsPerPoint, 1 / kPixelsPerPoint);
+        cairo_scale(cr, 1 / pixels, 1 / pixels);
         cairo_set_source_surface(cr, shown, 0, 0);
         cairo_paint(cr);
     }
     cairo_restore(cr);
+}
+
+cairo_surface_t* UIWebView::shownPage(double pixelsPerPoint)
+{
+    if (!m_page || m_page->crashed)
+        return nullptr;
+    GtkWidget* window = m_page->window;
+    return m_page->shown.update(gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window)),
+                                gtk_widget_get_allocated_width(window), gtk_widget_get_allocated_height(window),
+                                pixelsPerPoint / kPixelsPerPoint);
 }
 
 CGPoint UIWebView::touchPoint(const UITouchSet& touches) const

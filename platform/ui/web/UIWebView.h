@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace lumora {
 
 // A web page on the WebKit engine. The page lives in an offscreen GTK window of the view's
@@ -94,6 +96,9 @@ private:
     void failLoad(const Error& error);
     void failWithoutEngine();
     CGPoint touchPoint(const UITouchSet& touches) const;
+    // The page as the view draws it at `pixelsPerPoint`; null for an empty view (no engine, or
+    // its process ended).
+    cairo_surface_t* shownPage(double pixelsPerPoint);
 
     std::unique_ptr<Page> m_page;
     std::weak_ptr<UIWebViewDelegate> m_delegate;

@@ -57,6 +57,11 @@ void configureWebKit()
 // each view's reload starts another.
 WebKitWebView* processAnchor = nullptr;
 
+// The phone's pages show no scroll bar of the engine's. Its bar would also be painted again along
+// the page's whole height each time the page scrolls, so that a chat page scrolled by one line
+// would repaint (and hand over) a picture as tall as itself instead of the line's strip.
+constexpr const char* kNoPageScrollBars = "::-webkit-scrollbar{display:none}";
+
 void startSharedWebProcess()
 {
     processAnchor = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
@@ -93,7 +98,12 @@ WebKitWebView* newPageView()
 {
     if (!start())
         return nullptr;
-    return WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(processAnchor));
+    WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(processAnchor));
+    WebKitUserStyleSheet* noScrollBars = webkit_user_style_sheet_new(
+        kNoPageScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(webkit_web_view_get_user_content_manager(view), noScrollBars);
+    webkit_user_style_sheet_unref(noScrollBars);
+    return view;
 }
 
 } // namespace lumora::WebEngine

@@ -107,6 +107,12 @@ TEST_F(WebViewFixture, ALoadedPageIsDrawnWithItsChineseText)
     EXPECT_GT(darkPixels(*image, 0, 0, 320, 110), 1000); // four characters of 40 points, at 2x
     EXPECT_EQ(darkPixels(*image, 0, 200, 640, 480), 0);
     ViewRenderer::renderToPNG(*web, (std::filesystem::temp_directory_path() / "lumora-webview.png").string());
+
+    // At one pixel a point the same page takes a quarter of the pixels, in the same place.
+    auto small = ViewRenderer::render(*web, 1);
+    EXPECT_NEAR(darkPixels(*small, 0, 0, 160, 55), darkPixels(*image, 0, 0, 320, 110) / 4.0,
+                darkPixels(*image, 0, 0, 320, 110) / 8.0);
+    EXPECT_EQ(darkPixels(*small, 0, 100, 320, 240), 0);
 }
 
 TEST_F(WebViewFixture, ScriptsAnswerAsText)
@@ -302,6 +308,24 @@ TEST_F(WebViewFixture, TapsAndTheWheelReachThePage)
 
     EXPECT_TRUE(web->scrollWheel(CGPointMake(100, 100), 0, 3));
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return eval("window.scrollY") != "0"; }, kPageWait));
+}
+
+TEST_F(WebViewFixture, AScrolledPageShowsNoScrollBarOfItsOwn)
+{
+    // A black mark 1000 points down the white page, on its left.
+    web->loadHTMLString("<!DOCTYPE html><body style='margin:0;height:3000px'>"
+                        "<div style='position:absolute;top:1000px;width:100px;height:10px;background:#000'></div></body>",
+                        "http://127.0.0.1/");
+    settle();
+    eval("window.scrollTo(0, 1000)");
+    std::shared_ptr<UIImage> image;
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            image = ViewRenderer::render(*web);
+            return darkPixels(*image, 0, 0, 200, 20) > 0;
+        },
+        kPageWait));
+    EXPECT_EQ(inkedPixels(*image, 400, 0, 640, 480), 0);
 }
 
 TEST_F(WebViewFixture, ThePageFollowsTheViewsSize)
