@@ -3,7 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UITouch.h"
-#include "platform/ui/web/WebEngine.h"
+#include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebLoadError.h"
 #include "platform/ui/web/WebPageInput.h"
 
@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lumora {
 
 namespace {
 
 constexpr const char* kLoadTimeout = "loadTimeout";
+constexpr const char* kShowWarmPage = "showWarmPage";
 
 UIWebView::PageDialogHooks& dialogHooks()
 {
@@ -243,17 +245,17 @@ struct WebPageSignals {
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
 {
-    WebKitWebView* view = WebEngine::newPageView();
-    if (!view)
+    const OffscreenPage page = OffscreenPage::create(kPixelsPerPoint, pagePixels(bounds().width()), pagePixels(bounds().height()));
+    if (!page.window)
         return;
     m_page = std::make_unique<Page>();
-    m_page->window = gtk_offscreen_window_new();
-    m_page->view = view;
-    webkit_web_view_set_zoom_level(m_page->view, kPixelsPerPoint);
-    gtk_container_add(GTK_CONTAINER(m_page->window), GTK_WIDGET(m_page->view));
-    resizePage();
-    gtk_widget_show_all(m_page->window);
+    m_page->window = page.window;
+    m_page->view = page.view;
+    connectPage();
+}
 
+void UIWebView::connectPage()
+{
     g_signal_connect(m_page->view, "decide-policy", G_CALLBACK(WebPageSignals::decidePolicy), this);
     g_signal_connect(m_page->view, "load-changed", G_CALLBACK(WebPageSignals::loadChanged), this);
     g_signal_connect(m_page->view, "load-failed", G_CALLBACK(WebPageSignals::loadFailed), this);
@@ -262,13 +264,17 @@ UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
     g_signal_connect(m_page->window, "damage-event", G_CALLBACK(WebPageSignals::damaged), this);
 }
 
+void UIWebView::disconnectPage()
+{
+    g_signal_handlers_disconnect_by_data(m_page->view, this);
+    g_signal_handlers_disconnect_by_data(m_page->window, this);
+}
+
 UIWebView::~UIWebView()
 {
     RunLoop::main().cancelPerforms(this);
-    if (m_page) {
-        g_signal_handlers_disconnect_by_data(m_page->view, this);
-        g_signal_handlers_disconnect_by_data(m_page->window, this);
-    }
+    if (m_page)
+        disconnectPage();
 }
 
 void UIWebView::setPageDialogHooks(PageDialogHooks hooks)
@@ -278,11 +284,14 @@ void UIWebView::setPageDialogHooks(PageDialogHooks hooks)
 
 void UIWebView::loadRequest(const URLRequest& request)
 {
+    RunLoop::main().cancelPerforms(this, kShowWarmPage);
     m_pendingRequest = request;
     if (!m_page) {
         failWithoutEngine();
         return;
     }
+    if (takeWarmPage(request))
+        return;
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
     webkit_web_view_load_request(m_page->view, uriRequest);
     g_object_unref(uriRequest);
@@ -290,6 +299,7 @@ void UIWebView::loadRequest(const URLRequest& request)
 
 void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
+    RunLoop::main().cancelPerforms(this, kShowWarmPage);
     const std::string base = baseURL.empty() ? "about:blank" : baseURL;
     m_pendingRequest = URLRequest{base};
     if (!m_page) {
@@ -297,6 +307,51 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
         return;
     }
     webkit_web_view_load_html(m_page->view, html.c_str(), base.c_str());
+}
+
+// Only a view that has shown nothing yet takes a page loaded ahead: it has no history to keep.
+bool UIWebView::takeWarmPage(const URLRequest& request)
+{
+    if (!m_shownRequest.url.empty() || isLoading())
+        return false;
+    auto warm = WarmPages::takeLoaded(request.url);
+    if (!warm)
+        return false;
+    // Destroyed unless shown, whatever becomes of the view.
+    std::shared_ptr<OffscreenPage> held(new OffscreenPage(*warm), [](OffscreenPage* page) {
+        page->destroy();
+        delete page;
+    });
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().performAfter(seconds(0), this, kShowWarmPage, [weak, held, request] {
+        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+            self->showWarmPage(*held, request);
+    });
+    return true;
+}
+
+// On the turn after the request, as a load would: the delegate is asked, then the page shows
+// and the delegate hears that it started and finished.
+void UIWebView::showWarmPage(OffscreenPage& warm, const URLRequest& request)
+{
+    if (auto delegate = m_delegate.lock();
+        delegate && !delegate->webViewShouldStartLoadWithRequest(this, request, UIWebViewNavigationTypeOther)) {
+        m_pendingRequest.reset();
+        return;
+    }
+    disconnectPage();
+    gtk_widget_destroy(m_page->window);
+    m_page->window = std::exchange(warm.window, nullptr);
+    m_page->view = std::exchange(warm.view, nullptr);
+    connectPage();
+    resizePage();
+    m_request = m_shownRequest = request;
+    m_pendingRequest.reset();
+    setNeedsDisplay();
+    if (auto delegate = m_delegate.lock())
+        delegate->webViewDidStartLoad(this);
+    if (auto delegate = m_delegate.lock())
+        delegate->webViewDidFinishLoad(this);
 }
 
 void UIWebView::failWithoutEngine()
@@ -316,6 +371,7 @@ void UIWebView::reload()
 
 void UIWebView::stopLoading()
 {
+    RunLoop::main().cancelPerforms(this, kShowWarmPage);
     if (m_page)
         webkit_web_view_stop_loading(m_page->view);
 }
@@ -407,9 +463,7 @@ void UIWebView::resizePage()
 {
     if (!m_page)
         return;
-    const int width = pagePixels(bounds().width()), height = pagePixels(bounds().height());
-    gtk_widget_set_size_request(m_page->window, width, height);
-    gtk_window_resize(GTK_WINDOW(m_page->window), width, height);
+    OffscreenPage{m_page->window, m_page->view}.resize(pagePixels(bounds().width()), pagePixels(bounds().height()));
 }
 
 void UIWebView::drawRect(const CGRect&)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
+#include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/UIWebViewDelegate.h"
 
 #include <functional>
@@ -89,6 +90,10 @@ private:
     friend struct WebPageSignals;
     struct Page;
 
+    void connectPage();
+    void disconnectPage();
+    bool takeWarmPage(const URLRequest& request);
+    void showWarmPage(OffscreenPage& warm, const URLRequest& request);
     void resizePage();
     void startLoadTimeout(double seconds);
     void failLoad(const Error& error);
