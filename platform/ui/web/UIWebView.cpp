@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UITouch.h"
+#include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebLoadError.h"
 #include "platform/ui/web/WebPageInput.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace lumora {
 
@@ -290,8 +290,20 @@ void UIWebView::loadRequest(const URLRequest& request)
         failWithoutEngine();
         return;
     }
-    if (takeWarmPage(request))
+    // Only a view that has shown nothing yet takes a page loaded ahead: it has no history to keep.
+    if (m_shownRequest.url.empty() && !isLoading() && WarmPages::waits(request.url)) {
+        std::weak_ptr<UIView> weak = weak_from_this();
+        RunLoop::main().performAfter(seconds(0), this, kShowWarmPage, [weak, request] {
+            if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+                self->showWarmPage(request);
+        });
         return;
+    }
+    startLoad(request);
+}
+
+void UIWebView::startLoad(const URLRequest& request)
+{
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
     webkit_web_view_load_request(m_page->view, uriRequest);
     g_object_unref(uriRequest);
@@ -309,40 +321,26 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
     webkit_web_view_load_html(m_page->view, html.c_str(), base.c_str());
 }
 
-// Only a view that has shown nothing yet takes a page loaded ahead: it has no history to keep.
-bool UIWebView::takeWarmPage(const URLRequest& request)
-{
-    if (!m_shownRequest.url.empty() || isLoading())
-        return false;
-    auto warm = WarmPages::takeLoaded(request.url);
-    if (!warm)
-        return false;
-    // Destroyed unless shown, whatever becomes of the view.
-    std::shared_ptr<OffscreenPage> held(new OffscreenPage(*warm), [](OffscreenPage* page) {
-        page->destroy();
-        delete page;
-    });
-    std::weak_ptr<UIView> weak = weak_from_this();
-    RunLoop::main().performAfter(seconds(0), this, kShowWarmPage, [weak, held, request] {
-        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
-            self->showWarmPage(*held, request);
-    });
-    return true;
-}
-
 // On the turn after the request, as a load would: the delegate is asked, then the page shows
-// and the delegate hears that it started and finished.
-void UIWebView::showWarmPage(OffscreenPage& warm, const URLRequest& request)
+// and the delegate hears that it started, and that it finished when it has (or, still loading,
+// once it does). A page that failed ahead, or went, leaves the view to load on its own.
+void UIWebView::showWarmPage(const URLRequest& request)
 {
+    auto warm = WarmPages::take(request.url);
+    if (!warm) {
+        startLoad(request);
+        return;
+    }
     if (auto delegate = m_delegate.lock();
         delegate && !delegate->webViewShouldStartLoadWithRequest(this, request, UIWebViewNavigationTypeOther)) {
+        warm->page.destroy();
         m_pendingRequest.reset();
         return;
     }
     disconnectPage();
     gtk_widget_destroy(m_page->window);
-    m_page->window = std::exchange(warm.window, nullptr);
-    m_page->view = std::exchange(warm.view, nullptr);
+    m_page->window = warm->page.window;
+    m_page->view = warm->page.view;
     connectPage();
     resizePage();
     m_request = m_shownRequest = request;
@@ -350,7 +348,9 @@ void UIWebView::showWarmPage(OffscreenPage& warm, const URLRequest& request)
     setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidStartLoad(this);
-    if (auto delegate = m_delegate.lock())
+    if (!warm->loaded)
+        startLoadTimeout(request.timeoutInterval);
+    else if (auto delegate = m_delegate.lock())
         delegate->webViewDidFinishLoad(this);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
-#include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/UIWebViewDelegate.h"
 
 #include <functional>
@@ -92,8 +91,8 @@ private:
 
     void connectPage();
     void disconnectPage();
-    bool takeWarmPage(const URLRequest& request);
-    void showWarmPage(OffscreenPage& warm, const URLRequest& request);
+    void startLoad(const URLRequest& request);
+    void showWarmPage(const URLRequest& request);
     void resizePage();
     void startLoadTimeout(double seconds);
     void failLoad(const Error& error);

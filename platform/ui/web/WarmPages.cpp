@@ -89,15 +89,17 @@ void preload(const std::string& address, double width, double height)
     webkit_web_view_load_uri(page.view, address.c_str());
 }
 
-std::optional<OffscreenPage> takeLoaded(const std::string& address)
+bool waits(const std::string& address) { return find(address) != waiting().end(); }
+
+std::optional<TakenPage> take(const std::string& address)
 {
     auto at = find(address);
-    if (at == waiting().end() || (*at)->state == LoadState::loading)
+    if (at == waiting().end())
         return std::nullopt;
-    const bool loaded = (*at)->state == LoadState::loaded;
+    const LoadState state = (*at)->state;
     OffscreenPage page = giveUp(at);
-    if (loaded)
-        return page;
+    if (state != LoadState::failed)
+        return TakenPage{page, state == LoadState::loaded};
     page.destroy();
     return std::nullopt;
 }

@@ -17,10 +17,18 @@ namespace WarmPages {
 // engine.
 void preload(const std::string& address, double width, double height);
 
-// The hidden page of the address once it has loaded, given up by the waiting ones: the caller
-// owns it. Nothing while it still loads (it keeps waiting) or after its load failed (it is
-// dropped).
-std::optional<OffscreenPage> takeLoaded(const std::string& address);
+// Whether a page of the address waits to be taken.
+bool waits(const std::string& address);
+
+// A page taken: the caller owns it and hears its load's events from now on.
+struct TakenPage {
+    OffscreenPage page;
+    bool loaded = false; // false: it still loads
+};
+
+// The hidden page of the address, given up by the waiting ones, loaded or still loading;
+// nothing when none waits, or when its load failed (it is dropped).
+std::optional<TakenPage> take(const std::string& address);
 
 // Whether a page of the address waits and has neither loaded nor failed yet.
 bool stillLoading(const std::string& address);

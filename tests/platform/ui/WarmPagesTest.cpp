@@ -21,6 +21,7 @@ namespace {
 struct WarmPagesTest : testing::Test {
     LoopbackServer server;
     std::atomic<int> pageRequests = 0;
+    std::atomic<int> slowRequests = 0;
 
     void SetUp() override
     {
@@ -28,6 +29,11 @@ struct WarmPagesTest : testing::Test {
             ++pageRequests;
             res.set_content("<title>公聊</title><body style='margin:0;font-size:40px'>聊天页</body>",
                             "text/html; charset=utf-8");
+        });
+        server.server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            ++slowRequests;
+            server.holdUntilReleased();
+            res.set_content("<title>私聊</title>", "text/html; charset=utf-8");
         });
         server.start();
     }
@@ -77,6 +83,29 @@ TEST_F(WarmPagesTest, TheFirstViewTakesThePageLoadedAheadAndALaterOneLoadsItsOwn
     EXPECT_EQ(loadInNewView(second, address()), (LoadCalls{"should " + address() + " 5", "start", "finish"}));
     EXPECT_EQ(pageRequests, 2);
     EXPECT_EQ(second->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+}
+
+// The view takes a page still loading too, and hears of its load's end.
+TEST_F(WarmPagesTest, APageStillLoadingIsTakenAndFinishesInTheView)
+{
+    const std::string slow = server.root() + "slow";
+    WarmPages::preload(slow, 320, 240);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return slowRequests == 1; }, kPageWait));
+    ASSERT_TRUE(WarmPages::stillLoading(slow));
+
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    auto delegate = std::make_shared<WebLoadRecorder>();
+    web->setDelegate(delegate);
+    web->loadRequest({slow});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return delegate->log.size() == 2; }, kPageWait));
+    EXPECT_TRUE(web->isLoading());
+    EXPECT_EQ(WarmPages::waitingCount(), 0u);
+
+    server.release();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return delegate->settled(); }, kPageWait));
+    EXPECT_EQ(delegate->log, (LoadCalls{"should " + slow + " 5", "start", "finish"}));
+    EXPECT_EQ(slowRequests, 1);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "私聊");
 }
 
 // A page loaded ahead is only ever shown by a view that loads it and is let load it.
