@@ -1,9 +1,7 @@
 #include "platform/ui/web/WarmPages.h"
 
 #include "platform/ui/web/UIWebView.h"
-#include "platform/ui/web/WebEngine.h"
 
-#include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
