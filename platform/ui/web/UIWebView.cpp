@@ -321,9 +321,10 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
     webkit_web_view_load_html(m_page->view, html.c_str(), base.c_str());
 }
 
-// On the turn after the request, as a load would: the delegate is asked, then the page shows
-// and the delegate hears that it started, and that it finished when it has (or, still loading,
-// once it does). A page that failed ahead, or went, leaves the view to load on its own.
+// On the turn after the request, as a load would: the delegate is asked, then the page shows.
+// The delegate hears of the load's start and end as for a load of its own: at once for what
+// the page has been through already, from the engine for the rest. A page that failed ahead,
+// or went, leaves the view to load on its own.
 void UIWebView::showWarmPage(const URLRequest& request)
 {
     auto warm = WarmPages::take(request.url);
@@ -343,9 +344,11 @@ void UIWebView::showWarmPage(const URLRequest& request)
     m_page->view = warm->page.view;
     connectPage();
     resizePage();
+    setNeedsDisplay();
+    if (!warm->started)
+        return; // the engine's start names the request still pending
     m_request = m_shownRequest = request;
     m_pendingRequest.reset();
-    setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidStartLoad(this);
     if (!warm->loaded)

@@ -13,12 +13,12 @@ namespace lumora::WarmPages {
 
 namespace {
 
-enum class LoadState { loading, loaded, failed };
+enum class LoadState { asked, started, loaded, failed };
 
 struct Waiting {
     std::string address;
     OffscreenPage page;
-    LoadState state = LoadState::loading;
+    LoadState state = LoadState::asked;
 };
 
 // Stable addresses: the engine's signals carry a pointer to their entry.
@@ -31,7 +31,11 @@ std::vector<std::unique_ptr<Waiting>>& waiting()
 void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     auto* entry = static_cast<Waiting*>(data);
-    if (event == WEBKIT_LOAD_FINISHED && entry->state == LoadState::loading)
+    if (entry->state == LoadState::failed)
+        return;
+    if (event == WEBKIT_LOAD_STARTED)
+        entry->state = LoadState::started;
+    else if (event == WEBKIT_LOAD_FINISHED)
         entry->state = LoadState::loaded;
 }
 
@@ -97,7 +101,7 @@ std::optional<TakenPage> take(const std::string& address)
     const LoadState state = (*at)->state;
     OffscreenPage page = giveUp(at);
     if (state != LoadState::failed)
-        return TakenPage{page, state == LoadState::loaded};
+        return TakenPage{page, state != LoadState::asked, state == LoadState::loaded};
     page.destroy();
     return std::nullopt;
 }
@@ -105,7 +109,7 @@ std::optional<TakenPage> take(const std::string& address)
 bool stillLoading(const std::string& address)
 {
     auto at = find(address);
-    return at != waiting().end() && (*at)->state == LoadState::loading;
+    return at != waiting().end() && ((*at)->state == LoadState::asked || (*at)->state == LoadState::started);
 }
 
 size_t waitingCount() { return waiting().size(); }

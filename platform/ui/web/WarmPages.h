@@ -23,7 +23,8 @@ bool waits(const std::string& address);
 // A page taken: the caller owns it and hears its load's events from now on.
 struct TakenPage {
     OffscreenPage page;
-    bool loaded = false; // false: it still loads
+    bool started = false; // the engine has said that the load started
+    bool loaded = false;  // ... and that it finished
 };
 
 // The hidden page of the address, given up by the waiting ones, loaded or still loading;

@@ -72,8 +72,11 @@ TEST_F(WarmPagesTest, TheFirstViewTakesThePageLoadedAheadAndALaterOneLoadsItsOwn
     EXPECT_EQ(first->request().url, address());
     EXPECT_FALSE(first->isLoading());
     EXPECT_EQ(first->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
-    // Laid out and drawn at the view's size, not at the size it was loaded at.
-    EXPECT_EQ(first->stringByEvaluatingJavaScriptFromString("window.innerWidth"), "320");
+    // Laid out and drawn at the view's size, not at the size it was loaded at (the page hears
+    // of a new size a little later, as any page does).
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return first->stringByEvaluatingJavaScriptFromString("window.innerWidth + 'x' + window.innerHeight") == "320x240"; },
+        kPageWait));
     RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100)); // painted
     auto image = ViewRenderer::render(*first);
     ASSERT_TRUE(image);
