@@ -1,7 +1,7 @@
 #include "player/front/LMPlayerView.h"
 
-#include "platform/ui/UIGraphics.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/UIGraphics.h"
 #include "platform/ui/UIScreen.h"
 
 #include <cmath>

@@ -17,7 +17,7 @@ bool start();
 
 // The same without holding the main thread for the private Xvfb's start, which is waited for
 // on a background thread; then, on the main queue, the rest of start() and `then` with its
-// result. For a caller that wants the engine ready soon, not at once.
+// result. For a caller on the main thread that wants the engine ready soon, not at once.
 void startSoon(std::function<void(bool started)> then);
 
 // A new page view in the shared web process; null when the engine could not start.
