@@ -77,10 +77,11 @@ TEST_F(WarmPagesTest, TheFirstViewTakesThePageLoadedAheadAndALaterOneLoadsItsOwn
     EXPECT_TRUE(RunLoop::main().runUntil(
         [&] { return first->stringByEvaluatingJavaScriptFromString("window.innerWidth + 'x' + window.innerHeight") == "320x240"; },
         kPageWait));
-    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100)); // painted
-    auto image = ViewRenderer::render(*first);
-    ASSERT_TRUE(image);
-    EXPECT_GT(darkPixels(*image, 0, 0, 320, 110), 1000); // three characters of 40 points, at 2x
+    const auto textDrawn = [&] {
+        auto image = ViewRenderer::render(*first);
+        return image && darkPixels(*image, 0, 0, 320, 110) > 1000; // three characters of 40 points, at 2x
+    };
+    EXPECT_TRUE(RunLoop::main().runUntil(textDrawn, kPageWait));
 
     std::shared_ptr<UIWebView> second;
     EXPECT_EQ(loadInNewView(second, address()), (LoadCalls{"should " + address() + " 5", "start", "finish"}));
@@ -118,7 +119,6 @@ TEST_F(WarmPagesTest, RefusedFailedOrUnaskedPagesAreNotShown)
     preloadAndWait(address());
     std::shared_ptr<UIWebView> refusing;
     EXPECT_EQ(loadInNewView(refusing, address(), true), (LoadCalls{"should " + address() + " 5"}));
-    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(WarmPages::waitingCount(), 0u);
     EXPECT_EQ(refusing->stringByEvaluatingJavaScriptFromString("document.title"), "");
 
