@@ -315,8 +315,9 @@ ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep&
     case Action::WaitPage: {
         if (m_waitStartedAt < 0)
             m_waitStartedAt = now;
-        // Reading a page's text is a round trip to its process: a few times a second is enough.
-        constexpr double kPageCheckEvery = 0.25;
+        // Reading a page's text is a round trip to its process: twenty times a second keeps the
+        // wait's end close enough to the page's change to time it.
+        constexpr double kPageCheckEvery = 0.05;
         const bool check = m_pageCheckedAt < 0 || now - m_pageCheckedAt >= kPageCheckEvery;
         if (check)
             m_pageCheckedAt = now;

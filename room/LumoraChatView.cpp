@@ -5,12 +5,14 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/web/WarmPages.h"
 #include "service/ClientConfig.h"
 #include "shell/ui/JavaScriptAlert.h"
 #include "shell/ui/PageScript.h"
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <string_view>
 
 using namespace lumora;
@@ -37,6 +39,13 @@ std::shared_ptr<LumoraChatView> LumoraChatView::initWithFrame(const CGRect& fram
     auto view = std::make_shared<LumoraChatView>(frame);
     view->build(view->bounds(), true);
     return view;
+}
+
+void LumoraChatView::preloadRoomPages()
+{
+    const CGSize screen = UIScreen::mainScreen().bounds().size;
+    for (const char* page : {kPublicPage, kPrivatePage})
+        WarmPages::preload(ClientConfig::webRoot() + page, screen.width, screen.height - kRoomPageBottomSpace);
 }
 
 void LumoraChatView::build(const CGRect& webFrame, bool isPublicChat)

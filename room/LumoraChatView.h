@@ -24,6 +24,8 @@ public:
     // The show room's page: always public, the web view filling the bounds.
     static std::shared_ptr<LumoraChatView> initWithFrame(const lumora::CGRect& frame);
     using UIView::UIView; // use initWithFrame, which also builds the page
+    // Loads the room's public and private pages ahead, in hidden views the next room takes over.
+    static void preloadRoomPages();
 
     bool isPublicChat() const { return m_isPublicChat; }
     bool isLoadFinished() const { return m_isLoadFinished; }

@@ -6,11 +6,8 @@
 // processes (the client's web and X server processes too); memory is their proportional set
 // size. `cpu_vs_mpv` is the client's CPU over mpv's.
 #include "bench/app/ProcessTree.h"
+#include "bench/app/ProgramHosts.h"
 #include "bench/player/BenchMedia.h"
-#include "tools/standin/SharedConstants.h"
-#include "tools/standin/StandinService.h"
-#include "tools/standin/StatisticsHost.h"
-#include "tools/standin/UpdateCheckHost.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -40,10 +37,7 @@ constexpr const char* kGuideSteps = "1.5 drag 300 300 20 300\n3.0 drag 300 300 2
 // of the home list (room 60001).
 constexpr const char* kRoomSteps = "9.0 tap 56 250\n";
 
-struct Stage {
-    StandinService service;
-    StatisticsHost statistics{SharedConstants::load(StandinService::defaultClientConfig())};
-    UpdateCheckHost updates;
+struct Stage : ProgramHosts {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumora-room-program-bench";
     bool ready = false;
 
@@ -52,8 +46,8 @@ struct Stage {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const std::string clip = bench720p(30);
-        ready = !clip.empty() && service.start() && service.setLiveClip(clip) && statistics.start() &&
-                updates.start() && launch(8, kGuideSteps, "first-launch", true) > 0;
+        ready = !clip.empty() && started && service.setLiveClip(clip) &&
+                launch(8, kGuideSteps, "first-launch", true) > 0;
     }
     // Runs the client for `seconds` with the steps given, its home in the stage's folder. The
     // first launch leafs through the guide; every later one starts from a copy of the home it
@@ -68,10 +62,10 @@ struct Stage {
         const auto stepsFile = folder / (name + ".steps");
         std::ofstream(stepsFile) << steps;
         std::vector<std::string> arguments{LUMORA_PROGRAM, "--headless", "--seconds", std::to_string(seconds),
-                                           "--web-root", service.webRoot(), "--home", home.string(),
-                                           "--output", (folder / name).string(), "--statistics-host",
-                                           statistics.root(), "--update-check-host", updates.root(),
+                                           "--home", home.string(), "--output", (folder / name).string(),
                                            "--steps", stepsFile.string()};
+        const auto hostOptions = options();
+        arguments.insert(arguments.end(), hostOptions.begin(), hostOptions.end());
         const pid_t pid = spawnProgram(arguments, {}, (folder / (name + ".out")).string());
         if (waitForTheEnd && pid > 0) {
             waitpid(pid, nullptr, 0);

@@ -1,16 +1,26 @@
-// The room controller's own part of entering, on loopback against the stand-in service: a
-// visitor's identity and the room information over HTTP, the chat connection and its enter
-// line, and the first line the server sends handed to the room's views. It starts no link,
-// shows no page and plays no stream (the views only record their calls): it is not the time a
-// user waits from a link, which also holds the program's start, the web engine, the chat page
-// and the stream. Each stage's end is timed from the room's creation (milliseconds, medians
-// over the iterations).
+// Entering a room on loopback against the stand-in service, two ways.
+// BM_RoomControllerToFirstChatLineHandled: the room controller's own part: a visitor's identity
+// and the room information over HTTP, the chat connection and its enter line, and the first
+// line the server sends handed to the room's views. It starts no link, shows no page and plays
+// no stream (the views only record their calls). Each stage's end is timed from the room's
+// creation.
+// BM_LinkToFirstChatLine: what a user waits for from a link: the real program started cold,
+// headless, with a room link, as a later launch (the splash, not the guide); the server sends
+// the room a line as soon as the client has entered its chat. Timed from the program's start
+// to the splash's end (its fade over the room done), to the stream's first picture and to the
+// line shown on the room's real chat page (read from the page's text, within a page check of
+// 50 ms); the last two also from the splash's end, negative when they came while it faded.
+// Milliseconds, medians over the iterations.
 #include "bench/ClientOnStandin.h"
+#include "bench/app/ProcessTree.h"
+#include "bench/app/ProgramHosts.h"
 #include "room/LiveViewController.h"
 #include "tests/room/RecordingRoomViews.h"
 #include "tests/room/ServeUntil.h"
 
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "service/ClientConfig.h"
 #include "tools/standin/StandinService.h"
@@ -18,10 +28,17 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
 
 using namespace lumora;
+using namespace lumora::bench;
 
 namespace {
 
@@ -40,13 +57,17 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+std::string chatLine(const std::string& text)
+{
+    return nlohmann::json{{"cmd", 501}, {"content", {{"sendername", "晚风"}, {"chatmsg", text}, {"issecrect", 0}}}}.dump();
+}
+
 void BM_RoomControllerToFirstChatLineHandled(benchmark::State& state)
 {
     static Service stand;
     if (!stand.started)
         return state.SkipWithError("the stand-in service did not start");
-    const std::string line =
-        nlohmann::json{{"cmd", 501}, {"content", {{"sendername", "晚风"}, {"chatmsg", "欢迎"}, {"issecrect", 0}}}}.dump();
+    const std::string line = chatLine("欢迎");
     std::vector<double> services, connects, firstLines;
     for (auto _ : state) {
         StarInfo star;
@@ -75,5 +96,119 @@ void BM_RoomControllerToFirstChatLineHandled(benchmark::State& state)
     state.counters["first_line_handled_ms"] = median(firstLines);
 }
 BENCHMARK(BM_RoomControllerToFirstChatLineHandled)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// When each of the marks first showed in a log that another process writes, as it grows.
+class LogWatch {
+public:
+    LogWatch(std::filesystem::path file, std::vector<std::string> marks, Clock::time_point start)
+        : m_file(std::move(file)), m_marks(std::move(marks)), m_start(start)
+    {
+    }
+    void read()
+    {
+        std::ifstream in(m_file, std::ios::binary);
+        in.seekg(m_offset);
+        std::string chunk{std::istreambuf_iterator<char>(in), {}};
+        m_offset += static_cast<std::streamoff>(chunk.size());
+        m_partial += chunk;
+        for (size_t end; (end = m_partial.find('\n')) != std::string::npos; m_partial.erase(0, end + 1))
+            for (const auto& mark : m_marks)
+                if (!m_seen.count(mark) && m_partial.substr(0, end).find(mark) != std::string::npos)
+                    m_seen[mark] = millisSince(m_start);
+    }
+    std::optional<double> at(const std::string& mark) const
+    {
+        auto found = m_seen.find(mark);
+        return found == m_seen.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    std::filesystem::path m_file;
+    std::vector<std::string> m_marks;
+    Clock::time_point m_start;
+    std::streamoff m_offset = 0;
+    std::string m_partial;
+    std::map<std::string, double> m_seen;
+};
+
+constexpr const char* kSplashEnded = "splash ended";
+constexpr const char* kFirstPicture = "first picture drawn";
+constexpr const char* kLineShown = "steps done";
+constexpr const char* kFirstLineText = "链接后的第一句";
+
+struct ProgramStage : ProgramHosts {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumora-link-bench";
+    ProgramStage()
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "line.steps") << "0 wait-page 60 " << kFirstLineText << "\n";
+    }
+    // A home as a later launch finds it: the guide and the room's sign-in hint seen before.
+    std::filesystem::path laterLaunchHome() const
+    {
+        const auto home = folder / "home";
+        std::filesystem::remove_all(home);
+        AppFolders::setHome(home);
+        auto& defaults = UserDefaults::standardUserDefaults();
+        defaults.setBool(true, "everLaunched");
+        defaults.setBool(true, "hadLiveRoom_signinFirstBoot");
+        defaults.synchronize();
+        return home;
+    }
+};
+
+void BM_LinkToFirstChatLine(benchmark::State& state)
+{
+    static ProgramStage stage;
+    if (!stage.started)
+        return state.SkipWithError("the stand-in service did not start");
+    const std::string host = stage.service.webRoot().substr(std::string("http://").size());
+    const std::string link = "lumora://" + host.substr(0, host.find('/')) + "/?action=openLive&userId=20001&roomId=60001";
+    const std::string line = chatLine(kFirstLineText);
+    std::vector<double> splashEnds, pictures, lines, picturesAfterSplash, linesAfterSplash;
+    for (auto _ : state) {
+        const auto home = stage.laterLaunchHome();
+        const auto output = stage.folder / "run";
+        std::filesystem::remove_all(output);
+        std::vector<std::string> arguments{LUMORA_PROGRAM, "--headless", "--seconds", "60", "--home", home.string(),
+                                           "--output", output.string(), "--steps", (stage.folder / "line.steps").string(),
+                                           "--open-url", link};
+        const auto hostOptions = stage.options();
+        arguments.insert(arguments.end(), hostOptions.begin(), hostOptions.end());
+        const auto start = Clock::now();
+        const pid_t program = spawnProgram(arguments, {}, (stage.folder / "run.out").string());
+        LogWatch log(output / "lumora.log", {kSplashEnded, kFirstPicture, kLineShown}, start);
+        bool pushed = false;
+        int status = 0;
+        // The program runs until the splash has ended and the line is shown, or ends by itself.
+        while (waitpid(program, &status, WNOHANG) == 0 && !(log.at(kSplashEnded) && log.at(kLineShown))) {
+            log.read();
+            // The server's first line for the room, as soon as the client has entered its chat.
+            pushed = pushed || stage.service.chat().pushLine("60001", line) == 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        endProgram(program);
+        const auto splashEnd = log.at(kSplashEnded), picture = log.at(kFirstPicture), shown = log.at(kLineShown);
+        if (!splashEnd || !picture || !shown)
+            return state.SkipWithError(("the program did not show the room's picture and line (see its log in " +
+                                        output.string() + ")").c_str());
+        splashEnds.push_back(*splashEnd);
+        pictures.push_back(*picture);
+        lines.push_back(*shown);
+        picturesAfterSplash.push_back(*picture - *splashEnd);
+        linesAfterSplash.push_back(*shown - *splashEnd);
+    }
+    state.counters["splash_end_ms"] = median(splashEnds);
+    state.counters["first_picture_ms"] = median(pictures);
+    state.counters["first_line_ms"] = median(lines);
+    state.counters["first_picture_after_splash_ms"] = median(picturesAfterSplash);
+    state.counters["first_line_after_splash_ms"] = median(linesAfterSplash);
+}
+BENCHMARK(BM_LinkToFirstChatLine)->Iterations(5)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "player/front/LMPlayerView.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UIScreen.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace lumora;
 
@@ -28,8 +30,12 @@ void LMPlayerView::drawPicture(void* view, const DecodedFrame* picture)
     auto* self = static_cast<LMPlayerView*>(view);
     if (!self || !picture)
         return;
-    if (self->m_output->draw(*picture))
-        self->setNeedsDisplay();
+    if (!self->m_output->draw(*picture))
+        return;
+    self->setNeedsDisplay();
+    // The moment a viewer first sees the stream, for whoever times the way into a room.
+    if (!std::exchange(self->m_drewPicture, true))
+        Log::write("first picture drawn");
 }
 
 int LMPlayerView::getGlRenderFinishedStatue() const

@@ -34,4 +34,5 @@ public:
 
 private:
     std::unique_ptr<VideoOutput> m_output;
+    bool m_drewPicture = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/sdk/SinaWeibo.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/web/WarmPages.h"
 #include "recharge/PayByAlipayView.h"
 #include "shell/app/ConnectProgress.h"
 #include "shell/app/LaunchKeys.h"
@@ -69,6 +70,7 @@ void LumoraAppDelegate::applicationDidBecomeActive(UIApplication*)
 
 void LumoraAppDelegate::applicationWillTerminate(UIApplication*)
 {
+    WarmPages::releaseAll();
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.removeObjectForKey(LaunchKeys::IOSLatestMessage);
     defaults.synchronize();

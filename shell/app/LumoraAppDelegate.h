@@ -59,6 +59,8 @@ public:
     void initJpush(const nlohmann::json& launchOptions);
     // The window shows the launch image while the opening image is asked for, then the drawer.
     void launchScreenImageView();
+    // Starts, behind the splash, what the first room needs; kept for a later room when none opens.
+    void warmUpFirstRoom();
     void startLMAgent();
     // The root drawer: the left menu beside the home screen in a bar-less navigation controller.
     std::shared_ptr<LMDrawerController> createMMDrawerController();

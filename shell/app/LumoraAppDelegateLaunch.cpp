@@ -170,6 +170,7 @@ void LumoraAppDelegate::launchScreenImageView()
     // main queue's next turn.
     DispatchQueue::main()->async(
         [claim] { DispatchQueue::global()->after(seconds(kSplashSeconds), [claim] { claim(SplashTimerFired); }); });
+    warmUpFirstRoom();
 }
 
 void LumoraAppDelegate::continueLaunchAfterSplash(const std::shared_ptr<UIView>& splash)
@@ -186,5 +187,6 @@ void LumoraAppDelegate::continueLaunchAfterSplash(const std::shared_ptr<UIView>&
         [splash](bool) {
             splash->removeFromSuperview();
             UIApplication::sharedApplication().setStatusBarHidden(false);
+            Log::write("splash ended");
         });
 }

@@ -1,4 +1,4 @@
-// Rooms entered from the home grid, as a user enters them.
+// Rooms entered from the home grid or a link, as a user enters them.
 #include "tests/journeys/Journey.h"
 
 #include "platform/foundation/PercentEscapes.h"
@@ -40,6 +40,27 @@ TEST_F(RoomJourney, ALiveRoomFromTheHomeGridSendsAChatLineAndShowsItsEcho)
     const auto chat = linesWithCmd(sessions[0], kChat);
     ASSERT_EQ(chat.size(), 1u) << "the line was sent once";
     EXPECT_NE(chat[0].find("晚上好，旅程一号"), std::string::npos) << chat[0];
+}
+
+// The room of a link at a cold start shows the chat pages loaded behind the splash: each page
+// is asked for once, and the line sent comes back onto it.
+TEST_F(RoomJourney, ARoomLinkAtAColdStartShowsTheChatPagesLoadedBehindTheSplash)
+{
+    const std::string root = service.webRoot(); // http://127.0.0.1:port/
+    const size_t hostStart = root.find("//") + 2;
+    const std::string host = root.substr(hostStart, root.find('/', hostStart) - hostStart);
+    play("room-link.steps", {"--remember-login", "lumora_demo:demo1234", "--open-url",
+                             "lumora://" + host + "/?action=openLive&userId=20001&roomId=60001"});
+
+    auto sessions = enteredSessions(service, "60001");
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(linesWithCmd(sessions[0], kChat).size(), 1u);
+    for (const char* page : {"chat.html", "chatPrivate.html"}) {
+        int asked = 0;
+        for (const auto& request : service.requests())
+            asked += request.path.ends_with(std::string("/static/html/android/") + page);
+        EXPECT_EQ(asked, 1) << page;
+    }
 }
 
 // The show room keeps a chat server of its own for the programme on air; entered from the home

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -17,15 +18,15 @@ namespace {
 
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 
-pid_t g_server = 0;
+std::atomic<pid_t> g_server = 0;
 
 void endServer()
 {
-    if (g_server <= 0)
+    const pid_t server = g_server.exchange(0);
+    if (server <= 0)
         return;
-    kill(g_server, SIGTERM);
-    waitpid(g_server, nullptr, 0);
-    g_server = 0;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
 }
 
 // Reads the display number Xvfb writes, newline-terminated, to `fd` once it accepts clients.
@@ -51,11 +52,11 @@ std::optional<std::string> readDisplayNumber(int fd)
 
 } // namespace
 
-std::optional<std::string> start()
+std::function<std::optional<std::string>()> launch()
 {
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0)
-        return std::nullopt;
+        return [] { return std::nullopt; };
     // Everything the child needs is prepared before the fork: it only execs.
     const int childEnd = 3;
     const pid_t parent = getpid();
@@ -63,7 +64,7 @@ std::optional<std::string> start()
     if (child < 0) {
         close(pipe[0]);
         close(pipe[1]);
-        return std::nullopt;
+        return [] { return std::nullopt; };
     }
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -81,18 +82,19 @@ std::optional<std::string> start()
         _exit(127);
     }
     close(pipe[1]);
-    auto number = readDisplayNumber(pipe[0]);
-    close(pipe[0]);
-    if (!number) {
-        kill(child, SIGTERM);
-        waitpid(child, nullptr, 0);
-        return std::nullopt;
-    }
-    g_server = child;
-    std::atexit(endServer);
-    const std::string name = ":" + *number;
-    setenv("DISPLAY", name.c_str(), 1);
-    return name;
+    const int numberEnd = pipe[0];
+    return [child, numberEnd]() -> std::optional<std::string> {
+        auto number = readDisplayNumber(numberEnd);
+        close(numberEnd);
+        if (!number) {
+            kill(child, SIGTERM);
+            waitpid(child, nullptr, 0);
+            return std::nullopt;
+        }
+        g_server = child;
+        std::atexit(endServer);
+        return ":" + *number;
+    };
 }
 
 } // namespace lumora::PrivateDisplay

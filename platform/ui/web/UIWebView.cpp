@@ -3,8 +3,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UITouch.h"
+#include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/PageCopy.h"
-#include "platform/ui/web/WebEngine.h"
+#include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebLoadError.h"
 #include "platform/ui/web/WebPageInput.h"
 
@@ -19,6 +20,7 @@ namespace lumora {
 namespace {
 
 constexpr const char* kLoadTimeout = "loadTimeout";
+constexpr const char* kShowWarmPage = "showWarmPage";
 
 UIWebView::PageDialogHooks& dialogHooks()
 {
@@ -68,13 +70,6 @@ double drawnPixelsPerPoint(cairo_t* cr)
     cairo_user_to_device_distance(cr, &xx, &yx);
     cairo_user_to_device_distance(cr, &xy, &yy);
     return std::max(std::hypot(xx, yx), std::hypot(xy, yy));
-}
-
-// The page's drawing in our memory rather than in a pixmap of the display server: the engine's
-// updates and our copies of them are then plain memory copies, without a round trip each.
-cairo_surface_t* pageSurface(GdkWindow*, int width, int height, gpointer)
-{
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
 struct ScriptAnswer {
@@ -264,19 +259,17 @@ struct WebPageSignals {
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
 {
-    WebKitWebView* view = WebEngine::newPageView();
-    if (!view)
+    const OffscreenPage page = OffscreenPage::create(kPixelsPerPoint, pagePixels(bounds().width()), pagePixels(bounds().height()));
+    if (!page.window)
         return;
     m_page = std::make_unique<Page>();
-    m_page->window = gtk_offscreen_window_new();
-    m_page->view = view;
-    webkit_web_view_set_zoom_level(m_page->view, kPixelsPerPoint);
-    gtk_container_add(GTK_CONTAINER(m_page->window), GTK_WIDGET(m_page->view));
-    resizePage();
-    gtk_widget_realize(m_page->window);
-    g_signal_connect(gtk_widget_get_window(m_page->window), "create-surface", G_CALLBACK(pageSurface), nullptr);
-    gtk_widget_show_all(m_page->window);
+    m_page->window = page.window;
+    m_page->view = page.view;
+    connectPage();
+}
 
+void UIWebView::connectPage()
+{
     g_signal_connect(m_page->view, "decide-policy", G_CALLBACK(WebPageSignals::decidePolicy), this);
     g_signal_connect(m_page->view, "load-changed", G_CALLBACK(WebPageSignals::loadChanged), this);
     g_signal_connect(m_page->view, "load-failed", G_CALLBACK(WebPageSignals::loadFailed), this);
@@ -285,13 +278,17 @@ UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
     g_signal_connect(m_page->window, "damage-event", G_CALLBACK(WebPageSignals::damaged), this);
 }
 
+void UIWebView::disconnectPage()
+{
+    g_signal_handlers_disconnect_by_data(m_page->view, this);
+    g_signal_handlers_disconnect_by_data(m_page->window, this);
+}
+
 UIWebView::~UIWebView()
 {
     RunLoop::main().cancelPerforms(this);
-    if (m_page) {
-        g_signal_handlers_disconnect_by_data(m_page->view, this);
-        g_signal_handlers_disconnect_by_data(m_page->window, this);
-    }
+    if (m_page)
+        disconnectPage();
 }
 
 void UIWebView::setPageDialogHooks(PageDialogHooks hooks)
@@ -301,11 +298,26 @@ void UIWebView::setPageDialogHooks(PageDialogHooks hooks)
 
 void UIWebView::loadRequest(const URLRequest& request)
 {
+    RunLoop::main().cancelPerforms(this, kShowWarmPage);
     m_pendingRequest = request;
     if (!m_page) {
         failWithoutEngine();
         return;
     }
+    // Only a view that has shown nothing yet takes a page loaded ahead: it has no history to keep.
+    if (m_shownRequest.url.empty() && !isLoading() && WarmPages::waits(request.url)) {
+        std::weak_ptr<UIView> weak = weak_from_this();
+        RunLoop::main().performAfter(seconds(0), this, kShowWarmPage, [weak, request] {
+            if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+                self->showWarmPage(request);
+        });
+        return;
+    }
+    startLoad(request);
+}
+
+void UIWebView::startLoad(const URLRequest& request)
+{
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
     webkit_web_view_load_request(m_page->view, uriRequest);
     g_object_unref(uriRequest);
@@ -313,6 +325,7 @@ void UIWebView::loadRequest(const URLRequest& request)
 
 void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
+    RunLoop::main().cancelPerforms(this, kShowWarmPage);
     const std::string base = baseURL.empty() ? "about:blank" : baseURL;
     m_pendingRequest = URLRequest{base};
     if (!m_page) {
@@ -320,6 +333,42 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
         return;
     }
     webkit_web_view_load_html(m_page->view, html.c_str(), base.c_str());
+}
+
+// On the turn after the request, as a load would: the delegate is asked, then the page shows.
+// The delegate hears of the load's start and end as for a load of its own: at once for what
+// the page has been through already, from the engine for the rest. A page that failed ahead,
+// or went, leaves the view to load on its own.
+void UIWebView::showWarmPage(const URLRequest& request)
+{
+    auto warm = WarmPages::take(request.url);
+    if (!warm) {
+        startLoad(request);
+        return;
+    }
+    if (auto delegate = m_delegate.lock();
+        delegate && !delegate->webViewShouldStartLoadWithRequest(this, request, UIWebViewNavigationTypeOther)) {
+        warm->page.destroy();
+        m_pendingRequest.reset();
+        return;
+    }
+    disconnectPage();
+    gtk_widget_destroy(m_page->window);
+    m_page->window = warm->page.window;
+    m_page->view = warm->page.view;
+    connectPage();
+    resizePage();
+    setNeedsDisplay();
+    if (!warm->started)
+        return; // the engine's start names the request still pending
+    m_request = m_shownRequest = request;
+    m_pendingRequest.reset();
+    if (auto delegate = m_delegate.lock())
+        delegate->webViewDidStartLoad(this);
+    if (!warm->loaded)
+        startLoadTimeout(request.timeoutInterval);
+    else if (auto delegate = m_delegate.lock())
+        delegate->webViewDidFinishLoad(this);
 }
 
 void UIWebView::failWithoutEngine()
@@ -339,6 +388,7 @@ void UIWebView::reload()
 
 void UIWebView::stopLoading()
 {
+    RunLoop::main().cancelPerforms(this, kShowWarmPage);
     if (m_page)
         webkit_web_view_stop_loading(m_page->view);
 }
@@ -430,9 +480,7 @@ void UIWebView::resizePage()
 {
     if (!m_page)
         return;
-    const int width = pagePixels(bounds().width()), height = pagePixels(bounds().height());
-    gtk_widget_set_size_request(m_page->window, width, height);
-    gtk_window_resize(GTK_WINDOW(m_page->window), width, height);
+    OffscreenPage{m_page->window, m_page->view}.resize(pagePixels(bounds().width()), pagePixels(bounds().height()));
 }
 
 void UIWebView::drawRect(const CGRect&)

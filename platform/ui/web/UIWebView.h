@@ -91,6 +91,10 @@ private:
     friend struct WebPageSignals;
     struct Page;
 
+    void connectPage();
+    void disconnectPage();
+    void startLoad(const URLRequest& request);
+    void showWarmPage(const URLRequest& request);
     void resizePage();
     void startLoadTimeout(double seconds);
     void failLoad(const Error& error);

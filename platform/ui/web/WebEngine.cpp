@@ -1,5 +1,6 @@
 #include "platform/ui/web/WebEngine.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/web/PrivateDisplay.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace lumora::WebEngine {
@@ -30,16 +32,24 @@ void waitForGLib(std::chrono::steady_clock::time_point deadline)
     g_source_unref(timeout);
 }
 
+bool displayNamed() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+void usePrivateDisplay(const std::string& name)
+{
+    setenv("DISPLAY", name.c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 1);
+}
+
 bool openDisplay()
 {
-    if ((std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) && gtk_init_check(nullptr, nullptr))
+    if (displayNamed() && gtk_init_check(nullptr, nullptr))
         return true;
-    auto display = PrivateDisplay::start();
+    auto display = PrivateDisplay::launch()();
     if (!display) {
         Log::write("web views: no display, and Xvfb could not start");
         return false;
     }
-    setenv("GDK_BACKEND", "x11", 1);
+    usePrivateDisplay(*display);
     return gtk_init_check(nullptr, nullptr);
 }
 
@@ -72,8 +82,11 @@ void startSharedWebProcess()
     webkit_web_view_load_html(processAnchor, "", "about:blank");
 }
 
+bool g_startCalled = false;
+
 bool startOnce()
 {
+    g_startCalled = true;
     if (!openDisplay())
         return false;
     configureWebKit();
@@ -92,6 +105,24 @@ bool start()
 {
     static const bool started = startOnce();
     return started;
+}
+
+void startSoon(std::function<void(bool started)> then)
+{
+    if (g_startCalled || displayNamed()) {
+        DispatchQueue::main()->async([then] { then(start()); });
+        return;
+    }
+    auto waitForDisplay = PrivateDisplay::launch();
+    DispatchQueue::global()->async([waitForDisplay, then] {
+        const auto display = waitForDisplay();
+        DispatchQueue::main()->async([display, then] {
+            // A start in the meantime has a display already; this server then stays unused.
+            if (display && !g_startCalled)
+                usePrivateDisplay(*display);
+            then(start());
+        });
+    });
 }
 
 WebKitWebView* newPageView()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 typedef struct _WebKitWebView WebKitWebView;
 
 namespace lumora {
@@ -12,6 +14,11 @@ namespace WebEngine {
 // views made later share, so that a screen calling this ahead of its first page does not wait
 // for one. False when no display could be had; later calls answer the first one's result.
 bool start();
+
+// The same without holding the main thread for the private Xvfb's start, which is waited for
+// on a background thread; then, on the main queue, the rest of start() and `then` with its
+// result. For a caller on the main thread that wants the engine ready soon, not at once.
+void startSoon(std::function<void(bool started)> then);
 
 // A new page view in the shared web process; null when the engine could not start.
 WebKitWebView* newPageView();

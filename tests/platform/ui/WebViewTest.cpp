@@ -6,6 +6,7 @@
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/net/RawServer.h"
 #include "tests/platform/ui/DarkPixels.h"
+#include "tests/platform/ui/WebLoadRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,37 +18,8 @@ using namespace lumora;
 
 namespace {
 
-using Log = std::vector<std::string>;
-constexpr auto kPageWait = std::chrono::seconds(30); // a bound for loaded machines, not a sleep
-
-// Records the load calls; refuses addresses listed in `refused`.
-class Recorder : public UIWebViewDelegate {
-public:
-    Log log;
-    std::vector<std::string> refused;
-    bool loadingWhenStarted = false;
-
-    bool webViewShouldStartLoadWithRequest(UIWebView*, const URLRequest& request, UIWebViewNavigationType type) override
-    {
-        log.push_back("should " + request.url + " " + std::to_string(type));
-        return std::find(refused.begin(), refused.end(), request.url) == refused.end();
-    }
-    void webViewDidStartLoad(UIWebView* webView) override
-    {
-        loadingWhenStarted = webView->isLoading();
-        log.push_back("start");
-    }
-    void webViewDidFinishLoad(UIWebView*) override { log.push_back("finish"); }
-    void webViewDidFailLoadWithError(UIWebView*, const Error& error) override
-    {
-        log.push_back("fail " + std::to_string(error.code));
-    }
-    bool settled() const
-    {
-        return !log.empty() && (log.back() == "finish" || log.back().starts_with("fail"));
-    }
-    Log take() { return std::exchange(log, {}); }
-};
+using Log = LoadCalls;
+using Recorder = WebLoadRecorder;
 
 const std::string kTextPage = "<html><head><title>第一页</title></head>"
                               "<body style='margin:0;font-size:40px'>中文页面</body></html>";

@@ -38,8 +38,12 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/ViewQuery.h"
+#include "platform/ui/web/WarmPages.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -70,6 +74,7 @@ protected:
     }
     void TearDown() override
     {
+        WarmPages::releaseAll();
         UIApplication::sharedApplication().reset();
         ConnectProgress::share().setIsInit(false);
         URLCache::setShared(nullptr);
@@ -333,6 +338,28 @@ TEST_F(LaunchTest, TheSplashCountsItsSecondsFromItsFirstShowing)
     EXPECT_EQ(app->rootDrawer(), nullptr);
     RunLoop::main().advance(seconds(0.01));
     ASSERT_TRUE(waitFor([&] { return app->rootDrawer() != nullptr; }));
+}
+
+// Behind the splash the room's chat pages load in hidden views, for the first room to take
+// over; when no room opens they wait, and go with the application's end.
+TEST_F(LaunchTest, TheSplashLoadsTheRoomPagesAheadAndTheEndReleasesThem)
+{
+    const std::string pages[] = {"static/html/android/chat.html", "static/html/android/chatPrivate.html"};
+    launchAgain();
+    ASSERT_TRUE(splash());
+    ASSERT_TRUE(waitFor([&] {
+        return WarmPages::waitingCount() == 2 && std::none_of(std::begin(pages), std::end(pages), [](const auto& page) {
+                   return WarmPages::stillLoading(ClientConfig::webRoot() + page);
+               });
+    }));
+    const auto requests = service.requests();
+    for (const auto& page : pages)
+        EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const auto& r) { return r.path.ends_with(page); }))
+            << page;
+    EXPECT_EQ(app->rootDrawer(), nullptr); // the splash still shows
+
+    UIApplication::sharedApplication().terminate();
+    EXPECT_EQ(WarmPages::waitingCount(), 0u);
 }
 
 TEST_F(LaunchTest, HandedOverURLsGoToTheFirstTaker)

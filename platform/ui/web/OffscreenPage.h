@@ -1,0 +1,21 @@
+#pragma once
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace lumora {
+
+// A page view of the shared web process in an offscreen GTK window, where it lays out and
+// draws without a screen.
+struct OffscreenPage {
+    GtkWidget* window = nullptr; // owns the view; null when the engine could not start
+    WebKitWebView* view = nullptr;
+
+    // A blank page drawn at `zoom` pixels per CSS pixel, `width` x `height` pixels large.
+    static OffscreenPage create(double zoom, int width, int height);
+    void resize(int width, int height) const;
+    // Ends the window and its view.
+    void destroy();
+};
+
+} // namespace lumora
