@@ -59,6 +59,9 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, requestStop);
     prepareThePlayersDrawing();
     int status = runner.run(std::make_shared<LumoraAppDelegate>(), g_stop);
+    // A quit while the splash shows waits for the GL set-up above to end: the GL library must not
+    // be working on another thread while the process tears it down.
+    VideoOutput::prepareDrawing();
     if (console) {
         std::fprintf(console, "lumora: %d screens in %s, log in %s\n", runner.screensWritten(),
                      options.output.c_str(), runner.logFile().c_str());

@@ -34,17 +34,16 @@ function(lumora_library name)
 endfunction()
 
 # The check of a batched library's sources one by one: the same sources, include folders,
-# definitions and options (those added after the library was made too), the precompiled
-# header's standard headers included as text, compiled for errors only.
+# definitions and options (those added after the library was made too), compiled for errors only,
+# with the library's own precompiled standard headers (clang reads only what a file uses of them).
 function(lumora_sources_alone name)
   get_target_property(sources ${name} SOURCES)
   add_library(${name}_alone OBJECT EXCLUDE_FROM_ALL ${sources})
-  set_target_properties(${name}_alone PROPERTIES DISABLE_PRECOMPILE_HEADERS ON
+  set_target_properties(${name}_alone PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${name}
     CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/syntax-only)
   target_include_directories(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
-  target_compile_options(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>
-    -include ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
+  target_compile_options(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
   add_dependencies(sources_alone ${name}_alone)
 endfunction()
 
