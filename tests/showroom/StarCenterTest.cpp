@@ -100,6 +100,9 @@ TEST_F(StarCenterTest, TheCountdownRunsOnlyWithinTheLastHourAndReloadsAfterItsEn
     RunLoop::main().advance(1s);
     EXPECT_EQ(centre->titletime()->text(), "00分01秒");
     const size_t before = callsOf("MobileService.InterviewService.getIndexInfo");
+    // The reload that the zero asks for may be answered at once: its programme lies beyond the
+    // hour, so that its answer cannot start a countdown of its own.
+    currentStartsIn(3601);
     RunLoop::main().advance(1s);
     EXPECT_FALSE(centre->countdown().isRunning());
     ASSERT_TRUE(waitFor([&] { return callsOf("MobileService.InterviewService.getIndexInfo") == before + 1; }));
