@@ -3,12 +3,12 @@
 
 #include "account/ChildScreens.h"
 #include "account/LevelIconPage.h"
-#include "account/RankingsOpener.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/webimage/WebImageManager.h"
 #include "service/UserInfo.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/RankingsOpener.h"
 #include "shell/ui/RoomScreens.h"
 
 using namespace lumora;

@@ -5,7 +5,6 @@
 #include "home/PushPayload.h"
 #include "home/StarOpening.h"
 
-#include "account/UserInfoViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -17,6 +16,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/AccountScreens.h"
 #include "shell/ui/InAppBrowser.h"
 
 #include <nlohmann/json.hpp>
@@ -291,8 +291,7 @@ void LumoraListView::bannerTapped(UIGestureRecognizer* recognizer)
         star.roomId = banner.roomId;
         StarOpening::openLiveRoom(host, star);
     } else if (host) {
-        auto page = std::make_shared<UserInfoViewController>();
-        page->setID(banner.userId);
-        host->presentViewController(page, false);
+        if (auto page = AccountScreens::userPage(banner.userId))
+            host->presentViewController(page, false);
     }
 }

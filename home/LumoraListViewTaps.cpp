@@ -2,9 +2,9 @@
 
 #include "home/StarOpening.h"
 
-#include "account/UserInfoViewController.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
+#include "shell/ui/AccountScreens.h"
 #include "shell/ui/CrossDissolve.h"
 #include "shell/ui/ExtendView.h"
 
@@ -32,9 +32,9 @@ void LumoraListView::openStar(const std::shared_ptr<StarInfo>& star)
         StarOpening::openLiveRoom(hostController(), *star);
         return;
     }
-    auto page = std::make_shared<UserInfoViewController>();
-    page->setID(star->userId);
-    if (auto* host = hostController())
+    auto page = AccountScreens::userPage(star->userId);
+    auto* host = hostController();
+    if (page && host)
         CrossDissolve::present(*host, page);
 }
 

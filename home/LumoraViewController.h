@@ -11,7 +11,6 @@
 #include <array>
 #include <memory>
 
-class LoginViewController;
 
 // The home screen: four tabs (the home list with its banner, the followed stars, star search,
 // and "more", a stack menu of seven further categories), the sign-in button with its red dot,
@@ -43,7 +42,7 @@ public:
     std::shared_ptr<lumora::UIView> btnView;
     std::shared_ptr<lumora::UIButton> mainBtn, followBtn, searchBtn, moreBtn;
     std::shared_ptr<lumora::UIButton> signInBtn;
-    std::shared_ptr<LoginViewController> loginViewController;
+    std::shared_ptr<RootViewController> loginViewController;
 
     // The content views, held by subView alone.
     std::weak_ptr<LumoraListView> mainPageView;

@@ -1,13 +1,11 @@
 // The home screen as the application's login presenter, and its sign-in button.
 #include "home/LumoraViewController.h"
 
-#include "account/DailySignViewController.h"
-#include "account/LoginViewController.h"
-#include "account/SubscribeViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "service/UserInfo.h"
+#include "shell/ui/AccountScreens.h"
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/LiveNotLoginView.h"
 
@@ -45,8 +43,9 @@ void LumoraViewController::lumoraNeedLogin(const Notification& notification)
     // The screen replaced leaves the window, so that it cannot stay there under the new one.
     if (loginViewController && loginViewController->viewIfLoaded())
         loginViewController->viewIfLoaded()->removeFromSuperview();
-    loginViewController = std::make_shared<LoginViewController>();
-    loginViewController->setDelegate(asker);
+    loginViewController = AccountScreens::login(asker);
+    if (!loginViewController)
+        return;
     auto window = UIWindow::keyWindow();
     if (!window)
         return;
@@ -102,16 +101,9 @@ void LumoraViewController::actionSignInPage(UIButton*)
         showNotLoginView();
         return;
     }
-    std::shared_ptr<RootViewController> screen;
-    if (curSelIndex == 1) {
-        auto subscriptions = std::make_shared<SubscribeViewController>();
-        subscriptions->setShowViewStyle(1);
-        screen = subscriptions;
-    } else {
-        screen = std::make_shared<DailySignViewController>();
-    }
+    auto screen = curSelIndex == 1 ? AccountScreens::slidInSubscriptions() : AccountScreens::dailySign();
     auto window = UIWindow::keyWindow();
-    if (!window)
+    if (!screen || !window)
         return;
     m_overWindow = screen;
     window->addSubview(screen->view());

@@ -1,7 +1,7 @@
 #include "home/StarOpening.h"
 
-#include "room/LiveViewController.h"
 #include "service/JsonRead.h"
+#include "shell/ui/RoomScreens.h"
 #include "shell/ui/ShowRoomScreens.h"
 
 #include <nlohmann/json.hpp>
@@ -12,8 +12,10 @@ namespace StarOpening {
 
 void openLiveRoom(UIViewController* host, const StarInfo& star)
 {
-    if (host)
-        host->presentViewController(std::make_shared<LiveViewController>(star), true);
+    if (!host)
+        return;
+    if (auto room = RoomScreens::liveRoom(star))
+        host->presentViewController(room, true);
 }
 
 void openShowRoom(UIViewController* host, const nlohmann::json& answer, std::shared_ptr<UIImage> preview)

@@ -2,10 +2,9 @@
 #include "home/GiftTopInfo.h"
 #include "home/RicherTopInfo.h"
 #include "home/StarTopInfo.h"
-#include "account/RankingsOpener.h"
-#include "account/UserCenterViewController.h"
 #include "shell/ui/HVRootViewController.h"
 #include "shell/ui/HVTableView.h"
+#include "shell/ui/RankingsOpener.h"
 
 #include <array>
 #include <memory>
@@ -92,7 +91,7 @@ public:
     void setLeftViewController_top() override;
 
     // The user page opened from the last row tapped.
-    std::shared_ptr<UserCenterViewController> m_userPage;
+    std::shared_ptr<lumora::UIViewController> m_userPage;
 
 private:
     // What a request was asked for; its reply is applied only while it is still the newest.

@@ -9,6 +9,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/webimage/WebImageManager.h"
+#include "shell/ui/AccountScreens.h"
 #include "shell/ui/AppShell.h"
 #include "shell/ui/CommonCode.h"
 
@@ -153,10 +154,7 @@ void TopViewController::openUserPage(const std::optional<std::string>& userId)
                     drawer->setLeftDrawerViewController(nullptr);
         });
     }
-    m_userPage = std::make_shared<UserCenterViewController>();
-    m_userPage->isFromTop = true;
-    m_userPage->isOther = true;
-    m_userPage->ID = userId.value_or("");
+    m_userPage = AccountScreens::userCentreFromRankings(userId.value_or(""));
     auto window = UIWindow::keyWindow();
     auto root = window ? window->rootViewController() : nullptr;
     if (!root)

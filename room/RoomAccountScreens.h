@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/UIViewController.h"
+#include "shell/ui/InstalledCall.h"
 
 #include <functional>
 #include <memory>
@@ -20,12 +21,9 @@ struct ProfileHooks {
     std::function<void(const StarInfo& star)> changeStar;
 };
 
-using ProfileMaker = std::function<std::shared_ptr<lumora::UIViewController>(const std::string& userId, ProfileHooks hooks)>;
-using ReportMaker = std::function<std::shared_ptr<lumora::UIViewController>()>;
-
-void installProfile(ProfileMaker maker);
-void installReport(ReportMaker maker);
-std::shared_ptr<lumora::UIViewController> profile(const std::string& userId, ProfileHooks hooks);
-std::shared_ptr<lumora::UIViewController> report();
+// A user's profile.
+inline InstalledCall<std::shared_ptr<lumora::UIViewController>(const std::string& userId, ProfileHooks hooks)> profile;
+// The report form.
+inline InstalledCall<std::shared_ptr<lumora::UIViewController>()> report;
 
 } // namespace RoomAccountScreens

@@ -20,6 +20,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/ClientConfig.h"
 #include "service/HttpRequestMethod.h"
+#include "shell/app/AccountScreensInstall.h"
 #include "shell/app/BrowserInstall.h"
 #include "shell/app/RechargeScreensInstall.h"
 #include "shell/app/RoomPagesInstall.h"
@@ -92,6 +93,7 @@ bool LumoraAppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication* 
     installRechargeScreens();
     installRoomScreens();
     installSocialScreens();
+    installAccountScreens();
     if (auto menu = showViewController<LeftMenuViewController>("leftMenuViewController"))
         menu->updateUserInfo();
 

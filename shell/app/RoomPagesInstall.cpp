@@ -53,6 +53,6 @@ void installRoomTabPages()
                                        page->clearTableView();
                                }};
     });
-    RoomAccountScreens::installProfile(roomProfile);
-    RoomAccountScreens::installReport([] { return std::make_shared<WarningViewController>(); });
+    RoomAccountScreens::profile.install(roomProfile);
+    RoomAccountScreens::report.install([] { return std::make_shared<WarningViewController>(); });
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Gives the profiles the live room they open.
+// Gives the profiles and the home lists the live room they open.
 void installRoomScreens();

@@ -8,9 +8,9 @@
 
 void installShowRoomScreens()
 {
-    ShowRoomScreens::installRoom(
+    ShowRoomScreens::room.install(
         [](StarInfo star) { return std::make_shared<QivLivingStarViewController>(std::move(star)); });
-    ShowRoomScreens::installReview([](const nlohmann::json& programme, std::shared_ptr<lumora::UIImage> preview) {
+    ShowRoomScreens::review.install([](const nlohmann::json& programme, std::shared_ptr<lumora::UIImage> preview) {
         return std::make_shared<ReviewLivingStarViewController>(programme, std::move(preview));
     });
 }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-// The live room, which a profile opens for its user's show. The start-up installs its maker.
+// The live room, which a profile opens for its user's show and a home list for a star. The start-up installs its maker.
 namespace RoomScreens {
 
 // The live room of a star.

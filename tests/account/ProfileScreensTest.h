@@ -19,6 +19,7 @@
 #include "service/UserInfo.h"
 #include "shell/app/LMDrawerController.h"
 #include "shell/app/LMNavigationController.h"
+#include "shell/app/AccountScreensInstall.h"
 #include "shell/app/LeftMenuViewController.h"
 #include "shell/app/LumoraAppDelegate.h"
 #include "shell/app/RechargeScreensInstall.h"
@@ -42,7 +43,9 @@ protected:
         app = std::make_shared<LumoraAppDelegate>();
         lumora::UIApplication::sharedApplication().setDelegate(app);
         AppShell::install(app);
-        // The profiles open other subsystems' screens through the makers the start-up installs.
+        // The profiles, and the home screen under them, open other subsystems' screens through
+        // the makers the start-up installs.
+        installAccountScreens();
         installRechargeScreens();
         installRoomScreens();
         installSocialScreens();

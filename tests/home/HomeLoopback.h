@@ -8,6 +8,8 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "service/UserInfo.h"
+#include "shell/app/AccountScreensInstall.h"
+#include "shell/app/RoomScreensInstall.h"
 #include "shell/app/ShowRoomScreensInstall.h"
 
 
@@ -23,7 +25,10 @@ protected:
         window->makeKeyAndVisible();
         lumora::UserDefaults::standardUserDefaults().removeObjectForKey("IOSLatestMessage");
         UserInfo::sharedInstance().isLogin = false;
-        // The home lists open the show room through the makers that the start-up installs.
+        // The home screen and its lists open other subsystems' screens through the makers that
+        // the start-up installs.
+        installAccountScreens();
+        installRoomScreens();
         installShowRoomScreens();
     }
     void TearDown() override

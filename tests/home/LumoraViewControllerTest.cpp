@@ -37,7 +37,7 @@ protected:
         if (!home->loginViewController || !home->loginViewController->viewIfLoaded() ||
             home->loginViewController->view()->superview() != window.get())
             return nullptr;
-        return home->loginViewController;
+        return std::dynamic_pointer_cast<LoginViewController>(home->loginViewController);
     }
 
     std::shared_ptr<LumoraViewController> home;

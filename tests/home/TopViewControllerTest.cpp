@@ -5,11 +5,13 @@
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/ServiceCalls.h"
 
+#include "account/UserCenterViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
+#include "shell/app/AccountScreensInstall.h"
 
 namespace {
 
@@ -198,6 +200,7 @@ TEST_F(TopViewControllerTest, AStarRowOpensItsUsersPageAndAGiftRowNothing)
     shell->setValue(screen, "topViewController");
     shell->setValue(menu, "leftMenuViewController");
     AppShell::install(shell);
+    installAccountScreens();
     auto drawer = std::make_shared<DrawerController>(screen, menu);
     window->setRootViewController(drawer);
     window->makeKeyAndVisible();
@@ -205,14 +208,14 @@ TEST_F(TopViewControllerTest, AStarRowOpensItsUsersPageAndAGiftRowNothing)
     ASSERT_TRUE(rowsShown(12));
     screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, 2});
     RunLoop::main().advance(seconds(0.5));
-    ASSERT_TRUE(screen->m_userPage);
-    EXPECT_EQ(screen->m_userPage->ID, screen->arrTopStar[2]->userId);
-    EXPECT_TRUE(screen->m_userPage->isOther);
-    EXPECT_EQ(screen->m_userPage->view()->superview(), drawer->view().get());
-    EXPECT_EQ(screen->m_userPage->view()->frame().origin.x, 0);
+    auto userPage = std::dynamic_pointer_cast<UserCenterViewController>(screen->m_userPage);
+    ASSERT_TRUE(userPage);
+    EXPECT_EQ(userPage->ID, screen->arrTopStar[2]->userId);
+    EXPECT_TRUE(userPage->isOther);
+    EXPECT_EQ(userPage->view()->superview(), drawer->view().get());
+    EXPECT_EQ(userPage->view()->frame().origin.x, 0);
     EXPECT_FALSE(drawer->leftDrawerViewController());
 
-    auto userPage = screen->m_userPage;
     userPage->leftDrawerButtonPress(nullptr);
     RunLoop::main().advance(seconds(0.3));
     EXPECT_FALSE(userPage->view()->superview());

@@ -200,7 +200,7 @@ TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)
 {
     std::vector<std::string> profiles;
     RoomAccountScreens::ProfileHooks hooks;
-    RoomAccountScreens::installProfile([&](const std::string& userId, RoomAccountScreens::ProfileHooks given) {
+    RoomAccountScreens::profile.install([&](const std::string& userId, RoomAccountScreens::ProfileHooks given) {
         profiles.push_back(userId);
         hooks = std::move(given);
         return std::make_shared<UIViewController>();
@@ -218,7 +218,7 @@ TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)
 
     audience->actionFile(0);
     RunLoop::main().advance(1s);
-    RoomAccountScreens::installProfile({});
+    RoomAccountScreens::profile.install({});
     EXPECT_EQ(profiles, std::vector<std::string>{audience->arrAudience()[0]->userid});
     EXPECT_TRUE(room->presentedViewController()) << "the profile is not presented over the room";
 

@@ -240,8 +240,9 @@ TEST_F(PhotoGalleryTest, ALoggedOutPraiseAsksForALoginAndIsSentAfterIt)
     gallery->actionGood(gallery->goodBtn.get());
     EXPECT_TRUE(shows(*gallery->view(), "用户未登录"));
     auto home = std::dynamic_pointer_cast<LumoraViewController>(app->showViewController("lumoraViewController"));
-    ASSERT_TRUE(home && home->loginViewController);
-    EXPECT_EQ(home->loginViewController->delegate(), std::static_pointer_cast<LoginRefresh>(gallery))
+    auto login = std::dynamic_pointer_cast<LoginViewController>(home ? home->loginViewController : nullptr);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->delegate(), std::static_pointer_cast<LoginRefresh>(gallery))
         << "the login screen answers the gallery";
     EXPECT_EQ(callsOf("MobileService.PhotoService.praise"), 0u);
 

@@ -30,9 +30,9 @@ class CheckDependenciesTest(unittest.TestCase):
         cases = [
             # (what, tree, fails, the line that names the use)
             ("a listed use of another subsystem",
-             {"home/A.cpp": includes("room/B.h"), "room/B.h": ""}, False, None),
+             {"showroom/A.cpp": includes("room/B.h"), "room/B.h": ""}, False, None),
             ("an unlisted use of another subsystem",
-             {"account/A.cpp": includes("room/B.h"), "room/B.h": ""}, True, "account -> room"),
+             {"home/A.cpp": includes("room/B.h"), "room/B.h": ""}, True, "home -> room"),
             ("an unlisted library link between subsystems",
              {"account/CMakeLists.txt": "lumora_folder_library(lumora_account DEPS lumora_social)\n",
               "social/CMakeLists.txt": "lumora_folder_library(lumora_social DEPS lumora_sdk)\n"},

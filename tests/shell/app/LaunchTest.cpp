@@ -172,7 +172,7 @@ TEST_F(LaunchTest, FirstLaunchShowsTheGuideAndStartsTheAgentAtOnce)
 
 TEST_F(LaunchTest, TheLaunchGivesTheHomeListsTheShowRoom)
 {
-    ShowRoomScreens::installRoom({});
+    ShowRoomScreens::room.install({});
     UIApplication::sharedApplication().finishLaunching();
     settle();
 
