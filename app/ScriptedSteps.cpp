@@ -207,15 +207,18 @@ ScriptedSteps::Progress ScriptedSteps::playDue(UIWindow& window, double secondsS
         const double due = step.afterPrevious ? m_previousDoneAt + step.at : step.at;
         if (secondsSinceLaunch < due)
             break;
-        // What the step itself makes the program log (a tap's effect) counts for a wait-log below it.
-        const size_t logBefore = m_log ? m_log->lineCount() : 0;
+        // What the program logs from the step's first try on (a tap's effect, or lines that came
+        // while a wait ran) counts for a wait-log below it.
+        if (!m_stepLogStart)
+            m_stepLogStart = m_log ? m_log->lineCount() : 0;
         const Outcome outcome = play(window, step, secondsSinceLaunch);
         if (outcome == Outcome::Waiting)
             break;
         if (outcome == Outcome::Done) {
             m_previousDoneAt = secondsSinceLaunch;
             m_waitStartedAt = m_pageCheckedAt = -1;
-            m_logMark = logBefore;
+            m_logMark = *m_stepLogStart;
+            m_stepLogStart.reset();
             ++m_next;
         }
     }

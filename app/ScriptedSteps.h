@@ -3,6 +3,7 @@
 #include "platform/ui/KeyboardInput.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -80,9 +81,10 @@ private:
     bool m_toldDone = false;
     std::string m_shortfall;
     // The log lines, kept from the start when a step waits for one; the lines before the mark
-    // were logged before the step before the current one was done.
+    // were logged before the step before the current one was first tried.
     std::shared_ptr<LogCapture> m_log;
     size_t m_logMark = 0;
+    std::optional<size_t> m_stepLogStart; // the line count at the current step's first try
 };
 
 } // namespace lumora

@@ -113,12 +113,18 @@ TEST(ScriptedSteps, WaitsForWhatAUserWouldSeeAndTypesWhereTheKeyboardIs)
 }
 
 // A tap that makes the program log at once: the line belongs to the tap, and the wait below it
-// sees it.
+// sees it. So do lines logged in the same turn as the line a wait above it waited for.
 TEST(ScriptedSteps, AWaitForTheLogSeesWhatTheStepAboveLogged)
 {
     StepsWindow screen;
     auto steps = screen.steps("0 tap-text 开始\n+0 wait-log 1 开始 tapped 1\n");
     EXPECT_EQ(steps.playDue(*screen.window, 0), ScriptedSteps::Progress::Finished) << steps.shortfall();
+
+    auto waits = screen.steps("0 wait-log 5 room entered\n+0 wait-log 5 splash ended\n");
+    EXPECT_EQ(waits.playDue(*screen.window, 0), ScriptedSteps::Progress::Playing);
+    Log::write("room entered");
+    Log::write("splash ended");
+    EXPECT_EQ(waits.playDue(*screen.window, 1), ScriptedSteps::Progress::Finished) << waits.shortfall();
 }
 
 // What cannot be done ends the steps, naming the step and its line; later steps never play.
