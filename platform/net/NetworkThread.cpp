@@ -33,6 +33,14 @@ NetworkThread::~NetworkThread()
     }
     curl_multi_wakeup(static_cast<CURLM*>(m_multi));
     m_thread.join();
+    // Completions still waiting at exit hold their owners, which may cancel their requests as
+    // they go: they go while this thread is still whole, outside its lock.
+    decltype(m_entries) waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        waiting.swap(m_entries);
+    }
+    waiting.clear();
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 

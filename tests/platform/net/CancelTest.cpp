@@ -107,3 +107,24 @@ TEST_F(CancelTest, ReplyThatArrivedBeforeTheCancelCallsNothing)
 }
 
 } // namespace
+
+// A request still running at exit: its completion holds an owner that cancels its requests as it
+// goes, which happens while the network thread itself is taken down.
+TEST_F(CancelTest, AnOwnerThatCancelsAsItGoesAtExitLeavesQuietly)
+{
+    struct CancelsOnTheWayOut {
+        HttpClient* client;
+        ~CancelsOnTheWayOut() { client->cancel(kOwnerB); }
+    };
+    // The exit runs in a fresh run of this test alone: a fork would copy locks other threads hold.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 4; ++i) {
+                auto owner = std::make_shared<CancelsOnTheWayOut>(CancelsOnTheWayOut{&client});
+                client.post(kOwnerA, "other.php", {}, [owner](auto&&...) {});
+            }
+            std::exit(peer.waitForHeld(4) ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
