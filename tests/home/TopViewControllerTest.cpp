@@ -56,8 +56,13 @@ struct TopViewControllerTest : ServiceLoopbackTest {
 
 TEST_F(TopViewControllerTest, OpensOnTheDaysStarsAndKeepsEachKindsRowsAcrossSwitches)
 {
-    open();
-    EXPECT_FALSE(screen->m_tableView->m_aivLoadingView->isHidden());
+    {
+        // The first list is held back, so that the loading view is seen while it is asked for.
+        HeldReplies held(service, HeldReplies::method("MobileService.StarService.getDay"));
+        open();
+        ASSERT_TRUE(held.waitUntilHeld());
+        EXPECT_FALSE(screen->m_tableView->m_aivLoadingView->isHidden());
+    }
     ASSERT_TRUE(rowsShown(12));
     auto calls = serviceCalls(service);
     ASSERT_EQ(calls.size(), 1u);
