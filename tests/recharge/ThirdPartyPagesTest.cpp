@@ -1,6 +1,7 @@
 // The Alipay and UnionPay pages: the amount chooser, the orders, the payments through the
 // SDKs' stand-ins, and the balance after a payment.
 #include "tests/recharge/RechargeLoopback.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include "platform/ui/testing/Typing.h"
 #include "recharge/PayByAlipayVC.h"
@@ -308,10 +309,15 @@ TEST_F(ThirdPartyPagesTest, UnionPayFailedOrCancelledLeavesTheBalance)
     }
     // A refresh the service refuses after a payment: its text in an alert, the balance kept.
     service.setReply("MobileService.UserService.getUserInfo", {{"status", 0}, {"errorcode", "用户不存在"}});
-    ASSERT_EQ(submit(*page), "10");
-    UnionPayPlugin::finish("success");
-    RechargeScreen::advance(0.5);
-    tapAlertButton("确定");
+    {
+        // The refusal is answered only once the payment's own alert is closed, so that the tap
+        // cannot close the refusal's alert instead.
+        HeldReplies held(service, HeldReplies::method("MobileService.UserService.getUserInfo"));
+        ASSERT_EQ(submit(*page), "10");
+        UnionPayPlugin::finish("success");
+        RechargeScreen::advance(0.5);
+        tapAlertButton("确定");
+    }
     ASSERT_TRUE(waitFor([] { return RechargeScreen::alert() && RechargeScreen::alert()->title().empty(); }));
     EXPECT_EQ(page->xxCount->text(), "1000.00");
 }
