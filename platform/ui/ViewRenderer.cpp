@@ -74,6 +74,50 @@ CGPoint direction(const std::string& subtype)
 
 constexpr int kMostShadowPasses = 12;  // about one a half point, and no more however soft
 
+bool rectCovers(const CGRect& cover, const CGRect& area)
+{
+    return cover.minX() <= area.minX() && cover.minY() <= area.minY() && cover.maxX() >= area.maxX()
+           && cover.maxY() >= area.maxY();
+}
+
+// True when `child`, as shown, paints over every point of `area` (in its superview's bounds
+// space): an opaque square-cornered background, unturned, with nothing blending it.
+bool coversArea(const UIView& child, const CGRect& area)
+{
+    if (child.isHidden() || child.layer().shownTransition())
+        return false;
+    const CALayerState c = child.layer().presentationLayer();
+    if (c.opacity < 1 || c.backgroundColor.alpha() < 1 || child.layer().cornerRadius() > 0
+        || !CATransform3DIsIdentity(c.transform))
+        return false;
+    const CGSize size = c.bounds.size;
+    return rectCovers(CGRectMake(c.position.x - size.width / 2, c.position.y - size.height / 2, size.width, size.height),
+                      area);
+}
+
+// Nothing of the view's subviews shows outside its bounds: it clips, or it is a window over the
+// whole screen.
+bool showsOnlyItsBounds(const UIView& view)
+{
+    if (view.clipsToBounds())
+        return true;
+    auto* window = dynamic_cast<const UIWindow*>(&view);
+    return window && rectCovers(window->frame(), UIScreen::mainScreen().bounds());
+}
+
+// The first subview worth drawing: those under a subview that covers the whole of `view` cannot
+// be seen (a screen presented over another, say).
+size_t firstSeenSubview(const UIView& view, const CGRect& bounds)
+{
+    const auto& subviews = view.subviews();
+    if (!showsOnlyItsBounds(view))
+        return 0;
+    for (size_t i = subviews.size(); i-- > 0;)
+        if (coversArea(*subviews[i], bounds))
+            return i;
+    return 0;
+}
+
 } // namespace
 
 std::shared_ptr<UIImage> ViewRenderer::paintImage(CGSize size, double scale, const std::function<void(cairo_t*)>& drawing)
@@ -308,7 +352,8 @@ void ViewRenderer::drawContent(cairo_t* cr, UIView& view, const CALayerState& sh
         view.drawRect(b);
         view.didDisplay();
     }
-    for (auto& child : std::vector(view.subviews()))
+    const std::vector subviews(view.subviews().begin() + firstSeenSubview(view, b), view.subviews().end());
+    for (auto& child : subviews)
         drawTree(cr, *child);
     cairo_restore(cr);
     if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {

@@ -193,4 +193,48 @@ TEST(LayerRender, OnlyADrawingTheViewAskedForAddsItsAnimations)
     EXPECT_TRUE(cell->layer().animationForKey("animation"));
 }
 
+// A view under another that covers the whole screen cannot be seen, and is not drawn; any cover
+// that lets something through, or a screen that lets the view reach past its bounds, draws it.
+TEST(LayerRender, AViewUnderAnOpaqueCoverIsNotDrawn)
+{
+    struct Counted : UIView {
+        using UIView::UIView;
+        int drawn = 0;
+        void drawRect(const CGRect&) override { ++drawn; }
+    };
+    struct Case {
+        const char* name;
+        CGRect coverFrame;
+        UIColor coverColour;
+        double cornerRadius;
+        bool screenClips;
+        bool underDrawn;
+    };
+    const CGRect whole = CGRectMake(0, 0, 200, 100);
+    const Case cases[] = {
+        {"opaque, the whole screen", whole, UIColor::blueColor(), 0, true, false},
+        {"opaque, larger than the screen", CGRectMake(-10, -10, 220, 120), UIColor::blueColor(), 0, true, false},
+        {"half clear", whole, UIColor::blueColor().colorWithAlphaComponent(0.5), 0, true, true},
+        {"clear", whole, UIColor::clearColor(), 0, true, true},
+        {"rounded corners", whole, UIColor::blueColor(), 8, true, true},
+        {"a point short", CGRectMake(0, 0, 200, 99), UIColor::blueColor(), 0, true, true},
+        {"a screen that does not clip", whole, UIColor::blueColor(), 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        stage.root->setClipsToBounds(c.screenClips);
+        auto under = std::make_shared<Counted>(CGRectMake(0, 0, 100, 100));
+        stage.root->insertSubview(under, 0);
+        auto cover = std::make_shared<UIView>(c.coverFrame);
+        cover->setBackgroundColor(c.coverColour);
+        cover->layer().setCornerRadius(c.cornerRadius);
+        stage.root->addSubview(cover);
+        auto shot = stage.shot();
+        EXPECT_EQ(under->drawn > 0, c.underDrawn);
+        if (!c.underDrawn)
+            EXPECT_EQ(shot->pixelAt(100, 50), kBlue);
+    }
+}
+
 } // namespace
