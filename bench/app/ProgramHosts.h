@@ -6,6 +6,7 @@
 #include "tools/standin/StatisticsHost.h"
 #include "tools/standin/UpdateCheckHost.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,27 @@ struct ProgramHosts {
     {
         return {"--web-root", service.webRoot(), "--statistics-host", statistics.root(), "--update-check-host",
                 updates.root()};
+    }
+
+    // The command line of a headless run of `program` for `seconds` against these hosts, with its
+    // home, the folder for its screens and log, and its steps.
+    std::vector<std::string> headlessRun(const std::string& program, int seconds, const std::filesystem::path& home,
+                                         const std::filesystem::path& output, const std::filesystem::path& steps) const
+    {
+        std::vector<std::string> arguments{program, "--headless", "--seconds", std::to_string(seconds), "--home",
+                                           home.string(), "--output", output.string(), "--steps", steps.string()};
+        const auto hostOptions = options();
+        arguments.insert(arguments.end(), hostOptions.begin(), hostOptions.end());
+        return arguments;
+    }
+
+    // An empty folder of that name in the temporary folder, for a benchmark's runs.
+    static std::filesystem::path freshFolder(const std::string& name)
+    {
+        const auto folder = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return folder;
     }
 };
 

@@ -38,13 +38,11 @@ constexpr const char* kGuideSteps = "1.5 drag 300 300 20 300\n3.0 drag 300 300 2
 constexpr const char* kRoomSteps = "9.0 tap 56 250\n";
 
 struct Stage : ProgramHosts {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumora-room-program-bench";
+    std::filesystem::path folder = freshFolder("lumora-room-program-bench");
     bool ready = false;
 
     Stage()
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         const std::string clip = bench720p(30);
         ready = !clip.empty() && started && service.setLiveClip(clip) &&
                 launch(8, kGuideSteps, "first-launch", true) > 0;
@@ -61,12 +59,8 @@ struct Stage : ProgramHosts {
         }
         const auto stepsFile = folder / (name + ".steps");
         std::ofstream(stepsFile) << steps;
-        std::vector<std::string> arguments{LUMORA_PROGRAM, "--headless", "--seconds", std::to_string(seconds),
-                                           "--home", home.string(), "--output", (folder / name).string(),
-                                           "--steps", stepsFile.string()};
-        const auto hostOptions = options();
-        arguments.insert(arguments.end(), hostOptions.begin(), hostOptions.end());
-        const pid_t pid = spawnProgram(arguments, {}, (folder / (name + ".out")).string());
+        const pid_t pid = spawnProgram(headlessRun(LUMORA_PROGRAM, seconds, home, folder / name, stepsFile), {},
+                                       (folder / (name + ".out")).string());
         if (waitForTheEnd && pid > 0) {
             waitpid(pid, nullptr, 0);
             std::filesystem::copy(home, firstHome, std::filesystem::copy_options::recursive);

@@ -141,11 +141,9 @@ constexpr const char* kLineShown = "steps done";
 constexpr const char* kFirstLineText = "链接后的第一句";
 
 struct ProgramStage : ProgramHosts {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumora-link-bench";
+    std::filesystem::path folder = freshFolder("lumora-link-bench");
     ProgramStage()
     {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         std::ofstream(folder / "line.steps") << "0 wait-page 60 " << kFirstLineText << "\n";
     }
     // A home as a later launch finds it: the guide and the room's sign-in hint seen before.
@@ -175,11 +173,8 @@ void BM_LinkToFirstChatLine(benchmark::State& state)
         const auto home = stage.laterLaunchHome();
         const auto output = stage.folder / "run";
         std::filesystem::remove_all(output);
-        std::vector<std::string> arguments{LUMORA_PROGRAM, "--headless", "--seconds", "60", "--home", home.string(),
-                                           "--output", output.string(), "--steps", (stage.folder / "line.steps").string(),
-                                           "--open-url", link};
-        const auto hostOptions = stage.options();
-        arguments.insert(arguments.end(), hostOptions.begin(), hostOptions.end());
+        auto arguments = stage.headlessRun(LUMORA_PROGRAM, 60, home, output, stage.folder / "line.steps");
+        arguments.insert(arguments.end(), {"--open-url", link});
         const auto start = Clock::now();
         const pid_t program = spawnProgram(arguments, {}, (stage.folder / "run.out").string());
         LogWatch log(output / "lumora.log", {kSplashEnded, kFirstPicture, kLineShown}, start);
