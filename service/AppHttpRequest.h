@@ -44,7 +44,7 @@ public:
     // The same as a GET with the envelope as query; a failure passes "" instead of no text.
     static void httpGetRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                         Completion completion);
-    // A GET of image.php with the query; bytes that are no image give the "service response fail!"
+    // A GET of image.php with the query; bytes that are no image give the unreadable-reply
     // error. `tag` is not read.
     static void httpGetImageRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                              ImageCompletion completion);

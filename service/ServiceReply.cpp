@@ -1,11 +1,13 @@
 #include "service/ServiceReply.h"
 
+#include "platform/net/ErrorTexts.h"
 #include "service/JsonRead.h"
 #include "service/ServerInfo.h"
 
 #include <nlohmann/json.hpp>
 
 using lumora::Error;
+using lumora::unreadableReplyText;
 
 ServiceReply ServiceReply::interpret(std::string_view body, std::string_view tag)
 {
@@ -46,7 +48,7 @@ Error ServiceReply::serviceError(long code, const std::optional<std::string>& de
 
 Error ServiceReply::responseFailError()
 {
-    return serviceError(0, std::string("service response fail!"));
+    return serviceError(0, unreadableReplyText());
 }
 
 bool ServiceReply::isResponseFail(const Error& error)

@@ -28,7 +28,8 @@ struct ServiceReply {
 
     // The service's refusal: code = its `status`, description = its `errorcode` (none when absent).
     static lumora::Error serviceError(long code, const std::optional<std::string>& description);
-    // A reply that is no JSON object, or bytes that are no image: code 0, "service response fail!".
+    // A reply that is no JSON object, or bytes that are no image: code 0, described as the network
+    // layer describes a reply it cannot read.
     static lumora::Error responseFailError();
     // Whether the error is the one above: the service answered, but with nothing it could read.
     static bool isResponseFail(const lumora::Error& error);

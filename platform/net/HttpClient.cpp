@@ -71,6 +71,11 @@ const std::string* findHeader(const Parameters& headers, std::string_view name)
     return nullptr;
 }
 
+bool mayBeResent(const HttpRequest& request)
+{
+    return !request.sendOnce && (request.method == "GET" || request.method == "HEAD");
+}
+
 std::string HttpResponse::header(std::string_view name) const
 {
     const std::string* value = findHeader(headers, name);

@@ -27,6 +27,10 @@ const std::string* findHeader(const Parameters& headers, std::string_view name);
 inline constexpr uint64_t kMaxReplyBytes = uint64_t(8) << 20;
 inline constexpr uint64_t kMaxDownloadBytes = uint64_t(512) << 20;
 inline constexpr long URLErrorDataLengthExceedsMaximum = -1103;
+// A download's file: another download writes to it, it cannot be written, or not moved into place.
+inline constexpr long URLErrorCannotCreateFile = -3000;
+inline constexpr long URLErrorCannotWriteToFile = -3003;
+inline constexpr long URLErrorCannotMoveFile = -3005;
 
 struct ReplyCaps {
     uint64_t inMemory = kMaxReplyBytes;
@@ -42,7 +46,17 @@ struct HttpRequest {
     // The whole exchange (connect, send, receive) must end within this real time.
     std::chrono::milliseconds timeout{60000};
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
+    // A request that moves money or otherwise changes something, though its method would not say
+    // so. Such a request, and every one whose method is neither GET nor HEAD, is sent once only
+    // (see mayBeResent).
+    bool sendOnce = false;
 };
+
+// Whether the transport may send `request` again by itself: curl does so on a new connection when
+// a kept-alive one closes before the reply's first byte, though the server may have carried the
+// request out already. Only a request that changes nothing may be sent twice; any other one runs
+// on a connection of its own, which is never retried, and a dropped connection fails it.
+bool mayBeResent(const HttpRequest& request);
 
 struct HttpResponse {
     long statusCode = 0; // 0 when no response arrived

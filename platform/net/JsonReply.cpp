@@ -2,6 +2,7 @@
 
 #include "platform/foundation/JsonNesting.h"
 #include "platform/net/AsciiCase.h"
+#include "platform/net/ErrorTexts.h"
 
 #include <array>
 #include <cctype>
@@ -24,9 +25,10 @@ bool acceptable(const std::string& type)
     return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
 
-Error serializationError(long code, std::string description)
+Error serializationError(long code)
 {
-    return Error{kResponseSerializationErrorDomain, code, {{"description", std::move(description)}}};
+    return Error{kResponseSerializationErrorDomain, code,
+                 {{"description", networkErrorText(kResponseSerializationErrorDomain, code)}}};
 }
 
 } // namespace
@@ -46,10 +48,10 @@ std::pair<nlohmann::json, HttpResult> readJSONReply(HttpResult result)
     std::string type = mediaType(result.response.header("Content-Type"));
     if (!acceptable(type)) {
         json = nullptr;
-        result.error = serializationError(ResponseErrorUnacceptableContentType,
-                                          "Request failed: unacceptable content-type: " + type);
+        result.error = serializationError(ResponseErrorUnacceptableContentType);
+        result.error->userInfo["contentType"] = type;
     } else if (!parsed)
-        result.error = serializationError(ResponseErrorNotJSON, "The data couldn't be read because it isn't valid JSON.");
+        result.error = serializationError(ResponseErrorNotJSON);
     return {std::move(json), std::move(result)};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/net/Transfer.h"
 
 #include "platform/net/AsciiCase.h"
+#include "platform/net/ErrorTexts.h"
 #include "platform/net/HttpCachePolicy.h"
 
 #include <cstdio>
@@ -14,11 +15,6 @@
 namespace lumora::net {
 
 namespace {
-
-// Codes of the URL-loading system beyond those the client reads.
-constexpr long kCannotCreateFile = -3000;
-constexpr long kCannotWriteToFile = -3003;
-constexpr long kCannotMoveFile = -3005;
 
 // The targets of the downloads running now: two writers would interleave in one part file.
 std::mutex g_targetsMutex;
@@ -60,25 +56,25 @@ Error errorForCurl(CURLcode code, const std::string& url)
 {
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
-        return urlError(URLErrorTimedOut, "The request timed out.", url);
+        return urlError(URLErrorTimedOut, url);
     case CURLE_COULDNT_CONNECT:
-        return urlError(URLErrorCannotConnectToHost, "Could not connect to the server.", url);
+        return urlError(URLErrorCannotConnectToHost, url);
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return urlError(URLErrorCannotFindHost, "A server with the specified hostname could not be found.", url);
+        return urlError(URLErrorCannotFindHost, url);
     case CURLE_UNSUPPORTED_PROTOCOL:
         // Also what curl says of a reply that is not HTTP at all.
         if (isHttpURL(url))
-            return urlError(URLErrorBadServerResponse, "The server returned a bad response.", url);
-        return urlError(URLErrorBadURL, "unsupported URL", url);
+            return urlError(URLErrorBadServerResponse, url);
+        return urlError(URLErrorBadURL, url);
     case CURLE_URL_MALFORMAT:
-        return urlError(URLErrorBadURL, "unsupported URL", url);
+        return urlError(URLErrorBadURL, url);
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_TOO_MANY_REDIRECTS:
     case CURLE_BAD_CONTENT_ENCODING:
-        return urlError(URLErrorBadServerResponse, "The server returned a bad response.", url);
+        return urlError(URLErrorBadServerResponse, url);
     default:
-        return urlError(URLErrorNetworkConnectionLost, "The network connection was lost.", url);
+        return urlError(URLErrorNetworkConnectionLost, url);
     }
 }
 
@@ -90,9 +86,9 @@ void ensureCurlReady()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-Error urlError(long code, std::string description, const std::string& url)
+Error urlError(long code, const std::string& url)
 {
-    return Error{kURLErrorDomain, code, {{"description", std::move(description)}, {"url", url}}};
+    return Error{kURLErrorDomain, code, {{"description", networkErrorText(kURLErrorDomain, code)}, {"url", url}}};
 }
 
 Transfer::Transfer(HttpRequest request, ReplyCaps caps)
@@ -154,6 +150,8 @@ void Transfer::configure()
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    if (!mayBeResent(m_request))
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, m_request.timeout.count())));
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
@@ -271,13 +269,13 @@ void Transfer::finishDownload(std::optional<Error>& error)
     bool written = m_file && std::fclose(m_file) == 0 && !m_fileFailed;
     m_file = nullptr;
     if (!written) {
-        error = urlError(kCannotWriteToFile, "The downloaded file could not be written.", m_request.url);
+        error = urlError(URLErrorCannotWriteToFile, m_request.url);
         return;
     }
     std::error_code ec;
     std::filesystem::rename(part, m_targetPath, ec);
     if (ec)
-        error = urlError(kCannotMoveFile, "The downloaded file could not be moved into place.", m_request.url);
+        error = urlError(URLErrorCannotMoveFile, m_request.url);
 }
 
 bool Transfer::restartAfresh(CURLcode code)
@@ -298,24 +296,25 @@ HttpResult Transfer::finish(CURLcode code)
 {
     HttpResult result;
     if (m_targetBusy) {
-        result.error = urlError(kCannotCreateFile, "A download to this file is already running.", m_request.url);
+        result.error = urlError(URLErrorCannotCreateFile, m_request.url);
         return result;
     }
     if (!m_easy) {
-        result.error = urlError(URLErrorBadURL, "The request could not be made.", m_request.url);
+        result.error = urlError(URLErrorBadURL, m_request.url);
         return result;
     }
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_response.statusCode);
     if (code != CURLE_OK) {
         if (m_bodyTooLarge || m_fileTooLarge)
-            result.error = urlError(URLErrorDataLengthExceedsMaximum, "The response is larger than allowed.", m_request.url);
+            result.error = urlError(URLErrorDataLengthExceedsMaximum, m_request.url);
         else if (m_fileFailed)
-            result.error = urlError(kCannotWriteToFile, "The downloaded file could not be written.", m_request.url);
+            result.error = urlError(URLErrorCannotWriteToFile, m_request.url);
         else
             result.error = errorForCurl(code, m_request.url);
     } else if (m_response.statusCode >= 400) {
         auto status = std::to_string(m_response.statusCode);
-        result.error = urlError(URLErrorBadServerResponse, "Request failed with HTTP status " + status, m_request.url);
+        result.error = urlError(URLErrorBadServerResponse, m_request.url);
+        result.error->userInfo["description"] = httpStatusText(m_response.statusCode);
         result.error->userInfo["statusCode"] = status;
     } else if (!m_targetPath.empty()) {
         finishDownload(result.error);

@@ -69,7 +69,8 @@ private:
 // Initialises curl once for the process; safe from any thread.
 void ensureCurlReady();
 
-// The URL-loading error for a failed transfer or an HTTP error status.
-Error urlError(long code, std::string description, const std::string& url);
+// The URL-loading error of `code` for a failed transfer or an HTTP error status, described in
+// the client's language.
+Error urlError(long code, const std::string& url);
 
 } // namespace lumora::net

@@ -1,3 +1,4 @@
+#include "platform/net/ErrorTexts.h"
 #include "service/AppHttpRequest.h"
 
 #include "ServiceLoopback.h"
@@ -106,7 +107,7 @@ TEST_F(AppHttpRequestTest, RepliesThatAreNoEnvelopeAndNetworkErrorsReachTheCalle
             EXPECT_EQ(outcome.error->domain, c.domain) << c.name;
             EXPECT_EQ(outcome.error->code, c.code) << c.name;
             if (c.code == 0) {
-                EXPECT_EQ(outcome.error->description(), "service response fail!") << c.name;
+                EXPECT_EQ(outcome.error->description(), lumora::unreadableReplyText()) << c.name;
             }
             // The GET twin hands an empty text with its failures, the POST none.
             EXPECT_EQ(outcome.text, get ? std::optional<std::string>("") : std::nullopt) << c.name;
@@ -165,7 +166,7 @@ TEST_F(AppHttpRequestTest, TheVerificationPictureIsDecodedOrRefused)
     EXPECT_FALSE(outcome.image);
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, 0);
-    EXPECT_EQ(outcome.error->description(), "service response fail!");
+    EXPECT_EQ(outcome.error->description(), lumora::unreadableReplyText());
 }
 
 TEST_F(AppHttpRequestTest, TheSynchronousGetGivesTheBodyOrTheError)

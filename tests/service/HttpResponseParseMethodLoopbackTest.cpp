@@ -1,3 +1,4 @@
+#include "platform/net/ErrorTexts.h"
 #include "service/HttpResponseParseMethod.h"
 
 #include "ServiceLoopback.h"
@@ -172,7 +173,7 @@ TEST_F(HttpResponseParseMethodLoopbackTest, AReplyThatIsNoEnvelopeReportsTheTran
     HttpResponseParseMethod::GetLiveInfo(room, delegate);
     ASSERT_TRUE(waitFor([&] { return delegate->reports > 0; }));
     EXPECT_EQ(delegate->status, 4);
-    EXPECT_EQ(delegate->desc, "service response fail!");
+    EXPECT_EQ(delegate->desc, lumora::unreadableReplyText());
     EXPECT_EQ(delegate->dic, json::object());
 }
 

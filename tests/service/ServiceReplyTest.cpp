@@ -1,3 +1,4 @@
+#include "platform/net/ErrorTexts.h"
 #include "service/ServiceReply.h"
 
 #include "platform/foundation/JsonNesting.h"
@@ -16,7 +17,7 @@ struct FailureCase {
 
 TEST(ServiceReplyTest, AnythingButAStatusOneObjectIsAnErrorOfTheService)
 {
-    const std::string fail = "service response fail!";
+    const std::string fail = lumora::unreadableReplyText();
     const FailureCase cases[] = {
         {"refused", R"({"status":0,"errorcode":"xyz"})", 0, "xyz"},
         {"status as text", R"({"status":"1005","errorcode":"余额不足"})", 1005, "余额不足"},

@@ -1,6 +1,7 @@
 // Accounts against the stand-in service: register, log in again with the remembered account,
 // change the password, log out and in with the new one, as the screens of the running
 // application do it.
+#include "platform/net/ErrorTexts.h"
 #include "account/LoginViewController.h"
 #include "account/ModifyPasswordViewController.h"
 #include "account/RegisterViewController.h"
@@ -305,7 +306,7 @@ TEST_F(AccountsLoopbackTest, AnUnreadableReplyIsToldAsATimeOut)
     login->pwdTF->setText("demo1234");
     login->loginAction(nullptr);
     ASSERT_TRUE(waitFor([&] { return shows(*login->view(), "网络连接超时！"); }));
-    EXPECT_FALSE(shows(*login->view(), "service response fail!"));
+    EXPECT_FALSE(shows(*login->view(), lumora::unreadableReplyText()));
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
 }
 
