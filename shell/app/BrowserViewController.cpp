@@ -8,8 +8,11 @@
 #include "service/ServerInfo.h"
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
+#include "platform/ui/web/WebAddressPolicy.h"
 #include "shell/app/BrowserBridgeCall.h"
+#include "shell/app/ConnectProgress.h"
 #include "shell/ui/JavaScriptAlert.h"
+#include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/PageScript.h"
 #include "shell/ui/ServiceWebHost.h"
 
@@ -237,7 +240,16 @@ bool BrowserViewController::webViewShouldStartLoadWithRequest(UIWebView*, const 
 {
     const std::string address = URLEncoder::decode(request.url).value_or(request.url);
     showSpinner(address != "about:blank" && address.find("lumora://") == std::string::npos);
+    // The client's own links open what they name, as a link from outside would.
+    if (webAddressUse(request.url) == WebAddressUse::AppLink)
+        ConnectProgress::openAppWithUrl(request.url);
     return true;
+}
+
+void BrowserViewController::webViewDidRefuseRequest(UIWebView*, const URLRequest&)
+{
+    showSpinner(false);
+    LMProgressHUD::showMessage(kRefusedAddressText, *view(), {});
 }
 
 void BrowserViewController::webViewDidFinishLoad(UIWebView* page)

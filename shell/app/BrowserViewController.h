@@ -22,6 +22,8 @@ class BrowserViewController : public lumora::UIViewController,
                               public LoginRefresh {
 public:
     static constexpr int kLoginAlertTag = 100;
+    // Shown for an address the browser does not open (anything but a web page or an app link).
+    static constexpr const char* kRefusedAddressText = "无法打开该网址";
     enum ToolbarTag { kGoBackTag = 1, kGoForwardTag = 2, kReloadTag = 3 };
 
     // initWithUrl:
@@ -57,6 +59,7 @@ public:
                                            lumora::UIWebViewNavigationType type) override;
     void webViewDidFinishLoad(lumora::UIWebView* webView) override;
     void webViewDidFailLoadWithError(lumora::UIWebView* webView, const lumora::Error& error) override;
+    void webViewDidRefuseRequest(lumora::UIWebView* webView, const lumora::URLRequest& request) override;
 
 private:
     std::shared_ptr<BrowserViewController> shared();

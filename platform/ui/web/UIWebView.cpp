@@ -1,11 +1,13 @@
 #include "platform/ui/web/UIWebView.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/PageCopy.h"
 #include "platform/ui/web/WarmPages.h"
+#include "platform/ui/web/WebAddressPolicy.h"
 #include "platform/ui/web/WebLoadError.h"
 #include "platform/ui/web/WebPageInput.h"
 
@@ -127,10 +129,17 @@ struct WebPageSignals {
             return TRUE;
         }
         const URLRequest request = requestFor(*web, uri.c_str());
+        const WebAddressUse use = webAddressUse(uri);
+        if (use == WebAddressUse::Refused) {
+            webkit_policy_decision_ignore(decision);
+            web->refuse(URLRequest{refusedAddress(uri)});
+            return TRUE;
+        }
         auto delegate = web->delegate();
         const bool allowed = !delegate || delegate->webViewShouldStartLoadWithRequest(
                                               web.get(), request, navigationType(webkit_navigation_action_get_navigation_type(action)));
-        if (!allowed) {
+        // The delegate has acted on an app link; the engine has nothing to show for it.
+        if (!allowed || use == WebAddressUse::AppLink) {
             if (web->m_pendingRequest && sameAddress(web->m_pendingRequest->url, request.url))
                 web->m_pendingRequest.reset();
             webkit_policy_decision_ignore(decision);
@@ -299,6 +308,11 @@ void UIWebView::setPageDialogHooks(PageDialogHooks hooks)
 void UIWebView::loadRequest(const URLRequest& request)
 {
     RunLoop::main().cancelPerforms(this, kShowWarmPage);
+    // The engine runs a javascript: address in the page shown without asking whether to navigate.
+    if (webAddressUse(request.url) == WebAddressUse::Refused) {
+        refuseLater(request);
+        return;
+    }
     m_pendingRequest = request;
     if (!m_page) {
         failWithoutEngine();
@@ -327,6 +341,10 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
 {
     RunLoop::main().cancelPerforms(this, kShowWarmPage);
     const std::string base = baseURL.empty() ? "about:blank" : baseURL;
+    if (webAddressUse(base) != WebAddressUse::Page) {
+        refuseLater(URLRequest{base});
+        return;
+    }
     m_pendingRequest = URLRequest{base};
     if (!m_page) {
         failWithoutEngine();
@@ -369,6 +387,25 @@ void UIWebView::showWarmPage(const URLRequest& request)
         startLoadTimeout(request.timeoutInterval);
     else if (auto delegate = m_delegate.lock())
         delegate->webViewDidFinishLoad(this);
+}
+
+void UIWebView::refuse(const URLRequest& request)
+{
+    if (m_pendingRequest && sameAddress(m_pendingRequest->url, request.url))
+        m_pendingRequest.reset();
+    Log::write("web view: refused to open " + request.url);
+    if (auto delegate = m_delegate.lock())
+        delegate->webViewDidRefuseRequest(this, request);
+}
+
+// On the turn after the request, as the answer to a load would come.
+void UIWebView::refuseLater(const URLRequest& request)
+{
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().performAfter(seconds(0), this, "refuse", [weak, request] {
+        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+            self->refuse(request);
+    });
 }
 
 void UIWebView::failWithoutEngine()

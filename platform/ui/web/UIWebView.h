@@ -42,6 +42,8 @@ public:
     void setDelegate(std::weak_ptr<UIWebViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
     // A request that has not had its first answer within its time-out fails with URLErrorTimedOut.
+    // An address that is no page (WebAddressPolicy) is not loaded: on the next turn the delegate
+    // hears that it was refused, and so for a link or a script of the page naming one.
     void loadRequest(const URLRequest& request);
     // The request of an HTML string is its base address, or about:blank without one.
     void loadHTMLString(const std::string& html, const std::string& baseURL = {});
@@ -98,6 +100,9 @@ private:
     void resizePage();
     void startLoadTimeout(double seconds);
     void failLoad(const Error& error);
+    // An address the web view does not open (WebAddressPolicy): the delegate hears of it.
+    void refuse(const URLRequest& request);
+    void refuseLater(const URLRequest& request);
     void failWithoutEngine();
     CGPoint touchPoint(const UITouchSet& touches) const;
     // The page as the view draws it at `pixelsPerPoint`; null for an empty view (no engine, or

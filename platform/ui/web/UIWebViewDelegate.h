@@ -27,6 +27,8 @@ public:
     virtual void webViewDidStartLoad(UIWebView* webView) {}
     virtual void webViewDidFinishLoad(UIWebView* webView) {}
     virtual void webViewDidFailLoadWithError(UIWebView* webView, const Error& error) {}
+    // An address the web view will not open (see WebAddressPolicy); what it showed stays.
+    virtual void webViewDidRefuseRequest(UIWebView* webView, const URLRequest& request) {}
 };
 
 } // namespace lumora

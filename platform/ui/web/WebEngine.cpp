@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/web/PrivateDisplay.h"
+#include "platform/ui/web/WebAddressPolicy.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -71,6 +72,18 @@ WebKitWebView* processAnchor = nullptr;
 // the page's whole height each time the page scrolls, so that a chat page scrolled by one line
 // would repaint (and hand over) a picture as tall as itself instead of the line's strip.
 constexpr const char* kNoPageScrollBars = "::-webkit-scrollbar{display:none}";
+// The engine runs a link naming script without asking whether to navigate: the click stops here
+// and becomes a navigation to the address under kStoppedScriptLink, which the web view refuses.
+std::string stopScriptLinks()
+{
+    return "document.addEventListener('click', function (event) {"
+           "  var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;"
+           "  if (link && link.protocol === 'javascript:') {"
+           "    event.preventDefault();"
+           "    location.href = '" + std::string(kStoppedScriptLink) + "' + encodeURIComponent(link.getAttribute('href'));"
+           "  }"
+           "}, true);";
+}
 
 void startSharedWebProcess()
 {
@@ -80,6 +93,11 @@ void startSharedWebProcess()
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(processAnchor),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_web_view_load_html(processAnchor, "", "about:blank");
+    // Related views share the anchor's user content too.
+    WebKitUserScript* script = webkit_user_script_new(stopScriptLinks().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(processAnchor), script);
+    webkit_user_script_unref(script);
 }
 
 bool g_startCalled = false;

@@ -20,7 +20,9 @@ bool start();
 // result. For a caller on the main thread that wants the engine ready soon, not at once.
 void startSoon(std::function<void(bool started)> then);
 
-// A new page view in the shared web process; null when the engine could not start.
+// A new page view in the shared web process; null when the engine could not start. A link of
+// its page naming script does not run: its click navigates to the address under
+// kStoppedScriptLink instead (see WebAddressPolicy).
 WebKitWebView* newPageView();
 
 } // namespace WebEngine

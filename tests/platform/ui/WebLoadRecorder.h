@@ -34,9 +34,10 @@ public:
     {
         log.push_back("fail " + std::to_string(error.code));
     }
+    void webViewDidRefuseRequest(UIWebView*, const URLRequest& request) override { log.push_back("refuse " + request.url); }
     bool settled() const
     {
-        return !log.empty() && (log.back() == "finish" || log.back().starts_with("fail"));
+        return !log.empty() && (log.back() == "finish" || log.back().starts_with("fail") || log.back().starts_with("refuse"));
     }
     LoadCalls take() { return std::exchange(log, {}); }
 };

@@ -123,6 +123,55 @@ TEST_F(WebViewFixture, RefusedAndFailedLoadsLeaveThePageAsItWas)
     EXPECT_EQ(eval("document.title"), "B");
 }
 
+// Only web pages open: an address naming the user's files, inline data or script is refused,
+// whether it is loaded or a page links to it, and the page shown stays.
+TEST_F(WebViewFixture, AddressesThatAreNoWebPageAreRefused)
+{
+    const std::string kAddresses[] = {
+        "file:///etc/passwd",
+        "data:text/html,<title>data</title>",
+        "javascript:document.title='script'",
+        " FILE:///etc/passwd",
+        "jav\tascript:document.title='script'",
+    };
+    load(url("b"));
+    for (const std::string& address : kAddresses) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(load(address), (Log{"refuse " + address}));
+        EXPECT_EQ(web->request().url, url("b"));
+        EXPECT_EQ(eval("document.title"), "B");
+    }
+    for (const char* link : {"file:///etc/passwd", "data:text/html,<title>data</title>", "javascript:document.title='script'"}) {
+        SCOPED_TRACE(link);
+        web->loadHTMLString(std::string("<title>links</title><a id=x href=\"") + link + "\">x</a>", url("b"));
+        settle();
+        recorder->take();
+        eval("document.getElementById('x').click()");
+        RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(500));
+        const Log calls = recorder->take();
+        EXPECT_TRUE(calls.size() <= 1 && (calls.empty() || calls[0].starts_with("refuse "))) << testing::PrintToString(calls);
+        EXPECT_EQ(eval("document.title"), "links");
+    }
+    // An HTML string may not take the user's files as its base.
+    recorder->take();
+    web->loadHTMLString("<title>based</title>", "file:///etc/");
+    settle();
+    EXPECT_EQ(recorder->take(), (Log{"refuse file:///etc/"}));
+}
+
+// The client's own links are the delegate's to act on; the page stays.
+TEST_F(WebViewFixture, AnAppLinkGoesToTheDelegateAndIsNotLoaded)
+{
+    web->loadHTMLString("<title>links</title><a id=x href='lumora://127.0.0.1/?action=openLive'>x</a>", url("b"));
+    settle();
+    recorder->take();
+    eval("document.getElementById('x').click()");
+    RunLoop::main().runUntil([&] { return !recorder->log.empty(); }, kPageWait);
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(recorder->take(), (Log{"should lumora://127.0.0.1/?action=openLive 0"}));
+    EXPECT_EQ(eval("document.title"), "links");
+}
+
 TEST_F(WebViewFixture, ALinkForAnotherWindowOpensInThisOne)
 {
     web->loadHTMLString("<a id=x target=_blank href='" + url("a") + "'>a</a>", url("b"));
