@@ -74,6 +74,8 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
             self->m_aivLoadingView->setHidden(true);
             if (!text) {
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+                // The service may have taken the coins though no answer came: show what it holds.
+                self->startAsyncRequestUserInfo();
                 std::string description = error ? error->description() : std::string();
                 if (description.find(kShortOfCoins) != std::string::npos) {
                     self->showLowBalanceAlert();
@@ -103,8 +105,10 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
             self->m_aivLoadingView->setHidden(true);
             if (!text || !succeeded(text)) {
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-                if (!text)
+                if (!text) {
                     self->showMessage(serviceFailureText(error));
+                    self->startAsyncRequestUserInfo();
+                }
                 return;
             }
             self->sendSucceeded(roomId, categoryId);

@@ -100,6 +100,8 @@ void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::
         [self = self(), roomId, categoryId](const std::optional<std::string>& text, const std::optional<Error>& error) {
             if (!text) {
                 self->showSendMessage(serviceFailureText(error));
+                // The service may have taken the coins though no answer came: show what it holds.
+                self->startAsyncRequestUserInfo();
                 return;
             }
             auto reply = jsonParse(*text);

@@ -2,6 +2,7 @@
 
 #include "gifts/ServiceFailureText.h"
 #include "gifts/SongRowViews.h"
+#include "gifts/UserInfoRefresh.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextTrim.h"
 #include "platform/foundation/Utf16.h"
@@ -212,6 +213,8 @@ void VodWishView::startAsyncRequestChooseSong()
             if (!text) {
                 const std::string failure = serviceRefusalText(error);
                 self->showMessage(failure == "你当前星币不足。" ? "您的星币不足，请先充值" : failure);
+                // The service may have taken the coins though no answer came.
+                refreshUserInfo(self.get(), {});
                 return;
             }
             auto reply = jsonParse(*text);

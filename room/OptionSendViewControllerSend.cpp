@@ -1,6 +1,7 @@
 // Paying for the message: the service call, its answer and the low-balance alert.
 #include "room/OptionSendViewController.h"
 
+#include "gifts/UserInfoRefresh.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/UIAlertView.h"
 #include "recharge/LMPayByAllViewController.h"
@@ -40,6 +41,8 @@ void OptionSendViewController::sendFinished(const std::optional<std::string>& re
 {
     hideAivLoadingView();
     if (!reply) {
+        // The service may have taken the coins though no answer came.
+        refreshUserInfo(this, {});
         const std::string description = error ? error->description() : std::string();
         if (description.empty())
             showMessage("网络连接超时！");

@@ -2,6 +2,7 @@
 #include "room/RushSeatOverlay.h"
 
 #include "gifts/ServiceFailureText.h"
+#include "gifts/UserInfoRefresh.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "room/RushSeatLook.h"
 #include "room/RushSeatTickets.h"
@@ -168,6 +169,8 @@ void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const 
                                   uint32_t coins)
 {
     if (error) {
+        // The service may have taken the coins though no answer came.
+        refreshUserInfo(this, {});
         if (error->description() != kShortOfCoins) {
             showMessage(serviceFailureText(error));
             return;

@@ -96,9 +96,10 @@ int connectToServer(int port)
 
 } // namespace
 
-DroppingProxy::DroppingProxy(int serverPort, Which which, int drops)
+DroppingProxy::DroppingProxy(int serverPort, Which which, int drops, Fault fault)
     : m_serverPort(serverPort)
     , m_which(std::move(which))
+    , m_fault(std::move(fault))
     , m_dropsLeft(drops)
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -203,6 +204,11 @@ bool DroppingProxy::pass(int client, const std::string& head, const std::string&
             while (::recv(server, chunk, sizeof chunk, 0) > 0) {
             }
             ++m_dropped;
+            if (m_fault.kind == Fault::Answer)
+                sendAll(client, m_fault.answer);
+            else if (m_fault.kind == Fault::Silence)
+                while (::recv(client, chunk, sizeof chunk, 0) > 0) {
+                }
         } else if (auto replyHead = readThrough(server, reply, "\r\n\r\n")) {
             // A reply that says where it ends leaves the client's connection open for the next.
             keepAlive = !headerValue(*replyHead, "content-length").empty() ||

@@ -11,14 +11,19 @@ namespace testkit {
 // A loopback HTTP/1.1 proxy in front of a server on 127.0.0.1 (the stand-in service, a test's
 // own server), behaving as a user's network may: it keeps the client's connections alive and
 // passes every request on, except that for a chosen request it lets the server take it and
-// read its whole reply, then closes the client's connection without a byte of that reply.
+// read its whole reply, then, in place of that reply, closes the client's connection without a
+// byte, sends the client other bytes, or sends nothing until the client gives up.
 class DroppingProxy {
 public:
     // `head` is the request line and headers, `body` the request's body.
     using Which = std::function<bool(const std::string& head, const std::string& body)>;
+    struct Fault {
+        enum Kind { Close, Answer, Silence } kind;
+        std::string answer; // the bytes sent, for Answer
+    };
 
     // Drops the reply to the first `drops` requests `which` chooses; later ones pass.
-    DroppingProxy(int serverPort, Which which, int drops = 1);
+    DroppingProxy(int serverPort, Which which, int drops = 1, Fault fault = Fault{Fault::Close, {}});
     ~DroppingProxy();
     DroppingProxy(const DroppingProxy&) = delete;
     DroppingProxy& operator=(const DroppingProxy&) = delete;
@@ -41,6 +46,7 @@ private:
 
     int m_serverPort;
     Which m_which;
+    Fault m_fault;
     std::atomic<int> m_dropsLeft;
     std::atomic<int> m_chosen{0};
     std::atomic<int> m_dropped{0};

@@ -1,0 +1,25 @@
+// Money spent through a network that fails as a user's network may.
+#include "tests/journeys/Journey.h"
+
+#include "tests/testkit/DroppingProxy.h"
+
+namespace lumora {
+
+using DroppedConnectionJourney = Journey;
+
+// The service takes the gift, then the connection closes before its answer: the gift is paid
+// once, and the panel says the send failed and shows the balance read again from the service.
+TEST_F(DroppedConnectionJourney, AGiftWhoseAnswerIsLostIsPaidOnceAndTheBalanceReadAgain)
+{
+    service.wallets().set("10001", 5000);
+    testkit::DroppingProxy network(service.port(), [](const std::string&, const std::string& body) {
+        return body.find("GiftService.sendGift") != std::string::npos;
+    });
+    play("gift-dropped.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+
+    EXPECT_EQ(network.dropped(), 1);
+    EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u) << "the gift reached the service once";
+    EXPECT_EQ(service.wallets().balance("10001"), 4999) << "a rose costs one coin, taken once";
+}
+
+} // namespace lumora
