@@ -134,4 +134,17 @@ TEST_F(LumoraListBannerTest, ANoticeStoredAtLaunchShowsWhateverItsAlertIs)
     EXPECT_FALSE(presented()) << "only room notices open a room";
 }
 
+// A push names a room by its number; an address in its fields opens nothing, a web page least.
+TEST_F(LumoraListBannerTest, ANoticeNamingAnAddressOpensNothing)
+{
+    auto list = makeHomeList();
+    for (const char* address : {"file:///etc/passwd", "data:text/html,<b>x</b>", "javascript:alert(1)"}) {
+        SCOPED_TRACE(address);
+        storeNotice({{"aps", {{"alert", address}}}, {"msgType", 1}, {"dataId", address}, {"url", address}});
+        NotificationCenter::defaultCenter().postNotificationName(kReceiveIOSPushMessage);
+        list->pushViewTap(nullptr);
+        EXPECT_FALSE(presented());
+    }
+}
+
 } // namespace

@@ -18,6 +18,10 @@ TEST_F(DroppedConnectionJourney, AGiftWhoseAnswerIsLostIsPaidOnceAndTheBalanceRe
     play("gift-dropped.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
 
     EXPECT_EQ(network.dropped(), 1);
+    const std::string failure = "request failed: MobileService.GiftService.sendGift: 网络连接中断，请稍后重试！";
+    const std::string shown = log();
+    EXPECT_NE(shown.find(failure), std::string::npos);
+    EXPECT_EQ(shown.find(failure), shown.rfind(failure)) << "one failure, told once";
     EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u) << "the gift reached the service once";
     EXPECT_EQ(service.wallets().balance("10001"), 4999) << "a rose costs one coin, taken once";
 }

@@ -294,6 +294,25 @@ TEST_F(BrowserTest, TheSpinnerShowsForPagesButNotForBlankOrOwnSchemeLoads)
     EXPECT_EQ(browser->titleLab->text(), "活动 activity.html");
 }
 
+// A banner of the service may name any address: only web pages open, anything else is refused
+// with a message and nothing of it shows.
+TEST_F(BrowserTest, AnAddressThatIsNoWebPageIsRefusedWithAMessage)
+{
+    for (const char* address : {"file:///etc/passwd", "data:text/html,<title>data</title>root:x:0:0",
+                                "javascript:document.title='x'"}) {
+        SCOPED_TRACE(address);
+        auto browser = std::make_shared<BrowserViewController>(address);
+        navigation->pushViewController(browser, false);
+        RunLoop::main().advance(seconds(0.01));
+        EXPECT_TRUE(RunLoop::main().runUntil(
+            [&] { return uitest::findByText(*browser->view(), BrowserViewController::kRefusedAddressText) != nullptr; }, kPageWait));
+        EXPECT_EQ(browser->webView->request().url, "");
+        EXPECT_EQ(browser->webView->stringByEvaluatingJavaScriptFromString("document.body ? document.body.innerText : ''"), "");
+        EXPECT_TRUE(browser->activityView->isHidden());
+        navigation->popViewControllerAnimated(false);
+    }
+}
+
 TEST_F(BrowserTest, PageAlertsShowNothingAndConfirmsWaitForTheAnswer)
 {
     auto browser = open(servicePageURL);
