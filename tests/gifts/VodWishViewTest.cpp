@@ -1,6 +1,7 @@
 // The wish dialog: the 40-unit limit, and requests against the stand-in's song desk, its
 // wallet and its chat server.
 #include "tests/gifts/SongScreenFixture.h"
+#include "tests/gifts/PaidSendFaults.h"
 #include "tests/tools/standin/ChatTestClient.h"
 
 #include "gifts/SongCell.h"
@@ -155,6 +156,27 @@ TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
         Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
     }
     EXPECT_EQ(service.wallets().balance(kViewer), 1000) << "nothing was paid";
+}
+
+// The service may have taken the coins of a song whose answer was lost or spoiled: the dialog
+// tells so in Chinese and the user's record is read again.
+TEST_F(VodWishViewTest, ALostOrSpoiledAnswerIsToldInChineseAndTheBalanceIsReadAgain)
+{
+    for (const PaidSendFault& f : paidSendFaults()) {
+        SCOPED_TRACE(f.name);
+        FaultyNetwork network(service, "SongService.chooseSong", f);
+        recordCoins(123); // what the service holds after the song
+        UserInfo::sharedInstance().coin = 1000;
+        auto dialog = openDialog(song());
+        dialog->actionCertain(nullptr);
+        ASSERT_TRUE(waitFor([&] { return !dialog->isRequestData && !toast(*dialog).empty(); }));
+        EXPECT_EQ(toast(*dialog), f.transport ? "网络连接超时！" : f.description);
+        EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 123; }));
+        RunLoop::main().advance(std::chrono::milliseconds(2100));
+        dialog->removeFromSuperview();
+        recordCoins(1000);
+    }
+    EXPECT_EQ(calls("MobileService.SongService.chooseSong").size(), paidSendFaults().size());
 }
 
 TEST_F(VodWishViewTest, StarNotLiveRefusesBeforeSending)
