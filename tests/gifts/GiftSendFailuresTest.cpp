@@ -2,7 +2,7 @@
 // client's language, stays open, and shows the balance read again from the service, which may
 // have taken the coins.
 #include "tests/gifts/GiftPanelFixture.h"
-#include "tests/gifts/PaidSendFaults.h"
+#include "tests/testkit/PaidSendFaults.h"
 
 #include "platform/foundation/RunLoop.h"
 

@@ -1,7 +1,7 @@
 // The wish dialog: the 40-unit limit, and requests against the stand-in's song desk, its
 // wallet and its chat server.
 #include "tests/gifts/SongScreenFixture.h"
-#include "tests/gifts/PaidSendFaults.h"
+#include "tests/testkit/PaidSendFaults.h"
 #include "tests/tools/standin/ChatTestClient.h"
 
 #include "gifts/SongCell.h"

@@ -2,6 +2,7 @@
 // paid from the wallet and heard by the room's chat, the refusals, the flip of a pushed change,
 // the start-of-show subscription and the overlay's own comings and goings.
 #include "tests/room/RushSeatFixture.h"
+#include "tests/testkit/PaidSendFaults.h"
 #include "tests/tools/standin/ChatTestClient.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -197,6 +198,27 @@ TEST_F(LiveRushSeatViewTest, RefusedBidsKeepTheDialogOpenAndTakeNothing)
         RunLoop::main().advance(seconds(3));
     }
     EXPECT_EQ(RADOzozu::settings().events, 1) << "only the other viewer's bid counted";
+}
+
+// The service may have taken a bid whose answer was lost or spoiled: the dialog tells so in
+// Chinese and the user's record is read again.
+TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldInChineseAndTheBalanceIsReadAgain)
+{
+    auto overlay = open();
+    for (const PaidSendFault& f : paidSendFaults()) {
+        SCOPED_TRACE(f.name);
+        FaultyNetwork network(service, "RoomService.robSeat", f);
+        service.setReply("MobileService.UserService.getUserInfo",
+                         {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
+        UserInfo::sharedInstance().coin = 1000;
+        bid(*overlay, 2, "1");
+        EXPECT_TRUE(waitFor([&] { return shows(*overlay, f.description); }));
+        EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 123; }));
+        EXPECT_TRUE(overlay->m_containerView()) << "the dialog stays";
+        overlay->actionCancelTickets(nullptr);
+        RunLoop::main().advance(seconds(3));
+        service.clearOverrides();
+    }
 }
 
 TEST_F(LiveRushSeatViewTest, SeatTapsNeedALiveRoomAndThenALogin)

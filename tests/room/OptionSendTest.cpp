@@ -17,6 +17,7 @@
 #include "service/UserInfo.h"
 #include "stats/RADOzozu.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/PaidSendFaults.h"
 #include "tests/tools/standin/ChatTestClient.h"
 #include "tools/standin/PaidMessageDesk.h"
 
@@ -179,6 +180,30 @@ TEST_F(OptionSendTest, WhatStopsASendIsShownAndTheScreenStays)
         RunLoop::main().advance(seconds(1));
         service.clearOverrides();
         Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+    }
+}
+
+// The service may have taken the price of a message whose answer was lost or spoiled: the
+// screen tells so in Chinese, stays, and the user's record is read again.
+TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldInChineseAndTheBalanceIsReadAgain)
+{
+    for (int32_t type : {OptionSendViewController::BroadcastType, OptionSendViewController::FlyScreenType}) {
+        for (const PaidSendFault& f : paidSendFaults()) {
+            SCOPED_TRACE(std::string(f.name) + (type == OptionSendViewController::BroadcastType ? ", broadcast" : ", fly screen"));
+            FaultyNetwork network(service, type == OptionSendViewController::BroadcastType ? "addRoomBroadcast" : "flyScreen", f);
+            service.setReply("MobileService.UserService.getUserInfo",
+                             {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
+            UserInfo::sharedInstance().coin = 1000;
+            auto screen = present(type);
+            send(*screen, "你好");
+            EXPECT_TRUE(waitFor([&] { return shows(*screen, f.description); }));
+            EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 123; }));
+            EXPECT_EQ(room->presentedViewController(), screen);
+            RunLoop::main().advance(seconds(3));
+            room->dismissViewControllerAnimated(false);
+            RunLoop::main().advance(seconds(1));
+            service.clearOverrides();
+        }
     }
 }
 
