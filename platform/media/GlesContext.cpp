@@ -2,8 +2,11 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <mutex>
 
 namespace lumora {
 
@@ -98,6 +101,38 @@ void GlesContext::leave()
 {
     if (isCurrent())
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+std::string GlesContext::renderer()
+{
+    if (!makeCurrent())
+        return {};
+    // Looked up, so that this library needs no GL library of its own.
+    using GetString = const GLubyte* (*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(eglGetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    std::string answer = name ? name : "";
+    leave();
+    return answer;
+}
+
+bool GlesContext::rendersOnTheCpu(std::string_view renderer)
+{
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast"})
+        if (renderer.find(software) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+const std::string& GlesContext::machineRenderer()
+{
+    static std::once_flag asked;
+    static std::string name;
+    std::call_once(asked, [] {
+        if (auto probe = create())
+            name = probe->renderer();
+    });
+    return name;
 }
 
 } // namespace lumora

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace lumora {
 
@@ -18,6 +20,15 @@ public:
     bool isCurrent() const;
     // Leaves the context when it is current on this thread.
     void leave();
+    // The GL's own name for what renders this context (GL_RENDERER); made current on this
+    // thread to ask. Empty when it cannot be asked.
+    std::string renderer();
+
+    // True for Mesa's renderers that run on the CPU (llvmpipe, softpipe, swrast).
+    static bool rendersOnTheCpu(std::string_view renderer);
+    // The renderer of a small context made for the asking, learnt once per process; empty
+    // when no context can be had.
+    static const std::string& machineRenderer();
 
 private:
     GlesContext() = default;
