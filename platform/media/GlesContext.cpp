@@ -6,7 +6,8 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace lumora {
 
@@ -41,6 +42,23 @@ EGLDisplay openDisplay()
     if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr))
         return display;
     return EGL_NO_DISPLAY;
+}
+
+// Whether EGL lists a device besides Mesa's software one; nothing when it lists none.
+std::optional<bool> listsAGpu()
+{
+    auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    auto queryString = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
+    EGLint count = 0;
+    if (!queryDevices || !queryString || !queryDevices(0, nullptr, &count) || count <= 0)
+        return std::nullopt;
+    std::vector<EGLDeviceEXT> devices(static_cast<size_t>(count));
+    if (!queryDevices(count, devices.data(), &count))
+        return std::nullopt;
+    for (EGLint i = 0; i < count; ++i)
+        if (!hasExtension(queryString(devices[size_t(i)], EGL_EXTENSIONS), "EGL_MESA_device_software"))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -116,23 +134,25 @@ std::string GlesContext::renderer()
     return answer;
 }
 
-bool GlesContext::rendersOnTheCpu(std::string_view renderer)
+MachineGl GlesContext::glOf(std::string_view renderer)
 {
+    if (renderer.empty())
+        return MachineGl::None;
     for (std::string_view software : {"llvmpipe", "softpipe", "swrast"})
         if (renderer.find(software) != std::string_view::npos)
-            return true;
-    return false;
+            return MachineGl::Cpu;
+    return MachineGl::Gpu;
 }
 
-const std::string& GlesContext::machineRenderer()
+MachineGl GlesContext::machineGl()
 {
-    static std::once_flag asked;
-    static std::string name;
-    std::call_once(asked, [] {
-        if (auto probe = create())
-            name = probe->renderer();
-    });
-    return name;
+    static const MachineGl answer = [] {
+        if (const auto listed = listsAGpu(); listed && !*listed)
+            return MachineGl::Cpu;
+        auto probe = create();
+        return glOf(probe ? probe->renderer() : "");
+    }();
+    return answer;
 }
 
 } // namespace lumora

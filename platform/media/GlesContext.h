@@ -5,6 +5,9 @@
 
 namespace lumora {
 
+// What renders GL on this machine: nothing, the CPU (Mesa's llvmpipe, softpipe, swrast) or a GPU.
+enum class MachineGl { None, Cpu, Gpu };
+
 // An OpenGL ES 2 context on EGL without a window (Mesa's surfaceless platform, or a 1x1
 // pbuffer where that is missing). Drawing goes to framebuffer objects and is read back with
 // glReadPixels.
@@ -24,11 +27,12 @@ public:
     // thread to ask. Empty when it cannot be asked.
     std::string renderer();
 
-    // True for Mesa's renderers that run on the CPU (llvmpipe, softpipe, swrast).
-    static bool rendersOnTheCpu(std::string_view renderer);
-    // The renderer of a small context made for the asking, learnt once per process; empty
-    // when no context can be had.
-    static const std::string& machineRenderer();
+    // What renders for a GL that gives `renderer` as its name (empty: no GL).
+    static MachineGl glOf(std::string_view renderer);
+    // Learnt once per process: without a GPU among EGL's devices, from the list alone, since a
+    // context would load the CPU renderer and its compiler into the process for nothing;
+    // otherwise from the renderer of a small context.
+    static MachineGl machineGl();
 
 private:
     GlesContext() = default;

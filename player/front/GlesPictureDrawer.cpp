@@ -94,7 +94,7 @@ std::unique_ptr<GlesPictureDrawer> GlesPictureDrawer::create(int width, int heig
     drawer->m_width = width;
     drawer->m_height = height;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    drawer->m_software = renderer && lumora::GlesContext::rendersOnTheCpu(renderer);
+    drawer->m_software = renderer && lumora::GlesContext::glOf(renderer) == lumora::MachineGl::Cpu;
     if (!drawer->setUpFramebuffer(failure))
         return nullptr;
     if (!drawer->setUpProgram()) {

@@ -7,21 +7,21 @@
 
 namespace lumora {
 
-WindowPresenting presentingFor(const std::string& glRenderer)
+WindowPresenting presentingFor(MachineGl gl)
 {
-    return glRenderer.empty() || GlesContext::rendersOnTheCpu(glRenderer) ? WindowPresenting::WindowSurface
-                                                                          : WindowPresenting::GlTexture;
+    return gl == MachineGl::Gpu ? WindowPresenting::GlTexture : WindowPresenting::WindowSurface;
 }
 
 void choosePresenting()
 {
     if (SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"))
         return; // the user's choice
-    const std::string& renderer = GlesContext::machineRenderer();
-    if (presentingFor(renderer) == WindowPresenting::GlTexture)
+    const MachineGl gl = GlesContext::machineGl();
+    if (presentingFor(gl) == WindowPresenting::GlTexture)
         return; // SDL's own choice
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Log::write("the window is drawn without GL: " + (renderer.empty() ? std::string("no GL") : renderer));
+    Log::write(gl == MachineGl::Cpu ? "the window is drawn without GL: GL renders on the CPU"
+                                    : "the window is drawn without GL: there is none");
 }
 
 } // namespace lumora

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include "platform/media/GlesContext.h"
 
 namespace lumora {
 
@@ -8,8 +8,8 @@ namespace lumora {
 // than the frame itself, and the frames go to the window's own surface (shared memory on X11).
 enum class WindowPresenting { GlTexture, WindowSurface };
 
-// The way for the GL named `glRenderer` (GL_RENDERER; empty when there is no GL).
-WindowPresenting presentingFor(const std::string& glRenderer);
+// The way for a machine whose GL is `gl`.
+WindowPresenting presentingFor(MachineGl gl);
 
 // Chooses for this machine's GL, before SDL first backs a window, unless the environment's
 // SDL_FRAMEBUFFER_ACCELERATION chose. Logs a choice against SDL's own.

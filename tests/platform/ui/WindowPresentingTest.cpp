@@ -22,7 +22,7 @@ TEST(WindowPresenting, AGlThatRendersOnTheCpuOrNoGlAtAllLeavesGlOutOfTheWindow)
         {"NVIDIA GeForce GTX 1650/PCIe/SSE2", WindowPresenting::GlTexture},
     };
     for (const auto& [renderer, expected] : cases)
-        EXPECT_EQ(presentingFor(renderer), expected) << renderer;
+        EXPECT_EQ(presentingFor(GlesContext::glOf(renderer)), expected) << renderer;
 }
 
 // Frames of 6 rows of 4 bytes; each case changes some rows of the second.
