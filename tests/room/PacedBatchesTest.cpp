@@ -42,7 +42,7 @@ TEST(PacedBatches, AtMostOneBatchAnIntervalAndTheFirstAfterAQuietSpellAtOnce)
          {{0, "a"}, {30, "b"}, {60, "c"}, {90, "d"}, {120, "e"}, {250, "f"}},
          {{0, {"a"}}, {100, {"b", "c", "d"}}, {200, {"e"}}, {300, {"f"}}}},
         {"quiet spells between", {{0, "a"}, {150, "b"}, {400, "c"}}, {{0, {"a"}}, {150, {"b"}}, {400, {"c"}}}},
-        {"just inside the interval", {{0, "a"}, {99, "b"}, {100, "c"}}, {{0, {"a"}}, {100, {"b", "c"}}}},
+        {"at the interval's edges", {{0, "a"}, {99, "b"}, {100, "c"}}, {{0, {"a"}}, {100, {"b"}}, {200, {"c"}}}},
     };
     for (const auto& c : cases) {
         RunLoop::main().discardAll();
@@ -53,7 +53,8 @@ TEST(PacedBatches, AtMostOneBatchAnIntervalAndTheFirstAfterAQuietSpellAtOnce)
             got.push_back({sinceStart(), {batch.begin(), batch.end()}});
         });
         for (const auto& [atMs, item] : c.arrivals) {
-            RunLoop::main().advance(std::chrono::milliseconds(atMs - sinceStart()));
+            if (atMs > sinceStart()) // a later turn
+                RunLoop::main().advance(std::chrono::milliseconds(atMs - sinceStart()));
             batches.add(item);
         }
         RunLoop::main().advance(1s);
