@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PercentEscapes.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/web/WarmPages.h"
@@ -66,7 +65,7 @@ void LumoraChatView::loadQivWebRequest() { load(kShowRoomPage); }
 void LumoraChatView::load(const char* page)
 {
     // From now on messages are for the page asked for, not for the one still shown.
-    flushBatch();
+    m_batches.flush();
     m_isLoadFinished = false;
     m_webView->loadRequest({ClientConfig::webRoot() + page});
 }
@@ -74,23 +73,12 @@ void LumoraChatView::load(const char* page)
 void LumoraChatView::loadChatMsg(const std::string& message)
 {
     if (m_isLoadFinished) {
-        if (m_batch.empty())
-            RunLoop::main().post([weak = weak_from_this()] {
-                if (auto self = std::static_pointer_cast<LumoraChatView>(weak.lock()))
-                    self->flushBatch();
-            });
-        m_batch.push_back(message);
+        m_batches.add(message);
         return;
     }
     if (m_pending.size() == kMostPendingMessages)
         m_pending.pop_front();
     m_pending.push_back(message);
-}
-
-void LumoraChatView::flushBatch()
-{
-    runOnPage(m_batch);
-    m_batch.clear();
 }
 
 // One script for all: each message runs on its own, so that one the page fails on does not
@@ -127,6 +115,9 @@ bool LumoraChatView::webViewShouldStartLoadWithRequest(UIWebView*, const URLRequ
 void LumoraChatView::webViewDidStartLoad(UIWebView*)
 {
     m_isLoadFinished = false;
+    // A page that loads anew on its own gets the messages still waiting for the old one.
+    for (auto& message : m_batches.takeWaiting())
+        loadChatMsg(message);
     Log::write("start Loading...");
 }
 

@@ -2,6 +2,7 @@
 #include "platform/foundation/Notification.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/web/UIWebView.h"
+#include "room/PacedBatches.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -12,12 +13,15 @@
 // One of the room's chat pages (public, private, or the show room's) in a web view. The page
 // is the service's own and may only ever show one of the three chat pages. Messages reach it as
 // JSON text through its script function run, as a single-quoted literal; those that come
-// while it loads are kept and handed over, in order, once it has loaded. Messages that come in
-// one turn of the main loop (a burst read from the socket) go to the page in one script.
+// while it loads are kept and handed over, in order, once it has loaded. The loaded page gets
+// its messages in one script at most every kChatPace, whatever the rate they come at: each
+// script makes the page scroll and repaint, which costs the same for one line or fifty. The
+// first message after a quiet spell goes at the end of its turn.
 class LumoraChatView : public lumora::UIView, public lumora::UIWebViewDelegate {
 public:
     // Messages kept for a page that has not loaded yet; beyond this the oldest go first.
     static constexpr size_t kMostPendingMessages = 200;
+    static constexpr auto kChatPace = std::chrono::milliseconds(100);
 
     // The room's page: the web view at the top left, screen-wide, 75 points shorter than the frame.
     static std::shared_ptr<LumoraChatView> initWithFrame(const lumora::CGRect& frame, bool isPublicChat);
@@ -50,13 +54,11 @@ public:
 private:
     void build(const lumora::CGRect& webFrame, bool isPublicChat);
     void load(const char* page);
-    // Hands the messages gathered in this turn to the page.
-    void flushBatch();
     void runOnPage(const std::deque<std::string>& messages);
 
     std::shared_ptr<lumora::UIWebView> m_webView;
     bool m_isPublicChat = true;
     bool m_isLoadFinished = false;
     std::deque<std::string> m_pending;
-    std::deque<std::string> m_batch; // for the loaded page, sent at the end of the turn
+    PacedBatches m_batches{kChatPace, [this](const std::deque<std::string>& batch) { runOnPage(batch); }};
 };

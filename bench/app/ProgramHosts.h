@@ -29,11 +29,13 @@ struct ProgramHosts {
     std::vector<std::string> headlessRun(const std::string& program, int seconds, const std::filesystem::path& home,
                                          const std::filesystem::path& output, const std::filesystem::path& steps) const
     {
-        std::vector<std::string> arguments{program, "--headless", "--seconds", std::to_string(seconds), "--home",
-                                           home.string(), "--output", output.string(), "--steps", steps.string()};
-        const auto hostOptions = options();
-        arguments.insert(arguments.end(), hostOptions.begin(), hostOptions.end());
-        return arguments;
+        return run(program, seconds, home, steps, {"--headless", "--output", output.string()});
+    }
+    // The same in a window, on the display of the program's environment.
+    std::vector<std::string> windowRun(const std::string& program, int seconds, const std::filesystem::path& home,
+                                       const std::filesystem::path& steps) const
+    {
+        return run(program, seconds, home, steps, {"--window"});
     }
 
     // An empty folder of that name in the temporary folder, for a benchmark's runs.
@@ -43,6 +45,18 @@ struct ProgramHosts {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         return folder;
+    }
+
+private:
+    std::vector<std::string> run(const std::string& program, int seconds, const std::filesystem::path& home,
+                                 const std::filesystem::path& steps, std::vector<std::string> display) const
+    {
+        std::vector<std::string> arguments{program, "--seconds", std::to_string(seconds), "--home", home.string(),
+                                           "--steps", steps.string()};
+        arguments.insert(arguments.end(), display.begin(), display.end());
+        const auto hostOptions = options();
+        arguments.insert(arguments.end(), hostOptions.begin(), hostOptions.end());
+        return arguments;
     }
 };
 

@@ -1,10 +1,15 @@
-// The real program in a room: `lumora`, headless, taken into the first star's room by a tap
-// after the splash, on the stand-in's live stream of 720p30 (H.264 and AAC over HTTP-FLV), with the room's chat at 0 or 10 lines a
-// second. Beside it, in the same run and on the same stream: mpv drawing into a window of the
-// same size on an X server of its own (the anchor), and ffmpeg decoding into its null output
-// (the decode floor). CPU is in cores (CPU seconds per second) of each program with all its
-// processes (the client's web and X server processes too); memory is their proportional set
-// size. `cpu_vs_mpv` is the client's CPU over mpv's.
+// The real program in a room, as a user watches it: `lumora` in a window on an X server of its
+// own, taken into the first star's room by a tap after the splash, on the stand-in's live stream
+// of 720p30 (H.264 and AAC over HTTP-FLV), with the room's chat at 0, 10 or 100 lines a second.
+// The anchor is mpv drawing the same stream into a window of the room picture's size on an X
+// server of its own. The programs take turns, never running together, for kRounds rounds, the
+// first to go changing from round to round; each is measured over the same time. CPU is in cores
+// (CPU seconds per second) of a program with all its processes and its X server; memory is the
+// proportional set size of each process. `cpu_vs_mpv_min`, `_median` and `_max` are the client's
+// CPU over mpv's in each round.
+//
+// With LUMORA_BASELINE_PROGRAM set to another build of the program, that build takes its turn in
+// every round too, and `cpu_vs_baseline_*` compare the two in the same rounds.
 #include "bench/app/ProcessTree.h"
 #include "bench/app/ProgramHosts.h"
 #include "bench/player/BenchMedia.h"
@@ -14,10 +19,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 using namespace lumora;
@@ -26,7 +34,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kSettle = 5s;  // after the room is entered, before the measure starts
+constexpr int kRounds = 3;
+constexpr auto kSettle = 5s;  // after the room is entered (or mpv started), before the measure starts
 constexpr auto kMeasure = 20s;
 constexpr const char* kRoom = "60001";
 // The room's picture: 320 x 240 points at two pixels a point.
@@ -37,6 +46,35 @@ constexpr const char* kGuideSteps = "1.5 drag 300 300 20 300\n3.0 drag 300 300 2
 // of the home list (room 60001).
 constexpr const char* kRoomSteps = "9.0 tap 56 250\n";
 
+// A program with its X server: where its CPU and memory are read.
+struct Measured {
+    pid_t program = -1;
+    std::pair<std::string, pid_t> display;
+    ~Measured()
+    {
+        endProgram(program);
+        endProgram(display.second);
+    }
+};
+
+struct Reading {
+    double cores = 0;
+    std::map<std::string, double> mb; // by process name, the X server's as "Xvfb"
+};
+
+Reading measure(const Measured& measured)
+{
+    TreeCpu program(measured.program), server(measured.display.second);
+    const double before = program.seconds() + server.seconds();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(kMeasure);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Reading reading{(program.seconds() + server.seconds() - before) / wall, treeMemoryMb(measured.program)};
+    for (const auto& [name, mb] : treeMemoryMb(measured.display.second))
+        reading.mb[name] += mb;
+    return reading;
+}
+
 struct Stage : ProgramHosts {
     std::filesystem::path folder = freshFolder("lumora-room-program-bench");
     bool ready = false;
@@ -44,56 +82,62 @@ struct Stage : ProgramHosts {
     Stage()
     {
         const std::string clip = bench720p(30);
-        ready = !clip.empty() && started && service.setLiveClip(clip) &&
-                launch(8, kGuideSteps, "first-launch", true) > 0;
+        if (!(!clip.empty() && started && service.setLiveClip(clip)))
+            return;
+        // The first launch leafs through the guide; every later one starts from a copy of the
+        // home it left, so that each is a second launch (a third would meet the satisfaction survey).
+        const auto stepsFile = folder / "first-launch.steps";
+        std::ofstream(stepsFile) << kGuideSteps;
+        const pid_t pid = spawnProgram(headlessRun(LUMORA_PROGRAM, 8, folder / "first-home", folder / "first-launch", stepsFile),
+                                       {}, (folder / "first-launch.out").string());
+        ready = pid > 0 && waitpid(pid, nullptr, 0) == pid;
     }
-    // Runs the client for `seconds` with the steps given, its home in the stage's folder. The
-    // first launch leafs through the guide; every later one starts from a copy of the home it
-    // left, so that each is a second launch (a third would meet the satisfaction survey).
-    pid_t launch(int seconds, const char* steps, const std::string& name, bool waitForTheEnd = false)
+    // `program` in a window of its own X server, in the room.
+    bool enterRoom(const std::string& program, Measured& measured)
     {
-        const auto firstHome = folder / "first-home", home = folder / "home";
-        if (std::filesystem::exists(firstHome)) {
-            std::filesystem::remove_all(home);
-            std::filesystem::copy(firstHome, home, std::filesystem::copy_options::recursive);
-        }
-        const auto stepsFile = folder / (name + ".steps");
-        std::ofstream(stepsFile) << steps;
-        const pid_t pid = spawnProgram(headlessRun(LUMORA_PROGRAM, seconds, home, folder / name, stepsFile), {},
-                                       (folder / (name + ".out")).string());
-        if (waitForTheEnd && pid > 0) {
-            waitpid(pid, nullptr, 0);
-            std::filesystem::copy(home, firstHome, std::filesystem::copy_options::recursive);
-        }
-        return pid;
-    }
-    std::string streamUrl() const { return service.webRoot() + "live/" + kRoom + ".flv"; }
-    bool roomEntered()
-    {
-        return service.chat().waitForLines([](const std::vector<ChatSessionRecord>& sessions) {
-            for (const auto& s : sessions)
-                if (s.entered && s.open && s.roomId == kRoom)
+        const auto home = folder / "home";
+        std::filesystem::remove_all(home);
+        std::filesystem::copy(folder / "first-home", home, std::filesystem::copy_options::recursive);
+        const auto stepsFile = folder / "room.steps";
+        std::ofstream(stepsFile) << kRoomSteps;
+        measured.display = startXvfb();
+        const int seconds = int(std::chrono::duration_cast<std::chrono::seconds>(kSettle + kMeasure).count()) + 60;
+        const auto before = service.chat().sessions().size();
+        measured.program = spawnProgram(windowRun(program, seconds, home, stepsFile), {"DISPLAY=" + measured.display.first},
+                                        (folder / "room.out").string());
+        return measured.program > 0 && service.chat().waitForLines([&](const std::vector<ChatSessionRecord>& sessions) {
+            for (size_t i = before; i < sessions.size(); ++i)
+                if (sessions[i].entered && sessions[i].open && sessions[i].roomId == kRoom)
                     return true;
             return false;
-        }, 30s);
+        }, 60s);
+    }
+    void startMpv(Measured& measured)
+    {
+        measured.display = startXvfb();
+        measured.program = spawnProgram({"mpv", "--no-config", "--really-quiet", "--ao=null", "--vo=x11",
+                                         std::string("--geometry=") + kPictureSize, "--no-border",
+                                         service.webRoot() + "live/" + kRoom + ".flv"},
+                                        {"DISPLAY=" + measured.display.first}, (folder / "mpv.out").string());
     }
 };
 
-// Sends the room a chat line every 100 ms until stopped.
+// Sends the room `perSecond` chat lines a second until stopped.
 struct ChatFeed {
     std::atomic<bool> stopping = false;
     std::thread thread;
-    ChatFeed(StandinService& service, bool on)
+    ChatFeed(StandinService& service, int perSecond)
     {
-        if (!on)
+        if (perSecond <= 0)
             return;
-        thread = std::thread([this, &service] {
+        thread = std::thread([this, &service, perSecond] {
+            const auto start = std::chrono::steady_clock::now();
             for (int n = 0; !stopping; ++n) {
                 const nlohmann::json line{{"cmd", 501},
                                           {"content", {{"sendername", "晚风"}, {"chatmsg", "第" + std::to_string(n) + "句 大家好"},
                                                        {"issecrect", 0}}}};
                 service.chat().pushLine(kRoom, line.dump());
-                std::this_thread::sleep_for(100ms);
+                std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(n + 1) * 1000000 / perSecond));
             }
         });
     }
@@ -105,61 +149,95 @@ struct ChatFeed {
     }
 };
 
-double sum(const std::map<std::string, double>& parts)
+double median(std::vector<double> values)
 {
-    double total = 0;
-    for (const auto& [name, mb] : parts)
-        total += mb;
-    return total;
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void BM_RoomProgramBesideMpv(benchmark::State& state)
+// The ratios' least, median and largest, as counters named after `name`.
+void ratioCounters(benchmark::State& state, const std::string& name, const std::vector<double>& ratios)
+{
+    if (ratios.empty())
+        return;
+    state.counters[name + "_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters[name + "_median"] = median(ratios);
+    state.counters[name + "_max"] = *std::max_element(ratios.begin(), ratios.end());
+}
+
+void BM_RoomProgramInAWindowBesideMpv(benchmark::State& state)
 {
     static Stage stage;
     if (!stage.ready)
         return state.SkipWithError("the stand-in, the 720p clip or the first launch failed");
-    const bool chat = state.range(0) != 0;
-    const int seconds = int(std::chrono::duration_cast<std::chrono::seconds>(kSettle + kMeasure).count()) + 20;
+    const int linesPerSecond = int(state.range(0));
+    const char* baseline = std::getenv("LUMORA_BASELINE_PROGRAM");
     for (auto _ : state) {
-        const pid_t client = stage.launch(seconds, kRoomSteps, "room");
-        if (client <= 0 || !stage.roomEntered()) {
-            endProgram(client);
-            return state.SkipWithError("the client did not enter the room");
+        std::vector<double> lumoraCores, mpvCores, baselineCores, vsMpv, vsBaseline;
+        std::map<std::string, std::vector<double>> lumoraMb;
+        std::vector<double> mpvMb;
+        for (int round = 0; round < kRounds; ++round) {
+            // Each turn measures one program alone; false when it could not be run.
+            auto client = [&](const std::string& program, std::vector<double>& cores, bool keepMemory) {
+                Measured measured;
+                if (!stage.enterRoom(program, measured))
+                    return false;
+                ChatFeed feed(stage.service, linesPerSecond);
+                std::this_thread::sleep_for(kSettle);
+                const auto reading = measure(measured);
+                cores.push_back(reading.cores);
+                if (keepMemory)
+                    for (const auto& [name, mb] : reading.mb)
+                        lumoraMb[name].push_back(mb);
+                return true;
+            };
+            auto anchor = [&] {
+                Measured measured;
+                stage.startMpv(measured);
+                std::this_thread::sleep_for(kSettle);
+                const auto reading = measure(measured);
+                mpvCores.push_back(reading.cores);
+                double total = 0;
+                for (const auto& [name, mb] : reading.mb)
+                    total += mb;
+                mpvMb.push_back(total);
+                return true;
+            };
+            std::vector<std::function<bool()>> turns{[&] { return client(LUMORA_PROGRAM, lumoraCores, true); }, anchor};
+            if (baseline)
+                turns.push_back([&] { return client(baseline, baselineCores, false); });
+            std::rotate(turns.begin(), turns.begin() + round % turns.size(), turns.end());
+            for (const auto& turn : turns)
+                if (!turn())
+                    return state.SkipWithError("the client did not enter the room (see room.out in the bench folder)");
+            vsMpv.push_back(lumoraCores.back() / std::max(mpvCores.back(), 1e-3));
+            if (baseline)
+                vsBaseline.push_back(lumoraCores.back() / std::max(baselineCores.back(), 1e-3));
         }
-        const auto [display, xvfb] = startXvfb();
-        const pid_t mpv = spawnProgram({"mpv", "--no-config", "--really-quiet", "--ao=null", "--vo=x11",
-                                        std::string("--geometry=") + kPictureSize, "--no-border", stage.streamUrl()},
-                                       {"DISPLAY=" + display}, (stage.folder / "mpv.out").string());
-        const pid_t ffmpeg = spawnProgram({"ffmpeg", "-nostdin", "-loglevel", "error", "-i", stage.streamUrl(), "-f",
-                                           "null", "-"},
-                                          {}, (stage.folder / "ffmpeg.out").string());
-        ChatFeed feed(stage.service, chat);
-        std::this_thread::sleep_for(kSettle);
-        TreeCpu clientCpu(client), mpvCpu(mpv), xvfbCpu(xvfb), floorCpu(ffmpeg);
-        const double c0 = clientCpu.seconds(), m0 = mpvCpu.seconds() + xvfbCpu.seconds(), f0 = floorCpu.seconds();
-        const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(kMeasure);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double client1 = clientCpu.seconds(), mpv1 = mpvCpu.seconds() + xvfbCpu.seconds(), floor1 = floorCpu.seconds();
-        const auto clientMemory = treeMemoryMb(client);
-        auto mpvMemory = treeMemoryMb(mpv);
-        for (const auto& [name, mb] : treeMemoryMb(xvfb))
-            mpvMemory[name] += mb;
-        endProgram(ffmpeg);
-        endProgram(mpv);
-        endProgram(xvfb);
-        endProgram(client);
-        state.SetIterationTime(wall);
-        state.counters["lumora_cores"] = (client1 - c0) / wall;
-        state.counters["mpv_cores"] = (mpv1 - m0) / wall;
-        state.counters["floor_cores"] = (floor1 - f0) / wall;
-        state.counters["cpu_vs_mpv"] = (client1 - c0) / std::max(mpv1 - m0, 1e-3);
-        state.counters["lumora_mb"] = sum(clientMemory);
-        state.counters["mpv_mb"] = sum(mpvMemory);
-        for (const auto& [name, mb] : clientMemory)
-            state.counters["mb_" + name] += mb;
+        state.SetIterationTime(double(kRounds) * std::chrono::duration<double>(kMeasure).count());
+        state.counters["lumora_cores"] = median(lumoraCores);
+        state.counters["mpv_cores"] = median(mpvCores);
+        ratioCounters(state, "cpu_vs_mpv", vsMpv);
+        if (baseline) {
+            state.counters["baseline_cores"] = median(baselineCores);
+            ratioCounters(state, "cpu_vs_baseline", vsBaseline);
+        }
+        double total = 0;
+        for (const auto& [name, mbs] : lumoraMb) {
+            state.counters["mb_" + name] = median(mbs);
+            total += median(mbs);
+        }
+        state.counters["lumora_mb"] = total;
+        state.counters["mpv_mb"] = median(mpvMb);
     }
 }
-BENCHMARK(BM_RoomProgramBesideMpv)->ArgName("chat_lines_per_100ms")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RoomProgramInAWindowBesideMpv)
+    ->ArgName("chat_lines_per_s")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace

@@ -1,11 +1,15 @@
-// A room's chat at a steady rate, from end to end through the room's own screen on loopback:
-// the stand-in's chat server writes a line every 1/rate s for 10 s; the room's socket reads
-// them, the room decodes them and hands them to its public chat page in a real web view. The
-// page itself notes when each line is drawn (the animation frame after it was added), so the
-// main loop is never held up by questions to the page while the lines flow. Counters:
-// lines_per_s (lines drawn over the time from the first write to the last line drawn), lost,
-// and the time from the server's write to the line drawn (p50_ms, p99_ms).
+// A room's chat at a steady rate, from end to end through the room's own screen on loopback, in
+// a window drawn 30 times a second as the program draws it (on an X server of the benchmark's
+// own): the stand-in's chat server writes a line every 1/rate s for 10 s; the room's socket
+// reads them, the room decodes them and hands them to its public chat page in a real web view.
+// The page itself notes when each line is drawn (the animation frame after it was added), so
+// the main loop is never held up by questions to the page while the lines flow. The rates sweep
+// from 10 to 5,000 lines a second, so that where the lines shown a second fall behind those
+// offered shows the capacity. Counters: offered_per_s, shown_per_s (lines drawn over the time
+// from the first write to the last line drawn), shown_vs_offered, lost, and the time from the
+// server's write to the line drawn (p50_ms, p99_ms).
 #include "bench/ClientOnStandin.h"
+#include "bench/app/ProcessTree.h"
 #include "room/LiveRoomScreenViews.h"
 #include "room/LiveViewController.h"
 #include "tests/room/ServeUntil.h"
@@ -14,6 +18,7 @@
 #include "platform/media/NullSink.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/display/DisplayWindow.h"
 #include "platform/ui/web/UIWebView.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +27,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 
 using namespace lumora;
@@ -54,10 +61,21 @@ std::string watchLines(int count)
            "lineWatch.observe(document.getElementById('lines'),{childList:true})})()";
 }
 
-struct Stage : bench::ClientOnStandin {
+constexpr auto kFrame = std::chrono::milliseconds(33);
+
+// An X server of the benchmark's own, the display of everything that follows (the window and
+// the web engine's pages).
+struct OwnDisplay {
+    std::pair<std::string, pid_t> server = bench::startXvfb();
+    OwnDisplay() { setenv("DISPLAY", server.first.c_str(), 1); }
+    ~OwnDisplay() { bench::endProgram(server.second); }
+};
+
+struct Stage : OwnDisplay, bench::ClientOnStandin {
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
     std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
     std::shared_ptr<LiveViewController> room;
+    std::unique_ptr<DisplayWindow> display;
     bool entered = false;
 
     Stage()
@@ -65,7 +83,8 @@ struct Stage : bench::ClientOnStandin {
         setAudioOutputRoute({std::make_shared<NullSink>(), 1});
         window->setRootViewController(root);
         window->makeKeyAndVisible();
-        if (!started)
+        display = DisplayWindow::open(window);
+        if (!started || !display)
             return;
         StarInfo star;
         star.userId = "20001";
@@ -79,6 +98,22 @@ struct Stage : bench::ClientOnStandin {
             },
             std::chrono::seconds(60));
     }
+    // Serves the loop and draws the window once a frame, as the program does, until `done` holds
+    // or `timeout` has passed.
+    bool serveDrawing(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        auto nextFrame = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            RunLoop::main().runUntil(done, std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() >= nextFrame) {
+                display->present();
+                display->handleEvents();
+                nextFrame += kFrame;
+            }
+        }
+        return done();
+    }
     LumoraChatView& page() { return *dynamic_cast<LiveRoomScreenViews&>(*room->roomViews()).tabView()->publicChatView(); }
 };
 
@@ -86,7 +121,7 @@ void BM_ChatLinesThroughTheRoomToThePage(benchmark::State& state)
 {
     static Stage stage;
     if (!stage.entered)
-        return state.SkipWithError("the room was not entered");
+        return state.SkipWithError("the window could not be opened or the room was not entered");
     static bool allDrawn = false;
     UIWebView::setPageDialogHooks({.alert = [](UIWebView&, const std::string& message) {
         allDrawn = allDrawn || message == kAllDrawn;
@@ -110,7 +145,7 @@ void BM_ChatLinesThroughTheRoomToThePage(benchmark::State& state)
             }
             done = true;
         });
-        serveUntil([&] { return done && allDrawn; }, kRun + std::chrono::seconds(30));
+        stage.serveDrawing([&] { return done && allDrawn; }, kRun + std::chrono::seconds(30));
         writer.join();
         const auto drawnAt = nlohmann::json::parse(
             stage.page().webView()->stringByEvaluatingJavaScriptFromString("JSON.stringify(drawnAt)"), nullptr, false);
@@ -128,12 +163,15 @@ void BM_ChatLinesThroughTheRoomToThePage(benchmark::State& state)
             return state.SkipWithError("no line was drawn");
         std::sort(latencies.begin(), latencies.end());
         state.SetIterationTime((lastDrawn - written.front()) / 1000);
-        state.counters["lines_per_s"] = double(latencies.size()) * 1000 / (lastDrawn - written.front());
+        const double shown = double(latencies.size()) * 1000 / (lastDrawn - written.front());
+        state.counters["offered_per_s"] = rate;
+        state.counters["shown_per_s"] = shown;
+        state.counters["shown_vs_offered"] = shown / rate;
         state.counters["lost"] = double(count) - double(latencies.size());
         state.counters["p50_ms"] = latencies[latencies.size() / 2];
         state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
     }
 }
-BENCHMARK(BM_ChatLinesThroughTheRoomToThePage)->ArgName("lines_per_s")->Arg(10)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ChatLinesThroughTheRoomToThePage)->ArgName("lines_per_s")->Arg(10)->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

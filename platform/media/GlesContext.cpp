@@ -2,8 +2,12 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace lumora {
 
@@ -38,6 +42,23 @@ EGLDisplay openDisplay()
     if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr))
         return display;
     return EGL_NO_DISPLAY;
+}
+
+// Whether EGL lists a device besides Mesa's software one; nothing when it lists none.
+std::optional<bool> listsAGpu()
+{
+    auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    auto queryString = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
+    EGLint count = 0;
+    if (!queryDevices || !queryString || !queryDevices(0, nullptr, &count) || count <= 0)
+        return std::nullopt;
+    std::vector<EGLDeviceEXT> devices(static_cast<size_t>(count));
+    if (!queryDevices(count, devices.data(), &count))
+        return std::nullopt;
+    for (EGLint i = 0; i < count; ++i)
+        if (!hasExtension(queryString(devices[size_t(i)], EGL_EXTENSIONS), "EGL_MESA_device_software"))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -98,6 +119,40 @@ void GlesContext::leave()
 {
     if (isCurrent())
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+std::string GlesContext::renderer()
+{
+    if (!makeCurrent())
+        return {};
+    // Looked up, so that this library needs no GL library of its own.
+    using GetString = const GLubyte* (*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(eglGetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    std::string answer = name ? name : "";
+    leave();
+    return answer;
+}
+
+MachineGl GlesContext::glOf(std::string_view renderer)
+{
+    if (renderer.empty())
+        return MachineGl::None;
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast"})
+        if (renderer.find(software) != std::string_view::npos)
+            return MachineGl::Cpu;
+    return MachineGl::Gpu;
+}
+
+MachineGl GlesContext::machineGl()
+{
+    static const MachineGl answer = [] {
+        if (const auto listed = listsAGpu(); listed && !*listed)
+            return MachineGl::Cpu;
+        auto probe = create();
+        return glOf(probe ? probe->renderer() : "");
+    }();
+    return answer;
 }
 
 } // namespace lumora

@@ -147,14 +147,17 @@ bool ViewRenderer::renderToPNG(UIView& view, const std::string& path, double sca
 
 std::shared_ptr<UIImage> ViewRenderer::renderScreen(double scale)
 {
-    return paintImage(UIScreen::mainScreen().bounds().size, scale, [](cairo_t* cr) {
-        for (auto& window : UIWindow::visibleWindows()) {
-            cairo_save(cr);
-            cairo_translate(cr, window->frame().origin.x, window->frame().origin.y);
-            draw(cr, *window);
-            cairo_restore(cr);
-        }
-    });
+    return paintImage(UIScreen::mainScreen().bounds().size, scale, drawScreen);
+}
+
+void ViewRenderer::drawScreen(cairo_t* cr)
+{
+    for (auto& window : UIWindow::visibleWindows()) {
+        cairo_save(cr);
+        cairo_translate(cr, window->frame().origin.x, window->frame().origin.y);
+        draw(cr, *window);
+        cairo_restore(cr);
+    }
 }
 
 bool ViewRenderer::renderScreenToPNG(const std::string& path, double scale)

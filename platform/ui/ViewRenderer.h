@@ -25,6 +25,8 @@ public:
     // The screen as the user sees it: every visible window, bottom to top, each at its frame.
     static std::shared_ptr<UIImage> renderScreen(double scale = 2);
     static bool renderScreenToPNG(const std::string& path, double scale = 2);
+    // Draws the screen into `cr`, whose user space is in points, over what it holds.
+    static void drawScreen(cairo_t* cr);
     // Draws into `cr`, whose user space is in points.
     static void draw(cairo_t* cr, UIView& view);
     // True while a drawing is under way (a view's drawRect may be running).

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -82,13 +81,6 @@ bool programStatus(GLuint program, GLenum status, const char* failure)
     return passed;
 }
 
-// Mesa's renderers that run on the CPU.
-bool isSoftwareRenderer(const char* renderer)
-{
-    return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
-                        std::strstr(renderer, "swrast"));
-}
-
 } // namespace
 
 std::unique_ptr<GlesPictureDrawer> GlesPictureDrawer::create(int width, int height, std::string& failure)
@@ -101,7 +93,8 @@ std::unique_ptr<GlesPictureDrawer> GlesPictureDrawer::create(int width, int heig
     }
     drawer->m_width = width;
     drawer->m_height = height;
-    drawer->m_software = isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    drawer->m_software = renderer && lumora::GlesContext::glOf(renderer) == lumora::MachineGl::Cpu;
     if (!drawer->setUpFramebuffer(failure))
         return nullptr;
     if (!drawer->setUpProgram()) {

@@ -33,14 +33,16 @@ VideoOutput::~VideoOutput()
     cairo_surface_destroy(m_image);
 }
 
-// Learnt once, from a small GL set-up: a GL that renders on the CPU costs more than converting
-// the picture straight to its drawn size, so the views do not set it up.
+// Learnt once, from the machine's GL and a small GL set-up: a GL that renders on the CPU costs
+// more than converting the picture straight to its drawn size, so the views do not set it up.
 bool VideoOutput::prepareDrawing()
 {
     static const bool gpu = [] {
         std::string failure;
-        auto probe = GlesPictureDrawer::create(2, 2, failure);
-        if (probe && probe->rendersInSoftware())
+        std::unique_ptr<GlesPictureDrawer> probe;
+        if (lumora::GlesContext::machineGl() != lumora::MachineGl::Cpu)
+            probe = GlesPictureDrawer::create(2, 2, failure);
+        if (failure.empty() && (!probe || probe->rendersInSoftware()))
             failure = "GL renders in software";
         const bool usable = probe && failure.empty();
         lumora::Log::write(usable ? "OK setup GL" : failure + "; video is converted on the CPU");

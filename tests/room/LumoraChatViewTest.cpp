@@ -23,8 +23,10 @@ protected:
     {
         return eval("document.getElementById('lines').childNodes[" + std::to_string(n) + "].lastChild.textContent");
     }
+    // The page gets what came since its last lines once the pace allows (time is manual here).
     bool waitForLines(int count)
     {
+        RunLoop::main().advance(LumoraChatView::kChatPace);
         return RunLoop::main().runUntil([&] { return linesShown() == count; }, 30s);
     }
 };

@@ -3,6 +3,7 @@
 // records what it was asked to play.
 #include "showroom/QivLivingStarViewController.h"
 #include "gifts/GiftManager.h"
+#include "room/LumoraChatView.h"
 #include "tests/room/RoomPlaybackFakes.h"
 #include "tests/room/ServeUntil.h"
 #include "tests/service/ServiceLoopback.h"
@@ -86,9 +87,20 @@ protected:
         eval("window.received = []; var shown = run; run = function(t) { received.push(JSON.parse(t).cmd); shown(t); };");
     }
     std::string pageMessages() { return eval("JSON.stringify(received)"); }
+    // The page gets its lines at the chat's pace: while they are awaited, time moves on by one
+    // pace for each 20 ms of real time, which lets the lines come off the socket between paces.
     bool pageReceived(size_t count)
     {
-        return serveUntil([&] { return nlohmann::json::parse(pageMessages()).size() == count; });
+        auto nextPace = std::chrono::steady_clock::now();
+        return serveUntil([&] {
+            if (nlohmann::json::parse(pageMessages()).size() == count)
+                return true;
+            if (std::chrono::steady_clock::now() >= nextPace) {
+                RunLoop::main().advance(LumoraChatView::kChatPace);
+                nextPace += std::chrono::milliseconds(20);
+            }
+            return false;
+        });
     }
     void login(const std::string& userId, int richLevel)
     {

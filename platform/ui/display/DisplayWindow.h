@@ -3,6 +3,7 @@
 
 #include <memory>
 
+typedef struct _cairo_surface cairo_surface_t;
 struct SDL_Window;
 struct SDL_MouseWheelEvent;
 union SDL_Event;
@@ -25,7 +26,7 @@ public:
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
-    // Draws the interface and shows it.
+    // Draws the interface and shows what changed since the last frame.
     void present();
     // Hands the pending events to the interface; false once the window was asked to close.
     bool handleEvents();
@@ -37,12 +38,18 @@ private:
     void turnWheel(const SDL_MouseWheelEvent& wheel);
     // The point in the touched window's coordinates.
     CGPoint inTouchedWindow(int x, int y) const;
+    // Ready frames of the window's size; false when none can be had.
+    bool prepareFrames(int width, int height);
 
     SDL_Window* m_window;
     double m_scale;
     std::shared_ptr<UIWindow> m_touchedWindow; // the window the finger went down in
     std::shared_ptr<UITouch> m_touch;
     bool m_closed = false;
+    // The frame being drawn and the one shown before it, to find what changed.
+    cairo_surface_t* m_frames[2] = {nullptr, nullptr};
+    int m_drawn = 0; // the index of the frame to draw next
+    bool m_showWhole = true; // the window's content was lost or never shown
 };
 
 } // namespace lumora

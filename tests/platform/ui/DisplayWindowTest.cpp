@@ -59,6 +59,56 @@ TEST(DisplayWindow, ShowsTheInterfaceAndTurnsClicksIntoTaps)
     EXPECT_FALSE(display->handleEvents());
 }
 
+// The pixels SDL holds for the display of the one window open (ids only grow; a test's display
+// is gone before the next opens its own).
+SDL_Surface* shownSurface()
+{
+    for (Uint32 id = 256; id > 0; --id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id))
+            return SDL_GetWindowSurface(window);
+    return nullptr;
+}
+
+Uint32& shownPixel(int x, int y)
+{
+    SDL_Surface* surface = shownSurface();
+    return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+}
+
+Uint32 shownColour(int x, int y)
+{
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(shownPixel(x, y), shownSurface()->format, &r, &g, &b);
+    return Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+// Each frame sends the rows that changed since the frame before it, and no others.
+TEST(DisplayWindow, AFrameShowsWhatChangedSinceTheFrameBefore)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 100, 100));
+    window->setBackgroundColor(UIColor::rgb255(0, 0, 255));
+    window->makeKeyAndVisible();
+    auto box = std::make_shared<UIView>(CGRectMake(0, 50, 100, 50));
+    window->addSubview(box);
+    auto display = DisplayWindow::open(window, 1);
+    ASSERT_TRUE(display);
+    const std::pair<UIColor, Uint32> colours[] = {
+        {UIColor::rgb255(255, 0, 0), 0xff0000}, {UIColor::rgb255(0, 255, 0), 0x00ff00}, {UIColor::rgb255(255, 0, 0), 0xff0000}};
+    for (const auto& [colour, shown] : colours) {
+        box->setBackgroundColor(colour);
+        display->present();
+        EXPECT_EQ(shownColour(10, 90), shown);
+        EXPECT_EQ(shownColour(10, 10), 0x0000ffu);
+    }
+    // Rows that did not change are not copied again: what lies there in SDL's pixels stays.
+    shownPixel(10, 10) = 0;
+    box->setBackgroundColor(UIColor::rgb255(0, 255, 0));
+    display->present();
+    EXPECT_EQ(shownColour(10, 90), 0x00ff00u);
+    EXPECT_EQ(shownColour(10, 10), 0u);
+}
+
 // Takes the wheel, or passes it on to its superview.
 class WheelTaker : public UIView {
 public:
