@@ -73,6 +73,7 @@ void FollowViewController::cancelled(const std::shared_ptr<FansInfo>& record)
     // user not yet shown, and a page that repeats a held user loses the repeat.
     paging.restartAt(rowCount / kPageSize + 1);
     m_tableView->m_tableView->deleteRowsAtIndexPaths({NSIndexPath::indexPathForRow(index, 0)}, UITableViewRowAnimationFade);
+    noteWhenEmpty();
 
     UserInfo& user = UserInfo::sharedInstance();
     user.followCount -= 1;
@@ -113,5 +114,6 @@ void FollowViewController::followReloadData()
         int count = 0;
         if (list.takePage(request, reply.value_or(""), &count))
             list.m_tableView->reloadData();
+        list.noteWhenEmpty();
     });
 }

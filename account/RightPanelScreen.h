@@ -18,6 +18,7 @@ public:
     static void resetDrawerController();
 
 protected:
-    // Whether leaving resets the drawer (not after a modal presentation).
-    virtual bool resetsOnDisappear() const { return !isRemoveFromSuperview; }
+    // Whether leaving resets the drawer: not after a modal presentation, nor while the screen
+    // is only covered by one it presented (its back button returns to it).
+    virtual bool resetsOnDisappear() const { return !isRemoveFromSuperview && !presentedViewController(); }
 };

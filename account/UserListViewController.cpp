@@ -5,6 +5,7 @@
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/ServiceMessage.h"
 
@@ -79,6 +80,7 @@ void UserListViewController::pageArrived(const ListPaging::Request& request, con
         rowCount = 0;
         m_tableView->reloadData();
     }
+    noteWhenEmpty();
     if (count == 0)
         removeFooterView();
     if (parsed && count >= 1) {
@@ -88,6 +90,11 @@ void UserListViewController::pageArrived(const ListPaging::Request& request, con
         else
             setFooterView();
     }
+}
+
+void UserListViewController::noteWhenEmpty()
+{
+    EmptyListNote::show(*m_tableView, rows.empty() ? emptyText() : "");
 }
 
 bool UserListViewController::takePage(const ListPaging::Request& request, const std::string& reply, int* count)

@@ -58,6 +58,8 @@ protected:
     // Takes a parsed page into the rows (replacing them when fresh); false when the reply is no page.
     bool takePage(const ListPaging::Request& request, const std::string& reply, int* count);
     void tell(const std::string& text);
+    // Keeps the empty text over the list while it holds no rows.
+    void noteWhenEmpty();
 
     std::weak_ptr<UserCenterViewController> m_delegate;
 

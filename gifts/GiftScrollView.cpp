@@ -1,5 +1,6 @@
 #include "gifts/GiftScrollView.h"
 
+#include "gifts/GiftGridLayout.h"
 #include "gifts/GiftLook.h"
 #include "gifts/GiftMallInfo.h"
 #include "platform/ui/UIFont.h"
@@ -9,6 +10,8 @@
 #include "shell/ui/LMProgressHUD.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using namespace lumora;
 using gift_look::bundleImage;
@@ -34,6 +37,16 @@ std::shared_ptr<UITableView> gridTable(const CGRect& frame)
 }
 
 int rowsFor(size_t count, int columns) { return static_cast<int>((count + columns - 1) / columns); }
+
+// The shop's grid for the catalogue held now.
+GiftGridLayout shopLayout()
+{
+    const GiftMallInfo& mall = GiftMallInfo::sharedInstance();
+    std::vector<int> counts;
+    for (const auto& category : mall.arrGiftCategory)
+        counts.push_back(category->categoryCount);
+    return GiftGridLayout(counts, static_cast<int>(mall.arrGift.size()), kShopColumns);
+}
 
 } // namespace
 
@@ -184,6 +197,12 @@ void GiftScrollView::addCategoryBtnInScrollView()
         styleCategoryButton(int(k), int(k) == m_curSelCategoryIndex);
     }
     m_scrollView->setContentSize(CGSizeMake(kCategoryWidth, kCategorySpacing * categories.size() + 10));
+    // Room under the last category's rows, so that a tap can bring any category to the top.
+    const GiftGridLayout layout = shopLayout();
+    const int lastRows = categories.empty() ? 0 : layout.rows() - layout.firstRowOf(categories.size() - 1);
+    const double room = m_leftTableView->frame().size.height - kRowHeight * lastRows;
+    m_leftTableView->setTableFooterView(
+        room > 0 ? std::make_shared<UIView>(CGRectMake(0, 0, kCatalogueWidth, room)) : nullptr);
 }
 
 void GiftScrollView::styleCategoryButton(int position, bool highlighted)
@@ -210,9 +229,14 @@ void GiftScrollView::actionCategory(UIButton* sender)
     if (position == m_curSelCategoryIndex)
         return;
     highlightCategory(position);
-    int first = GiftMallInfo::sharedInstance().firstGiftIndexOfCategory(size_t(position));
-    if (first / kShopColumns < tableViewNumberOfRowsInSection(m_leftTableView.get(), 0))
-        m_leftTableView->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(first / kShopColumns, 0));
+    // The category's gifts come to the top and its first gift is picked.
+    const GiftGridLayout layout = shopLayout();
+    const int row = layout.firstRowOf(size_t(position));
+    if (row < layout.rows())
+        m_leftTableView->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
+    const GiftMallInfo& mall = GiftMallInfo::sharedInstance();
+    if (size_t(position) < mall.arrGiftCategory.size() && mall.arrGiftCategory[position]->categoryCount > 0)
+        selectGiftByIndex(mall.firstGiftIndexOfCategory(size_t(position)));
 }
 
 // While the user drags the grid, the category of the first visible row is highlighted and its
@@ -222,25 +246,16 @@ void GiftScrollView::followGrid()
     auto visible = m_leftTableView->indexPathsForVisibleRows();
     if (visible.empty())
         return;
-    int first = visible.front().row * kShopColumns;
-    const auto& categories = GiftMallInfo::sharedInstance().arrGiftCategory;
-    int start = 0;
-    for (size_t k = 0; k < categories.size(); ++k) {
-        int count = categories[k]->categoryCount;
-        if (first >= start && first < start + count) {
-            if (int(k) == m_curSelCategoryIndex)
-                return;
-            highlightCategory(int(k));
-            double bottom = kCategorySpacing * k + kCategorySpacing;
-            double offset = m_scrollView->contentOffset().y, height = m_scrollView->frame().size.height;
-            if (bottom >= offset + height)
-                m_scrollView->setContentOffset(CGPointMake(0, bottom - height + 10));
-            else if (bottom <= offset)
-                m_scrollView->setContentOffset(CGPointMake(0, std::max(0.0, bottom - kCategorySpacing)));
-            return;
-        }
-        start += count;
-    }
+    const int k = shopLayout().categoryOf(visible.front().row);
+    if (k < 0 || k == m_curSelCategoryIndex)
+        return;
+    highlightCategory(k);
+    double bottom = kCategorySpacing * k + kCategorySpacing;
+    double offset = m_scrollView->contentOffset().y, height = m_scrollView->frame().size.height;
+    if (bottom >= offset + height)
+        m_scrollView->setContentOffset(CGPointMake(0, bottom - height + 10));
+    else if (bottom <= offset)
+        m_scrollView->setContentOffset(CGPointMake(0, std::max(0.0, bottom - kCategorySpacing)));
 }
 
 // Tables.
@@ -248,7 +263,7 @@ void GiftScrollView::followGrid()
 int GiftScrollView::tableViewNumberOfRowsInSection(UITableView* tableView, int)
 {
     if (tableView == m_leftTableView.get())
-        return rowsFor(GiftMallInfo::sharedInstance().arrGift.size(), kShopColumns);
+        return shopLayout().rows();
     return rowsFor(m_arrMyGift.size(), kStorageColumns);
 }
 
@@ -284,12 +299,12 @@ std::shared_ptr<UITableViewCell> GiftScrollView::tableViewCellForRowAtIndexPath(
         }
     }
     const auto& tiles = row->contentView().subviews();
+    const GiftGridLayout layout = shopLayout();
     for (int j = 0; j < columns && size_t(j) < tiles.size(); ++j) {
-        int index = indexPath.row * columns + j;
         if (shop)
-            fillCatalogueTile(static_cast<GiftCell&>(*tiles[j]), index);
+            fillCatalogueTile(static_cast<GiftCell&>(*tiles[j]), layout.giftAt(indexPath.row, j));
         else
-            fillStorageTile(static_cast<MyGiftCell&>(*tiles[j]), index);
+            fillStorageTile(static_cast<MyGiftCell&>(*tiles[j]), indexPath.row * columns + j);
     }
     if (shop && m_isDragging)
         followGrid();
@@ -300,7 +315,7 @@ void GiftScrollView::fillCatalogueTile(GiftCell& tile, int index)
 {
     const auto& gifts = GiftMallInfo::sharedInstance().arrGift;
     tile.setTag(index + 1);
-    if (size_t(index) >= gifts.size()) {
+    if (index < 0 || size_t(index) >= gifts.size()) {
         tile.setHidden(true);
         return;
     }
@@ -332,16 +347,18 @@ void GiftScrollView::fillStorageTile(MyGiftCell& tile, int index)
 
 namespace {
 
-// The picked look moves from the tile of `previous` to the tile of `index`, where they are on screen.
-void movePick(UITableView& table, int columns, int previous, int index)
+// The picked look moves from the tile of `previous` to the tile of `index`, where they are on
+// screen; `place` gives a gift's row and column.
+void movePick(UITableView& table, const std::function<std::pair<int, int>(int)>& place, int previous, int index)
 {
     auto look = [&](int i, bool picked) {
-        if (i < 0)
+        const auto [row, column] = i < 0 ? std::pair{-1, -1} : place(i);
+        if (row < 0 || column < 0)
             return;
-        if (auto row = table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(i / columns, 0))) {
-            const auto& tiles = row->contentView().subviews();
-            if (size_t(i % columns) < tiles.size())
-                static_cast<GiftTileCell&>(*tiles[i % columns]).setPicked(picked);
+        if (auto cell = table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0))) {
+            const auto& tiles = cell->contentView().subviews();
+            if (size_t(column) < tiles.size())
+                static_cast<GiftTileCell&>(*tiles[column]).setPicked(picked);
         }
     };
     look(index, true);
@@ -353,7 +370,11 @@ void movePick(UITableView& table, int columns, int previous, int index)
 void GiftScrollView::pick(UITableView& table, int columns, int& current, int index, int page)
 {
     if (index != current) {
-        movePick(table, columns, current, index);
+        const GiftGridLayout layout = shopLayout();
+        const bool shop = &table == m_leftTableView.get();
+        movePick(table, [&](int i) {
+            return shop ? std::pair{layout.rowOf(i), layout.columnOf(i)} : std::pair{i / columns, i % columns};
+        }, current, index);
         current = index;
     }
     if (m_curPageIndex == page)

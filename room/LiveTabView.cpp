@@ -4,6 +4,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/ui/BundleImage.h"
+#include "shell/ui/EmptyListNote.h"
 
 #include <cmath>
 
@@ -11,6 +12,8 @@ using namespace lumora;
 
 namespace {
 
+// Over the private page until its first line.
+constexpr const char* kNoPrivateLines = "暂无私聊消息";
 constexpr CGRect kAudienceButtonFrame = {{116, 0}, {119, 30}};
 constexpr CGFloat kAudienceIconWidth = 53;
 constexpr CGFloat kAudienceNumWidth = 66;
@@ -106,6 +109,7 @@ void LiveTabView::updateScrollView()
     m_privateChatView = LumoraChatView::initWithFrame(frameOf(PrivateChat), false);
     m_pages->addSubview(m_publicChatView);
     m_pages->addSubview(m_privateChatView);
+    EmptyListNote::show(*m_privateChatView, kNoPrivateLines);
     for (auto* list : {&m_audiencePage, &m_fansTopPage})
         if (list->view) {
             list->view->setFrame(frameOf(list == &m_audiencePage ? Audience : FansTop));
@@ -137,11 +141,14 @@ void LiveTabView::loadWebRequest()
 {
     m_publicChatView->loadWebRequest();
     m_privateChatView->loadWebRequest();
+    EmptyListNote::show(*m_privateChatView, kNoPrivateLines); // the page starts again without lines
 }
 
 void LiveTabView::loadChatMsg(bool isPublic, const std::string& message)
 {
     (isPublic ? m_publicChatView : m_privateChatView)->loadChatMsg(message);
+    if (!isPublic)
+        EmptyListNote::show(*m_privateChatView, "");
 }
 
 void LiveTabView::resetScrollViewOffset(CGFloat x) { m_pages->setContentOffset(CGPointMake(x, 0), true); }

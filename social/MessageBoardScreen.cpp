@@ -5,8 +5,8 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
-#include "social/EmptyListNote.h"
 #include "social/BoardEntry.h"
 #include "social/PhotoCommentRefresh.h"
 

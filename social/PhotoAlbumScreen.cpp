@@ -6,8 +6,8 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "shell/ui/DeviceInfo.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
-#include "social/EmptyListNote.h"
 #include "social/PhotoRowCell.h"
 
 using namespace lumora;

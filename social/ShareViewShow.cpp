@@ -138,6 +138,11 @@ void ShareViewShow::build()
         viewbg->addSubview(button);
         auto caption = label(CGRectMake(t.origin.x - 16, t.origin.y + 50, 80, 15), t.title, 12, UIColor::darkGrayColor());
         caption->setTextAlignment(NSTextAlignmentCenter);
+        // A tap on the partner's name shares as its icon does.
+        caption->setUserInteractionEnabled(true);
+        auto captionTap = std::make_shared<UITapGestureRecognizer>();
+        captionTap->addTarget(self(), &ShareViewShow::shareByCaption);
+        caption->addGestureRecognizer(captionTap);
         viewbg->addSubview(caption);
     }
     auto cancel = std::make_shared<UIButton>(CGRectMake(0, 144, 302, 43));
@@ -181,6 +186,14 @@ void ShareViewShow::shareQWeibo(UIButton*) { openCompose(TencentWeibo, "share_Qw
 void ShareViewShow::shareQZone(UIButton*) { openCompose(QQZone, "share_Qzonebtnn"); }
 void ShareViewShow::shareQWeixin(UIButton*) { sendToWeChat(WeChatChat); }
 void ShareViewShow::shareQFriend(UIButton*) { sendToWeChat(WeChatMoments); }
+
+void ShareViewShow::shareByCaption(UITapGestureRecognizer* tap)
+{
+    auto* caption = dynamic_cast<UILabel*>(tap->view());
+    for (const auto& target : ShareViewShowDetail::kTargets)
+        if (caption && caption->text() == target.title)
+            (this->*target.action)(nullptr);
+}
 
 void ShareViewShow::openCompose(ShareType type, const char* iconImage)
 {

@@ -3,6 +3,7 @@
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextView.h"
 #include "social/SinaWeiboAuth.h"
 #include "social/TecentShareAuth.h"
@@ -45,6 +46,8 @@ public:
     void shareQWeixin(lumora::UIButton* sender);
     void shareQZone(lumora::UIButton* sender);
     void shareQFriend(lumora::UIButton* sender);
+    // A tap on a partner's name: what its icon does.
+    void shareByCaption(lumora::UITapGestureRecognizer* tap);
     void actionShare(lumora::UIButton* sender);
     void cancelBtn(lumora::UIButton* sender);
     void shareTapped();

@@ -5,6 +5,10 @@
 #include "tests/account/ProfileScreensTest.h"
 #include "tests/testkit/HeldReplies.h"
 
+#include "platform/ui/UILabel.h"
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +188,37 @@ TEST_F(FollowListsTest, EmptyListsSayWhy)
     auto follows = open<FollowViewController>("followViewController");
     ASSERT_TRUE(waitFor([&] { return shows(*follows->view(), "去关注几个主播吧！(^_^)"); }));
     EXPECT_FALSE(follows->refreshFooterView);
+}
+
+TEST_F(FollowListsTest, AnEmptyListKeepsItsTextOnceTheToastHasGone)
+{
+    logIn();
+    followStars(1);
+    auto fans = open<FansViewController>("fansViewController");
+    auto follows = open<FollowViewController>("followViewController");
+    ASSERT_TRUE(rowsAre(*follows, 1));
+    EXPECT_FALSE(EmptyListNote::shownOver(*follows->m_tableView));
+    follows->actionCancelWithRecord(follows->rows[0]); // the last row goes
+    ASSERT_TRUE(waitFor([&] { return follows->rows.empty(); }));
+    advance(LMProgressHUD::kMessageSeconds + 1);
+
+    struct Case {
+        UserListViewController& list;
+        const char* text;
+    } cases[] = {{*fans, "没有人关注你！(%>_<%)"}, {*follows, "去关注几个主播吧！(^_^)"}};
+    for (const Case& c : cases) {
+        auto note = std::dynamic_pointer_cast<UILabel>(EmptyListNote::shownOver(*c.list.m_tableView));
+        ASSERT_TRUE(note) << c.text;
+        EXPECT_EQ(note->text(), c.text);
+        EXPECT_TRUE(uitest::isVisible(*note)) << c.text;
+        EXPECT_EQ(uitest::findByText(*c.list.view(), c.text), note) << "the toast has gone, the note stays";
+    }
+    keepRender(*fans->view(), "fans-list-empty.png");
+
+    ASSERT_TRUE(service.profiles().addFollow(kDemoUser, star(1)));
+    follows->followReloadData();
+    ASSERT_TRUE(rowsAre(*follows, 1));
+    EXPECT_FALSE(EmptyListNote::shownOver(*follows->m_tableView)) << "rows again: no note";
 }
 
 TEST_F(FollowListsTest, FansRowsOpenTheFansPage)

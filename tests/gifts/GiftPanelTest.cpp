@@ -224,7 +224,7 @@ TEST_F(GiftPanelTest, APanelReopenedWhileTheFirstCatalogueRequestRunsShowsTheSho
     ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     EXPECT_EQ(calls("MobileService.GiftService.getGiftList").size(), 2u);
     EXPECT_EQ(GiftMallInfo::sharedInstance().arrGift.size(), 5u) << "filled once";
-    EXPECT_EQ(second->giftScrollView().leftTableView().numberOfRowsInSection(0), 2);
+    EXPECT_EQ(second->giftScrollView().leftTableView().numberOfRowsInSection(0), 3) << "a row for each category's gifts";
     EXPECT_TRUE(uitest::findByTag(second->giftScrollView().categoryColumn(), GiftScrollView::kCategoryTagBase + 2));
 }
 

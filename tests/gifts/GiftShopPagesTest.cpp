@@ -70,6 +70,48 @@ TEST_F(GiftPanelTest, GridsHaveAsManyRowsAsTheirGiftsFillAndHideTheRest)
     }
 }
 
+// The names of the gifts the grid's top row shows.
+std::vector<std::string> topRowGifts(GiftScrollView& view)
+{
+    UITableView& grid = view.leftTableView();
+    grid.layoutIfNeeded();
+    auto row = grid.cellForRowAtIndexPath(grid.indexPathsForVisibleRows().front());
+    std::vector<std::string> names;
+    for (const auto& tile : row->contentView().subviews())
+        if (!tile->isHidden())
+            names.push_back(static_cast<GiftCell&>(*tile).giftNameLabel->text());
+    return names;
+}
+
+TEST_F(GiftPanelTest, ACategoryBringsItsOwnGiftsToTheTopAndPicksTheFirst)
+{
+    auto panel = openPanel(); // the stand-in's catalogue: 热门 玫瑰 掌声, 豪华 跑车 财神, 幸运 幸运宝箱
+    GiftScrollView& view = panel->giftScrollView();
+    RunLoop::main().advance(seconds(1));
+    struct Case {
+        const char* category;
+        std::vector<std::string> shown;
+        const char* picked;
+    } cases[] = {{"豪华", {"跑车", "财神"}, "跑车"}, {"幸运", {"幸运宝箱"}, "幸运宝箱"}, {"热门", {"玫瑰", "掌声"}, "玫瑰"}};
+    for (const Case& c : cases) {
+        auto button = uitest::findByText(view.categoryColumn(), c.category);
+        ASSERT_TRUE(button) << c.category;
+        uitest::tap(*button);
+        RunLoop::main().advance(seconds(1));
+        EXPECT_EQ(topRowGifts(view), c.shown) << c.category;
+        const auto& gifts = GiftMallInfo::sharedInstance().arrGift;
+        ASSERT_LT(size_t(view.curSelGiftIndex()), gifts.size());
+        EXPECT_EQ(gifts[view.curSelGiftIndex()]->giftName, c.picked) << c.category;
+        std::vector<std::string> pickedTiles;
+        for (const auto& tile : uitest::findAllOfClass<GiftCell>(view.leftTableView()))
+            if (!tile->isHidden() && tile->selectGiftBtn->imageForState(UIControlStateNormal) == gift_look::bundleImage("giftselbtnp"))
+                pickedTiles.push_back(tile->giftNameLabel->text());
+        EXPECT_EQ(pickedTiles, std::vector<std::string>{c.picked}) << c.category;
+        if (std::string(c.category) == "幸运")
+            ASSERT_TRUE(ViewRenderer::renderToPNG(*window, (AppFolders::home().parent_path() / "gift-category.png").string(), 2));
+    }
+}
+
 TEST_F(GiftPanelTest, TheCategoryColumnJumpsToACategoryAndFollowsTheGrid)
 {
     service.setReply("MobileService.GiftService.getGiftList", catalogueOf(30, 3)); // ten gifts a category
@@ -80,7 +122,7 @@ TEST_F(GiftPanelTest, TheCategoryColumnJumpsToACategoryAndFollowsTheGrid)
     view.actionCategory(second.get());
     EXPECT_EQ(view.curSelCategoryIndex(), 1);
     view.leftTableView().layoutIfNeeded();
-    EXPECT_EQ(view.leftTableView().indexPathsForVisibleRows().front().row, 3) << "the row of gift 10 at the top";
+    EXPECT_EQ(topRowGifts(view).front(), "礼物1") << "the row of gift 10 at the top";
 
     view.actionCategory(second.get()); // the highlighted one: nothing
     EXPECT_EQ(view.curSelCategoryIndex(), 1);

@@ -42,6 +42,20 @@ TEST_F(RoomJourney, ALiveRoomFromTheHomeGridSendsAChatLineAndShowsItsEcho)
     EXPECT_NE(chat[0].find("晚上好，旅程一号"), std::string::npos) << chat[0];
 }
 
+// Every star the home grid lists has a room, not only those of the stand-in's room fixture.
+TEST_F(RoomJourney, AStarPastTheFixturesRoomsOpensARoomThatPlaysAndChats)
+{
+    play("listed-star-room.steps", {"--remember-login", "lumora_demo:demo1234"});
+
+    auto sessions = enteredSessions(service, "60006");
+    ASSERT_EQ(sessions.size(), 1u) << "the room entered its chat";
+    EXPECT_EQ(nlohmann::json::parse(linesWithCmd(sessions[0], kEnterRoom).front())["key"], "enter-60006");
+    bool streamed = false;
+    for (const auto& request : service.requests())
+        streamed = streamed || request.path.find("/live/60006") != std::string::npos;
+    EXPECT_TRUE(streamed) << "the room's stream was asked for";
+}
+
 // The room of a link at a cold start shows the chat pages loaded behind the splash: each page
 // is asked for once, and the line sent comes back onto it.
 TEST_F(RoomJourney, ARoomLinkAtAColdStartShowsTheChatPagesLoadedBehindTheSplash)

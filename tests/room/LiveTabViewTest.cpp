@@ -1,9 +1,11 @@
 // The room's tab view with its pages, the loading view over the video and the login overlay.
 #include "room/LiveLoadingView.h"
 #include "room/LiveTabView.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LiveNotLoginView.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/Touches.h"
@@ -98,6 +100,18 @@ TEST_F(LiveTabViewTest, AfterAStarChangeTheListsFollowTheNewRoomAndStar)
     EXPECT_TRUE(lists.empty());
     uitest::tap(*tabs->tabButton(LiveTabView::Audience));
     EXPECT_EQ(take(lists), (Log{"audience load 60003 20003"}));
+}
+
+TEST_F(LiveTabViewTest, ThePrivatePageSaysItIsEmptyUntilItsFirstLine)
+{
+    auto note = [&] { return std::dynamic_pointer_cast<UILabel>(EmptyListNote::shownOver(*tabs->privateChatView())); };
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->text(), "暂无私聊消息");
+    EXPECT_TRUE(tabs->privateChatView()->frame().contains(note()->center()));
+    tabs->loadChatMsg(true, R"({"cmd":501,"content":{"chatmsg":"大家好","issecrect":0}})");
+    EXPECT_TRUE(note()) << "a public line leaves the private page empty";
+    tabs->loadChatMsg(false, R"({"cmd":501,"content":{"chatmsg":"悄悄话","issecrect":1}})");
+    EXPECT_FALSE(note());
 }
 
 TEST_F(LiveTabViewTest, TheAudienceCountSitsRightOfTheIconBothCentredInTheButton)

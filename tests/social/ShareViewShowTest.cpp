@@ -123,6 +123,33 @@ TEST_F(ShareViewShowTest, WeChatTargetsSendAtOnceWithTheRoomLinkAndClose)
     }
 }
 
+TEST_F(ShareViewShowTest, APartnersNameSharesAsItsIconDoes)
+{
+    struct Case {
+        const char* caption;
+        ShareViewShow::ShareType type;
+        bool composes;
+    } cases[] = {{"新浪微博", ShareViewShow::SinaWeibo, true},
+                 {"腾讯微博", ShareViewShow::TencentWeibo, true},
+                 {"微信", ShareViewShow::WeChatChat, false},
+                 {"QQ空间", ShareViewShow::QQZone, true},
+                 {"微信朋友圈", ShareViewShow::WeChatMoments, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        WeChatApi::reset();
+        WeChatApi::setInstalled(true);
+        WeChatApi::registerApp(ClientConfig::weChatAppId());
+        auto panel = open("");
+        auto caption = uitest::findByText(*panel->viewbg, c.caption);
+        ASSERT_TRUE(caption);
+        uitest::tap(*caption);
+        EXPECT_EQ(panel->sharetype, c.type);
+        EXPECT_EQ(!panel->shareviewbg->isHidden(), c.composes);
+        EXPECT_EQ(WeChatApi::sentRequests().size(), c.composes ? 0u : 1u);
+        panel->removeFromSuperview();
+    }
+}
+
 TEST_F(ShareViewShowTest, WithoutWeChatTheInstallIsOfferedAndThePanelStays)
 {
     WeChatApi::setInstalled(false);

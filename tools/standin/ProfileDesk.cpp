@@ -27,29 +27,27 @@ int intField(const json& object, const char* name)
     return 0;
 }
 
-// The user's room in the first page of the popular list: (room id, live).
+// The room of a star the home lists name: (room id, live).
 std::pair<std::string, bool> roomOf(const std::string& userId)
 {
-    for (const json& star : StarPages::page("popular", 1, 81))
-        if (star.is_object() && textArg(star, "userId") == userId)
-            return {textArg(star, "roomId"), intField(star, "status") == 1};
-    return {};
+    auto star = StarPages::starOfUser(userId);
+    if (!star)
+        return {};
+    return {textArg(*star, "roomId"), intField(*star, "status") == 1};
 }
 
-// A star of the popular or the follow list, or a user of the rankings, as a user record.
+// A star the home lists name, or a user of the rankings, as a user record.
 std::optional<json> starRecord(const std::string& userId)
 {
-    for (const char* list : {"popular", "follow"})
-        for (const json& star : StarPages::page(list, 1, StarPages::listSize(list)))
-            if (star.is_object() && textArg(star, "userId") == userId)
-                return json{{"userId", userId},
-                            {"nickName", star["nickName"]},
-                            {"userLogo", star["imgPath"]},
-                            {"starLevel", intField(star, "starLevel")},
-                            {"richLevel", 0},
-                            {"fansCount", star["viewerNum"]},
-                            {"followCount", 0},
-                            {"messageCount", 0}};
+    if (auto star = StarPages::starOfUser(userId))
+        return json{{"userId", userId},
+                    {"nickName", (*star)["nickName"]},
+                    {"userLogo", (*star)["imgPath"]},
+                    {"starLevel", intField(*star, "starLevel")},
+                    {"richLevel", 0},
+                    {"fansCount", (*star)["viewerNum"]},
+                    {"followCount", 0},
+                    {"messageCount", 0}};
     return RankingDesk::listedUser(userId);
 }
 
@@ -227,6 +225,26 @@ bool ProfileDesk::addFollow(const std::string& follower, const std::string& foll
         return false;
     changeFollow(follower, followed, true);
     return true;
+}
+
+void ProfileDesk::seedFollows(const json& links)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> named;
+    for (const json& link : links.is_array() ? links : json::array()) {
+        const std::string follower = textArg(link, "follower"), followed = textArg(link, "followed");
+        if (!profile(follower) || !profile(followed) || follower == followed)
+            continue;
+        changeFollow(follower, followed, true);
+        named.insert(named.end(), {follower, followed});
+    }
+    for (const std::string& user : named) {
+        auto counted = [&](bool fans) {
+            return std::count_if(m_follows.begin(), m_follows.end(),
+                                 [&](const auto& link) { return (fans ? link.second : link.first) == user; });
+        };
+        change(user, {{"fansCount", counted(true)}, {"followCount", counted(false)}});
+    }
 }
 
 json ProfileDesk::userList(const json& args, const std::string& caller, bool fans)

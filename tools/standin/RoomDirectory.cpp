@@ -2,6 +2,8 @@
 
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/FixtureReplies.h"
+#include "tools/standin/MethodArgs.h"
+#include "tools/standin/StarPages.h"
 
 namespace lumora {
 namespace {
@@ -31,23 +33,58 @@ std::optional<RoomEntry> entryOf(const std::string& roomId, const nlohmann::json
                      text(contest, "matchZoneRank")};
 }
 
+// The room of a listed star: a plain room with no contest, where anyone may chat.
+nlohmann::json listedRoom(const std::string& roomId, const nlohmann::json& star)
+{
+    const std::string userId = textArg(star, "userId");
+    return success({{"vipLevel", 0},
+                    {"publicTalkLimit", {{"limitType", 1}, {"limitValue", 0}}},
+                    {"starData",
+                     {{"userId", userId}, {"nickName", star.value("nickName", nlohmann::json())}, {"userLogo", star.value("imgPath", nlohmann::json())}}},
+                    {"socketConfig",
+                     {{"sokt", "[{\"ip\": \"127.0.0.1\", \"connet\": \"${CHAT_PORT}\"}]"},
+                      {"enter", "enter-" + roomId},
+                      {"ext", "ext-" + roomId}}},
+                    {"liveData",
+                     {{"imgPath", "cover/" + userId + ".jpg"},
+                      {"getStarNum", 3},
+                      {"liveClient", "[\"${WEB_ROOT}live\"]"},
+                      {"liveName", roomId + ".flv"},
+                      {"lowStr", ""}}}});
+}
+
 } // namespace
+
+RoomDirectory::RoomDirectory(ServiceMethods& methods)
+    : m_methods(methods)
+{
+    methods.handle(kRoomInformation, [this](const MethodCall& call) {
+        return information(call.args).value_or(refusal(StandinBadArgs, "参数错误"));
+    });
+}
+
+std::optional<nlohmann::json> RoomDirectory::information(const nlohmann::json& args) const
+{
+    auto fixture = m_methods.replyOf(kRoomInformation);
+    auto reply = fixture ? replyForArgs(*fixture, args) : std::nullopt;
+    if (reply && entryOf({}, *reply))
+        return reply;
+    if (auto star = StarPages::starOfRoom(textArg(args, "roomId")))
+        return listedRoom(textArg(args, "roomId"), *star);
+    return reply;
+}
 
 std::optional<RoomEntry> RoomDirectory::byId(const std::string& roomId) const
 {
-    auto fixture = m_methods.replyOf(kRoomInformation);
-    if (!fixture)
-        return std::nullopt;
-    auto reply = replyForArgs(*fixture, {{"roomId", roomId}});
+    auto reply = information({{"roomId", roomId}});
     return reply ? entryOf(roomId, *reply) : std::nullopt;
 }
 
 std::optional<RoomEntry> RoomDirectory::byStar(const std::string& starUserId) const
 {
     auto fixture = m_methods.replyOf(kRoomInformation);
-    if (!fixture || !fixture->is_object() || !fixture->value("cases", nlohmann::json()).is_array())
-        return std::nullopt;
-    for (const auto& entry : (*fixture)["cases"]) {
+    const auto cases = fixture && fixture->is_object() ? fixture->value("cases", nlohmann::json()) : nlohmann::json();
+    for (const auto& entry : cases.is_array() ? cases : nlohmann::json::array()) {
         if (!entry.is_object() || !entry.value("args", nlohmann::json()).is_object())
             continue;
         auto room = entryOf(chatlines::textOf(entry["args"].value("roomId", nlohmann::json())),
@@ -55,7 +92,8 @@ std::optional<RoomEntry> RoomDirectory::byStar(const std::string& starUserId) co
         if (room && !room->roomId.empty() && room->starUserId == starUserId)
             return room;
     }
-    return std::nullopt;
+    auto star = StarPages::starOfUser(starUserId);
+    return star ? byId(textArg(*star, "roomId")) : std::nullopt;
 }
 
 std::string RoomDirectory::visitorKey() const

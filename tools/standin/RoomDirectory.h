@@ -15,14 +15,16 @@ struct RoomEntry {
 };
 
 // The rooms of the room-information method ("MobileService.RoomService.Live": its fixture, or
-// a test's reply, with one case per `roomId`), read afresh on every question.
+// a test's reply, with one case per `roomId`), read afresh on every question. Every star the
+// home lists name that the fixture does not know has a plain room of one template, which plays
+// the live loop and whose chat is entered with "enter-<room>"; other rooms do not exist.
 class RoomDirectory {
 public:
-    explicit RoomDirectory(const ServiceMethods& methods)
-        : m_methods(methods)
-    {
-    }
+    // Answers the room-information method.
+    explicit RoomDirectory(ServiceMethods& methods);
 
+    // The room-information reply for the call's arguments, or nothing when no case fits.
+    std::optional<nlohmann::json> information(const nlohmann::json& args) const;
     std::optional<RoomEntry> byId(const std::string& roomId) const;
     // The room whose star is this user.
     std::optional<RoomEntry> byStar(const std::string& starUserId) const;

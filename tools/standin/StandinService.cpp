@@ -369,9 +369,12 @@ MessageBoardDesk& StandinService::boards() { return m_impl->boards; }
 
 void StandinService::seedDemoData()
 {
-    const auto demo = nlohmann::json::parse(m_impl->fixtures.readFile("demo-boards.json").value_or(""), nullptr, false);
-    if (demo.is_object())
-        m_impl->boards.seedMessages(demo.value("messages", nlohmann::json::array()));
+    auto demo = [this](const char* name, const char* key) {
+        const auto file = nlohmann::json::parse(m_impl->fixtures.readFile(name).value_or(""), nullptr, false);
+        return file.is_object() ? file.value(key, nlohmann::json::array()) : nlohmann::json::array();
+    };
+    m_impl->boards.seedMessages(demo("demo-boards.json", "messages"));
+    m_impl->profiles.seedFollows(demo("demo-follows.json", "follows"));
 }
 
 bool StandinService::setLiveClip(const std::filesystem::path& file)

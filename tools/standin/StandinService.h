@@ -82,7 +82,8 @@ public:
     // a free star, a fly screen and a broadcast (the demo's lively rooms); a zero period stops it.
     void setLively(std::chrono::milliseconds period);
     // The demo's own data beside the fixtures every test shares: the messages left on the
-    // boards of demo-boards.json.
+    // boards of demo-boards.json and the follows of demo-follows.json (the demo user follows
+    // the stars of the home's follow list and has fans of his own).
     void seedDemoData();
     // The live streams loop this FLV file instead of the generated clip; false when it is no FLV.
     bool setLiveClip(const std::filesystem::path& file);

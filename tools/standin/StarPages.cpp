@@ -32,6 +32,17 @@ constexpr std::pair<int, int> kPhotoSizes[] = {{99, 99}, {100, 150}, {150, 100},
 
 const char* const kStarNames[] = {"小鹿唱歌", "晚风", "糖果", "星河", "阿紫", "木子", "夏天", "小满", "暖暖", "七月"};
 
+// A star's room id is this more than its user id.
+constexpr int kRoomOffset = 40000;
+
+// A user or room id as a number; nothing for a text that is no id.
+std::optional<int> idNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(text);
+}
+
 const ListShape* shapeOf(const std::string& list)
 {
     for (const auto& shape : kLists)
@@ -53,7 +64,7 @@ std::string photoAddress(int userId, int index)
 // play-status query.
 json star(int userId, int index)
 {
-    std::string roomId = std::to_string(40000 + userId);
+    std::string roomId = std::to_string(kRoomOffset + userId);
     const bool interview = userId == 20004 || userId == 20005;
     if (userId >= 20001 && userId <= 20003)
         roomId = std::to_string(60001 + (userId - 20001));
@@ -115,6 +126,25 @@ int StarPages::listSize(const std::string& list)
 {
     const ListShape* shape = shapeOf(list);
     return shape ? shape->size : 0;
+}
+
+std::optional<json> StarPages::starOfUser(const std::string& userId)
+{
+    auto id = idNumber(userId);
+    for (const auto& shape : kLists)
+        if (id && *id >= shape.firstUserId && *id < shape.firstUserId + shape.size)
+            return star(*id, *id - shape.firstUserId);
+    return std::nullopt;
+}
+
+std::optional<json> StarPages::starOfRoom(const std::string& roomId)
+{
+    // A star's room is 40000 + its id; the show-room programmes listed among them are no star's room.
+    auto room = idNumber(roomId);
+    auto found = room ? starOfUser(std::to_string(*room - kRoomOffset)) : std::nullopt;
+    if (found && textArg(*found, "roomId") == roomId)
+        return found;
+    return std::nullopt;
 }
 
 json StarPages::page(const std::string& list, int page, int pageSize)

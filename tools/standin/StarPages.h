@@ -24,6 +24,10 @@ public:
     static nlohmann::json search(const std::string& text);
     // How many different stars a list holds.
     static int listSize(const std::string& list);
+    // The star some list names with this room, or with this user id; nothing for a star no
+    // list holds. A star is the same in every list and on every page.
+    static std::optional<nlohmann::json> starOfRoom(const std::string& roomId);
+    static std::optional<nlohmann::json> starOfUser(const std::string& userId);
 };
 
 // The pictures behind the stars' photo addresses: "star/<w>x<h>/<id>.png" is a PNG of that

@@ -105,6 +105,35 @@ TEST_F(SettingsPanelTest, SubScreensOpenAsTheRightPanelAndGiveTheMenuBack)
     }
 }
 
+TEST_F(SettingsPanelTest, BackFromDoNotDisturbReturnsToTheMessageSettings)
+{
+    logIn();
+    choose(1);
+    auto messages = std::dynamic_pointer_cast<MsgSettingViewController>(app->valueForKey("msgSettingViewController"));
+    ASSERT_TRUE(messages);
+    RunLoop::main().advance(std::chrono::seconds(1));
+    messages->disturbRow->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    RunLoop::main().advance(std::chrono::seconds(1));
+    auto disturb = std::dynamic_pointer_cast<DisturbSettingViewController>(messages->presentedViewController());
+    ASSERT_TRUE(disturb);
+    EXPECT_EQ(drawer->rightDrawerViewController(), messages) << "still the panel under the screen it presented";
+
+    disturb->leftDrawerButtonPress(nullptr);
+    RunLoop::main().advance(std::chrono::seconds(1));
+    EXPECT_FALSE(messages->presentedViewController());
+    EXPECT_EQ(drawer->rightDrawerViewController(), messages);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Right);
+    auto hint = uitest::findByText(*app->window, "设置系统消息提醒的时间段");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(uitest::isVisible(*hint));
+    keepRender(*app->window, "PanelBackFromDoNotDisturb.png");
+
+    messages->leftDrawerButtonPress(nullptr);
+    RunLoop::main().advance(std::chrono::seconds(1));
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+    EXPECT_EQ(drawer->leftDrawerViewController(), menu);
+}
+
 TEST_F(SettingsPanelTest, APlatformLoginCannotChangeItsPassword)
 {
     logIn();

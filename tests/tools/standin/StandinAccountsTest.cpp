@@ -124,6 +124,38 @@ TEST_F(StandinAccountsTest, ProfileEditsAndFollowsShowInTheAccountsReplies)
               "小鹿粉");
 }
 
+TEST_F(StandinAccountsTest, TheDemosFollowsAndFansAreTheOnesItsCountsAndItsFollowTabShow)
+{
+    service.seedDemoData();
+    const Session session = sessionOf(call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}}));
+    auto users = [&](const char* mtd, const char* idField) {
+        std::vector<std::string> ids;
+        for (int page = 1; page < 10; ++page) {
+            const json list = call(mtd, {{"page", std::to_string(page)}, {"pageSize", "15"}}, session)["data"]["list"];
+            for (const json& row : list)
+                ids.push_back(textArg(row, idField));
+            if (list.size() < 15)
+                break;
+        }
+        return ids;
+    };
+    const auto follows = users("MobileService.UserService.getFollowList", "followUserId");
+    const auto fans = users("MobileService.UserService.getFansList", "userId");
+    const json tab = call("MobileService.IndexService.getMyInfoList", {{"type", "follow"}, {"page", "1"}, {"pageSize", "81"}},
+                          session)["data"];
+    std::vector<std::string> followTab;
+    for (const json& star : tab)
+        followTab.push_back(textArg(star, "userId"));
+
+    const json record = call(kGetUserInfo, {{"userId", "10001"}}, session)["data"];
+    EXPECT_EQ(record["followCount"], follows.size());
+    EXPECT_EQ(record["fansCount"], fans.size());
+    EXPECT_FALSE(fans.empty());
+    EXPECT_EQ(follows, followTab);
+    const json star = call("MobileService.UserService.getUserTotalInfo", {{"userId", follows.front()}}, session)["data"];
+    EXPECT_EQ(star["isFollow"], 1);
+}
+
 TEST_F(StandinAccountsTest, EveryUserOfTheRankingsHasAProfileWithTheListedNameAndRoom)
 {
     const json weekGifts = call("MobileService.GiftWeekStarService.getNowWeekCharts", {{"page", 3}, {"pageSize", 15}})["data"];

@@ -5,6 +5,7 @@
 
 #include "service/SocketRequestMethod.h"
 #include "tools/standin/GiftDesk.h"
+#include "tools/standin/MethodArgs.h"
 #include "tools/standin/PaidMessageDesk.h"
 
 #include <set>
@@ -120,6 +121,40 @@ TEST_F(StandinChatTest, AnEnterWithoutTheRoomsKeyIsRefusedAndClosed)
         EXPECT_TRUE(client->waitForClose()) << c.what;
         EXPECT_TRUE(service.chat().sessions().back().enterRefused) << c.what;
     }
+}
+
+TEST_F(StandinChatTest, EveryStarTheListsNameHasARoomThatPlaysAndTakesItsChat)
+{
+    using nlohmann::json;
+    std::vector<json> listed;
+    auto take = [&](const json& stars) {
+        for (const json& star : stars)
+            if (!star.value("isInterviewRoom", false)) // the show-room programmes open through their own query
+                listed.push_back(star);
+    };
+    for (const char* type : {"1", "2", "3", "5"})
+        take(call("MobileService.IndexService.getLiveList", {{"type", type}, {"page", "2"}, {"pageSize", "81"}})["data"]);
+    take(call("MobileService.IndexService.getPopularLiveRoomList", {{"page", "3"}, {"pageSize", "81"}})["data"]);
+    for (const char* type : {"follow", "history"})
+        take(call("MobileService.IndexService.getMyInfoList", {{"type", type}, {"page", "1"}, {"pageSize", "81"}})["data"]);
+    take(call("MobileService.StarService.getSomeStar", {{"str", "七月"}})["data"]);
+    take(call("MobileService.StarService.getRecStar", json::object())["data"]);
+    ASSERT_GT(listed.size(), 100u);
+
+    for (const json& star : listed) {
+        const std::string roomId = textArg(star, "roomId");
+        const json room = call("MobileService.RoomService.Live", {{"roomId", roomId}});
+        ASSERT_EQ(room["status"], 1) << roomId;
+        EXPECT_EQ(room["data"]["starData"]["userId"], star["userId"]) << roomId;
+        EXPECT_EQ(room["data"]["liveData"]["liveClient"], "[\"" + service.webRoot() + "live\"]") << roomId;
+    }
+    const std::string seventh = textArg(call("MobileService.IndexService.getPopularLiveRoomList", {{"page", "1"}, {"pageSize", "81"}})["data"][6], "roomId");
+    auto viewer = connect();
+    ASSERT_NE(enter(*viewer, seventh, "enter-" + seventh, "900001"), 0) << seventh;
+    viewer->send(publicLine("第七个房间"));
+    ASSERT_TRUE(viewer->receive(1));
+    EXPECT_EQ(viewer->delegate.received[0].message["roomid"], seventh);
+    EXPECT_EQ(call("MobileService.RoomService.Live", {{"roomId", "69999"}})["errorcode"], "房间不存在");
 }
 
 TEST_F(StandinChatTest, AShowRoomWithoutAKeyIsEnteredWithTheVisitorsKey)

@@ -1,4 +1,4 @@
-#include "social/EmptyListNote.h"
+#include "shell/ui/EmptyListNote.h"
 
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIFont.h"
