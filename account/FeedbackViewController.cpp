@@ -24,6 +24,7 @@ using namespace lumora;
 namespace {
 
 constexpr const char* kTooLong = "内容不超过140字";
+constexpr CGFloat kTextPoints = 16;
 
 } // namespace
 
@@ -42,6 +43,8 @@ void FeedbackViewController::viewDidLoad()
 
     feedbackTextView = std::make_shared<UITextView>(CGRectMake(15, 59, width - 30, 150));
     feedbackTextView->setDelegate(self);
+    // Typed text the size of the hint it replaces.
+    feedbackTextView->setFont(UIFont::systemFontOfSize(kTextPoints));
     feedbackTextView->setBackgroundColor(UIColor::rgb255(255, 254, 248));
     feedbackTextView->layer().setBorderWidth(1);
     feedbackTextView->layer().setBorderColor(UIColor::rgb255(166, 160, 154));
@@ -49,7 +52,7 @@ void FeedbackViewController::viewDidLoad()
     view()->addSubview(feedbackTextView);
     placeholderLabel = std::make_shared<UILabel>(CGRectMake(12, 10, feedbackTextView->frame().size.width, 20));
     placeholderLabel->setText("请输入反馈信息，140个字以内");
-    placeholderLabel->setFont(UIFont::systemFontOfSize(16));
+    placeholderLabel->setFont(UIFont::systemFontOfSize(kTextPoints));
     placeholderLabel->setTextColor(UIColor::rgb255(115, 115, 115));
     placeholderLabel->setBackgroundColor(UIColor::clearColor());
     feedbackTextView->addSubview(placeholderLabel);

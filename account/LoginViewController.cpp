@@ -99,7 +99,8 @@ void LoginViewController::viewDidLoad()
     listTable->setBounces(true);
     listTable->setDataSource(self());
     listTable->setDelegate(self());
-    listTable->setBackgroundColor(UIColor::rgb255(203, 203, 203));
+    // Dark enough under the white names to read them (a light grey left them faint).
+    listTable->setBackgroundColor(UIColor::rgb255(120, 112, 104));
     listTable->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
     view()->addSubview(listTable);
 

@@ -316,6 +316,14 @@ void LumoraViewController::addFirstBootHint()
     auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/lumora_signin_firstboot.png"));
     arrow->setFrame(CGRectMake(size.width - 202.5, 0, 172.5, 102.5));
     hint->addSubview(arrow);
+    // The arrow says where, the words say why: centred under the arrow's tap mark.
+    auto words = std::make_shared<UILabel>(CGRectMake(arrow->frame().origin.x + 60 - 120, arrow->frame().maxY() + 6, 240, 22));
+    words->setText(kFirstBootHintText);
+    words->setFont(UIFont::boldSystemFontOfSize(16));
+    words->setTextColor(UIColor::whiteColor());
+    words->setBackgroundColor(UIColor::clearColor());
+    words->setTextAlignment(NSTextAlignmentCenter);
+    hint->addSubview(words);
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->addTarget(self(), &LumoraViewController::bootTapBootView);
     hint->addGestureRecognizer(tap);

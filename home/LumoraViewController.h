@@ -24,6 +24,8 @@ class LumoraViewController : public DrawerCenterViewController,
                              public HomeTabs {
 public:
     static constexpr int kRedDotTag = 1001;
+    // The words of the one-time hint at the sign-in button.
+    static constexpr const char* kFirstBootHintText = "每天点这里签到，领取好礼";
     static constexpr double kLoginSlideSeconds = 0.35;
     static constexpr double kLoginRiseSeconds = 0.5;
     static constexpr double kNotLoginRiseSeconds = 0.4;

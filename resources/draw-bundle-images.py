@@ -448,6 +448,8 @@ def draw_account_images():
     write_png(at2x(BUNDLE, "lumora_msgsetting_tickiconselected"), 17, 12, tick)
     write_png(at2x(RESOURCES, "submitbtnn"), 275, 43, round_button(275, 43, (229, 86, 79, 255), 6))
     write_png(at2x(RESOURCES, "submitbtnp"), 275, 43, round_button(275, 43, (190, 60, 55, 255), 6))
+    # The report form takes its submit button from the bundle.
+    write_png(at2x(BUNDLE, "submitbtnp"), 275, 43, round_button(275, 43, (190, 60, 55, 255), 6))
     for kind in ("modifypassicon", "feedbackicon", "checkupdateicon", "comment", "abouticon"):
         write_png(at2x(RESOURCES, kind), 22, 22, settings_icon(kind))
     write_png(at2x(BUNDLE, "lumora_settingicon_message"), 22, 22, settings_icon("message"))

@@ -3,9 +3,10 @@
 slider skins and bell into the bundle's folder lumoraqiv/, and the programme list's tags, flags,
 bell, arrows and placeholder covers into the bundle's top level.
 
-Uses the PNG writer of draw-bundle-images.py. Run from anywhere:
-python3 resources/draw-programme-images.py. Needs only the standard library (and the ffmpeg
-command for the two JPEG placeholders).
+Uses the PNG writer of draw-bundle-images.py and the text of draw-more-menu-images.py. Run from
+anywhere: python3 resources/draw-programme-images.py. Needs the standard library, pango-view
+(pango1.0-tools) and a CJK font for the flags' words, and the ffmpeg command for the two JPEG
+placeholders.
 """
 import math
 import os
@@ -13,6 +14,7 @@ import os
 from drawing_scripts import load
 
 art = load("draw-bundle-images")
+text_mask = load("draw-more-menu-images").text_mask
 
 CLEAR = art.CLEAR
 QIV = os.path.join(art.BUNDLE, "lumoraqiv")
@@ -89,15 +91,29 @@ def bell(w, h, colour):
 
 
 def tag(colour, mark):
+    """A rounded square of `colour` with `mark` in white; the mark answers a truth value or a
+    pixel, which counts where it is not clear."""
     def pixel(x, y):
         if not art.inside_round_rect(x, y, 29, 30, 6):
             return CLEAR
-        return WHITE if mark(x, y) else colour
+        marked = mark(x, y)
+        return WHITE if marked is True or (isinstance(marked, tuple) and marked[3] > 0) else colour
     return pixel
 
 
-def flag(colour):
-    return lambda x, y: colour if art.inside_round_rect(x, y, 26, 14, 3) else CLEAR
+def flag(colour, words):
+    """A pill with its words in white: what the row's programme is."""
+    tw, th, mask = text_mask(words, 20)
+    left, top = (52 - tw) / 2, (28 - th) / 2
+
+    def pixel(x, y):
+        if not art.inside_round_rect(x, y, 26, 14, 3):
+            return CLEAR
+        mx, my = int(x * 2 - left), int(y * 2 - top)
+        if 0 <= mx < tw and 0 <= my < th and mask[my][mx]:
+            return art.blend(colour[:3], WHITE[:3], mask[my][mx] / 255) + (255,)
+        return colour
+    return pixel
 
 
 def chevron(colour):
@@ -135,8 +151,8 @@ def main():
         phase = frame / 19 * 2 * math.pi
         wave = lambda x, y, phase=phase: 6 <= x <= 23 and abs(y - 15 - 4 * math.sin(x / 3 + phase)) <= 1.5
         art.write_png(at2x(TOP, "livingstar_playing%d" % frame), 29, 30, tag(RED, wave))
-    art.write_png(at2x(TOP, "livingstar_flagpre"), 26, 14, flag(BLUE))
-    art.write_png(at2x(TOP, "livingstar_flagstop"), 26, 14, flag(GREY))
+    art.write_png(at2x(TOP, "livingstar_flagpre"), 26, 14, flag(BLUE, "预告"))
+    art.write_png(at2x(TOP, "livingstar_flagstop"), 26, 14, flag(GREY, "回顾"))
     art.write_png(at2x(TOP, "livingstar_bell_btn"), 18, 21, bell(18, 21, BLUE))
     art.write_png(at2x(TOP, "livingstar_a1_btn_nor"), 10, 17, chevron(GREY))
     art.write_png(at2x(TOP, "livingstar_a1_btn_ovr"), 10, 17, chevron(ORANGE))

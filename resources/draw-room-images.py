@@ -66,10 +66,21 @@ def tab_background(x, y):
     return TAB_LINE if y >= 29 else TAB_FILL
 
 
-def login_bar(x, y):
-    shade = round(30 + 20 * y / 49)
-    icon = person(28, 22, (200, 200, 200, 255))(x, y)
-    return icon or (shade, shade, shade, 220)
+def login_bar():
+    """Opaque, as it lies over the room's own controls; a person and what a login brings."""
+    tw, th, mask = gift.menu.text_mask("登录后即可聊天、送礼", 26)
+    left, top = 100, (98 - th) // 2
+
+    def pixel(x, y):
+        shade = round(30 + 20 * y / 49)
+        icon = person(28, 22, (200, 200, 200, 255))(x, y)
+        if icon:
+            return icon
+        mx, my = int(x * 2 - left), int(y * 2 - top)
+        if 0 <= mx < tw and 0 <= my < th and mask[my][mx]:
+            return art.blend((shade, shade, shade), (220, 220, 220), mask[my][mx] / 255) + (255,)
+        return (shade, shade, shade, 255)
+    return pixel
 
 
 def login_button(pressed):
@@ -103,7 +114,7 @@ def main():
         art.write_png(at2x("privatechatbtn" + suffix), 56, 30, clear_around(bubble(30, 14, colour, private_mark)))
         art.write_png(at2x("audiencebtn" + suffix), 53, 30, clear_around(person(26, 14, colour)))
         art.write_png(at2x("fanstopbtn" + suffix), 85, 30, clear_around(podium(42, 13, colour)))
-    art.write_png(at2x("notloginbg"), 320, 49, login_bar)
+    art.write_png(at2x("notloginbg"), 320, 49, login_bar())
     art.write_png(at2x("loginorregbtnn"), 70, 25, login_button(False))
     art.write_png(at2x("loginorregbtnp"), 70, 25, login_button(True))
     art.write_png(at2x("playerbg"), 320, 240, player_background)

@@ -38,6 +38,16 @@ void LiveRoomScreenViews::showRushSeat(bool isLiving)
     seats->updateData(host->roomStar(), isLiving, host);
     seats->setTag(RushSeatOverlay::kViewTag);
     roomView->addSubview(seats);
+    // The broadcast bar runs under the overlay's title bar while the overlay shows, not beneath it.
+    auto broadcasts = m_queues->m_broadBarView();
+    CGRect bar = broadcasts->frame();
+    bar.origin.y = seats->m_topBarView()->frame().maxY();
+    broadcasts->setFrame(bar);
+    seats->onRemoved = [broadcasts] {
+        CGRect top = broadcasts->frame();
+        top.origin.y = 0;
+        broadcasts->setFrame(top);
+    };
     CommonAnimation::AppearFromTopAndBottom(RushSeatOverlay::kSlideSeconds, seats->m_topBarView(),
                                             seats->m_bottomBarView(), "rushSeatShow", nullptr, nullptr);
 }

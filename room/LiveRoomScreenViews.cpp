@@ -47,7 +47,11 @@ void LiveRoomScreenViews::build(const std::string& roomId, const std::string& st
     m_queues = LiveDisplayQueues::create(m_overLayerView, [](int giftId, int giftCount, auto success, auto error) {
         GiftManager::downloadGiftResourceWithGiftId(giftId, giftCount, std::move(success), std::move(error));
     });
-    m_giftLayerView = std::make_shared<UIView>(m_overLayerView->frame());
+    // The gifts play above the row of controls, so that the sender's name and count, along the
+    // layer's foot, never lie over the follow and song buttons.
+    CGRect giftArea = m_overLayerView->frame();
+    giftArea.size.height = kControlRowTop;
+    m_giftLayerView = std::make_shared<UIView>(giftArea);
     m_giftLayerView->setBackgroundColor(UIColor::clearColor());
     m_giftLayerView->setUserInteractionEnabled(false);
     m_queues->setGiftLayer(m_giftLayerView);

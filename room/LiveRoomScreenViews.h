@@ -26,6 +26,8 @@ class LiveRoomScreenViews : public LiveRoomViews,
 public:
     static constexpr int kLoadingViewTag = 9997;
     static constexpr lumora::CGFloat kVideoHeight = 240;
+    // The top of the row of controls along the video's foot: the star count, follow and song.
+    static constexpr lumora::CGFloat kControlRowTop = 210;
     static constexpr double kOverlaySlideSeconds = 0.4;
 
     // Builds the views for a screen of the main screen's size; the pages of the tabs start at once.

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <utility>
 
 using namespace lumora;
 using rush_seat_look::button;
@@ -152,6 +153,13 @@ void LiveRushSeatView::starInfoArrived(const std::optional<std::string>& text)
     setTitleInfo(jsonTextOr(*data, "nickName"), jsonTextOr(*data, "roomId"));
     setSubcribeStatus(jsonBool(*data, "isPushSub"));
     UIImageViewWebCache::setImageWithURL(*m_rankImgView, jsonTextOr(*data, "starIcon"), m_rankImgView->image());
+}
+
+void LiveRushSeatView::willMoveToSuperview(UIView* newSuperview)
+{
+    RushSeatOverlay::willMoveToSuperview(newSuperview);
+    if (!newSuperview && onRemoved)
+        std::exchange(onRemoved, {})();
 }
 
 void LiveRushSeatView::actionExit(UIButton*)

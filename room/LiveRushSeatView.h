@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "gifts/GiftRechargeDelegate.h"
 #include "platform/ui/UILabel.h"
 #include "room/LiveRushSeatViewDelegate.h"
@@ -36,6 +37,10 @@ public:
     void actionName(lumora::UIButton* sender);
     void actionNotiBtn(lumora::UIButton* sender);
     void alertViewClickedButtonAtIndex(lumora::UIAlertView* alertView, int buttonIndex) override;
+
+    // Called once, when the overlay leaves the room.
+    std::function<void()> onRemoved;
+    void willMoveToSuperview(lumora::UIView* newSuperview) override;
 
     lumora::UIImageView& rankImgView() const { return *m_rankImgView; }
     lumora::UILabel& nickNameLabel() const { return *m_nickNameLabel; }

@@ -106,7 +106,7 @@ void LiveViewController::buildControls(UIView& root)
     root.addSubview(m_starNumLabel);
 
     m_concernBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    m_concernBtn->setFrame(CGRectMake(195, 210, 55, 25));
+    m_concernBtn->setFrame(CGRectMake(195, LiveRoomScreenViews::kControlRowTop, 55, 25));
     m_concernBtn->titleLabel().setFont(UIFont::systemFontOfSize(12));
     m_concernBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_concernBtn->addTarget(self(), &LiveViewController::actionConcernBtn, UIControlEventTouchUpInside);
@@ -114,7 +114,7 @@ void LiveViewController::buildControls(UIView& root)
     root.addSubview(m_concernBtn);
 
     auto song = UIButton::buttonWithType(UIButtonTypeCustom);
-    song->setFrame(CGRectMake(255, 210, 55, 25));
+    song->setFrame(CGRectMake(255, LiveRoomScreenViews::kControlRowTop, 55, 25));
     song->setBackgroundImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/livevodbtnn"), UIControlStateNormal);
     song->setBackgroundImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/livevodbtnp"), UIControlStateHighlighted);
     song->addTarget(self(), &LiveViewController::actionSong, UIControlEventTouchUpInside);

@@ -182,7 +182,7 @@ void AVVideoView::buildControls(const std::string& title)
     m_playBackMaskBtn = clearButton(CGRectMake(10, 0, 30, 25));
     m_playBackMaskBtn->addTarget(target, &AVVideoView::actionPlayOrPause, UIControlEventTouchUpInside);
     m_downBanner->addSubview(m_playBackMaskBtn);
-    m_videoCurrentTimeLabel = whiteLabel(CGRect{}, 12, "000:00");
+    m_videoCurrentTimeLabel = whiteLabel(CGRect{}, 12, convertTimeToString(0));
     m_downBanner->addSubview(m_videoCurrentTimeLabel);
     m_playSlider = std::make_shared<PlaySlider>(CGRect{});
     m_playSlider->setSliderImage(3);

@@ -286,7 +286,6 @@ void ReviewLivingStarViewController::setRight()
     if (!application.isStatusBarHidden())
         application.setStatusBarHidden(true);
     m_isTapRotate = true;
-    m_isClickFullScreen = true;
     application.setStatusBarOrientation(UIInterfaceOrientationLandscapeRight, false);
     const CGRect screen = UIScreen::mainScreen().bounds();
     view()->setTransform(CGAffineTransformIdentity);
@@ -302,9 +301,10 @@ void ReviewLivingStarViewController::setUp()
         application.setStatusBarHidden(false);
     m_isTapRotate = true;
     application.setStatusBarOrientation(UIInterfaceOrientationPortrait, false);
-    const CGRect screen = UIScreen::mainScreen().bounds();
+    // Back to the frame the pages were laid out for, so that the list ends at the view's foot.
+    const CGRect frame = UIScreen::mainScreen().applicationFrame();
     view()->setTransform(CGAffineTransformIdentity);
-    view()->setBounds(CGRectMake(0, 0, screen.size.width, screen.size.height - (m_isClickFullScreen ? 20 : 40)));
+    view()->setBounds(CGRectMake(0, 0, frame.size.width, frame.size.height));
     willRotateToInterfaceOrientation(UIInterfaceOrientationPortrait, 0);
 }
 

@@ -92,7 +92,6 @@ private:
     int m_showId = 0;
     bool m_needNotice = false;
     mutable bool m_isTapRotate = false;
-    bool m_isClickFullScreen = false;
     int m_curTabIndex = 0;
     std::shared_ptr<ProgrammeList> m_list = std::make_shared<ProgrammeList>();
     std::shared_ptr<ProgrammeBell> m_bell;

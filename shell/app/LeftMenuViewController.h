@@ -82,7 +82,7 @@ private:
     void loginWithStoredAccount();
     // The service refused the stored account (its password changed elsewhere): the user, left
     // logged out, is told so.
-    void tellRefusedLogin();
+    void tellRefusedLogin(const std::string& reason);
 
     lumora::UIButton* m_selectedBtn = nullptr;
 };

@@ -53,7 +53,7 @@ void LeftMenuViewController::loginWithStoredAccount()
         if (!menu)
             return;
         if (error && ServiceReply::isRefusal(*error))
-            menu->tellRefusedLogin();
+            menu->tellRefusedLogin(error->description());
         if (!text || error)
             return;
         menu->setUserInfo(*text);
@@ -61,10 +61,22 @@ void LeftMenuViewController::loginWithStoredAccount()
     });
 }
 
-void LeftMenuViewController::tellRefusedLogin()
+// Told once the splash has gone, so that the user sees it on the home screen, with the
+// service's reason when it gives one.
+void LeftMenuViewController::tellRefusedLogin(const std::string& reason)
 {
-    auto window = UIWindow::keyWindow();
-    LMProgressHUD::showMessage(kRefusedLoginText, window ? *window : *view(), std::weak_ptr<ProgressHUDDelegate>());
+    const std::string text = reason.empty() ? std::string(kRefusedLoginText) : kRefusedLoginText + ("\n" + reason);
+    std::weak_ptr<LeftMenuViewController> weak = self();
+    auto tell = [weak, text] {
+        auto menu = weak.lock();
+        auto window = UIWindow::keyWindow();
+        if (menu)
+            LMProgressHUD::showMessage(text, window ? *window : *menu->view(), std::weak_ptr<ProgressHUDDelegate>());
+    };
+    if (auto app = LumoraAppDelegate::shared())
+        app->afterSplash(tell);
+    else
+        tell();
 }
 
 void LeftMenuViewController::setUserInfo(const std::string& reply)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class LoginViewController;
 
@@ -101,6 +102,9 @@ public:
     // "立即更新" of the new-version alert opens its link.
     void alertViewClickedButtonAtIndex(lumora::UIAlertView* alertView, int buttonIndex) override;
 
+    // Runs `call` once no splash covers the window: at once, or when the splash has gone.
+    void afterSplash(std::function<void()> call);
+
     // How long the splash waits for the opening image, and how long it then fades.
     static constexpr double kSplashSeconds = 3;
     static constexpr double kSplashFadeSeconds = 1.5;
@@ -115,5 +119,7 @@ private:
     void showNewVersionAlert(const std::string& link);
 
     ScreenRegistry m_screens;
+    bool m_splashShowing = false;
+    std::vector<std::function<void()>> m_afterSplash;
     lumora::UIBackgroundTaskIdentifier m_backgroundTask = lumora::UIBackgroundTaskInvalid;
 };

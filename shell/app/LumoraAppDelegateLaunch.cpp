@@ -39,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <utility>
 
 using namespace lumora;
 
@@ -150,6 +151,7 @@ void LumoraAppDelegate::launchScreenImageView()
     auto splash = std::make_shared<UIImageView>(launchImage);
     splash->setFrame(screen.bounds());
     window->addSubview(splash);
+    m_splashShowing = true;
     UIApplication::sharedApplication().setStatusBarHidden(true);
 
     // The failed request and the timer each try to claim the launch; only the first goes on.
@@ -186,9 +188,20 @@ void LumoraAppDelegate::continueLaunchAfterSplash(const std::shared_ptr<UIView>&
             splash->setTransform(CGAffineTransformMakeScale(1.5, 1.5));
             splash->setAlpha(0);
         },
-        [splash](bool) {
+        [splash, self = shared_from_this()](bool) {
             splash->removeFromSuperview();
             UIApplication::sharedApplication().setStatusBarHidden(false);
             Log::write("splash ended");
+            self->m_splashShowing = false;
+            for (auto& call : std::exchange(self->m_afterSplash, {}))
+                call();
         });
+}
+
+void LumoraAppDelegate::afterSplash(std::function<void()> call)
+{
+    if (m_splashShowing)
+        m_afterSplash.push_back(std::move(call));
+    else
+        call();
 }

@@ -1,8 +1,10 @@
 #include "shell/ui/EmptyListNote.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UILabel.h"
+#include "shell/ui/LMProgressHUD.h"
 
 using namespace lumora;
 
@@ -12,6 +14,7 @@ namespace {
 
 // Tag of the note in the list's superview.
 constexpr int kNoteTag = 47001;
+constexpr const char* kRevealSelector = "revealEmptyListNote";
 
 } // namespace
 
@@ -27,6 +30,8 @@ void show(UIView& list, const std::string& text)
     if (!host)
         return;
     auto note = std::dynamic_pointer_cast<UILabel>(shownOver(list));
+    if (note)
+        RunLoop::main().cancelPerforms(note.get(), kRevealSelector);
     if (text.empty()) {
         if (note)
             note->removeFromSuperview();
@@ -46,6 +51,10 @@ void show(UIView& list, const std::string& text)
     const CGRect area = list.frame();
     note->setFrame(CGRectMake(area.origin.x + 20, area.origin.y + area.size.height / 3 - 30, area.size.width - 40, 60));
     note->setText(text);
+    // The message telling the same text passes first: one of the two shows at a time.
+    note->setHidden(true);
+    RunLoop::main().performAfter<UILabel>(seconds(LMProgressHUD::kMessageSeconds), note, kRevealSelector,
+                                          [](UILabel& shown) { shown.setHidden(false); });
 }
 
 } // namespace EmptyListNote

@@ -7,7 +7,8 @@
 // centred over the list, and gone again as soon as the list has entries.
 namespace EmptyListNote {
 
-// Shows `text` over the middle of `list` (a subview of its superview); an empty text hides it.
+// Shows `text` over the middle of `list` (a subview of its superview) once the passing message
+// that tells it has gone; an empty text hides it at once.
 void show(lumora::UIView& list, const std::string& text);
 // The note shown over `list`, or null.
 std::shared_ptr<lumora::UIView> shownOver(lumora::UIView& list);

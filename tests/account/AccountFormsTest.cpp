@@ -2,12 +2,14 @@
 #include "account/FeedbackViewController.h"
 #include "account/ModifyPasswordViewController.h"
 #include "account/RegisterViewController.h"
+#include "shell/ui/WarningViewController.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,32 @@ TEST(RegisterChecks, TheFirstFailingCheckIsReported)
         screen->confimPswField->setText(c.confirmation);
         screen->dentifyCode->setText(c.code);
         EXPECT_EQ(screen->validateInputString(), c.message) << c.name << " / " << c.password;
+    }
+}
+
+// The two forms of a free text: what is typed reads as large as the hint it replaces, and the
+// submit button draws its picture.
+TEST(TextForms, TypedTextMatchesItsHintAndTheSubmitButtonHasItsPicture)
+{
+    using namespace lumora;
+    struct Form {
+        std::shared_ptr<UITextView> text;
+        std::shared_ptr<UILabel> hint;
+        std::shared_ptr<UIView> view;
+        const char* submit;
+    };
+    auto feedback = std::make_shared<FeedbackViewController>();
+    auto report = std::make_shared<WarningViewController>();
+    feedback->view();
+    report->view();
+    const Form forms[] = {{feedback->feedbackTextView, feedback->placeholderLabel, feedback->view(), "提交"},
+                          {report->feedbackTextView, report->placeholderLabel, report->view(), "确认提交"}};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.submit);
+        EXPECT_EQ(form.text->font().pointSize(), form.hint->font().pointSize());
+        auto submit = std::dynamic_pointer_cast<UIButton>(uitest::findByText(*form.view, form.submit));
+        ASSERT_TRUE(submit);
+        EXPECT_TRUE(submit->backgroundImageForState(UIControlStateNormal));
     }
 }
 

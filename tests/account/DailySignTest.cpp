@@ -241,6 +241,22 @@ TEST_F(DailySignTest, SignInOnceADayAndDrawACard)
     EXPECT_EQ(screen->lotteryView->dayLabel->text(), "5");
 }
 
+// Late in the device's day, when eight hours east it is already tomorrow: the day signed is the
+// one the calendar calls today.
+TEST_F(DailySignTest, AfterSigningInTodayLooksSignedAndSoDoesTheButton)
+{
+    ScopedTimeZone zone("UTC0");
+    logIn();
+    service.signIns().setNow(utc(2026, 1, 10, 22));
+    auto screen = openScreen();
+    ASSERT_EQ(screen->monthSignView->dayCells.at(9)->backgroundImageForState(UIControlStateNormal), look("currentnosign"));
+    uitest::tap(*screen->signInButton);
+    ASSERT_TRUE(waitFor([&] { return screen->isShowLotteryView && screen->monthSignView->getSignStatus(); }));
+    EXPECT_EQ(screen->monthSignView->dayCells.at(9)->backgroundImageForState(UIControlStateNormal), look("signedtoday"));
+    EXPECT_EQ(screen->signInButton->backgroundImageForState(UIControlStateNormal),
+              UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/lumora_signin_hadsigninbtn.png"));
+}
+
 TEST_F(DailySignTest, LeavingAnUndrawnLotteryAsksFirst)
 {
     logIn();

@@ -121,6 +121,9 @@ TEST_F(LumoraViewControllerTest, TheFirstBootHintShowsOnceAndATapRemovesIt)
     home->actionMainPage(home->mainBtn.get());
     ASSERT_EQ(home->subView->subviews().size(), 2u);
     auto hint = home->subView->subviews().back();
+    auto words = uitest::findByText(*hint, LumoraViewController::kFirstBootHintText);
+    ASSERT_TRUE(words) << "the arrow comes with words";
+    EXPECT_EQ(hint->bounds().intersection(words->frame()), words->frame()) << "within the hint";
     auto recognizers = hint->gestureRecognizers();
     ASSERT_EQ(recognizers.size(), 1u);
     home->bootTapBootView(recognizers.front().get());

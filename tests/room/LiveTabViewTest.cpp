@@ -8,6 +8,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,28 @@ TEST(LiveNotLoginView, ItsButtonAsksForALoginAndAnyTapSlidesItAway)
         RunLoop::main().advance(seconds(0.15));
         EXPECT_FALSE(overlay->superview());
     }
+}
+
+// The bar hides what lies under it (in a room, the gift panel's count and send button): drawn
+// over two different grounds, its pixels are the same.
+TEST(LiveNotLoginView, ItsBarHidesWhatLiesUnderIt)
+{
+    const CGRect screen = UIScreen::mainScreen().bounds();
+    auto drawnOver = [&](UIColor ground) {
+        auto under = std::make_shared<UIView>(screen);
+        under->setBackgroundColor(ground);
+        under->addSubview(LiveNotLoginView::initWithFrame(screen));
+        return ViewRenderer::render(*under, 1);
+    };
+    const auto overRed = drawnOver(UIColor::redColor());
+    const auto overGreen = drawnOver(UIColor::greenColor());
+    const int bottom = int(screen.size.height);
+    int differing = 0;
+    for (int y = bottom - 48; y < bottom; y += 4)
+        for (int x = 0; x < int(screen.size.width); x += 4)
+            differing += overRed->pixelAt(x, y) != overGreen->pixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(overRed->pixelAt(160, 100), overGreen->pixelAt(160, 100)) << "above the bar the room shows";
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "tests/room/ServeUntil.h"
 #include "tests/service/ServiceLoopback.h"
 
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/NullSink.h"
 #include "platform/ui/UIScreen.h"
@@ -160,6 +162,14 @@ TEST_F(RoomVisitTest, AViewerWatchesChatsBothWaysSeesAGiftAndLeavesWithTheLeaveL
     EXPECT_GT(depth(views().giftLayerView().get()), depth(room->concernBtn().get()));
     const CGRect follow = room->concernBtn()->frame();
     EXPECT_EQ(room->view()->hitTest(CGPointMake(follow.midX(), follow.midY()), nullptr), room->concernBtn());
+    // The sender's name and the count play above the row of the follow and song buttons.
+    const CGRect controlRow = CGRectMake(0, follow.minY(), room->view()->bounds().size.width, follow.size.height);
+    for (const auto& caption : uitest::findAllOfClass<UILabel>(*views().giftLayerView())) {
+        const CGRect shown = caption->convertRectToView(caption->bounds(), room->view().get());
+        EXPECT_FALSE(shown.intersects(controlRow)) << caption->text() << " at y " << shown.minY();
+    }
+    // Beside the gift cache's own home, which goes with the test.
+    EXPECT_TRUE(ViewRenderer::renderToPNG(*room->view(), (AppFolders::home().parent_path() / "room-gift.png").string()));
     const auto first = giftLayerPixels();
     RunLoop::main().advance(1s);
     EXPECT_NE(giftLayerPixels(), first) << "the gift's frames do not move on";
@@ -181,9 +191,21 @@ TEST_F(RoomVisitTest, VotesAndSeatChangesPushedOnTheChatReachTheBadgeAndTheOpenS
         kRoomId, R"({"cmd":613,"content":{"actionId":"starDreamFreeVote","totalVotes":121,"matchZoneRank":"4"}})");
     EXPECT_TRUE(serveUntil([&] { return badge.valueLab()->text() == "121"; })) << badge.valueLab()->text();
 
+    UserDefaults::standardUserDefaults().setBool(true, LiveRushSeatView::kHintShownKey); // no hint over the seats
     uitest::tap(*views().overLayerView());
     auto seats = std::dynamic_pointer_cast<LiveRushSeatView>(room->view()->viewWithTag(RushSeatOverlay::kViewTag));
     ASSERT_TRUE(seats) << "a tap on the video opens no seat overlay";
+    const UIView& broadcasts = *views().displayQueues()->m_broadBarView();
+    EXPECT_EQ(broadcasts.frame().minY(), seats->m_topBarView()->frame().maxY())
+        << "the broadcasts run under the overlay's title bar, not beneath it";
+    service.chat().pushLine(kRoomId, R"({"cmd":100,"content":{"actionId":2,"data":{"nickName":"夜猫子",)"
+                                     R"("starNickName":"小鹿唱歌","userId":"10009","content":"晚上好"}}})");
+    ASSERT_TRUE(serveUntil([&] {
+        RunLoop::main().advance(seconds(0.5)); // the first line's pause
+        return !broadcasts.isHidden();
+    }));
+    RunLoop::main().advance(seconds(2));
+    EXPECT_TRUE(ViewRenderer::renderToPNG(*room->view(), (AppFolders::home().parent_path() / "room-seats-broadcast.png").string()));
     service.chat().pushLine(
         kRoomId, R"({"cmd":606,"content":{"seatid":2,"nickname":"抢座王","userlogo":"u","robuserid":"9","cost":300}})");
     const auto holderName = [&] {
@@ -194,6 +216,11 @@ TEST_F(RoomVisitTest, VotesAndSeatChangesPushedOnTheChatReachTheBadgeAndTheOpenS
         RunLoop::main().advance(seconds(RushSeatOverlay::kFlipSeconds));
         return holderName() == "抢座王";
     })) << holderName();
+
+    uitest::tapAt(*seats, CGPointMake(160, 150)); // on the video: the overlay goes
+    RunLoop::main().advance(seconds(RushSeatOverlay::kSlideSeconds + 0.1));
+    EXPECT_FALSE(seats->superview());
+    EXPECT_EQ(broadcasts.frame().minY(), 0) << "back at the top of the video";
 }
 
 TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)

@@ -78,6 +78,7 @@ TEST_F(AVVideoViewTest, WaitsPausedThenPlaysToTheEndAndRewinds)
     EXPECT_FALSE(view->isPlaying());
     EXPECT_FALSE(view->bigPlaybackBtn()->isHidden());
     EXPECT_TRUE(view->loadingLabel()->isHidden());
+    EXPECT_EQ(view->videoCurrentTimeLabel()->text(), "0:00") << "the first second reads as every later one";
 
     uitest::tap(*view->bigPlaybackBtn());
     EXPECT_TRUE(view->isPlaying());

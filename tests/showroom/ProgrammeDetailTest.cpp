@@ -169,6 +169,10 @@ TEST_F(ProgrammeDetailTest, FullScreenTurnsAQuarterAndRefusesTheNextAutorotation
     EXPECT_TRUE(detail->view()->transform().isIdentity());
     EXPECT_FALSE(detail->videoView()->isFullScreen());
     EXPECT_FALSE(detail->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft));
+    EXPECT_EQ(detail->view()->bounds().size, CGSizeMake(320, 568));
+    EXPECT_EQ(detail->pages()->frame().maxY(), detail->view()->bounds().size.height)
+        << "the pages end at the view's foot, not past it";
+    ViewRenderer::renderToPNG(*window, (AppFolders::home() / "programme-detail-after-full-screen.png").string());
 
     // The device's turns: landscape is full screen, upside down changes nothing.
     auto& device = UIDevice::currentDevice();

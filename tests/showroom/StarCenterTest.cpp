@@ -8,11 +8,15 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
+#include "service/ClientConfig.h"
 #include "service/UserInfo.h"
+#include "showroom/LivingStarCell.h"
 #include "tests/service/ServiceLoopback.h"
 #include "tools/standin/ProgrammeDesk.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace lumora::test {
 namespace {
@@ -81,6 +85,66 @@ TEST_F(StarCenterTest, ShowsTheCurrentProgrammeAndPagesTheOthersInSixes)
     centre->startAsyncRequestData(false);
     ASSERT_TRUE(pageLoaded(14));
     EXPECT_FALSE(centre->tableView()->footerView()) << "a page of three is the last";
+}
+
+// The stand-in gives each programme a cover of its own: the rows tell their programmes apart.
+TEST_F(StarCenterTest, EveryRowShowsItsOwnCover)
+{
+    const std::string imageHost = ClientConfig::imageHost();
+    ASSERT_FALSE(ClientConfig::apply("imageHost = " + service.imageHost()));
+    struct Restore {
+        std::string host;
+        ~Restore() { ClientConfig::apply("imageHost = " + host); }
+    } restore{imageHost};
+    ASSERT_TRUE(firstPages(1));
+    ASSERT_TRUE(pageLoaded(5));
+    centre->tableView()->m_tableView->layoutIfNeeded();
+    std::vector<std::shared_ptr<UIImageView>> covers;
+    std::vector<std::shared_ptr<UIImage>> placeholders;
+    for (int row : {1, 2, 3}) {
+        auto cell = std::dynamic_pointer_cast<LivingStarCell>(centre->tableView()->m_tableView->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        covers.push_back(cell->starheadimg);
+        placeholders.push_back(cell->starheadimg->image());
+    }
+    ASSERT_TRUE(waitFor([&] {
+        for (size_t i = 0; i < covers.size(); ++i)
+            if (covers[i]->image() == placeholders[i])
+                return false;
+        return true;
+    })) << "every cover arrives";
+    auto cornerPixel = [](const UIImageView& view) {
+        return view.image()->pixelAt(view.image()->pixelWidth() / 8, view.image()->pixelHeight() / 8);
+    };
+    EXPECT_NE(cornerPixel(*covers[0]), cornerPixel(*covers[1]));
+    EXPECT_NE(cornerPixel(*covers[1]), cornerPixel(*covers[2]));
+    ViewRenderer::renderToPNG(*window, (AppFolders::home() / "programme-centre-covers.png").string());
+}
+
+// The header's tag and the rows' flags carry a mark (a bell, a play sign, a word) on their
+// colour: never a plain shape.
+TEST_F(StarCenterTest, TagsAndFlagsShowTheirMark)
+{
+    ASSERT_TRUE(firstPages(1));
+    ASSERT_TRUE(pageLoaded(5));
+    centre->tableView()->m_tableView->layoutIfNeeded();
+    auto replayRow = std::dynamic_pointer_cast<LivingStarCell>(centre->tableView()->m_tableView->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(replayRow);
+    const std::pair<const char*, std::shared_ptr<UIImage>> pictures[] = {
+        {"header tag", centre->typeimg()->image()},
+        {"replay tag", UIImage::imageNamed("livingstar_review.png")},
+        {"replay flag", replayRow->flagview->image()},
+        {"upcoming flag", UIImage::imageNamed("livingstar_flagpre.png")},
+    };
+    for (const auto& [name, picture] : pictures) {
+        ASSERT_TRUE(picture) << name;
+        std::set<uint32_t> opaque;
+        for (int y = 0; y < picture->pixelHeight(); ++y)
+            for (int x = 0; x < picture->pixelWidth(); ++x)
+                if (const uint32_t p = picture->pixelAt(x, y); p >> 24 == 0xff)
+                    opaque.insert(p);
+        EXPECT_GE(opaque.size(), 2u) << name << " is one plain colour";
+    }
 }
 
 TEST_F(StarCenterTest, TheCountdownRunsOnlyWithinTheLastHourAndReloadsAfterItsEnd)

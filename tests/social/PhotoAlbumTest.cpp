@@ -9,6 +9,15 @@ namespace {
 
 using PhotoAlbumTest = PhotoScreensTest;
 
+// How many shown labels under `root` read `text`.
+int labelsShowing(UIView& root, const std::string& text)
+{
+    int count = 0;
+    for (const auto& label : uitest::findAllOfClass<UILabel>(root))
+        count += uitest::isVisible(*label) && label->text() == text;
+    return count;
+}
+
 TEST_F(PhotoAlbumTest, PagesOfEighteenUntilAShortOrEmptyPageEndLoadingMore)
 {
     logIn();
@@ -87,8 +96,9 @@ TEST_F(PhotoAlbumTest, AnEmptyRefreshEmptiesOnlyTheOwnAlbum)
         EXPECT_EQ(album->arrPhotos()->size(), c.left) << c.own;
         EXPECT_EQ(album->hvTableViewNumberOfRowsInSection(nullptr, 0), c.own ? 0 : 1);
         if (c.message) {
+            EXPECT_EQ(labelsShowing(*album->view(), c.message), 1) << "the passing message alone";
             advance(3);
-            EXPECT_TRUE(shows(*album->view(), c.message)) << "kept on the empty page once the message has gone";
+            EXPECT_EQ(labelsShowing(*album->view(), c.message), 1) << "kept on the empty page once the message has gone";
             keepRender(*album->view(), "photo-album-empty.png");
         }
         EXPECT_EQ(album->page(), 1) << "a fresh page starts from the first again";

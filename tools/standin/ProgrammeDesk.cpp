@@ -1,7 +1,14 @@
 #include "tools/standin/ProgrammeDesk.h"
 
 #include "platform/foundation/Clock.h"
+#include "tools/standin/DrawnPng.h"
 #include "tools/standin/MethodArgs.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace lumora {
 namespace {
@@ -96,6 +103,51 @@ json ProgrammeDesk::page(const MethodCall& call) const
     for (size_t i = from; number >= 2 && i < others.size() && list.size() < static_cast<size_t>(kPageSize); ++i)
         list.push_back(others[i]);
     return {{"status", 1}, {"data", {{"list", list}}}};
+}
+
+// A field in the programme's hue, a microphone on a lighter disc at the left and "No.<id>" at
+// the right, so that every row and the header show a picture of their own.
+std::optional<std::string> programmeCover(const std::string& path)
+{
+    int showId = 0, consumed = 0;
+    if (std::sscanf(path.c_str(), "cover/programme%d%n", &showId, &consumed) != 1 || showId < 0)
+        return std::nullopt;
+    const std::string tail = path.substr(static_cast<size_t>(consumed));
+    if (tail != ".jpg" && tail != "-wide.jpg")
+        return std::nullopt;
+    const bool wide = tail == "-wide.jpg";
+    const int w = wide ? 640 : 184, h = wide ? 360 : 140;
+    return drawnPng(w, h, false, [&](cairo_t* cr) {
+        const double hue = (showId * 47 % 360) / 360.0;
+        cairo_pattern_t* field = cairo_pattern_create_linear(0, 0, w, h);
+        cairo_pattern_add_color_stop_rgb(field, 0, 0.35 + 0.5 * hue, 0.30, 0.65 - 0.4 * hue);
+        cairo_pattern_add_color_stop_rgb(field, 1, 0.15 + 0.3 * hue, 0.12, 0.35 - 0.2 * hue);
+        cairo_set_source(cr, field);
+        cairo_paint(cr);
+        cairo_pattern_destroy(field);
+        const double r = std::min(h * 0.3, w * 0.2), cx = w * 0.27, cy = h * 0.5;
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.25);
+        cairo_arc(cr, cx, cy - r * 0.25, r * 0.3, 0, 2 * M_PI); // the microphone's head
+        cairo_fill(cr);
+        cairo_rectangle(cr, cx - r * 0.07, cy, r * 0.14, r * 0.5); // and its stem
+        cairo_fill(cr);
+        // The number fills the right half, whatever its digits.
+        char number[24];
+        std::snprintf(number, sizeof number, "No.%d", showId);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, 100);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, number, &extents);
+        const double room = w * 0.4;
+        cairo_set_font_size(cr, std::min(h * 0.25, 100 * room / std::max(1.0, extents.x_advance)));
+        cairo_text_extents(cr, number, &extents);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, w * 0.54, cy + extents.height / 2);
+        cairo_show_text(cr, number);
+    });
 }
 
 } // namespace lumora

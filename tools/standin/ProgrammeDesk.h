@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,10 @@ private:
     const WebRoot m_webRoot;
     const Subscribed m_subscribed;
 };
+
+// The cover of a programme under the image host ("cover/programme<id>.jpg", and its wide form
+// "cover/programme<id>-wide.jpg"): a PNG in the programme's own colour with its number; other
+// paths have none.
+std::optional<std::string> programmeCover(const std::string& pathBelowImageHost);
 
 } // namespace lumora

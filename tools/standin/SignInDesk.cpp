@@ -4,6 +4,7 @@
 #include "tools/standin/MethodArgs.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace lumora {
 namespace {
@@ -59,8 +60,12 @@ int64_t SignInDesk::now() const
 SignInDesk::Day SignInDesk::today() const
 {
     using namespace std::chrono;
-    const sys_days days = floor<std::chrono::days>(sys_seconds(std::chrono::seconds(now() + kServiceUtcOffset)));
-    const year_month_day date(days);
+    // The day as the machine's zone has it, which is the device's: the client marks today by it.
+    const std::time_t time = static_cast<std::time_t>(now());
+    std::tm local{};
+    localtime_r(&time, &local);
+    const year_month_day date{year(local.tm_year + 1900), month(static_cast<unsigned>(local.tm_mon + 1)),
+                              day(static_cast<unsigned>(local.tm_mday))};
     const year_month_day_last last(date.year(), month_day_last(date.month()));
     return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
             static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(static_cast<unsigned>(last.day()))};

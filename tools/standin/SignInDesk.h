@@ -13,14 +13,13 @@
 
 namespace lumora {
 
-// The daily sign-in: once a day per user, on the service's day (its clock in UTC+8, or the
-// time a test sets). Keeps each user's signed days of the month, answers the day record, the
+// The daily sign-in: once a day per user, on the service's day (its clock, or the time a test
+// sets, in the zone of the machine it runs on, as a service in the device's own country would). Keeps each user's signed days of the month, answers the day record, the
 // award bands, the day's state, and draws the lottery of a sign-in: the nine cards of the band
 // of days signed and the award won, which goes into the user's awards. Calls need a session.
 // Thread-safe.
 class SignInDesk {
 public:
-    static constexpr int64_t kServiceUtcOffset = 8 * 3600;
     static constexpr int kCards = 9;
     // The refusal of a second sign-in on one day.
     static constexpr const char* kSignedAlready = "今天已经签到过了";

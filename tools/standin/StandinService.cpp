@@ -211,6 +211,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         res.set_content(*photo, "image/png");
     else if (auto picture = path.rfind("/img/", 0) == 0 ? albumPicture(path.substr(5)) : std::nullopt)
         res.set_content(*picture, "image/png");
+    else if (auto cover = path.rfind("/img/", 0) == 0 ? programmeCover(path.substr(5)) : std::nullopt)
+        res.set_content(*cover, "image/png");
     else if (path.rfind("/img/", 0) == 0)
         replyPicture(res, "photo.png");
     else if (path == "/index.php")

@@ -15,6 +15,7 @@
 #include "service/ServerInfo.h"
 #include "shell/ui/LeftMenuActions.h"
 
+#include "platform/ui/testing/ColourContrast.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "service/ClientConfig.h"
 
@@ -26,6 +27,8 @@
 namespace {
 
 using namespace lumora;
+using uitest::contrastRatio;
+using uitest::kReadableContrast;
 
 // Records what the login screen tells the screen that asked for it.
 class AskingScreen : public LoginRefresh {
@@ -215,12 +218,14 @@ TEST_F(AccountsLoopbackTest, TheDropDownOffersTheNamesThatLoggedInHere)
     login->downListAct(nullptr);
     RunLoop::main().advance(std::chrono::seconds(5));
     keepRender(*app->window, "LoginDropDown.png");
-    // A row under the finger turns white with its name grey.
+    // A row under the finger turns white with its name grey; either way the name reads.
     auto row = std::dynamic_pointer_cast<ExistAccountCell>(login->listTable->cellForRowAtIndexPath({0, 1}));
     ASSERT_TRUE(row);
+    EXPECT_GE(contrastRatio(row->accountLabel->textColor(), login->listTable->backgroundColor()), kReadableContrast);
     row->setHighlighted(true);
     EXPECT_EQ(row->backgroundColor(), UIColor::whiteColor());
     EXPECT_TRUE(row->accountLabel->isHighlighted());
+    EXPECT_GE(contrastRatio(row->accountLabel->highlightedTextColor(), row->backgroundColor()), kReadableContrast);
     keepRender(*app->window, "LoginDropDownRowTouched.png");
     row->setHighlighted(false);
     EXPECT_FALSE(row->accountLabel->isHighlighted());

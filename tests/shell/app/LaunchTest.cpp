@@ -1,6 +1,7 @@
 #include "shell/app/LumoraAppDelegate.h"
 
 #include "account/LoginViewController.h"
+#include "account/StoredLogin.h"
 #include "recharge/LMPayByAllViewController.h"
 #include "room/LiveViewController.h"
 #include "shell/app/ConnectProgress.h"
@@ -17,6 +18,7 @@
 #include "stats/RADOzozu.h"
 #include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
@@ -298,6 +300,29 @@ TEST_F(LaunchTest, AFailedOpeningImageShowsTheDrawerAtOnce)
     settle();
     EXPECT_EQ(app->rootDrawer(), drawer);
     EXPECT_EQ(RADOzozu::settings().updateChecks, 1);
+}
+
+// A remembered login that the service refuses is told on the home screen, not under the
+// splash's fade, and with the service's reason.
+TEST_F(LaunchTest, ARefusedRememberedLoginIsToldOnceTheSplashHasGone)
+{
+    StoredLogin::remember("lumora_demo", "wrong-password");
+    service.setReply(kOpenImage, {{"status", 0}, {"errorcode", "no image"}});
+    RequestsStarted started;
+    launchAgain();
+    auto shownSplash = splash();
+    ASSERT_TRUE(shownSplash);
+    ASSERT_TRUE(waitFor([&] { return app->rootDrawer() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return requested("loginWithUserInfo"); }));
+    ASSERT_TRUE(started.waitUntilHandled()) << "the refusal is in while the splash fades";
+    const std::string told = "登录失败，请重试！\n用户名或密码错误";
+    EXPECT_TRUE(shownSplash->superview());
+    EXPECT_FALSE(uitest::findByText(*app->window, told)) << "not under the splash";
+
+    RunLoop::main().advance(seconds(LumoraAppDelegate::kSplashFadeSeconds));
+    EXPECT_FALSE(shownSplash->superview());
+    EXPECT_TRUE(uitest::findByText(*app->window, told));
+    StoredLogin::forget();
 }
 
 // The image the reply names, fetched from the image host, takes the launch image's place.

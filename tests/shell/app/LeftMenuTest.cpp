@@ -321,7 +321,8 @@ TEST_F(LeftMenuTest, ARefusedAutomaticLoginLeavesTheHeaderLoggedOutAndSaysSo)
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
     EXPECT_FALSE(menu->loginbtn->isHidden());
     EXPECT_EQ(PushService::alias(), "");
-    EXPECT_TRUE(uitest::findByText(*app->window, "登录失败，请重试！")) << "the user is told, not left logged out silently";
+    EXPECT_TRUE(uitest::findByText(*app->window, "登录失败，请重试！\n用户名或密码错误"))
+        << "the user is told why, not left logged out silently";
 }
 
 TEST_F(LeftMenuTest, ALoggedInUserIsRefreshedFromTheirRecord)
