@@ -1,11 +1,13 @@
 // The built program and its home folder: one process per home, and what it makes there is the
 // user's alone while the folder it was given keeps its mode.
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/PropertyList.h"
 #include "tests/testkit/ProgramRun.h"
 #include "tests/testkit/QuietProgram.h"
 #include "tools/standin/StandinService.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sys/stat.h>
@@ -46,6 +48,7 @@ TEST(HomeFolder, ASecondLaunchOnAHomeInUseSaysSoAndHandsOverItsLink)
     const auto lockFile = home / "lumora.lock";
     ASSERT_TRUE(waitUntil([&] { return readWholeFile(lockFile) == std::to_string(first) + "\n"; },
                           std::chrono::seconds(60)));
+    EXPECT_EQ(modeOf(home), 0700u) << "a home the program made is the user's alone";
 
     struct Case {
         std::vector<std::string> link;
@@ -95,31 +98,30 @@ TEST(HomeFolder, TheGivenFolderKeepsItsModeAndWhatTheProgramMakesIsPrivate)
     const auto userCache = base / "user-cache";
     struct Case {
         const char* what;
-        std::optional<unsigned> mode; // nothing: missing, made by the program
-        unsigned expected;
+        unsigned mode;
     } cases[] = {
-        {"a shared folder with the sticky bit", 01777, 01777},
-        {"a folder readable by all", 0755, 0755},
-        {"a missing folder", std::nullopt, 0700},
+        {"a shared folder with the sticky bit", 01777},
+        {"a folder readable by all", 0755},
+        {"a private folder", 0700},
     };
     ::setenv("XDG_DATA_HOME", userData.c_str(), 1);
     ::setenv("XDG_CACHE_HOME", userCache.c_str(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto home = base / (std::string("home-") + (c.mode ? std::to_string(*c.mode) : "new"));
-        if (c.mode) {
-            fs::create_directories(home);
-            ASSERT_EQ(::chmod(home.c_str(), *c.mode), 0);
-        }
+        const auto home = base / ("home-" + std::to_string(c.mode));
+        fs::create_directories(home);
+        ASSERT_EQ(::chmod(home.c_str(), c.mode), 0);
+        // A later launch: its splash starts the web engine.
+        ASSERT_TRUE(lumora::PropertyList::write(home / "Library/Preferences/lumora.plist", {{"everLaunched", true}}));
         const auto steps = base / "web.steps";
-        std::ofstream(steps) << "0 wait-log 90 screen written\n+0 quit\n";
+        std::ofstream(steps) << "0 wait-log 90 web engine started\n+0 quit\n";
         auto finished = lumora::testkit::runProgram(
             LUMORA_PROGRAM, {"--headless", "--web-root", service.webRoot(), "--home", home.string(), "--seconds", "100",
                              "--output", (base / "output").string(), "--steps", steps.string()},
             kProgramTime);
         ASSERT_TRUE(finished.exited);
         EXPECT_EQ(finished.status, 0);
-        EXPECT_EQ(modeOf(home), c.expected);
+        EXPECT_EQ(modeOf(home), c.mode);
         for (const auto& folder : {home / "Library", home / "Library/Preferences", home / "Library/WebKit",
                                    home / "Library/Caches/WebKit"})
             EXPECT_EQ(modeOf(folder), 0700u) << folder;

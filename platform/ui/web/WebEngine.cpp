@@ -112,6 +112,7 @@ bool startOnce()
         return false;
     configureWebKit();
     startSharedWebProcess();
+    Log::write("web engine started, its data in " + dataFolder().string());
     RunLoop::main().setExternalEvents({
         .dispatchReady = [] { return g_main_context_iteration(nullptr, FALSE) != FALSE; },
         .waitUntil = waitForGLib,
