@@ -176,6 +176,7 @@ TEST_F(AppStorePanelTest, APurchaseThatCannotBeRecordedIsNotStartedAndSaysWhy)
         tapPrice("￥6.00");
         ASSERT_TRUE(waitFor([&] { return alertTitle() == "购买未开始"; })) << testing::PrintToString(names());
         EXPECT_NE(RechargeScreen::alert()->message().find("存储空间不足"), std::string::npos);
+        RechargeScreen::render("app-store-purchase-not-started");
         EXPECT_FALSE(panel->loadingview);
         EXPECT_FALSE(helper().isLoading());
         EXPECT_TRUE(SKPaymentQueue::defaultQueue().paymentsAdded().empty());
