@@ -89,6 +89,11 @@ AppRunner::AppRunner(AppOptions options)
 
 AppRunner::~AppRunner() { NotificationCenter::defaultCenter().removeObserver(this); }
 
+bool AppRunner::headlessFor(const AppOptions& options)
+{
+    return options.display == DisplayMode::Headless || (options.display == DisplayMode::Automatic && !displayPresent());
+}
+
 std::optional<std::string> AppRunner::prepare()
 {
     if (!m_options.home.empty()) {
@@ -106,8 +111,7 @@ std::optional<std::string> AppRunner::prepare()
     if (!m_options.steps.empty())
         if (auto problem = readSteps(m_options.steps, m_steps))
             return problem;
-    m_headless = m_options.display == DisplayMode::Headless ||
-                 (m_options.display == DisplayMode::Automatic && !displayPresent());
+    m_headless = headlessFor(m_options);
     if (m_headless)
         if (auto problem = writableFolder(m_options.output, "output folder"))
             return problem;

@@ -25,6 +25,9 @@ public:
     explicit AppRunner(AppOptions options);
     ~AppRunner();
 
+    // Whether the options run the program without a window (none asked for, or no display).
+    static bool headlessFor(const AppOptions& options);
+
     // Everything before the launch; a text saying what failed, or nothing.
     std::optional<std::string> prepare();
     bool isHeadless() const { return m_headless; }

@@ -5,6 +5,7 @@
 #include "app/HomeLock.h"
 #include "app/LinkHandover.h"
 #include "app/RememberedLogin.h"
+#include "app/StartupNotice.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "player/front/VideoOutput.h"
@@ -35,19 +36,23 @@ void prepareThePlayersDrawing()
 
 // Holds the home for this process, or says why it cannot and answers the exit status. A link
 // for a home in use is handed to the program running there.
-std::optional<int> holdTheHome(const std::filesystem::path& home, const std::string& link)
+std::optional<int> holdTheHome(const lumora::AppOptions& options)
 {
+    const auto home = options.home.empty() ? lumora::AppFolders::home() : options.home;
+    const bool windowed = !lumora::AppRunner::headlessFor(options);
     const auto lock = lumora::HomeLock::take(home);
     if (lock.outcome() == lumora::HomeLock::Outcome::Failed) {
-        std::cerr << "lumora: " << lock.detail() << "\n";
+        lumora::showStartupNotice("lumora: " + lock.detail() + "\n", windowed);
         return 1;
     }
     if (lock.outcome() == lumora::HomeLock::Outcome::HeldElsewhere) {
         const std::string holder = lock.detail().empty() ? "" : " (process " + lock.detail() + ")";
-        const bool handed = !link.empty() && lumora::LinkHandover::send(home, link);
-        std::cerr << "lumora: 已有一个程序在使用这个数据目录，" << (handed ? "链接已交给已打开的窗口。" : "请使用已打开的窗口。")
-                  << "\nlumora: the home folder " << home.string() << " is in use by another lumora" << holder << "; "
-                  << (handed ? "the link was handed to its window" : "use its open window") << "\n";
+        const bool handed = !options.openURL.empty() && lumora::LinkHandover::send(home, options.openURL);
+        lumora::showStartupNotice(
+            std::string("lumora: 已有一个程序在使用这个数据目录，") + (handed ? "链接已交给已打开的窗口。" : "请使用已打开的窗口。")
+                + "\nlumora: the home folder " + home.string() + " is in use by another lumora" + holder + "; "
+                + (handed ? "the link was handed to its window" : "use its open window") + "\n",
+            windowed);
         return lumora::AppRunner::kHomeInUse;
     }
     lumora::LinkHandover::serve(home, [](const std::string& handed) { lumora::AppRunner::openLink(handed); });
@@ -72,7 +77,7 @@ int main(int argc, char** argv)
     // What the program makes (the home's folders and files, the web engine's stores, the
     // screens and the log) is the user's alone: it holds a stored login and purchases.
     ::umask(077);
-    if (auto status = holdTheHome(options.home.empty() ? lumora::AppFolders::home() : options.home, options.openURL))
+    if (auto status = holdTheHome(options))
         return *status;
     lumora::AppRunner runner(options);
     if (auto problem = runner.prepare()) {
