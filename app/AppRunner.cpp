@@ -4,12 +4,15 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WriteRetry.h"
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/NullSink.h"
 #include "platform/media/SoundDeviceSink.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIWindow.h"
@@ -39,13 +42,12 @@ bool displayPresent()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-// Makes the folder when missing and proves that a file can be written in it.
+// Makes the folder when missing (the user's alone) and proves that a file can be written in it.
 std::optional<std::string> writableFolder(const std::filesystem::path& folder, const std::string& what)
 {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return "cannot make the " + what + " " + folder.string() + ": " + error.message();
+    if (!createPrivateFolders(folder))
+        return "cannot make the " + what + " " + folder.string();
     const auto probe = folder / ".lumora-write-check";
     const bool writable = static_cast<bool>(std::ofstream(probe));
     std::filesystem::remove(probe, error);
@@ -70,6 +72,14 @@ std::optional<std::string> readSteps(const std::filesystem::path& file, Scripted
     return std::nullopt;
 }
 
+// Said once while stored data waits to be written (purchases, the login, the settings).
+void tellStoredDataNotWritten(const Notification&)
+{
+    std::make_shared<UIAlertView>("无法保存数据", "存储空间不足，数据暂未保存，程序会自动重试。请清理空间。",
+                                  std::weak_ptr<UIAlertViewDelegate>(), "确定")
+        ->show();
+}
+
 } // namespace
 
 AppRunner::AppRunner(AppOptions options)
@@ -77,7 +87,12 @@ AppRunner::AppRunner(AppOptions options)
 {
 }
 
-AppRunner::~AppRunner() = default;
+AppRunner::~AppRunner() { NotificationCenter::defaultCenter().removeObserver(this); }
+
+bool AppRunner::headlessFor(const AppOptions& options)
+{
+    return options.display == DisplayMode::Headless || (options.display == DisplayMode::Automatic && !displayPresent());
+}
 
 std::optional<std::string> AppRunner::prepare()
 {
@@ -96,8 +111,7 @@ std::optional<std::string> AppRunner::prepare()
     if (!m_options.steps.empty())
         if (auto problem = readSteps(m_options.steps, m_steps))
             return problem;
-    m_headless = m_options.display == DisplayMode::Headless ||
-                 (m_options.display == DisplayMode::Automatic && !displayPresent());
+    m_headless = headlessFor(m_options);
     if (m_headless)
         if (auto problem = writableFolder(m_options.output, "output folder"))
             return problem;
@@ -115,12 +129,14 @@ bool AppRunner::launch(std::shared_ptr<UIApplicationDelegate> delegate, TimePoin
     m_launchedAt = now;
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(std::move(delegate));
+    NotificationCenter::defaultCenter().addObserver(this, tellStoredDataNotWritten,
+                                                    WriteRetry::kStoredDataNotWrittenNotification);
     nlohmann::json launchOptions = nlohmann::json::object();
     if (!m_options.pushPayload.is_null())
         launchOptions[kRemoteNotificationKey] = m_options.pushPayload;
     application.finishLaunching(launchOptions);
     if (!m_options.openURL.empty())
-        application.handleOpenURL(m_options.openURL, kLinkSource);
+        openLink(m_options.openURL);
     // The first picture is drawn before the main queue turns: what counts from the showing of
     // a screen (the splash) counts from there.
     if (m_headless) {
@@ -135,6 +151,12 @@ bool AppRunner::launch(std::shared_ptr<UIApplicationDelegate> delegate, TimePoin
     }
     m_display->present();
     return true;
+}
+
+void AppRunner::openLink(const std::string& link)
+{
+    Log::write("link opened: " + link);
+    UIApplication::sharedApplication().handleOpenURL(link, kLinkSource);
 }
 
 bool AppRunner::frame(TimePoint now)

@@ -25,6 +25,9 @@ public:
     explicit AppRunner(AppOptions options);
     ~AppRunner();
 
+    // Whether the options run the program without a window (none asked for, or no display).
+    static bool headlessFor(const AppOptions& options);
+
     // Everything before the launch; a text saying what failed, or nothing.
     std::optional<std::string> prepare();
     bool isHeadless() const { return m_headless; }
@@ -34,6 +37,10 @@ public:
     bool launch(std::shared_ptr<UIApplicationDelegate> delegate, TimePoint now);
     // The exit status of a run whose scripted steps fell short (the log names the step).
     static constexpr int kStepsFellShort = 3;
+    // The exit status of a launch on a home that another process of ours holds.
+    static constexpr int kHomeInUse = 4;
+    // Opens one of our links as if another application handed it over (on the main loop).
+    static void openLink(const std::string& link);
 
     // One turn after the run loop has served its events: the steps due by `now`, then the
     // display or the recorder. False once the run is over: the window was closed, or the steps

@@ -2,16 +2,23 @@
 #include "app/AppOptions.h"
 #include "app/AppRunner.h"
 #include "app/ConsoleLog.h"
+#include "app/HomeLock.h"
+#include "app/LinkHandover.h"
 #include "app/RememberedLogin.h"
+#include "app/StartupNotice.h"
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "player/front/VideoOutput.h"
 #include "shell/app/LumoraAppDelegate.h"
+#include "stats/BackgroundWorker.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +32,31 @@ void requestStop(int) { g_stop = true; }
 void prepareThePlayersDrawing()
 {
     lumora::DispatchQueue::global()->async([] { VideoOutput::prepareDrawing(); });
+}
+
+// Holds the home for this process, or says why it cannot and answers the exit status. A link
+// for a home in use is handed to the program running there.
+std::optional<int> holdTheHome(const lumora::AppOptions& options)
+{
+    const auto home = options.home.empty() ? lumora::AppFolders::home() : options.home;
+    const bool windowed = !lumora::AppRunner::headlessFor(options);
+    const auto lock = lumora::HomeLock::take(home);
+    if (lock.outcome() == lumora::HomeLock::Outcome::Failed) {
+        lumora::showStartupNotice("lumora: " + lock.detail() + "\n", windowed);
+        return 1;
+    }
+    if (lock.outcome() == lumora::HomeLock::Outcome::HeldElsewhere) {
+        const std::string holder = lock.detail().empty() ? "" : " (process " + lock.detail() + ")";
+        const bool handed = !options.openURL.empty() && lumora::LinkHandover::send(home, options.openURL);
+        lumora::showStartupNotice(
+            std::string("lumora: 已有一个程序在使用这个数据目录，") + (handed ? "链接已交给已打开的窗口。" : "请使用已打开的窗口。")
+                + "\nlumora: the home folder " + home.string() + " is in use by another lumora" + holder + "; "
+                + (handed ? "the link was handed to its window" : "use its open window") + "\n",
+            windowed);
+        return lumora::AppRunner::kHomeInUse;
+    }
+    lumora::LinkHandover::serve(home, [](const std::string& handed) { lumora::AppRunner::openLink(handed); });
+    return std::nullopt;
 }
 
 } // namespace
@@ -42,6 +74,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto& options = std::get<lumora::AppOptions>(parsed);
+    // What the program makes (the home's folders and files, the web engine's stores, the
+    // screens and the log) is the user's alone: it holds a stored login and purchases.
+    ::umask(077);
+    if (auto status = holdTheHome(options))
+        return *status;
     lumora::AppRunner runner(options);
     if (auto problem = runner.prepare()) {
         std::cerr << "lumora: " << *problem << "\n";
@@ -59,6 +96,9 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, requestStop);
     prepareThePlayersDrawing();
     int status = runner.run(std::make_shared<LumoraAppDelegate>(), g_stop);
+    // The statistics agent gets its last second here, while everything it uses is alive; a
+    // post that still hangs then is given up, its record kept for the next launch.
+    const bool statisticsEnded = BackgroundWorker::finish();
     // A quit while the splash shows waits for the GL set-up above to end: the GL library must not
     // be working on another thread while the process tears it down.
     VideoOutput::prepareDrawing();
@@ -66,6 +106,12 @@ int main(int argc, char** argv)
         std::fprintf(console, "lumora: %d screens in %s, log in %s\n", runner.screensWritten(),
                      options.output.c_str(), runner.logFile().c_str());
         std::fclose(console);
+    }
+    // A post given up above still waits on the agent's thread, and would write its record once
+    // it times out: the process ends here, before any static is destroyed under it.
+    if (!statisticsEnded) {
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     return status;
 }

@@ -55,7 +55,21 @@ void IAPHelper::purchaseStep(const std::string& productIdentifier, const std::st
         else
             DispatchQueue::main()->async(completeAll);
     }
-    queue.addPayment(SKPayment{productIdentifier, paymentMark});
+    if (!queue.addPayment(SKPayment{productIdentifier, paymentMark}))
+        purchaseNotStarted(productIdentifier);
+}
+
+void IAPHelper::purchaseNotStarted(const std::string& productIdentifier)
+{
+    Log::write("purchase of " + productIdentifier + " not started: its record cannot be written");
+    auto tell = [this, productIdentifier] {
+        m_isLoading = false;
+        NotificationCenter::defaultCenter().postNotificationName(ProductPurchaseNotStarted, productIdentifier);
+    };
+    if (RunLoop::isMainThread())
+        tell();
+    else
+        DispatchQueue::main()->async(tell);
 }
 
 void IAPHelper::paymentQueueUpdatedTransactions(SKPaymentQueue&, const std::vector<Transaction>& transactions)

@@ -21,6 +21,8 @@ inline constexpr const char* ProductErrorNotRestored = "ProductErrorNotRestored"
 inline constexpr const char* ProductPurchaseFailed = "ProductPurchaseFailed";
 inline constexpr const char* ProductRestoredSucceedOnce = "ProductRestoredSucceedOnce";
 inline constexpr const char* ProductsLoaded = "ProductsLoaded";
+// A purchase not started because its record could not be kept (a full disk): nothing was charged.
+inline constexpr const char* ProductPurchaseNotStarted = "ProductPurchaseNotStarted";
 
 // Results of a confirmation, each posted as its own notification.
 enum IAPResultCode {
@@ -77,8 +79,11 @@ protected:
     void setIsLoading(bool loading) { m_isLoading = loading; }
     // The base purchase step: every purchased transaction waiting in the queue is completed (each
     // is confirmed as its own purchase), then a new payment for the product, marked with
-    // `paymentMark`, joins the queue. Older purchases never take the new payment's order.
+    // `paymentMark`, joins the queue. Older purchases never take the new payment's order. A
+    // payment the queue cannot keep is not started: ProductPurchaseNotStarted says so.
     void purchaseStep(const std::string& productIdentifier, const std::string& paymentMark = {});
+    // Ends a purchase that was not started because its record could not be kept.
+    void purchaseNotStarted(const std::string& productIdentifier);
 
 private:
     const std::set<std::string> m_productIdentifiers;

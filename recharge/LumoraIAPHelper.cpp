@@ -87,13 +87,13 @@ nlohmann::json iapStoredDictionary(const char* key)
     return nlohmann::json::object();
 }
 
-// Both stores change together, in one write.
-void iapSaveStores(const nlohmann::json& pending, const nlohmann::json& awaiting)
+// Both stores change together, in one write; false when the disk refused it (it is tried again).
+bool iapSaveStores(const nlohmann::json& pending, const nlohmann::json& awaiting)
 {
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(pending, udTransactionShouldUpdatefromSeverList);
     defaults.setObject(awaiting, udOrdersAwaitingPayment);
-    defaults.synchronize();
+    return defaults.synchronize();
 }
 
 } // namespace
@@ -130,11 +130,16 @@ nlohmann::json LumoraIAPHelper::pendingStore() { return iapStoredDictionary(udTr
 
 bool LumoraIAPHelper::hasRestoreTransaction() const { return !pendingStore().empty(); }
 
-void LumoraIAPHelper::rememberAwaitingOrder(const std::string& order, const std::string& product, const Payer& payer)
+bool LumoraIAPHelper::rememberAwaitingOrder(const std::string& order, const std::string& product, const Payer& payer)
 {
     nlohmann::json awaiting = iapStoredDictionary(udOrdersAwaitingPayment);
     awaiting[order] = {{"product", product}, {"user", payer.userId}, {"halvane", payer.halvaneId}};
+    if (iapSaveStores(pendingStore(), awaiting))
+        return true;
+    // Not paid, so not kept: the order is forgotten again.
+    awaiting.erase(order);
     iapSaveStores(pendingStore(), awaiting);
+    return false;
 }
 
 void LumoraIAPHelper::purchaseByProductIdentifier(const std::string& productIdentifier)
@@ -157,8 +162,10 @@ void LumoraIAPHelper::purchaseByProductIdentifier(const std::string& productIden
                 // The order and its payer are written before the payment exists; the payment
                 // carries the order as its mark, so its transaction finds them again.
                 DispatchQueue::main()->async([this, order, productIdentifier, payer] {
-                    rememberAwaitingOrder(order, productIdentifier, payer);
-                    purchaseStep(productIdentifier, order);
+                    if (rememberAwaitingOrder(order, productIdentifier, payer))
+                        purchaseStep(productIdentifier, order);
+                    else
+                        purchaseNotStarted(productIdentifier);
                 });
                 return;
             }

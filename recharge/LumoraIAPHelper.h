@@ -71,7 +71,8 @@ private:
     // with the payer filled in; nothing when the payer is unknown and nobody is logged in.
     static std::optional<nlohmann::json> entryFor(const Transaction& transaction, nlohmann::json& awaiting);
     static std::optional<Payer> payerOf(const nlohmann::json& entry);
-    static void rememberAwaitingOrder(const std::string& order, const std::string& product, const Payer& payer);
+    // False, the order forgotten again, when the disk refused the record.
+    static bool rememberAwaitingOrder(const std::string& order, const std::string& product, const Payer& payer);
 
     // Starts the confirmation of a purchased transaction; false when it must wait for a login.
     bool startConfirmation(const Transaction& transaction);

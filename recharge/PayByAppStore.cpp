@@ -103,7 +103,7 @@ void PayByAppStore::observeHelper()
     auto& center = NotificationCenter::defaultCenter();
     for (const char* name : {UpdateServerBegin, UpdateServerEnd, ProductPurchased, ProductRepeatPurchased,
                              ProductillegalPurchased, ProductShouldBeRestored, ProductErrorNotRestored,
-                             ProductPurchaseFailed, ProductsLoaded, UIApplicationWillResignActiveNotification})
+                             ProductPurchaseFailed, ProductPurchaseNotStarted, ProductsLoaded, UIApplicationWillResignActiveNotification})
         center.addObserver<PayByAppStore>(
             self, [](PayByAppStore& panel, const Notification& note) { panel.helperNotified(note); }, name);
     if (!Reachability::isReachable())
@@ -173,6 +173,9 @@ void PayByAppStore::helperNotified(const Notification& note)
     } else if (name == ProductErrorNotRestored) {
         hideOverlay();
         alert("网络或服务器异常");
+    } else if (name == ProductPurchaseNotStarted) {
+        hideOverlay();
+        alert("购买未开始", "存储空间不足，无法保存购买记录，未扣款。请清理空间后再试。");
     } else if (name == ProductPurchaseFailed) {
         hideOverlay();
         checkRestoreStatus();

@@ -22,6 +22,7 @@ struct Worker {
     std::condition_variable changed;
     std::deque<Job> waiting;
     bool running = false; // a job is under way
+    std::function<void()> runningInstead; // what keeps the running job's record should it be given up
     bool threadStarted = false;
 
     void loop()
@@ -32,11 +33,13 @@ struct Worker {
             Job job = std::move(waiting.front());
             waiting.pop_front();
             running = true;
+            runningInstead = std::move(job.instead);
             lock.unlock();
             job.run();
             job = {};
             lock.lock();
             running = false;
+            runningInstead = {};
             changed.notify_all();
         }
     }
@@ -55,11 +58,6 @@ void giveUp(std::deque<Job> jobs)
         if (job.instead)
             job.instead();
 }
-
-// At the end of the process the worker gets its last second.
-struct QuitWait {
-    ~QuitWait() { BackgroundWorker::finish(); }
-} quitWait;
 
 } // namespace
 
@@ -101,6 +99,9 @@ bool finish(std::chrono::milliseconds limit)
         std::unique_lock lock(w.mutex);
         ended = w.changed.wait_for(lock, limit, [&] { return w.waiting.empty() && !w.running; });
         left.swap(w.waiting);
+        // A post that still hangs is given up as well: its record is kept for the next launch.
+        if (w.running && w.runningInstead)
+            left.push_front({{}, std::exchange(w.runningInstead, {})});
         w.changed.notify_all();
     }
     giveUp(std::move(left));

@@ -15,8 +15,11 @@ inline constexpr std::chrono::milliseconds kQuitWait{1000};
 void start(std::function<void()> job, std::function<void()> instead = {});
 // Waits until every job started so far has ended or was given up.
 void waitUntilIdle();
-// The end of the process: waits at most `limit` for the jobs; those still waiting then are given
-// up, their `instead` run on this thread. Answers whether every job had ended.
+// The end of the process, called from its orderly end (never from a static's destructor: it
+// writes the preferences): waits at most `limit` for the jobs; those still waiting then, and the
+// one still running, are given up, their `instead` run on this thread. Answers whether every
+// job had ended; when not, the process should end at once, before the job given up while it ran
+// ends on its own and keeps its record a second time.
 bool finish(std::chrono::milliseconds limit = kQuitWait);
 // How many jobs wait or run.
 size_t pending();

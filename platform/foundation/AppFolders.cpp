@@ -25,21 +25,18 @@ std::filesystem::path defaultHome()
     return std::filesystem::temp_directory_path() / "lumora";
 }
 
-// The folder below the home, made if missing. The home and every folder on the way are the
-// user's alone, also when an earlier version left them readable by all: they hold the stored
-// login. A folder that cannot be made shows up as a failed file operation.
+// The folder below the home, made if missing. Every folder on the way below the home is the
+// user's alone, also when an earlier version left it readable by all: they hold the stored
+// login. The home itself keeps its mode: it may be a folder others use too (a shared /tmp). A
+// folder that cannot be made shows up as a failed file operation.
 std::filesystem::path created(const std::filesystem::path& home, const std::filesystem::path& inside)
 {
-    const auto makePrivate = [](const std::filesystem::path& folder) {
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error))
-            ::chmod(folder.c_str(), 0700);
-    };
     createPrivateFolders(home / inside);
     auto folder = home;
-    makePrivate(folder);
+    std::error_code error;
     for (const auto& part : inside)
-        makePrivate(folder /= part);
+        if (std::filesystem::is_directory(folder /= part, error))
+            ::chmod(folder.c_str(), 0700);
     return folder;
 }
 

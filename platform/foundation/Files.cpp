@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +24,26 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+std::mutex g_fullDiskMutex;
+std::filesystem::path g_fullDisk;
+
+bool onFullDisk(const std::filesystem::path& path)
+{
+    std::lock_guard lock(g_fullDiskMutex);
+    if (g_fullDisk.empty())
+        return false;
+    const auto relative = path.lexically_relative(g_fullDisk);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 // The bytes go to a temporary file beside `path`, which is then renamed over it; `synced`
 // waits for them to reach the disk first.
 bool replaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, mode_t mode, bool synced)
 {
+    if (onFullDisk(path)) {
+        errno = ENOSPC;
+        return false;
+    }
     if (path.has_parent_path())
         createPrivateFolders(path.parent_path());
     std::string temp = path.string() + ".XXXXXX";
@@ -95,6 +112,12 @@ bool writeCacheFileAtomically(const std::filesystem::path& path, const std::vect
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode)
 {
     return writeFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), mode);
+}
+
+void simulateFullDiskUnder(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(g_fullDiskMutex);
+    g_fullDisk = folder;
 }
 
 } // namespace lumora

@@ -26,4 +26,8 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& t
 // must check what they read anyway, since after a crash a file may be empty or cut short.
 bool writeCacheFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
+// A full disk, for tests: while set, every write above of a file under `folder` fails as on a
+// disk without space, the old file untouched. An empty path ends it.
+void simulateFullDiskUnder(const std::filesystem::path& folder);
+
 } // namespace lumora

@@ -4,6 +4,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/WriteRetry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,10 +32,19 @@ std::optional<nlohmann::json> load()
     return std::nullopt;
 }
 
+// A store the disk refuses is told and tried again, unless a later store takes its place.
 bool store(const nlohmann::json& items)
 {
     auto bytes = PropertyList::xml(items);
-    return bytes && writeFileAtomically(keychainFile(), *bytes, 0600);
+    if (!bytes)
+        return false;
+    const auto file = keychainFile();
+    const bool written = writeFileAtomically(file, *bytes, 0600);
+    WriteRetry::note(file, written, [file, bytes = *bytes] {
+        std::lock_guard lock(g_keychainMutex);
+        return file != keychainFile() || writeFileAtomically(file, bytes, 0600);
+    });
+    return written;
 }
 
 bool put(const std::string& password, const std::string& service, const std::string& account, bool replace)

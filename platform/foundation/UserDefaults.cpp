@@ -6,6 +6,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextNumbers.h"
+#include "platform/foundation/WriteRetry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -206,12 +207,15 @@ bool UserDefaults::save()
     auto& current = state();
     if (!current.dirty)
         return true;
-    if (!PropertyList::write(current.path, current.values)) {
-        Log::write("cannot write the user defaults to " + current.path.string());
-        return false;
-    }
-    current.dirty = false;
-    return true;
+    // The values stay in memory, pending, until a write takes: tried again on the loop.
+    const bool written = PropertyList::write(current.path, current.values);
+    WriteRetry::note(current.path, written, [this, path = current.path] {
+        std::lock_guard lock(m_mutex);
+        return m_state->path != path || save(); // else the home moved on, and its values with it
+    });
+    if (written)
+        current.dirty = false;
+    return written;
 }
 
 bool UserDefaults::synchronize()

@@ -35,7 +35,8 @@ public:
     void setBool(bool value, const std::string& key);
     void removeObjectForKey(const std::string& key);
 
-    // Writes pending changes now; false when the file could not be written (they stay pending).
+    // Writes pending changes now; false when the file could not be written: they stay pending,
+    // the user is told and they are written again soon (WriteRetry).
     bool synchronize();
 
     std::filesystem::path path() const;

@@ -4,6 +4,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WriteRetry.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -195,7 +196,7 @@ SKPaymentQueue::State& SKPaymentQueue::state() const
 }
 
 // Every unfinished transaction outlives the process; a failed one was never charged.
-void SKPaymentQueue::save() const
+bool SKPaymentQueue::write() const
 {
     const State& s = state();
     nlohmann::json kept{{"next", s.nextIdentifier}, {"transactions", nlohmann::json::array()}};
@@ -205,7 +206,18 @@ void SKPaymentQueue::save() const
                                             {"product", transaction->payment().productIdentifier},
                                             {"mark", transaction->payment().applicationUsername},
                                             {"state", name}});
-    writeFileAtomically(queueFile(), kept.dump());
+    return writeFileAtomically(queueFile(), kept.dump());
+}
+
+// A write the disk refuses is told and tried again until one takes.
+bool SKPaymentQueue::save() const
+{
+    const bool written = write();
+    WriteRetry::note(queueFile(), written, [this, home = AppFolders::home()] {
+        std::lock_guard lock(m_mutex);
+        return home != AppFolders::home() || write(); // else the home moved on, and its queue with it
+    });
+    return written;
 }
 
 void SKPaymentQueue::addTransactionObserver(const std::shared_ptr<SKPaymentTransactionObserver>& observer)
@@ -255,7 +267,7 @@ size_t SKPaymentQueue::observerCount() const
     return std::count_if(observers.begin(), observers.end(), [](const auto& known) { return !known.expired(); });
 }
 
-void SKPaymentQueue::addPayment(const SKPayment& payment)
+bool SKPaymentQueue::addPayment(const SKPayment& payment)
 {
     std::shared_ptr<SKPaymentTransaction> transaction;
     std::optional<SKPaymentOutcome> outcome;
@@ -265,14 +277,21 @@ void SKPaymentQueue::addPayment(const SKPayment& payment)
         State& s = state();
         transaction = std::make_shared<SKPaymentTransaction>(payment, std::to_string(s.nextIdentifier++));
         s.transactions.push_back(transaction);
+        // A payment the queue cannot keep is not started: once paid, it could be lost at exit.
+        if (!write()) {
+            s.transactions.pop_back();
+            Log::write("StoreKit queue file " + queueFile().string() + " cannot be written; payment for "
+                       + payment.productIdentifier + " not started");
+            return false;
+        }
         s.paymentsAdded.push_back(payment.productIdentifier);
         outcome = s.automaticOutcome;
         observers = s.observers;
-        save();
     }
     deliver({transaction}, observers);
     if (outcome)
         DispatchQueue::main()->async([this, transaction, outcome] { settle(transaction, *outcome); });
+    return true;
 }
 
 bool SKPaymentQueue::answerPayment(const std::string& transactionIdentifier, SKPaymentOutcome outcome)

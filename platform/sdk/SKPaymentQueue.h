@@ -76,7 +76,8 @@ std::string SKReceiptSignature(const std::string& transactionIdentifier, const s
 // every change on the main loop, on a later turn. Transactions stay in the queue until they are
 // finished, also across launches: the queue keeps them in the app home, and a new observer hears
 // of them all when it registers. A payment still being paid when the process ended is answered
-// at the next registration. A damaged queue file is kept aside and logged, never overwritten.
+// at the next registration. A damaged queue file is kept aside and logged, never overwritten; a
+// write the disk refuses later is told and tried again (WriteRetry).
 class SKPaymentQueue {
 public:
     static SKPaymentQueue& defaultQueue();
@@ -86,7 +87,9 @@ public:
     void removeTransactionObserver(const SKPaymentTransactionObserver* observer);
     size_t observerCount() const;
 
-    void addPayment(const SKPayment& payment);
+    // False when the queue cannot keep the payment on disk (a full disk): it is not started,
+    // nothing is charged.
+    bool addPayment(const SKPayment& payment);
     // Takes the transaction out of the queue (a transaction still being paid stays).
     void finishTransaction(const std::shared_ptr<SKPaymentTransaction>& transaction);
     // The transactions not yet finished, oldest first.
@@ -119,7 +122,8 @@ private:
     void settle(const std::shared_ptr<SKPaymentTransaction>& transaction, SKPaymentOutcome outcome);
     // Answers, on later turns, the payments an earlier run left being paid.
     void answerKeptPayments(State& s);
-    void save() const;
+    bool write() const;
+    bool save() const;
 
     mutable std::recursive_mutex m_mutex;
     mutable std::unique_ptr<State> m_state;

@@ -1,7 +1,12 @@
 #include "app/AppRunner.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WriteRetry.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWindow.h"
@@ -159,4 +164,27 @@ TEST_F(AppRunnerTest, ReportsStepsAndFoldersItCannotUse)
         EXPECT_NE(problem->find(f.problemHas), std::string::npos) << *problem;
         EXPECT_EQ(AppFolders::home(), home);
     }
+}
+
+// Stored data the disk refuses is told by one alert, however often the write is tried again.
+TEST_F(AppRunnerTest, StoredDataTheDiskRefusesIsToldOnce)
+{
+    auto runner = launchHeadless(std::make_shared<LabelDelegate>(), std::chrono::steady_clock::now());
+    simulateFullDiskUnder(AppFolders::home());
+    for (const char* name : {"anchor", "anchor2"}) {
+        UserDefaults::standardUserDefaults().setObject(name, "lumora_loginName");
+        EXPECT_FALSE(UserDefaults::standardUserDefaults().synchronize());
+    }
+    RunLoop::main().runPending();
+    RunLoop::main().advance(WriteRetry::kInterval);
+    RunLoop::main().runPending();
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0]->title(), "无法保存数据");
+    ViewRenderer::renderScreenToPNG((AppFolders::home() / "stored-data-not-written.png").string(), 1);
+
+    simulateFullDiskUnder({});
+    RunLoop::main().advance(WriteRetry::kInterval);
+    EXPECT_EQ(WriteRetry::waiting(), 0u);
+    for (const auto& alert : UIAlertView::visibleAlerts())
+        alert->removeFromSuperview();
 }

@@ -4,8 +4,11 @@
 #include "tests/recharge/RechargeScreen.h"
 #include "tests/recharge/StoreFixture.h"
 
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
+#include "platform/foundation/WriteRetry.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
@@ -34,6 +37,8 @@ protected:
     }
     void TearDown() override
     {
+        simulateFullDiskUnder({});
+        WriteRetry::reset();
         dropAlerts();
         panel.reset();
         store.reset();
@@ -155,6 +160,39 @@ TEST_F(AppStorePanelTest, TheStoreRefusingTellsWhyButACancelEndsSilently)
         } else {
             EXPECT_EQ(alertTitle(), "") << "a cancel shows no alert";
         }
+    }
+}
+
+// A purchase whose record the disk refuses (the order's payer, or the store's own queue) is not
+// started: the alert says why, nothing is charged, and once there is room a tap buys again.
+TEST_F(AppStorePanelTest, APurchaseThatCannotBeRecordedIsNotStartedAndSaysWhy)
+{
+    SKPaymentQueue::defaultQueue().setAutomaticOutcome(SKPaymentOutcome::Purchased);
+    const auto library = AppFolders::home() / "Library";
+    for (const auto& full : {library / "Preferences", library / "StoreKit"}) {
+        SCOPED_TRACE(full);
+        const long long before = coins();
+        simulateFullDiskUnder(full);
+        tapPrice("￥6.00");
+        ASSERT_TRUE(waitFor([&] { return alertTitle() == "购买未开始"; })) << testing::PrintToString(names());
+        EXPECT_NE(RechargeScreen::alert()->message().find("存储空间不足"), std::string::npos);
+        RechargeScreen::render("app-store-purchase-not-started");
+        EXPECT_FALSE(panel->loadingview);
+        EXPECT_FALSE(helper().isLoading());
+        EXPECT_TRUE(SKPaymentQueue::defaultQueue().paymentsAdded().empty());
+        EXPECT_TRUE(SKPaymentQueue::defaultQueue().transactions().empty());
+        EXPECT_EQ(coins(), before);
+        dropAlerts();
+        RechargeScreen::advance(0.5);
+
+        simulateFullDiskUnder({});
+        tapPrice("￥6.00");
+        ASSERT_TRUE(waitFor([&] { return alertTitle() == "购买星币成功!"; })) << testing::PrintToString(names());
+        EXPECT_EQ(coins(), before + 400);
+        dropAlerts();
+        RechargeScreen::advance(0.5);
+        SKPaymentQueue::defaultQueue().reset();
+        observe();
     }
 }
 

@@ -3,7 +3,9 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WriteRetry.h"
 #include "platform/sdk/SKPaymentQueue.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,8 @@ protected:
     }
     void TearDown() override
     {
+        simulateFullDiskUnder({});
+        WriteRetry::reset();
         queue().reset();
         std::error_code ignored;
         for (const char* suffix : {".damaged", ".damaged.2"}) {
@@ -79,6 +83,41 @@ TEST_F(StoreQueueTest, APaymentBeingPaidOutlivesARelaunchAndIsAnsweredAtRegistra
     queue().finishTransaction(queue().transactions()[0]);
     EXPECT_TRUE(queue().transactions().empty());
     EXPECT_NE(addPayment("com.lumora.400coin"), id) << "identifiers never repeat";
+}
+
+// On a full disk no payment starts; a purchase the disk refuses to record is told once, kept in
+// memory and written as soon as there is room, the old file intact meanwhile.
+TEST_F(StoreQueueTest, AFullDiskStartsNoPaymentAndAPurchaseItRefusesIsWrittenOnceItFrees)
+{
+    int told = 0;
+    NotificationCenter::defaultCenter().addObserver(this, [&](const Notification&) { ++told; },
+                                                    WriteRetry::kStoredDataNotWrittenNotification);
+    auto observer = listen();
+    const std::string id = addPayment("com.lumora.400coin", "LM00000000000001");
+    turn();
+    const auto before = readWholeFile(SKPaymentQueue::queueFile());
+    ASSERT_TRUE(before);
+
+    simulateFullDiskUnder(AppFolders::home());
+    EXPECT_FALSE(queue().addPayment(SKPayment{"com.lumora.800coin", "LM00000000000002"}));
+    ASSERT_TRUE(queue().answerPayment(id, SKPaymentOutcome::Purchased));
+    turn();
+    EXPECT_EQ(queue().transactions().size(), 1u) << "the refused payment is not in the queue";
+    EXPECT_EQ(queue().paymentsAdded(), std::vector<std::string>{"com.lumora.400coin"});
+    EXPECT_EQ(observer->heard.back(), std::make_pair(id, SKPaymentTransactionState::Purchased));
+    EXPECT_EQ(readWholeFile(SKPaymentQueue::queueFile()), before);
+    RunLoop::main().advance(WriteRetry::kInterval);
+    turn();
+    EXPECT_EQ(told, 1) << "told once, not at every try";
+    EXPECT_EQ(WriteRetry::waiting(), 1u);
+
+    simulateFullDiskUnder({});
+    RunLoop::main().advance(WriteRetry::kInterval);
+    EXPECT_EQ(WriteRetry::waiting(), 0u);
+    queue().relaunch();
+    ASSERT_EQ(queue().transactions().size(), 1u);
+    EXPECT_EQ(queue().transactions()[0]->transactionState(), SKPaymentTransactionState::Purchased);
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(StoreQueueTest, ADeferredPaymentWaitsForItsAnswerAndCannotBeFinished)

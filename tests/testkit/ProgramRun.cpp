@@ -16,7 +16,11 @@ ProgramEnd runProgram(const std::string& path, const std::vector<std::string>& a
     const pid_t pid = program::start(path, arguments, console.out, console.err);
     if (pid == 0)
         return {};
+    return waitForProgram(pid, timeout);
+}
 
+ProgramEnd waitForProgram(pid_t pid, std::chrono::seconds timeout)
+{
     std::mutex mutex;
     std::condition_variable done;
     bool reaped = false;
@@ -35,6 +39,17 @@ ProgramEnd runProgram(const std::string& path, const std::vector<std::string>& a
     lock.unlock();
     waiter.join();
     return end;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 std::string readWholeFile(const std::filesystem::path& path)

@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace lumora::testkit {
@@ -22,6 +24,14 @@ struct ProgramConsole {
 // it is killed).
 ProgramEnd runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       std::chrono::seconds timeout, const ProgramConsole& console = {});
+
+// Waits for a program started by the test to end, at most `timeout` of real time (then it is
+// killed).
+ProgramEnd waitForProgram(pid_t pid, std::chrono::seconds timeout);
+
+// Checks `done` every few milliseconds until it holds or `timeout` of real time has passed: for
+// what another process does, which no clock of ours can move. Returns done().
+bool waitUntil(const std::function<bool()>& done, std::chrono::seconds timeout);
 
 // A file's whole text, empty when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);

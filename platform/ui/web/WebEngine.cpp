@@ -1,6 +1,8 @@
 #include "platform/ui/web/WebEngine.h"
 
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/web/PrivateDisplay.h"
@@ -54,9 +56,28 @@ bool openDisplay()
     return gtk_init_check(nullptr, nullptr);
 }
 
+// The engine's stored data (cookies, local storage) and its cache belong to the home, like
+// everything else the client keeps: one set per home, the user's alone, never shared with
+// another home through the user's own share and cache folders.
+WebKitWebContext* contextOfTheHome()
+{
+    const auto data = AppFolders::library() / "WebKit";
+    const auto cache = AppFolders::caches() / "WebKit";
+    createPrivateFolders(data);
+    createPrivateFolders(cache);
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    return context;
+}
+
+// The context every page view uses, kept for the process's life.
+WebKitWebContext* homeContext = nullptr;
+
 void configureWebKit()
 {
-    WebKitWebContext* context = webkit_web_context_get_default();
+    WebKitWebContext* context = homeContext = contextOfTheHome();
     // The sandbox cannot set up its namespaces as root (containers, CI).
     if (geteuid() == 0)
         webkit_web_context_set_sandbox_enabled(context, FALSE);
@@ -87,7 +108,7 @@ std::string stopScriptLinks()
 
 void startSharedWebProcess()
 {
-    processAnchor = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
+    processAnchor = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(homeContext)));
     // Software drawing into the offscreen windows, where the renderer reads it; related views
     // share these settings.
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(processAnchor),
@@ -109,6 +130,7 @@ bool startOnce()
         return false;
     configureWebKit();
     startSharedWebProcess();
+    Log::write("web engine started, its data in " + dataFolder().string());
     RunLoop::main().setExternalEvents({
         .dispatchReady = [] { return g_main_context_iteration(nullptr, FALSE) != FALSE; },
         .waitUntil = waitForGLib,
@@ -141,6 +163,15 @@ void startSoon(std::function<void(bool started)> then)
             then(start());
         });
     });
+}
+
+std::filesystem::path dataFolder()
+{
+    if (!homeContext)
+        return {};
+    const gchar* folder = webkit_website_data_manager_get_base_data_directory(
+        webkit_web_context_get_website_data_manager(homeContext));
+    return folder ? folder : "";
 }
 
 WebKitWebView* newPageView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -19,6 +20,9 @@ bool start();
 // on a background thread; then, on the main queue, the rest of start() and `then` with its
 // result. For a caller on the main thread that wants the engine ready soon, not at once.
 void startSoon(std::function<void(bool started)> then);
+
+// Where the engine keeps its stored data (in the home); empty before it started.
+std::filesystem::path dataFolder();
 
 // A new page view in the shared web process; null when the engine could not start. A link of
 // its page naming script does not run: its click navigates to the address under

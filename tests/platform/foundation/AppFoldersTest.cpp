@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 
 using namespace lumora;
@@ -47,31 +48,53 @@ unsigned modeOf(const fs::path& path)
 } // namespace
 
 // The stored login lives in these files: nobody else on the machine may read them, also where
-// an earlier version left the folders and the preferences readable by all.
+// an earlier version left the folders and the preferences readable by all. The home itself is
+// the user's choice and keeps its mode: it may be a folder others use too.
 TEST(Files, StoredFilesAndTheirFoldersAreTheUsersAlone)
 {
-    TempHome home;
-    const auto preferences = home.path() / "Library/Preferences";
-    fs::create_directories(preferences);
-    ASSERT_TRUE(writeFileAtomically(preferences / "lumora.plist", std::string("<plist/>"), 0644));
-    for (const auto& folder : {home.path(), home.path() / "Library", preferences})
-        fs::permissions(folder, fs::perms(0755));
+    struct Case {
+        const char* what;
+        std::optional<unsigned> homeMode; // nothing: the home is missing and the client makes it
+        unsigned expectedHomeMode;
+    } cases[] = {
+        {"a shared folder with the sticky bit", 01777, 01777},
+        {"a folder readable by all", 0755, 0755},
+        {"a private folder", 0700, 0700},
+        {"a missing folder", std::nullopt, 0700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome parent;
+        const auto home = parent.path() / "home";
+        AppFolders::setHome(home);
+        const auto preferences = home / "Library/Preferences";
+        if (c.homeMode) {
+            fs::create_directories(preferences);
+            ASSERT_TRUE(writeFileAtomically(preferences / "lumora.plist", std::string("<plist/>"), 0644));
+            for (const auto& folder : {home / "Library", preferences})
+                fs::permissions(folder, fs::perms(0755));
+            ASSERT_EQ(::chmod(home.c_str(), *c.homeMode), 0);
+        }
 
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setInteger(1, "launchCount");
-    ASSERT_TRUE(defaults.synchronize());
-    EXPECT_EQ(modeOf(defaults.path()), 0600u);
-    EXPECT_EQ(AppFolders::preferences(), preferences);
-    for (const auto& folder : {home.path(), home.path() / "Library", preferences})
-        EXPECT_EQ(modeOf(folder), 0700u) << folder;
+        auto& defaults = UserDefaults::standardUserDefaults();
+        defaults.setInteger(1, "launchCount");
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(modeOf(defaults.path()), 0600u);
+        EXPECT_EQ(AppFolders::preferences(), preferences);
+        struct stat info {};
+        ASSERT_EQ(::stat(home.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expectedHomeMode);
+        for (const auto& folder : {home / "Library", preferences})
+            EXPECT_EQ(modeOf(folder), 0700u) << folder;
 
-    const auto fresh = home.path() / "Documents/new/deeper/f.plist";
-    ASSERT_TRUE(writeFileAtomically(fresh, std::string("x")));
-    ASSERT_TRUE(writeCacheFileAtomically(home.path() / "Library/Caches/c", {1}));
-    EXPECT_EQ(modeOf(fresh), 0600u);
-    EXPECT_EQ(modeOf(home.path() / "Library/Caches/c"), 0600u);
-    EXPECT_EQ(modeOf(fresh.parent_path()), 0700u);
-    EXPECT_EQ(modeOf(fresh.parent_path().parent_path()), 0700u);
+        const auto fresh = home / "Documents/new/deeper/f.plist";
+        ASSERT_TRUE(writeFileAtomically(fresh, std::string("x")));
+        ASSERT_TRUE(writeCacheFileAtomically(home / "Library/Caches/c", {1}));
+        EXPECT_EQ(modeOf(fresh), 0600u);
+        EXPECT_EQ(modeOf(home / "Library/Caches/c"), 0600u);
+        EXPECT_EQ(modeOf(fresh.parent_path()), 0700u);
+        EXPECT_EQ(modeOf(fresh.parent_path().parent_path()), 0700u);
+    }
 }
 
 // Cache files skip the wait for the disk, nothing else: they are whole, of any size.

@@ -1,0 +1,26 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+namespace lumora {
+
+// Files that hold what the user would lose (purchases, the login, the preferences) are never
+// dropped silently when the disk refuses them: the first failure is told, by the notification
+// below on the main loop, and each failed file is written again every kInterval until it
+// takes. After every waiting file was written, a new failure is told again.
+namespace WriteRetry {
+
+inline constexpr const char* kStoredDataNotWrittenNotification = "LumoraStoredDataNotWritten";
+inline constexpr std::chrono::seconds kInterval{5};
+
+// The result of a write of `file`: a failed one is kept with `again` (run on the main loop,
+// true once written), in place of the one waiting for the file; a written one ends the wait.
+void note(const std::filesystem::path& file, bool written, std::function<bool()> again);
+// The files still waiting to be written.
+size_t waiting();
+// Forgets every waiting file (between tests).
+void reset();
+
+} // namespace WriteRetry
+} // namespace lumora
