@@ -8,6 +8,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/UserInfoRefresh.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,7 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
                 std::string description = error ? error->description() : std::string();
                 if (description.find(kShortOfCoins) != std::string::npos) {
+                    refreshBalanceAfterSpend();
                     self->showLowBalanceAlert();
                 } else {
                     self->showMessage(serviceFailureText(error));
@@ -86,6 +88,7 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
                 return;
             }
+            refreshBalanceAfterSpend();
             RADOzozu::postEvent(kEventName, self->m_sendGiftTotalPrice);
             self->m_arrMyGift.clear();
             self->m_rightTableView->reloadData();

@@ -15,6 +15,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/UserInfoRefresh.h"
 #include "shell/ui/StarIsLive.h"
 #include "stats/RADOzozu.h"
 
@@ -211,7 +212,10 @@ void VodWishView::startAsyncRequestChooseSong()
             self->hideAivLoadingView();
             if (!text) {
                 const std::string failure = serviceRefusalText(error);
-                self->showMessage(failure == "你当前星币不足。" ? "您的星币不足，请先充值" : failure);
+                const bool shortOfCoins = failure == "你当前星币不足。";
+                if (shortOfCoins)
+                    refreshBalanceAfterSpend();
+                self->showMessage(shortOfCoins ? "您的星币不足，请先充值" : failure);
                 return;
             }
             auto reply = jsonParse(*text);
@@ -219,6 +223,7 @@ void VodWishView::startAsyncRequestChooseSong()
                 self->showMessage("点歌失败,请重试");
                 return;
             }
+            refreshBalanceAfterSpend();
             RADOzozu::postEvent("liveroom_vod", self->vodSongPrice);
             self->showMessage("点歌成功", 0, self);
         });

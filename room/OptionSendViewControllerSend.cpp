@@ -7,6 +7,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/UserInfoRefresh.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -43,8 +44,10 @@ void OptionSendViewController::sendFinished(const std::optional<std::string>& re
         const std::string description = error ? error->description() : std::string();
         if (description.empty())
             showMessage("网络连接超时！");
-        else if (description == kShortOfCoins)
+        else if (description == kShortOfCoins) {
+            refreshBalanceAfterSpend();
             showRechargeAlert();
+        }
         else
             showMessage(description);
         return;
@@ -56,6 +59,7 @@ void OptionSendViewController::sendFinished(const std::optional<std::string>& re
         showMessage("发送失败，请重试!");
         return;
     }
+    refreshBalanceAfterSpend();
     const bool broadcast = vcType == BroadcastType;
     RADOzozu::postEvent(broadcast ? "liveroom_broadcast" : "liveroom_flyscreen", broadcast ? 500.0f : 1000.0f);
     dismissViewControllerAnimated(true);

@@ -8,6 +8,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/UserInfoRefresh.h"
 
 #include <nlohmann/json.hpp>
 
@@ -172,6 +173,7 @@ void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const 
             showMessage(serviceFailureText(error));
             return;
         }
+        refreshBalanceAfterSpend();
         auto alert = std::make_shared<UIAlertView>(kLowBalanceTitle, "",
                                                    std::static_pointer_cast<UIAlertViewDelegate>(
                                                        std::static_pointer_cast<RushSeatOverlay>(shared_from_this())),
@@ -182,8 +184,10 @@ void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const 
     }
     dismissCenterView();
     auto reply = text ? jsonParse(*text) : std::nullopt;
-    if (reply && reply->is_object() && jsonInt(*reply, "status") == 1)
+    if (reply && reply->is_object() && jsonInt(*reply, "status") == 1) {
+        refreshBalanceAfterSpend();
         seatBought(coins);
+    }
 }
 
 void RushSeatOverlay::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)
