@@ -70,8 +70,14 @@ bool readStep(const std::string& line, ScriptedStep& step)
     }
     if (action == "drag") {
         step.action = Action::Drag;
-        return static_cast<bool>(words >> step.from.x >> step.from.y >> step.to.x >> step.to.y) &&
-               restOf(words).empty();
+        if (!(words >> step.from.x >> step.from.y >> step.to.x >> step.to.y))
+            return false;
+        const std::string duration = restOf(words);
+        if (duration.empty())
+            return true;
+        std::istringstream seconds(duration);
+        return static_cast<bool>(seconds >> step.duration) && restOf(seconds).empty() &&
+               std::isfinite(step.duration) && step.duration > 0;
     }
     if (action == "tap-text" || action == "write") {
         step.action = action == "write" ? Action::Write : Action::TapText;
@@ -107,14 +113,21 @@ bool readStep(const std::string& line, ScriptedStep& step)
     return false;
 }
 
-// The topmost shown view showing the text (the last in drawing order), as a finger would see it.
-std::shared_ptr<UIView> topmostShowing(UIWindow& window, const std::string& text)
+// The shown views showing the text, in drawing order (the topmost last).
+std::vector<std::shared_ptr<UIView>> allShowing(UIWindow& window, const std::string& text)
 {
-    std::shared_ptr<UIView> found;
+    std::vector<std::shared_ptr<UIView>> found;
     for (auto& view : uitest::allViews(window))
         if (uitest::findByText(*view, text) == view && uitest::isVisible(*view))
-            found = view;
+            found.push_back(view);
     return found;
+}
+
+// The topmost shown view showing the text, as an eye would see it.
+std::shared_ptr<UIView> topmostShowing(UIWindow& window, const std::string& text)
+{
+    auto found = allShowing(window, text);
+    return found.empty() ? nullptr : found.back();
 }
 
 // What a finger at the middle of the view would touch.
@@ -130,6 +143,14 @@ bool withinReach(UIWindow& window, const std::shared_ptr<UIView>& view)
     const auto reached = reachedAtMiddle(window, *view);
     return reached && (reached == view || reached->isDescendantOfView(view.get()) ||
                        view->isDescendantOfView(reached.get()));
+}
+
+// The topmost shown view showing the text that a finger at its middle would reach.
+std::shared_ptr<UIView> reachableShowing(UIWindow& window, const std::string& text)
+{
+    auto found = allShowing(window, text);
+    auto reached = std::find_if(found.rbegin(), found.rend(), [&](const auto& view) { return withinReach(window, view); });
+    return reached == found.rend() ? nullptr : *reached;
 }
 
 // The kind of view a finger at the middle of the given one would reach, for a step that fell
@@ -277,15 +298,12 @@ ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep&
         uitest::tapAt(window, step.from);
         return Outcome::Done;
     case Action::Drag:
+        if (step.duration > 0)
+            return dragSlowly(window, step, now);
         uitest::drag(window, step.from, step.to);
         return Outcome::Done;
     case Action::TapText:
-        if (auto view = topmostShowing(window, step.text)) {
-            uitest::tap(*view);
-            return Outcome::Done;
-        }
-        fallShort(step, "nothing shows \"" + step.text + "\"");
-        return Outcome::FellShort;
+        return tapText(window, step);
     case Action::Type:
         if (auto field = shownTextField(window, step.index)) {
             uitest::type(*field, step.text);
@@ -309,10 +327,11 @@ ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep&
     case Action::WaitReach: {
         if (m_waitStartedAt < 0)
             m_waitStartedAt = now;
-        auto shown = topmostShowing(window, step.text);
-        const Outcome outcome = waitFor(shown && withinReach(window, shown), step, now, "nothing within reach showed");
-        if (outcome == Outcome::FellShort && shown)
-            Log::write("a tap on \"" + step.text + "\" would reach " + whatATapReaches(window, *shown));
+        const Outcome outcome =
+            waitFor(reachableShowing(window, step.text) != nullptr, step, now, "nothing within reach showed");
+        if (outcome == Outcome::FellShort)
+            if (auto shown = topmostShowing(window, step.text))
+                Log::write("a tap on \"" + step.text + "\" would reach " + whatATapReaches(window, *shown));
         return outcome;
     }
     case Action::WaitPage: {
@@ -334,6 +353,42 @@ ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep&
         m_quit = true;
         return Outcome::Done;
     }
+    return Outcome::Done;
+}
+
+ScriptedSteps::Outcome ScriptedSteps::tapText(UIWindow& window, const ScriptedStep& step)
+{
+    if (auto view = reachableShowing(window, step.text)) {
+        uitest::tap(*view);
+        return Outcome::Done;
+    }
+    auto covered = topmostShowing(window, step.text);
+    if (!covered) {
+        fallShort(step, "nothing shows \"" + step.text + "\"");
+        return Outcome::FellShort;
+    }
+    fallShort(step, "\"" + step.text + "\" is covered: a tap on it would reach " + whatATapReaches(window, *covered));
+    return Outcome::FellShort;
+}
+
+ScriptedSteps::Outcome ScriptedSteps::dragSlowly(UIWindow& window, const ScriptedStep& step, double now)
+{
+    if (!m_finger) {
+        m_finger = std::make_shared<uitest::Finger>(window, step.from);
+        m_fingerDownAt = now;
+        m_fingerArrived = false;
+        return Outcome::Waiting;
+    }
+    if (!m_fingerArrived) {
+        const double share = std::min(1.0, (now - m_fingerDownAt) / step.duration);
+        m_finger->move({step.from.x + (step.to.x - step.from.x) * share, step.from.y + (step.to.y - step.from.y) * share});
+        m_fingerArrived = share >= 1;
+        return Outcome::Waiting;
+    }
+    // A turn later the finger has rested where it arrived: it lifts with no speed left.
+    m_finger->move(step.to);
+    m_finger->lift(step.to);
+    m_finger.reset();
     return Outcome::Done;
 }
 

@@ -12,14 +12,21 @@ namespace lumora {
 
 class LogCapture;
 class UIWindow;
+namespace uitest {
+class Finger;
+}
 
 // What a user does, given ahead of time, for runs that nobody watches (the demo, the journeys):
 // one step a line, "<when> <action> <arguments>", "#" starts a comment. <when> is seconds after
 // the launch, or "+S": S seconds after the step before it was done. Steps play in the order of
 // the file, each once the step before it is done.
 //   tap X Y                 a finger down and up at the point (window points)
-//   tap-text TEXT           a tap at the middle of the topmost shown view showing the text
-//   drag X1 Y1 X2 Y2        a finger moved from one point to the other
+//   tap-text TEXT           a tap at the middle of the topmost shown view showing the text that
+//                           a finger there reaches; when something lies over every such view
+//                           the step falls short, saying what a tap would reach
+//   drag X1 Y1 X2 Y2 [S]    a finger moved from one point to the other; with S, at an even
+//                           speed over S seconds, resting at the end before it lifts, so that
+//                           a list under it stops where the finger did
 //   type INDEX TEXT         typing into the INDEX-th shown text field (from 0)
 //   write TEXT              typing into the text field or text view that has the keyboard
 //   key Return|Backspace    a key of the keyboard, to the text input that has it
@@ -43,6 +50,7 @@ struct ScriptedStep {
     CGPoint to{};
     int index = 0;
     double timeout = 0;
+    double duration = 0; // of a drag; 0 moves the finger at once
     EditingKey key = EditingKey::Return;
     std::string text;
     int line = 0;
@@ -68,6 +76,9 @@ private:
     enum class Outcome { Done, Waiting, FellShort };
 
     Outcome play(UIWindow& window, const ScriptedStep& step, double now);
+    Outcome tapText(UIWindow& window, const ScriptedStep& step);
+    // One turn of a drag that takes its time: down, a move towards the end, a rest, the lift.
+    Outcome dragSlowly(UIWindow& window, const ScriptedStep& step, double now);
     Outcome waitFor(bool shown, const ScriptedStep& step, double now, const std::string& what);
     bool loggedSinceMark(const std::string& text) const;
     void fallShort(const ScriptedStep& step, const std::string& why);
@@ -85,6 +96,10 @@ private:
     std::shared_ptr<LogCapture> m_log;
     size_t m_logMark = 0;
     std::optional<size_t> m_stepLogStart; // the line count at the current step's first try
+    // The finger of a drag under way, and when it went down.
+    std::shared_ptr<uitest::Finger> m_finger;
+    double m_fingerDownAt = 0;
+    bool m_fingerArrived = false;
 };
 
 } // namespace lumora

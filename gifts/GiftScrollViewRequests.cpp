@@ -2,7 +2,7 @@
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/ServiceFailureText.h"
-#include "gifts/UserInfoRefresh.h"
+#include "service/UserInfoRefresh.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"

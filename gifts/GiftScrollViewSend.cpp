@@ -8,6 +8,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/UserInfoRefresh.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -88,6 +89,7 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
                 return;
             }
+            refreshBalanceAfterSpend();
             RADOzozu::postEvent(kEventName, self->m_sendGiftTotalPrice);
             self->m_arrMyGift.clear();
             self->m_rightTableView->reloadData();

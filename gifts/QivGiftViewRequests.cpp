@@ -2,7 +2,7 @@
 
 #include "gifts/LowBalanceAlert.h"
 #include "gifts/ServiceFailureText.h"
-#include "gifts/UserInfoRefresh.h"
+#include "service/UserInfoRefresh.h"
 #include "platform/foundation/TextNumbers.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"

@@ -2,7 +2,6 @@
 
 #include "gifts/ServiceFailureText.h"
 #include "gifts/SongRowViews.h"
-#include "gifts/UserInfoRefresh.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextTrim.h"
 #include "platform/foundation/Utf16.h"
@@ -16,6 +15,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/UserInfoRefresh.h"
 #include "shell/ui/StarIsLive.h"
 #include "stats/RADOzozu.h"
 
@@ -213,8 +213,8 @@ void VodWishView::startAsyncRequestChooseSong()
             if (!text) {
                 const std::string failure = serviceRefusalText(error);
                 self->showMessage(failure == "你当前星币不足。" ? "您的星币不足，请先充值" : failure);
-                // The service may have taken the coins though no answer came.
-                refreshUserInfo(self.get(), {});
+                // Refused for want of coins, or unanswered though the service may have taken them.
+                refreshBalanceAfterSpend();
                 return;
             }
             auto reply = jsonParse(*text);
@@ -222,6 +222,7 @@ void VodWishView::startAsyncRequestChooseSong()
                 self->showMessage("点歌失败,请重试");
                 return;
             }
+            refreshBalanceAfterSpend();
             RADOzozu::postEvent("liveroom_vod", self->vodSongPrice);
             self->showMessage("点歌成功", 0, self);
         });

@@ -71,7 +71,7 @@ void PayByAppStore::build()
     xxCount = header.xxCount;
     const UserInfo& user = UserInfo::sharedInstance();
     userName->setText(user.userName);
-    xxCount->setText(stringWithFormat("%.2f", user.coin));
+    showBalance();
     addSubview(header.view);
     addSubview(RechargeLook::caption(CGRectMake(16, 89, 146, 21), "请选择充值的金额"));
 
@@ -106,6 +106,9 @@ void PayByAppStore::observeHelper()
                              ProductPurchaseFailed, ProductPurchaseNotStarted, ProductsLoaded, UIApplicationWillResignActiveNotification})
         center.addObserver<PayByAppStore>(
             self, [](PayByAppStore& panel, const Notification& note) { panel.helperNotified(note); }, name);
+    // A spend elsewhere (a room's gift or broadcast) changes what the hub shows while it is open.
+    center.addObserver<PayByAppStore>(
+        self, [](PayByAppStore& panel, const Notification&) { panel.showBalance(); }, LUMORA_USERINFO_CHANGE);
     if (!Reachability::isReachable())
         Log::write("No internet connection!");
 }
@@ -114,7 +117,7 @@ void PayByAppStore::loginReloadData()
 {
     const UserInfo& user = UserInfo::sharedInstance();
     userName->setText(user.userName);
-    xxCount->setText(stringWithFormat("%.2f", user.coin));
+    showBalance();
     LumoraIAPHelper::shareHelper()->confirmPurchasesWaitingForALogin();
     checkRestoreStatus();
 }
@@ -189,8 +192,10 @@ void PayByAppStore::helperNotified(const Notification& note)
 void PayByAppStore::GetUserInfoFinish(int32_t status, const std::string&)
 {
     if (status == 0)
-        xxCount->setText(stringWithFormat("%.2f", UserInfo::sharedInstance().coin));
+        showBalance();
 }
+
+void PayByAppStore::showBalance() { xxCount->setText(stringWithFormat("%.2f", UserInfo::sharedInstance().coin)); }
 
 void PayByAppStore::showOverlay(const std::string& tip)
 {

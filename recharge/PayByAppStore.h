@@ -61,6 +61,8 @@ public:
     std::shared_ptr<recharge::LoadingView> loadingview;
 
 private:
+    // The user record's balance, as every screen shows it.
+    void showBalance();
     void build();
     void observeHelper();
     void helperNotified(const lumora::Notification& note);

@@ -125,13 +125,13 @@ void LiveChatSession::onSocketDidWriteData(AsyncSocket&, long tag)
         delegate->chatSessionDidWrite(tag);
 }
 
-double LiveChatSession::onSocketShouldTimeoutWriteWithTag(AsyncSocket& socket, long tag, double, std::size_t)
+double LiveChatSession::onSocketShouldTimeoutWriteWithTag(AsyncSocket&, long tag, double elapsed, std::size_t)
 {
-    if (tag != kEnterTag || m_left)
-        return -1; // the connection closes and the reconnect enters again first
-    // The enter line is written again behind the late one, which keeps the connection.
-    Log::write("------重发进入房间命令-----");
-    enter(socket);
+    // The connection closes, and the reconnect enters again first. A late enter line is given
+    // one more time-out, never written twice: a second copy would enter the room twice.
+    if (tag != kEnterTag || m_left || elapsed >= kEnterPatience)
+        return -1;
+    Log::write("client enter line late, waiting for it");
     return kEnterTimeout;
 }
 

@@ -24,8 +24,8 @@ public:
 
 // The room's chat connection: enters the room on every connect, sends a heartbeat line every
 // 25 s, hands each received line to the room, and reconnects after a drop, a few times in a row
-// with a growing delay. An enter line that is not sent in time is written again on the same
-// connection. Chat written while there is no entered connection waits for the next one, and
+// with a growing delay. An enter line that is not sent in time is waited for once more, then
+// the connection is given up for a new one. Chat written while there is no entered connection waits for the next one, and
 // wakes a session that had stopped reconnecting. Leaving writes the leave line and lets the
 // connection go once what was queued has been sent, within the socket's bound; nothing of it
 // reaches the room after.
@@ -39,6 +39,8 @@ public:
     // The first reconnect waits this long, every further one twice the one before.
     static constexpr lumora::Clock::Duration kFirstReconnectDelay = std::chrono::seconds(1);
     static constexpr double kEnterTimeout = 30;
+    // How long a connection waits for its enter line to go out before it is given up.
+    static constexpr double kEnterPatience = 2 * kEnterTimeout;
 
     enum Tag : long { kLeaveTag = 0, kHeartbeatTag = 100, kEnterTag = 201, kChatTag = 501 };
 

@@ -93,6 +93,7 @@ void LivePlaybackControl::playRoomStreams()
 
 void LivePlaybackControl::startPlay(int streamType, const std::string& path)
 {
+    startOver();
     m_playStreamType = streamType;
     startPlay(std::optional<std::string>(path));
 }
@@ -259,6 +260,15 @@ void LivePlaybackControl::playNextUrl()
     playAgain(path, kFirstTimeout);
 }
 
+// Another star or a reset room owes nothing to the failures of the stream before it.
+void LivePlaybackControl::startOver()
+{
+    RunLoop::main().cancelPerforms(this, kSelPlayAgain);
+    m_failuresInRow = 0;
+    m_reconnectPlayTime = 0;
+    m_isLastOne = false;
+}
+
 void LivePlaybackControl::failed()
 {
     ++m_failuresInRow;
@@ -389,6 +399,7 @@ void LivePlaybackControl::exitRoom()
 
 void LivePlaybackControl::stopPlayer()
 {
+    startOver();
     if (m_player)
         m_player->stop();
 }

@@ -65,7 +65,8 @@ public:
     // without either clears gStarIsLive and shows why nothing plays.
     void playRoomStreams();
     void startPlay(const std::optional<std::string>& path);
-    // Plays the address of that stream type (low or high), which retries and switches start from.
+    // Plays the address of that stream type (low or high), which retries and switches start from;
+    // the retries, switches and pauses of a stream played before start over.
     void startPlay(int streamType, const std::string& path);
     // The player's status handler: type 1 opened, 3 ended, 5 error (code 1-5), 6 buffering.
     void playChangeStateMsgType(int type, int code);
@@ -86,7 +87,8 @@ public:
 
     // Leaving: the player is destroyed and the pending tips withdrawn; nothing plays after.
     void exitRoom();
-    // Re-entering: the player stops and plays again at the next startPlay.
+    // Re-entering: the player stops and plays again at the next startPlay; a pending retry is
+    // dropped and the pauses start over.
     void stopPlayer();
     void setEnableVideo(bool enable);
     void setOnlyAudio(bool onlyAudio);
@@ -99,6 +101,7 @@ private:
     void playWithTimeout(const std::string& path, int seconds);
     // A retry or switch: stops the player and plays the path after the failures' delay.
     void playAgain(const std::optional<std::string>& path, int seconds);
+    void startOver();
     void failed();
     void setTip(const std::string& text);
     void startLoading(const std::string& text);

@@ -232,12 +232,13 @@ void OptionSendViewController::backgroundTapped(UITapGestureRecognizer* recogniz
     hideEmojiBoardView();
 }
 
-// A tap on a plain button is the button's.
+// A tap on a plain button is the button's, and a tap in the text the text's: it keeps or takes
+// the keyboard there.
 bool OptionSendViewController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
     auto view = touch ? touch->view() : nullptr;
     if (!view)
         return true;
     const UIView& touched = *view;
-    return typeid(touched) != typeid(UIButton);
+    return typeid(touched) != typeid(UIButton) && !view->isDescendantOfView(_textView.get());
 }

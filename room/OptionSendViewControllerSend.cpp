@@ -1,13 +1,13 @@
 // Paying for the message: the service call, its answer and the low-balance alert.
 #include "room/OptionSendViewController.h"
 
-#include "gifts/UserInfoRefresh.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/UIAlertView.h"
 #include "recharge/LMPayByAllViewController.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/UserInfoRefresh.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -41,8 +41,8 @@ void OptionSendViewController::sendFinished(const std::optional<std::string>& re
 {
     hideAivLoadingView();
     if (!reply) {
-        // The service may have taken the coins though no answer came.
-        refreshUserInfo(this, {});
+        // Refused for want of coins, or unanswered though the service may have taken them.
+        refreshBalanceAfterSpend();
         const std::string description = error ? error->description() : std::string();
         if (description.empty())
             showMessage("网络连接超时！");
@@ -59,6 +59,7 @@ void OptionSendViewController::sendFinished(const std::optional<std::string>& re
         showMessage("发送失败，请重试!");
         return;
     }
+    refreshBalanceAfterSpend();
     const bool broadcast = vcType == BroadcastType;
     RADOzozu::postEvent(broadcast ? "liveroom_broadcast" : "liveroom_flyscreen", broadcast ? 500.0f : 1000.0f);
     dismissViewControllerAnimated(true);

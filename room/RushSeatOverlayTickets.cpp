@@ -2,13 +2,13 @@
 #include "room/RushSeatOverlay.h"
 
 #include "gifts/ServiceFailureText.h"
-#include "gifts/UserInfoRefresh.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "room/RushSeatLook.h"
 #include "room/RushSeatTickets.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/UserInfoRefresh.h"
 
 #include <nlohmann/json.hpp>
 
@@ -169,8 +169,8 @@ void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const 
                                   uint32_t coins)
 {
     if (error) {
-        // The service may have taken the coins though no answer came.
-        refreshUserInfo(this, {});
+        // Refused for want of coins, or unanswered though the service may have taken them.
+        refreshBalanceAfterSpend();
         if (error->description() != kShortOfCoins) {
             showMessage(serviceFailureText(error));
             return;
@@ -185,8 +185,10 @@ void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const 
     }
     dismissCenterView();
     auto reply = text ? jsonParse(*text) : std::nullopt;
-    if (reply && reply->is_object() && jsonInt(*reply, "status") == 1)
+    if (reply && reply->is_object() && jsonInt(*reply, "status") == 1) {
+        refreshBalanceAfterSpend();
         seatBought(coins);
+    }
 }
 
 void RushSeatOverlay::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)

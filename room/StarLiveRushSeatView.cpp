@@ -4,9 +4,7 @@
 #include "room/RushSeatLook.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
-#include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
-#include "service/UserInfo.h"
 #include "shell/ui/DeviceInfo.h"
 
 #include <nlohmann/json.hpp>
@@ -164,12 +162,8 @@ CGRect StarLiveRushSeatView::holderNameFrame(const CGRect& seat) const
     return CGRectMake(seat.origin.x - 4, seat.origin.y + 55, seat.size.width + 8, 15);
 }
 
-// The seat list is asked again at once, and the viewer's balance refreshed.
-void StarLiveRushSeatView::seatBought(uint32_t)
-{
-    startAsyncRequestGetSeat();
-    HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId, nullptr);
-}
+// The seat list is asked again at once.
+void StarLiveRushSeatView::seatBought(uint32_t) { startAsyncRequestGetSeat(); }
 
 void StarLiveRushSeatView::rechargeAfterLowBalance()
 {

@@ -3,6 +3,7 @@
 #include "shell/app/LumoraAppDelegate.h"
 #include "shell/ui/RootViewController.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "service/UserInfo.h"
@@ -36,6 +37,10 @@ void LeftMenuViewController::viewDidLoad()
 
     circleview->setThicknessRatio(1.0 / 12);
     circleview->setGradientColors(UIColor::colorWithRed(0.342, 1.0, 0.992, 1.0), UIColor::colorWithRed(0, 0.518, 1.0, 1.0));
+    // A balance that changes while the menu is built (a spend, a recharge) shows at once.
+    NotificationCenter::defaultCenter().addObserver<LeftMenuViewController>(
+        self(), [](LeftMenuViewController& menu, const Notification&) { menu.loginReloadData(); },
+        LUMORA_USERINFO_CHANGE);
 }
 
 void LeftMenuViewController::viewWillAppear(bool animated)

@@ -1,14 +1,19 @@
 #include "app/ScriptedSteps.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -29,7 +34,8 @@ struct TapCounter {
 TEST(ScriptedSteps, NamesTheFirstLineItCannotRead)
 {
     for (const char* text : {"1 tap 10", "x tap 1 2", "-1 tap 1 2", "1 jump", "1 tap-text", "1 drag 1 2 3",
-                             "1 tap 1 2 3", "1 type -1 abc", "+ tap 1 2", "+-1 tap 1 2", "1s tap 1 2",
+                             "1 tap 1 2 3", "1 drag 1 2 3 4 0", "1 drag 1 2 3 4 soon",
+                             "1 drag 1 2 3 4 1 2", "1 type -1 abc", "+ tap 1 2", "+-1 tap 1 2", "1s tap 1 2",
                              "1 key Enter", "1 key", "1 wait 0 登录", "1 wait 5", "1 wait-page soon 你好",
                              "1 write", "1 quit now", "9 tap 1 2\n1 tap 1 2"}) {
         auto parsed = ScriptedSteps::parse(std::string("# a comment\n\n") + text);
@@ -152,7 +158,8 @@ TEST(ScriptedSteps, AStepThatCannotBeDoneFallsShortAndNamesItself)
         EXPECT_EQ(screen.counter->taps, 0);
     }
 
-    // A button under another view is shown but out of a finger's reach.
+    // A button under another view is shown but out of a finger's reach: a wait for its reach
+    // runs out, and a tap on its text is not made. Each says what lies over it.
     {
         StepsWindow covered;
         covered.window->addSubview(std::make_shared<UIView>(CGRectMake(0, 0, 320, 80)));
@@ -161,8 +168,13 @@ TEST(ScriptedSteps, AStepThatCannotBeDoneFallsShortAndNamesItself)
         steps.playDue(*covered.window, 1);
         EXPECT_EQ(steps.playDue(*covered.window, 3.5), ScriptedSteps::Progress::FellShort);
         EXPECT_EQ(steps.shortfall(), "step 2 (line 2) fell short: nothing within reach showed \"开始\" within 2 s");
-        // The log says what lies over it.
         EXPECT_TRUE(log.contains("a tap on \"开始\" would reach a lumora::UIView at (0, 0, 320 x 80)"));
+
+        auto tap = covered.steps("0 tap-text 开始\n");
+        EXPECT_EQ(tap.playDue(*covered.window, 0), ScriptedSteps::Progress::FellShort);
+        EXPECT_EQ(tap.shortfall(), "step 1 (line 1) fell short: \"开始\" is covered: a tap on it would reach a "
+                                   "lumora::UIView at (0, 0, 320 x 80)");
+        EXPECT_EQ(covered.counter->taps, 0);
     }
 
     StepsWindow screen;
@@ -170,6 +182,42 @@ TEST(ScriptedSteps, AStepThatCannotBeDoneFallsShortAndNamesItself)
     steps.playDue(*screen.window, 30);
     steps.runEnded(30);
     EXPECT_EQ(steps.shortfall(), "step 2 (line 2) fell short: the run ended after 30 s, before it was done");
+}
+
+// Of two views showing the text, a tap goes to the one a finger reaches, though another lies
+// above it in drawing order (covered in its turn).
+TEST(ScriptedSteps, ATapOnTextGoesToTheCopyAFingerReaches)
+{
+    StepsWindow screen;
+    auto hidden = UIButton::buttonWithType(UIButtonTypeCustom);
+    hidden->setFrame(CGRectMake(20, 300, 100, 40));
+    hidden->setTitle("开始", UIControlStateNormal);
+    screen.window->addSubview(hidden);
+    screen.window->addSubview(std::make_shared<UIView>(CGRectMake(0, 280, 320, 100)));
+    auto steps = screen.steps("0 tap-text 开始\n");
+    EXPECT_EQ(steps.playDue(*screen.window, 0), ScriptedSteps::Progress::Finished) << steps.shortfall();
+    EXPECT_EQ(screen.counter->taps, 1);
+}
+
+// A drag given a duration moves the finger with the time that passes and rests it before it
+// lifts: the list under it ends where the finger did, with nothing left to glide on.
+TEST(ScriptedSteps, ADragWithADurationLeavesTheListWhereTheFingerStopped)
+{
+    StepsWindow screen;
+    auto list = std::make_shared<UIScrollView>(CGRectMake(0, 0, 320, 480));
+    list->setContentSize(CGSizeMake(320, 3000));
+    screen.window->addSubview(list);
+    auto steps = screen.steps("0 drag 160 400 160 100 1\n");
+    constexpr double kFrame = 0.016;
+    double now = 0;
+    for (; steps.playDue(*screen.window, now) == ScriptedSteps::Progress::Playing && now < 5; now += kFrame) {
+        Clock::advanceManual(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(kFrame)));
+        if (std::abs(now - 0.5) < kFrame / 2)
+            EXPECT_NEAR(list->contentOffset().y, 150, 10) << "half way after half the time";
+    }
+    EXPECT_NEAR(now, 1, 3 * kFrame) << "the finger lifted once the time was up";
+    RunLoop::main().advance(std::chrono::seconds(3)); // any glide would run now
+    EXPECT_EQ(list->contentOffset().y, 300);
 }
 
 // Every steps file of the demo, and every one that scripts/demo hands to a launch, is there and

@@ -129,6 +129,31 @@ TEST_F(VodWishViewTest, AcceptedRequestIsPaidHeardInTheRoomAndClosesTheScreen)
     EXPECT_FALSE(screen->view()->superview()) << "the room is visible again";
 }
 
+// A request paid for leaves the balance the service holds to the next one's check: 900 coins
+// cover one song of 500, not a second.
+TEST_F(VodWishViewTest, TheNextRequestIsCheckedAgainstWhatTheFirstLeft)
+{
+    service.clearOverrides(); // the user's record tells what the wallet holds
+    service.wallets().set(kViewer, 900);
+    UserInfo::sharedInstance().coin = 900;
+    auto screen = openScreen();
+    VodSongPages& pages = *screen->pages;
+    pages.hvTableViewDidSelectRowAtIndexPath(pages.vodSongListTV->m_tableView.get(), {0, 0});
+    auto dialog = wishOver(*screen->view());
+    ASSERT_TRUE(dialog);
+    dialog->actionCertain(nullptr);
+    ASSERT_TRUE(waitFor([&] { return toast(*dialog) == "点歌成功"; }));
+    EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 400; }));
+
+    auto again = openScreen();
+    again->pages->hvTableViewDidSelectRowAtIndexPath(again->pages->vodSongListTV->m_tableView.get(), {0, 0});
+    EXPECT_FALSE(wishOver(*again->view()));
+    auto shown = alert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title(), "您的星币不足，请先充值");
+    shown->removeFromSuperview();
+}
+
 TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
 {
     struct Case {

@@ -63,25 +63,36 @@ protected:
     std::shared_ptr<LiveChatSession> session = LiveChatSession::create(room);
 };
 
-TEST_F(LiveChatSessionScripted, AnEnterLineNotTakenInTimeIsWrittenAgainOnTheSameConnection)
+// An enter line that the peer is slow to take is waited for once more, never written twice
+// (the room would be entered twice); one still not taken then gives the connection up, and the
+// next connection enters once.
+TEST_F(LiveChatSessionScripted, ALateEnterLineIsWrittenOnceAndWaitedForOnce)
 {
     session->connectHost("127.0.0.1", 9000);
     network.last().holdWrites(true);
-    auto& connection = accept();
-    loop.advance(seconds(LiveChatSession::kEnterTimeout) - 1ms);
-    EXPECT_EQ(commands(connection), std::vector<int>{201});
-    loop.advance(1ms);
-    EXPECT_EQ(commands(connection), (std::vector<int>{201, 201}));
+    auto& late = accept();
     loop.advance(seconds(LiveChatSession::kEnterTimeout));
-    EXPECT_EQ(commands(connection), (std::vector<int>{201, 201, 201}));
-    EXPECT_FALSE(connection.closed());
-    EXPECT_EQ(network.connections().size(), 1u);
-    EXPECT_EQ(session->reConnectCount(), 0);
-
-    // Once the peer takes them the session goes on as entered.
-    connection.completeHeldWrites();
+    EXPECT_EQ(commands(late), std::vector<int>{201});
+    EXPECT_FALSE(late.closed());
+    // Once the peer takes it the session goes on as entered, on the same connection.
+    late.completeHeldWrites();
     loop.runPending();
     EXPECT_TRUE(session->isConnected());
+    EXPECT_EQ(commands(late), std::vector<int>{201});
+    EXPECT_EQ(network.connections().size(), 1u);
+
+    session->leave();
+    session->connectHost("127.0.0.1", 9000);
+    network.last().holdWrites(true);
+    auto& stuck = accept();
+    loop.advance(seconds(LiveChatSession::kEnterPatience) - 1ms);
+    EXPECT_FALSE(stuck.closed());
+    loop.advance(1ms);
+    EXPECT_TRUE(stuck.closed());
+    EXPECT_EQ(commands(stuck), std::vector<int>{201});
+    EXPECT_EQ(session->reConnectCount(), 1);
+    loop.advance(LiveChatSession::kFirstReconnectDelay);
+    EXPECT_EQ(commands(accept()), std::vector<int>{201});
 }
 
 // Each connection of a quiet room is entered and stays up, then drops: never a line received,

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace lumora;
@@ -206,6 +208,40 @@ TEST_F(PlaybackTest, AttemptsOnAFastFailingStreamAreSpacedAndGrow)
     control->playChangeStateMsgType(5, 3);
     RunLoop::main().advance(1s);
     EXPECT_EQ(plays.size(), pauses.size() + 2);
+}
+
+// The same control plays another star, or the room again after a reset: the stream before it
+// leaves no pause, retry count or switch behind, and its pending retry is dropped.
+TEST_F(PlaybackTest, AnotherStarOrAResetRoomStartsThePausesOver)
+{
+    using namespace std::chrono_literals;
+    const std::pair<const char*, std::function<void(LivePlaybackControl&)>> restarts[] = {
+        {"the star changes", [](LivePlaybackControl& c) { c.startPlay(LivePlaybackControl::StreamLow, "L2"); }},
+        {"the room is reset",
+         [](LivePlaybackControl& c) {
+             c.stopPlayer();
+             c.startPlay(LivePlaybackControl::StreamLow, "L2");
+         }},
+    };
+    for (const auto& [name, restart] : restarts) {
+        SCOPED_TRACE(name);
+        enter("L", "H");
+        for (int failure = 0; failure < 7; ++failure) {
+            control->playChangeStateMsgType(5, 3);
+            RunLoop::main().advance(LivePlaybackControl::retryDelay(failure + 1));
+        }
+        control->playChangeStateMsgType(5, 3); // the next attempt waits half a minute
+        plays.clear();
+        LiveInfo::sharedInstance().lowPlayUrl = "L2"; // the new room's information
+        restart(*control);
+        EXPECT_EQ(plays, std::vector<std::string>{"L2@4"}) << "the new stream plays at once";
+        control->playChangeStateMsgType(5, 3);
+        RunLoop::main().advance(1s);
+        EXPECT_EQ(plays, (std::vector<std::string>{"L2@4", "L2@4"})) << "its first retry waits a second";
+        RunLoop::main().advance(1min);
+        EXPECT_EQ(plays.size(), 2u) << "nothing of the old stream plays later";
+        RunLoop::main().discardAll();
+    }
 }
 
 struct TapOnVideo : PlaybackTest {

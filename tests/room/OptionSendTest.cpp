@@ -120,6 +120,8 @@ TEST_F(OptionSendTest, APaidMessageTakesItsPriceAndReachesTheRoom)
         EXPECT_EQ(c.type == OptionSendViewController::BroadcastType ? content["data"]["content"] : content["content"],
                   "主播加油[微笑]");
         EXPECT_EQ(service.wallets().balance(kViewer), 1200 - c.price);
+        EXPECT_TRUE(waitFor([&] { return UserInfo::sharedInstance().coin == double(1200 - c.price); }))
+            << "the balance every screen reads is the service's after the spend";
         ASSERT_TRUE(waitFor([&] { return RADOzozu::settings().lastEventName == c.event; }));
         EXPECT_EQ(RADOzozu::settings().lastEventValue, float(c.price));
         RunLoop::main().advance(seconds(1));
@@ -127,9 +129,11 @@ TEST_F(OptionSendTest, APaidMessageTakesItsPriceAndReachesTheRoom)
     }
 }
 
+// The hub opened from the alert shows the balance the service holds, not the one known before.
 TEST_F(OptionSendTest, AShortBalanceOffersTheRechargeHubAndKeepsTheText)
 {
     service.wallets().set(kViewer, 999);
+    UserInfo::sharedInstance().coin = 1999; // spent elsewhere since the last refresh
     auto watcher = watch();
     auto screen = present(OptionSendViewController::FlyScreenType);
     send(*screen, "飞一个");
@@ -143,7 +147,10 @@ TEST_F(OptionSendTest, AShortBalanceOffersTheRechargeHubAndKeepsTheText)
     RunLoop::main().advance(seconds(1)); // the alert is laid out
     uitest::tap(*uitest::findByText(*alert, "马上充值"));
     RunLoop::main().advance(seconds(1));
-    EXPECT_TRUE(std::dynamic_pointer_cast<LMPayByAllViewController>(screen->presentedViewController()));
+    auto hub = std::dynamic_pointer_cast<LMPayByAllViewController>(screen->presentedViewController());
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(waitFor([&] { return uitest::findByText(*hub->view(), "999.00") != nullptr; }));
+    EXPECT_FALSE(uitest::findByText(*hub->view(), "1999.00"));
 }
 
 TEST_F(OptionSendTest, WhatStopsASendIsShownAndTheScreenStays)
@@ -204,6 +211,27 @@ TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldInChineseAndTheBalanceIsReadAga
             RunLoop::main().advance(seconds(1));
             service.clearOverrides();
         }
+    }
+}
+
+// A tap in the text box keeps the keyboard there or gives it back; a tap beside it takes it away.
+TEST_F(OptionSendTest, ATapInTheTextKeepsOrGivesItTheKeyboard)
+{
+    for (int32_t type : {OptionSendViewController::BroadcastType, OptionSendViewController::FlyScreenType}) {
+        SCOPED_TRACE(type);
+        auto screen = present(type);
+        UITextView& text = *screen->_textView;
+        ASSERT_TRUE(text.isFirstResponder()) << "the screen opens with the keyboard";
+        uitest::tap(text);
+        EXPECT_TRUE(text.isFirstResponder()) << "a tap in the text keeps it";
+        uitest::tapAt(*screen->view(), CGPointMake(160, 400)); // below the send button
+        EXPECT_FALSE(text.isFirstResponder()) << "a tap beside the text takes it";
+        for (int again = 0; again < 2; ++again) {
+            uitest::tap(text);
+            EXPECT_TRUE(text.isFirstResponder()) << "tap " << again;
+        }
+        room->dismissViewControllerAnimated(false);
+        RunLoop::main().advance(seconds(1));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/testing/ViewQuery.h"
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
+#include "service/UserInfoRefresh.h"
 
 #include "tests/shell/app/KeepRender.h"
 
@@ -348,6 +349,25 @@ TEST_F(LeftMenuTest, ARecordArrivingAfterALogoutIsDropped)
     settle();
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
     EXPECT_EQ(PushService::alias(), "");
+}
+
+// The balance refreshed after a spend shows in the menu already open; a refresh answered after
+// its user logged out logs nobody in again.
+TEST_F(LeftMenuTest, TheBalanceRefreshedAfterASpendShowsInTheOpenMenu)
+{
+    logIn("10001", 1280, 0);
+    menu->loginReloadData();
+    ASSERT_EQ(menu->starlabel->text(), "1280.00");
+    service.wallets().set("10001", 780);
+    refreshBalanceAfterSpend();
+    EXPECT_TRUE(waitFor([&] { return menu->starlabel->text() == "780.00"; }));
+
+    const size_t asked = service.requests().size();
+    refreshBalanceAfterSpend();
+    UserInfo::sharedInstance().clear();
+    ASSERT_TRUE(service.waitForRequests(asked + 1, std::chrono::seconds(5)));
+    settle();
+    EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
 }
 
 TEST_F(LeftMenuTest, RepliesWithoutADataObjectChangeNothing)

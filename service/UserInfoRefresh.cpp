@@ -1,4 +1,4 @@
-#include "gifts/UserInfoRefresh.h"
+#include "service/UserInfoRefresh.h"
 
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
@@ -16,7 +16,11 @@ void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshe
         return;
     AppHttpRequest::httpPostRequestWithBlock(
         owner, "", HttpRequestMethod::packageGetUserInfo(user.userId),
-        [refreshed = std::move(refreshed)](const std::optional<std::string>& text, const std::optional<Error>&) {
+        [userId = user.userId, refreshed = std::move(refreshed)](const std::optional<std::string>& text,
+                                                                 const std::optional<Error>&) {
+            const UserInfo& now = UserInfo::sharedInstance();
+            if (!now.isLogin || now.userId != userId)
+                return;
             auto reply = text ? jsonParse(*text) : std::nullopt;
             const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
             if (!data)
@@ -25,4 +29,9 @@ void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshe
             if (refreshed)
                 refreshed();
         });
+}
+
+void refreshBalanceAfterSpend()
+{
+    refreshUserInfo(&UserInfo::sharedInstance(), {});
 }
