@@ -5,6 +5,7 @@
 #include "tests/gifts/ShowRoomHost.h"
 #include "tests/shell/app/KeepRender.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/PaidSendFaults.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "service/LiveInfo.h"
@@ -161,6 +162,27 @@ TEST_F(QivGiftViewTest, TheBalanceDecidesBetweenSendingAndTheRechargeAlert)
             RunLoop::main().advance(seconds(0.5));
         }
         RunLoop::main().advance(seconds(2));
+    }
+}
+
+// The service may have taken a gift whose answer was lost or spoiled: the room is told so in
+// Chinese and the user's record is read again.
+TEST_F(QivGiftViewTest, ASendWhoseAnswerIsLostOrSpoiledIsToldInChineseAndTheBalanceIsReadAgain)
+{
+    for (const PaidSendFault& f : paidSendFaults()) {
+        SCOPED_TRACE(f.name);
+        service.wallets().set(kViewer, 1000);
+        FaultyNetwork network(service, "GiftService.sendGift", f);
+        auto panel = open();
+        UserInfo::sharedInstance().coin = 1000;
+        tapGift(*panel, 102); // 10 coins
+        panel->numLabel().setText("1");
+        uitest::tap(*uitest::findByText(*panel, "赠送"));
+        EXPECT_TRUE(waitFor([&] { return hudOnRoom(f.description); }));
+        EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 990; }));
+        EXPECT_EQ(service.wallets().balance(kViewer), 990) << "taken once";
+        panel->dismissSelf();
+        RunLoop::main().advance(seconds(2.5));
     }
 }
 
