@@ -24,11 +24,20 @@ void PacedBatches::add(std::string item)
     m_waiting.push_back(std::move(item));
     if (m_scheduled)
         return;
-    const auto now = Clock::now();
-    const auto due = m_lastBatch ? std::max(*m_lastBatch + m_interval, now) : now;
+    earn();
+    const auto wait = m_earned >= 1 ? Clock::Duration::zero()
+                                    : std::chrono::ceil<Clock::Duration>(m_interval * (1 - m_earned));
     // Common: the lines keep coming while a scroll view is dragged.
-    RunLoop::main().performAfter(due - now, this, kSelector, [this] { flush(); }, RunLoopMode::Common);
+    RunLoop::main().performAfter(wait, this, kSelector, [this] { flush(); }, RunLoopMode::Common);
     m_scheduled = true;
+}
+
+void PacedBatches::earn()
+{
+    const auto now = Clock::now();
+    m_earned = std::min(kBurst, m_earned + std::chrono::duration<double>(now - m_earnedAt) /
+                                               std::chrono::duration<double>(m_interval));
+    m_earnedAt = now;
 }
 
 void PacedBatches::flush()
@@ -36,7 +45,8 @@ void PacedBatches::flush()
     const auto batch = takeWaiting();
     if (batch.empty())
         return;
-    m_lastBatch = Clock::now();
+    earn();
+    m_earned -= 1;
     m_deliver(batch);
 }
 

@@ -26,9 +26,27 @@ std::ostream& operator<<(std::ostream& out, const Batch& batch)
     return out;
 }
 
-// Items arrive at the times given (ms from the start; equal times share a turn); the batches
-// are what the receiver got, and when.
-TEST(PacedBatches, AtMostOneBatchAnIntervalAndTheFirstAfterAQuietSpellAtOnce)
+// Hands items to a PacedBatches of 100 ms at the times given (ms from the start; equal times
+// share a turn) and notes the batches the receiver got, and when.
+std::vector<Batch> batchesFor(const std::vector<std::pair<int, std::string>>& arrivals)
+{
+    RunLoop::main().discardAll();
+    const auto start = Clock::now();
+    auto sinceStart = [&] { return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()); };
+    std::vector<Batch> got;
+    PacedBatches batches(100ms, [&](const std::deque<std::string>& batch) {
+        got.push_back({sinceStart(), {batch.begin(), batch.end()}});
+    });
+    for (const auto& [atMs, item] : arrivals) {
+        if (atMs > sinceStart()) // a later turn
+            RunLoop::main().advance(std::chrono::milliseconds(atMs - sinceStart()));
+        batches.add(item);
+    }
+    RunLoop::main().advance(1s);
+    return got;
+}
+
+TEST(PacedBatches, ItemsAtAboutThePaceGoAtOnceAndFasterOnesWaitForTheNextBatchEarned)
 {
     struct Case {
         const char* what;
@@ -38,28 +56,36 @@ TEST(PacedBatches, AtMostOneBatchAnIntervalAndTheFirstAfterAQuietSpellAtOnce)
     const Case cases[] = {
         {"one item", {{0, "a"}}, {{0, {"a"}}}},
         {"a burst in one turn", {{0, "a"}, {0, "b"}, {0, "c"}}, {{0, {"a", "b", "c"}}}},
-        {"a steady stream",
-         {{0, "a"}, {30, "b"}, {60, "c"}, {90, "d"}, {120, "e"}, {250, "f"}},
-         {{0, {"a"}}, {100, {"b", "c", "d"}}, {200, {"e"}}, {300, {"f"}}}},
+        {"ten a second", {{0, "a"}, {100, "b"}, {200, "c"}, {300, "d"}}, {{0, {"a"}}, {100, {"b"}}, {200, {"c"}}, {300, {"d"}}}},
+        {"ten a second, unevenly", {{0, "a"}, {105, "b"}, {195, "c"}, {300, "d"}}, {{0, {"a"}}, {105, {"b"}}, {195, {"c"}}, {300, {"d"}}}},
         {"quiet spells between", {{0, "a"}, {150, "b"}, {400, "c"}}, {{0, {"a"}}, {150, {"b"}}, {400, {"c"}}}},
-        {"at the interval's edges", {{0, "a"}, {99, "b"}, {100, "c"}}, {{0, {"a"}}, {100, {"b"}}, {200, {"c"}}}},
+        {"faster, once the burst is spent",
+         {{0, "a"}, {30, "b"}, {60, "c"}, {90, "d"}, {120, "e"}, {250, "f"}},
+         {{0, {"a"}}, {30, {"b"}}, {100, {"c", "d"}}, {200, {"e"}}, {300, {"f"}}}},
     };
-    for (const auto& c : cases) {
-        RunLoop::main().discardAll();
-        const auto start = Clock::now();
-        auto sinceStart = [&] { return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()); };
-        std::vector<Batch> got;
-        PacedBatches batches(100ms, [&](const std::deque<std::string>& batch) {
-            got.push_back({sinceStart(), {batch.begin(), batch.end()}});
-        });
-        for (const auto& [atMs, item] : c.arrivals) {
-            if (atMs > sinceStart()) // a later turn
-                RunLoop::main().advance(std::chrono::milliseconds(atMs - sinceStart()));
-            batches.add(item);
-        }
-        RunLoop::main().advance(1s);
-        EXPECT_EQ(got, c.batches) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(batchesFor(c.arrivals), c.batches) << c.what;
+}
+
+// A thousand items a second for two seconds: about ten batches a second, none later than the
+// pace, and every item once, in order.
+TEST(PacedBatches, AFastStreamGoesInTenBatchesASecondWholeAndInOrder)
+{
+    std::vector<std::pair<int, std::string>> arrivals;
+    for (int ms = 0; ms < 2000; ++ms)
+        arrivals.emplace_back(ms, std::to_string(ms));
+    const auto batches = batchesFor(arrivals);
+    EXPECT_GE(batches.size(), 20u);
+    EXPECT_LE(batches.size(), 20u + size_t(PacedBatches::kBurst));
+    std::vector<std::string> delivered;
+    for (const auto& batch : batches) {
+        EXPECT_LE(batch.atMs - std::stoi(batch.items.front()), 100) << batch;
+        delivered.insert(delivered.end(), batch.items.begin(), batch.items.end());
     }
+    std::vector<std::string> sent;
+    for (const auto& [ms, item] : arrivals)
+        sent.push_back(item);
+    EXPECT_EQ(delivered, sent);
 }
 
 TEST(PacedBatches, AFlushHandsOverAtOnceAndWhatWasTakenBackIsNotHandedOver)
