@@ -25,10 +25,10 @@ public:
 // The room's chat connection: enters the room on every connect, sends a heartbeat line every
 // 25 s, hands each received line to the room, and reconnects after a drop, a few times in a row
 // with a growing delay. An enter line that is not sent in time is waited for once more, then
-// the connection is given up for a new one. Chat written while there is no entered connection waits for the next one, and
-// wakes a session that had stopped reconnecting. Leaving writes the leave line and lets the
-// connection go once what was queued has been sent, within the socket's bound; nothing of it
-// reaches the room after.
+// the connection is given up for a new one. Chat written while there is no entered connection
+// waits for the next one, and wakes a session that had stopped reconnecting. Leaving writes the
+// leave line and lets the connection go once what was queued has been sent, within the socket's
+// bound; nothing of it reaches the room after.
 class LiveChatSession : public lumora::AsyncSocketDelegate, public std::enable_shared_from_this<LiveChatSession> {
 public:
     static constexpr lumora::Clock::Duration kHeartbeatInterval = std::chrono::seconds(25);

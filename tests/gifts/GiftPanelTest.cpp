@@ -14,6 +14,7 @@ using nlohmann::json;
 
 TEST_F(GiftPanelTest, ASentShopGiftIsPaidCountedAndClosesThePanel)
 {
+    service.clearOverrides(); // the user's record tells what the wallet holds
     auto panel = openPanel();
     ASSERT_TRUE(waitFor([&] { return panel->starNumLabel().text() == "1000.00"; })) << "the balance is refreshed";
     pick(*panel, 102); // 10 coins
@@ -27,6 +28,8 @@ TEST_F(GiftPanelTest, ASentShopGiftIsPaidCountedAndClosesThePanel)
     EXPECT_EQ(RADOzozu::settings().lastEventName, "liveroom_gift");
     EXPECT_FLOAT_EQ(RADOzozu::settings().lastEventValue, 100);
     EXPECT_EQ(service.wallets().balance(kViewer), 900);
+    EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 900; }))
+        << "the balance every screen reads follows the spend";
     auto sent = calls("MobileService.GiftService.sendGift");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], json({{"toUserId", "20001"}, {"giftId", "102"}, {"giftNum", "10"}, {"roomId", kRoom}, {"isCustom", "0"}}));
