@@ -55,7 +55,7 @@ protected:
 
 TEST_F(UserCenterViewControllerTest, TheOwnModeShowsTheCurrentUser)
 {
-    service.seedDemoData(); // three messages on the demo user's board
+    service.seedDemoData(); // three messages on the demo user's board, twelve fans and twelve follows
     logIn();
     auto centre = ownCentre();
     EXPECT_EQ(centre->userName->text(), "晚风听歌");
@@ -64,7 +64,7 @@ TEST_F(UserCenterViewControllerTest, TheOwnModeShowsTheCurrentUser)
     EXPECT_EQ(centre->roomCaption->text(), "星币");
     EXPECT_FALSE(centre->intoShowRoom->isUserInteractionEnabled()) << "the coin row opens nothing; its button tops up";
     EXPECT_EQ(centre->myfansnum->text(), "12");
-    EXPECT_EQ(centre->myattentionnum->text(), "8");
+    EXPECT_EQ(centre->myattentionnum->text(), "12");
     EXPECT_EQ(centre->mymessagenum->text(), "3");
     EXPECT_DOUBLE_EQ(centre->richeslevel->frame().size.width,
                      centre->richeslevelbg->frame().size.width * UserInfo::sharedInstance().richProgress());

@@ -1,11 +1,14 @@
 // The gift records read from the service's dictionaries, and the room's catalogue: its order,
 // its fill rules and the replies it refuses.
+#include "gifts/GiftGridLayout.h"
 #include "gifts/GiftInfo.h"
 #include "gifts/GiftMallInfo.h"
 #include "gifts/GiftMsgInfo.h"
 #include "gifts/MyGiftInfo.h"
 
 #include <nlohmann/json.hpp>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,35 @@ TEST_F(GiftCatalogueTest, AReplyIsAppliedOnceAndOnlyToTheVisitItWasAskedIn)
     EXPECT_FALSE(mall.addCatalogue({{"category", {category(1, 1, "热门")}}, {"list", "none"}}, "60002", mall.generation()));
     EXPECT_EQ(mall.arrGiftCategory.size(), 1u) << "categories of a reply without a gift list still count";
     EXPECT_TRUE(mall.arrGift.empty());
+}
+
+TEST(GiftGridLayout, EachCategoryBeginsARowAndEveryGiftHasOnePlace)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> counts;
+        int gifts;
+        int rows;
+        std::vector<int> firstRows; // of each category, then of one past them
+        std::vector<int> rowCategories;
+    } cases[] = {
+        {"the stand-in's catalogue", {2, 2, 1}, 5, 3, {0, 1, 2, 3}, {0, 1, 2}},
+        {"a long category, an empty one", {4, 0, 2}, 6, 3, {0, 2, 2, 3}, {0, 0, 2}},
+        {"gifts past the counts", {1}, 3, 2, {0, 2}, {0, -1}},
+        {"no categories", {}, 4, 2, {2}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        GiftGridLayout layout(c.counts, c.gifts, 3);
+        ASSERT_EQ(layout.rows(), c.rows) << c.what;
+        for (size_t k = 0; k < c.firstRows.size(); ++k)
+            EXPECT_EQ(layout.firstRowOf(k), c.firstRows[k]) << c.what << " category " << k;
+        for (int row = 0; row < c.rows; ++row)
+            EXPECT_EQ(layout.categoryOf(row), c.rowCategories[row]) << c.what << " row " << row;
+        for (int gift = 0; gift < c.gifts; ++gift)
+            EXPECT_EQ(layout.giftAt(layout.rowOf(gift), layout.columnOf(gift)), gift) << c.what << " gift " << gift;
+        EXPECT_EQ(layout.rowOf(c.gifts), -1) << c.what;
+        EXPECT_EQ(layout.giftAt(c.rows, 0), -1) << c.what;
+    }
 }
 
 TEST(GiftRecords, ReadTheirDictionariesTolerantly)

@@ -152,6 +152,7 @@ TEST_F(StandinAccountsTest, TheDemosFollowsAndFansAreTheOnesItsCountsAndItsFollo
     EXPECT_EQ(record["fansCount"], fans.size());
     EXPECT_FALSE(fans.empty());
     EXPECT_EQ(follows, followTab);
+    ASSERT_FALSE(follows.empty());
     const json star = call("MobileService.UserService.getUserTotalInfo", {{"userId", follows.front()}}, session)["data"];
     EXPECT_EQ(star["isFollow"], 1);
 }
