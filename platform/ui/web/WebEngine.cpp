@@ -114,11 +114,16 @@ void startSharedWebProcess()
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(processAnchor),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_web_view_load_html(processAnchor, "", "about:blank");
-    // Related views share the anchor's user content too.
+    // Related views share the anchor's user content too, so it is given once, here.
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(processAnchor);
     WebKitUserScript* script = webkit_user_script_new(stopScriptLinks().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(processAnchor), script);
+    webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
+    WebKitUserStyleSheet* noScrollBars = webkit_user_style_sheet_new(
+        kNoPageScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content, noScrollBars);
+    webkit_user_style_sheet_unref(noScrollBars);
 }
 
 bool g_startCalled = false;
@@ -178,12 +183,7 @@ WebKitWebView* newPageView()
 {
     if (!start())
         return nullptr;
-    WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(processAnchor));
-    WebKitUserStyleSheet* noScrollBars = webkit_user_style_sheet_new(
-        kNoPageScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(webkit_web_view_get_user_content_manager(view), noScrollBars);
-    webkit_user_style_sheet_unref(noScrollBars);
-    return view;
+    return WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(processAnchor));
 }
 
 } // namespace lumora::WebEngine
