@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/WriteRetry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,11 @@ void remember(const std::string& userName)
     auto list = names();
     std::erase(list, userName);
     list.insert(list.begin(), userName);
-    lumora::PropertyList::write(path(), nlohmann::json(list));
+    // The names offered at the next login: a write the disk refuses is told and made again.
+    const auto file = path();
+    const auto stored = nlohmann::json(list);
+    lumora::WriteRetry::note(file, lumora::PropertyList::write(file, stored),
+                             [file, stored] { return lumora::PropertyList::write(file, stored); });
 }
 
 } // namespace LoginHistory
