@@ -161,8 +161,7 @@ void PayByAppStore::helperNotified(const Notification& note)
         hideOverlay();
     } else if (name == ProductPurchased) {
         checkRestoreStatus();
-        HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
-                                             std::static_pointer_cast<PayByAppStore>(shared_from_this()));
+        readBalanceAgain();
         alert("购买星币成功!");
     } else if (name == ProductRepeatPurchased) {
         checkRestoreStatus();
@@ -172,6 +171,8 @@ void PayByAppStore::helperNotified(const Notification& note)
         alert("请不要提交非法的交易!");
     } else if (name == ProductShouldBeRestored) {
         checkRestoreStatus();
+        // The service may have credited the coins though its answer was lost or spoiled.
+        readBalanceAgain();
         alert("网络或服务器异常需要点击恢复按钮");
     } else if (name == ProductErrorNotRestored) {
         hideOverlay();
@@ -187,6 +188,12 @@ void PayByAppStore::helperNotified(const Notification& note)
         if (!error || error->code != SKErrorPaymentCancelled)
             alert("Error!", error ? error->description() : std::string(), "OK");
     }
+}
+
+void PayByAppStore::readBalanceAgain()
+{
+    HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
+                                         std::static_pointer_cast<PayByAppStore>(shared_from_this()));
 }
 
 void PayByAppStore::GetUserInfoFinish(int32_t status, const std::string&)

@@ -63,6 +63,8 @@ public:
 private:
     // The user record's balance, as every screen shows it.
     void showBalance();
+    // Asks the service for the user record, whose balance then shows.
+    void readBalanceAgain();
     void build();
     void observeHelper();
     void helperNotified(const lumora::Notification& note);
