@@ -10,6 +10,7 @@
 #include "recharge/LumoraIAPHelper.h"
 #include "recharge/RechargeLook.h"
 #include "service/HttpResponseParseMethod.h"
+#include "service/UserInfoRefresh.h"
 #include "service/UserInfo.h"
 
 using namespace lumora;
@@ -161,7 +162,8 @@ void PayByAppStore::helperNotified(const Notification& note)
         hideOverlay();
     } else if (name == ProductPurchased) {
         checkRestoreStatus();
-        readBalanceAgain();
+        HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
+                                             std::static_pointer_cast<PayByAppStore>(shared_from_this()));
         alert("购买星币成功!");
     } else if (name == ProductRepeatPurchased) {
         checkRestoreStatus();
@@ -192,8 +194,7 @@ void PayByAppStore::helperNotified(const Notification& note)
 
 void PayByAppStore::readBalanceAgain()
 {
-    HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
-                                         std::static_pointer_cast<PayByAppStore>(shared_from_this()));
+    refreshUserInfo(this, [panel = std::static_pointer_cast<PayByAppStore>(shared_from_this())] { panel->showBalance(); });
 }
 
 void PayByAppStore::GetUserInfoFinish(int32_t status, const std::string&)

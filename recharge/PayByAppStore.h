@@ -63,7 +63,8 @@ public:
 private:
     // The user record's balance, as every screen shows it.
     void showBalance();
-    // Asks the service for the user record, whose balance then shows.
+    // Asks the service for the user record, whose balance then shows; an answer that comes
+    // after another user logged in is dropped.
     void readBalanceAgain();
     void build();
     void observeHelper();
