@@ -64,12 +64,22 @@ void serveOne(int peer, const std::function<void(const std::string&)>& open)
 
 std::filesystem::path socketFile(const std::filesystem::path& home) { return home / "lumora.socket"; }
 
+namespace {
+
+// A new socket, and the address of the home's: -1 when the path is too long for an address.
+int socketFor(const std::filesystem::path& home, sockaddr_un& address)
+{
+    if (!addressOf(socketFile(home), address))
+        return -1;
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+} // namespace
+
 bool serve(const std::filesystem::path& home, std::function<void(const std::string&)> open)
 {
     sockaddr_un address;
-    if (!addressOf(socketFile(home), address))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socketFor(home, address);
     if (fd < 0)
         return false;
     // One left by a process that ended without removing it; the home's lock says none runs.
@@ -94,9 +104,7 @@ bool serve(const std::filesystem::path& home, std::function<void(const std::stri
 bool send(const std::filesystem::path& home, const std::string& link)
 {
     sockaddr_un address;
-    if (!addressOf(socketFile(home), address))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socketFor(home, address);
     if (fd < 0)
         return false;
     limitWaits(fd);
