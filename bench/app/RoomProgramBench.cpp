@@ -46,6 +46,19 @@ constexpr const char* kGuideSteps = "1.5 drag 300 300 20 300\n3.0 drag 300 300 2
 // of the home list (room 60001).
 constexpr const char* kRoomSteps = "9.0 tap 56 250\n";
 
+// The folders and plain files under `from`, without the socket the ended program left there.
+void copyFilesAndFolders(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+        const auto target = to / std::filesystem::relative(entry.path(), from);
+        if (entry.is_directory())
+            std::filesystem::create_directories(target);
+        else if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), target);
+    }
+}
+
 // A program with its X server: where its CPU and memory are read.
 struct Measured {
     pid_t program = -1;
@@ -97,7 +110,7 @@ struct Stage : ProgramHosts {
     {
         const auto home = folder / "home";
         std::filesystem::remove_all(home);
-        std::filesystem::copy(folder / "first-home", home, std::filesystem::copy_options::recursive);
+        copyFilesAndFolders(folder / "first-home", home);
         const auto stepsFile = folder / "room.steps";
         std::ofstream(stepsFile) << kRoomSteps;
         measured.display = startXvfb();
