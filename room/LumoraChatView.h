@@ -14,14 +14,18 @@
 // is the service's own and may only ever show one of the three chat pages. Messages reach it as
 // JSON text through its script function run, as a single-quoted literal; those that come
 // while it loads are kept and handed over, in order, once it has loaded. The loaded page gets
-// its messages in one script at most every kChatPace, whatever the rate they come at: each
-// script makes the page scroll and repaint, which costs the same for one line or fifty. The
-// first message after a quiet spell goes at the end of its turn.
+// its messages in one script about every kChatPace: each script makes the page scroll and
+// repaint, which costs about the same for one line or fifty, so a busy room's lines go up
+// together a few times a second. The first message after a quiet spell goes at the end of its
+// turn, and a flood goes every kFloodGap in batches of at least kFloodBatch, so that no line
+// waits long however fast they come.
 class LumoraChatView : public lumora::UIView, public lumora::UIWebViewDelegate {
 public:
     // Messages kept for a page that has not loaded yet; beyond this the oldest go first.
     static constexpr size_t kMostPendingMessages = 200;
-    static constexpr auto kChatPace = std::chrono::milliseconds(100);
+    static constexpr auto kChatPace = std::chrono::milliseconds(300);
+    static constexpr size_t kFloodBatch = 30;
+    static constexpr auto kFloodGap = std::chrono::milliseconds(50);
 
     // The room's page: the web view at the top left, screen-wide, 75 points shorter than the frame.
     static std::shared_ptr<LumoraChatView> initWithFrame(const lumora::CGRect& frame, bool isPublicChat);
@@ -60,5 +64,6 @@ private:
     bool m_isPublicChat = true;
     bool m_isLoadFinished = false;
     std::deque<std::string> m_pending;
-    PacedBatches m_batches{kChatPace, [this](const std::deque<std::string>& batch) { runOnPage(batch); }};
+    PacedBatches m_batches{kChatPace, [this](const std::deque<std::string>& batch) { runOnPage(batch); },
+                           {kFloodBatch, kFloodGap}};
 };

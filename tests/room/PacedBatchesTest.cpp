@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,17 +27,17 @@ std::ostream& operator<<(std::ostream& out, const Batch& batch)
     return out;
 }
 
-// Hands items to a PacedBatches of 100 ms at the times given (ms from the start; equal times
-// share a turn) and notes the batches the receiver got, and when.
-std::vector<Batch> batchesFor(const std::vector<std::pair<int, std::string>>& arrivals)
+// Hands items to a PacedBatches of 100 ms (with `flood` when given) at the times given (ms from
+// the start; equal times share a turn) and notes the batches the receiver got, and when.
+std::vector<Batch> batchesFor(const std::vector<std::pair<int, std::string>>& arrivals,
+                              std::optional<PacedBatches::Flood> flood = std::nullopt)
 {
     RunLoop::main().discardAll();
     const auto start = Clock::now();
     auto sinceStart = [&] { return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()); };
     std::vector<Batch> got;
-    PacedBatches batches(100ms, [&](const std::deque<std::string>& batch) {
-        got.push_back({sinceStart(), {batch.begin(), batch.end()}});
-    });
+    auto note = [&](const std::deque<std::string>& batch) { got.push_back({sinceStart(), {batch.begin(), batch.end()}}); };
+    PacedBatches batches = flood ? PacedBatches(100ms, note, *flood) : PacedBatches(100ms, note);
     for (const auto& [atMs, item] : arrivals) {
         if (atMs > sinceStart()) // a later turn
             RunLoop::main().advance(std::chrono::milliseconds(atMs - sinceStart()));
@@ -86,6 +87,33 @@ TEST(PacedBatches, AFastStreamGoesInTenBatchesASecondWholeAndInOrder)
     for (const auto& [ms, item] : arrivals)
         sent.push_back(item);
     EXPECT_EQ(delivered, sent);
+}
+
+// Past 30 waiting, items go every 20 ms instead of every 100: none in the flood waits longer
+// than that and each batch after the burst's two is full. The flood's tail and anything soon after
+// it wait one interval at most, and after a quiet spell an item goes at once again.
+TEST(PacedBatches, AFloodGoesInFullBatchesAtItsOwnGapAndThePaceResumesAfterIt)
+{
+    std::vector<std::pair<int, std::string>> arrivals, sent;
+    for (int ms = 0; ms < 1000; ++ms)
+        arrivals.emplace_back(ms, std::to_string(ms));
+    arrivals.emplace_back(1010, "1010");
+    arrivals.emplace_back(3000, "3000");
+    const auto batches = batchesFor(arrivals, PacedBatches::Flood{30, 20ms});
+    std::vector<std::string> delivered;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const auto& batch = batches[i];
+        const int waited = batch.atMs - std::stoi(batch.items.front());
+        EXPECT_LE(waited, batch.atMs < 970 ? 30 : 100) << batch;
+        if (i >= size_t(PacedBatches::kBurst) && batch.atMs < 970)
+            EXPECT_GE(batch.items.size(), 30u) << batch;
+        delivered.insert(delivered.end(), batch.items.begin(), batch.items.end());
+    }
+    std::vector<std::string> expected;
+    for (const auto& [ms, item] : arrivals)
+        expected.push_back(item);
+    EXPECT_EQ(delivered, expected);
+    EXPECT_EQ(batches.back(), (Batch{3000, {"3000"}}));
 }
 
 TEST(PacedBatches, AFlushHandsOverAtOnceAndWhatWasTakenBackIsNotHandedOver)
