@@ -77,6 +77,11 @@ WebKitWebContext* homeContext = nullptr;
 
 void configureWebKit()
 {
+    // Pages are drawn in software into memory the web view copies from (see below), so the
+    // engine's GPU buffer path is never used; set up, it still gives this process a GL context
+    // of its own (on the CPU where there is no GPU), and a room's chat page then costs more.
+    // A value the user set stays.
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     WebKitWebContext* context = homeContext = contextOfTheHome();
     // The sandbox cannot set up its namespaces as root (containers, CI).
     if (geteuid() == 0)
