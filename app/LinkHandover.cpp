@@ -101,6 +101,8 @@ bool serve(const std::filesystem::path& home, std::function<void(const std::stri
     return true;
 }
 
+void stopServing(const std::filesystem::path& home) { ::unlink(socketFile(home).c_str()); }
+
 bool send(const std::filesystem::path& home, const std::string& link)
 {
     sockaddr_un address;

@@ -36,9 +36,8 @@ void prepareThePlayersDrawing()
 
 // Holds the home for this process, or says why it cannot and answers the exit status. A link
 // for a home in use is handed to the program running there.
-std::optional<int> holdTheHome(const lumora::AppOptions& options)
+std::optional<int> holdTheHome(const lumora::AppOptions& options, const std::filesystem::path& home)
 {
-    const auto home = options.home.empty() ? lumora::AppFolders::home() : options.home;
     const bool windowed = !lumora::AppRunner::headlessFor(options);
     const auto lock = lumora::HomeLock::take(home);
     if (lock.outcome() == lumora::HomeLock::Outcome::Failed) {
@@ -77,7 +76,8 @@ int main(int argc, char** argv)
     // What the program makes (the home's folders and files, the web engine's stores, the
     // screens and the log) is the user's alone: it holds a stored login and purchases.
     ::umask(077);
-    if (auto status = holdTheHome(options))
+    const auto home = options.home.empty() ? lumora::AppFolders::home() : options.home;
+    if (auto status = holdTheHome(options, home))
         return *status;
     lumora::AppRunner runner(options);
     if (auto problem = runner.prepare()) {
@@ -99,6 +99,7 @@ int main(int argc, char** argv)
     // The statistics agent gets its last second here, while everything it uses is alive; a
     // post that still hangs then is given up, its record kept for the next launch.
     const bool statisticsEnded = BackgroundWorker::finish();
+    lumora::LinkHandover::stopServing(home);
     // A quit while the splash shows waits for the GL set-up above to end: the GL library must not
     // be working on another thread while the process tears it down.
     VideoOutput::prepareDrawing();

@@ -77,6 +77,7 @@ TEST(HomeFolder, ASecondLaunchOnAHomeInUseSaysSoAndHandsOverItsLink)
     auto ended = waitForProgram(first, kProgramTime);
     ASSERT_TRUE(ended.exited);
     EXPECT_EQ(ended.status, 0) << "the first program's steps wait for the handed link";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(home / "lumora.socket"))) << "an orderly end takes its socket away";
 
     auto later = lumora::testkit::runProgram(LUMORA_PROGRAM,
                                              {"--headless", "--web-root", service.webRoot(), "--home", home.string(),
