@@ -7,6 +7,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
+#include "service/PaidSend.h"
 #include "shell/ui/LoginRefresh.h"
 
 #include <memory>
@@ -102,6 +103,10 @@ private:
     void startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                           const std::string& roomId, int categoryId);
     void startAsyncRequestLuckyBox(const std::string& roomId);
+    // A catalogue gift whose answer was lost, once the balance told what became of it.
+    void mallGiftSettled(const PaidSend::Settled& settled, const std::string& roomId, int categoryId);
+    // A catalogue gift the service took: counted, the storage to load again, then sendSucceeded.
+    void mallGiftSent(const std::string& roomId, int categoryId);
     // After a successful send: the lucky box of a lucky-box gift, then the panel closes.
     void sendSucceeded(const std::string& roomId, int categoryId);
     // "您的星币不足，请先充值", whose "马上充值" asks the delegate to recharge.

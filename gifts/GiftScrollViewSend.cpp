@@ -5,10 +5,13 @@
 #include "gifts/ServiceFailureText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/UIWindow.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/PaidSend.h"
 #include "service/UserInfoRefresh.h"
+#include "shell/ui/LMProgressHUD.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -25,7 +28,6 @@ bool succeeded(const std::optional<std::string>& text)
     return reply && reply->is_object() && jsonInt(*reply, "status") == 1;
 }
 
-
 } // namespace
 
 void GiftScrollView::sendGift(int count, const std::optional<std::string>& receiver, const std::string& roomId)
@@ -33,6 +35,11 @@ void GiftScrollView::sendGift(int count, const std::optional<std::string>& recei
     if (!Reachability::isReachable()) {
         m_secondAivLoading->stopAnimating();
         showMessage("网络不可用，请检查！");
+        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+        return;
+    }
+    if (PaidSend::anySettling()) {
+        showMessage(PaidSend::kStillSettling);
         NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
         return;
     }
@@ -69,13 +76,21 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
                                                    const std::string& roomId, int categoryId)
 {
     m_aivLoadingView->setHidden(false);
+    const PaidSend spend(m_sendGiftTotalPrice);
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
-        [self = self(), roomId, categoryId](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        [self = self(), roomId, categoryId, spend](const std::optional<std::string>& text,
+                                                   const std::optional<Error>& error) {
             self->m_aivLoadingView->setHidden(true);
+            if (!text && error && PaidSend::mayHaveBeenTaken(*error)) {
+                // The send button stays off until the balance tells what became of the gift.
+                spend.settle(*error, [self, roomId, categoryId](const PaidSend::Settled& settled) {
+                    self->mallGiftSettled(settled, roomId, categoryId);
+                });
+                return;
+            }
             if (!text) {
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-                // The service may have taken the coins though no answer came: show what it holds.
                 self->startAsyncRequestUserInfo();
                 std::string description = error ? error->description() : std::string();
                 if (description.find(kShortOfCoins) != std::string::npos) {
@@ -90,11 +105,32 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
                 return;
             }
             refreshBalanceAfterSpend();
-            RADOzozu::postEvent(kEventName, self->m_sendGiftTotalPrice);
-            self->m_arrMyGift.clear();
-            self->m_rightTableView->reloadData();
-            self->sendSucceeded(roomId, categoryId);
+            self->mallGiftSent(roomId, categoryId);
         });
+}
+
+void GiftScrollView::mallGiftSettled(const PaidSend::Settled& settled, const std::string& roomId, int categoryId)
+{
+    if (auto d = delegate())
+        d->updateCoin();
+    if (settled.outcome == PaidSend::Outcome::Taken) {
+        // Over the room, since the panel closes as after any send.
+        if (auto w = window())
+            LMProgressHUD::showMessage(settled.message, *w, {});
+        mallGiftSent(roomId, categoryId);
+        return;
+    }
+    showMessage(settled.message);
+    if (settled.mayResend())
+        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+}
+
+void GiftScrollView::mallGiftSent(const std::string& roomId, int categoryId)
+{
+    RADOzozu::postEvent(kEventName, m_sendGiftTotalPrice);
+    m_arrMyGift.clear();
+    m_rightTableView->reloadData();
+    sendSucceeded(roomId, categoryId);
 }
 
 void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,

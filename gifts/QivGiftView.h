@@ -55,8 +55,9 @@ public:
     void dismissSelf();
 
     void startAsyncRequestData();
+    // `price` is what the send costs, all of the count.
     void startAsyncRequestSendMallGift(int giftId, int num, const std::optional<std::string>& receiver,
-                                       const std::optional<std::string>& roomId, int categoryId);
+                                       const std::optional<std::string>& roomId, int categoryId, double price);
     void startAsyncRequestLuckyBox(const std::optional<std::string>& roomId);
     void startAsyncRequestUserInfo();
 

@@ -9,6 +9,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/LiveInfo.h"
+#include "service/PaidSend.h"
 #include "service/UserInfo.h"
 #include "shell/ui/LoadingView.h"
 
@@ -70,14 +71,20 @@ void QivGiftView::sendGift()
     const MyGiftInfo& gift = *_giftList[_curSelectedItem];
     const int count = intValue(_numLabel->text());
     // In 64 bits, so that no count and price wrap round.
-    if (static_cast<long long>(count) * gift.price > UserInfo::sharedInstance().coin) {
+    const long long price = static_cast<long long>(count) * gift.price;
+    if (price > UserInfo::sharedInstance().coin) {
         showLowBalanceAlert(self());
         return;
     }
     if (superview())
         m_sentFrom = superview()->weak_from_this();
+    // The panel closes at once, so a send whose answer was lost holds the next one back here.
+    if (PaidSend::anySettling()) {
+        showSendMessage(PaidSend::kStillSettling);
+        return;
+    }
     const LiveInfo& live = LiveInfo::sharedInstance();
-    startAsyncRequestSendMallGift(gift.giftId, count, live.starUserId, live.roomId, gift.categoryId);
+    startAsyncRequestSendMallGift(gift.giftId, count, live.starUserId, live.roomId, gift.categoryId, double(price));
     dismissSelf();
 }
 
@@ -88,19 +95,29 @@ void QivGiftView::showSendMessage(const std::string& text)
 }
 
 void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::optional<std::string>& receiver,
-                                                const std::optional<std::string>& roomId, int categoryId)
+                                                const std::optional<std::string>& roomId, int categoryId, double price)
 {
     if (!Reachability::isReachable()) {
         LoadingView::hideLoadingView(*_giftTableView);
         showSendMessage(kQivNoNetwork);
         return;
     }
+    const PaidSend spend(price);
     AppHttpRequest::httpPostRequestWithBlock(
         this, "MServices.php", HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), num, roomId, false),
-        [self = self(), roomId, categoryId](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        [self = self(), roomId, categoryId, spend](const std::optional<std::string>& text,
+                                                   const std::optional<Error>& error) {
+            if (!text && error && PaidSend::mayHaveBeenTaken(*error)) {
+                spend.settle(*error, [self, roomId, categoryId](const PaidSend::Settled& settled) {
+                    self->updateCoin();
+                    self->showSendMessage(settled.message);
+                    if (settled.outcome == PaidSend::Outcome::Taken && categoryId == kLuckyBoxCategory)
+                        self->startAsyncRequestLuckyBox(roomId);
+                });
+                return;
+            }
             if (!text) {
                 self->showSendMessage(serviceFailureText(error));
-                // The service may have taken the coins though no answer came: show what it holds.
                 self->startAsyncRequestUserInfo();
                 return;
             }

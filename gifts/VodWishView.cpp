@@ -15,6 +15,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/PaidSend.h"
 #include "service/UserInfoRefresh.h"
 #include "shell/ui/StarIsLive.h"
 #include "stats/RADOzozu.h"
@@ -202,19 +203,35 @@ void VodWishView::startAsyncRequestChooseSong()
         isRequestData = false;
         return;
     }
+    if (PaidSend::anySettling()) {
+        showMessage(PaidSend::kStillSettling);
+        isRequestData = false;
+        return;
+    }
     const RequestedSong song = requestedSong(m_curItem);
     const std::string wish = trimWhitespaceAndNewlines(m_msgTextView->text());
+    const PaidSend spend(vodSongPrice);
     AppHttpRequest::httpPostRequestWithBlock(
         this, "",
         HttpRequestMethod::packageChooseSong(curStarItem.userId, song.songName, song.hash, wish, song.singerName),
-        [self = self()](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        [self = self(), spend](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            if (!text && error && PaidSend::mayHaveBeenTaken(*error)) {
+                // The dialog takes no second request until the balance tells what became of this one.
+                spend.settle(*error, [self](const PaidSend::Settled& settled) {
+                    self->hideAivLoadingView();
+                    if (settled.outcome == PaidSend::Outcome::Taken)
+                        return self->songChosen(settled.message);
+                    self->isRequestData = !settled.mayResend();
+                    self->showMessage(settled.message);
+                });
+                return;
+            }
             self->isRequestData = false;
             self->hideAivLoadingView();
             if (!text) {
-                const std::string failure = serviceRefusalText(error);
+                const std::string failure = serviceFailureText(error);
                 self->showMessage(failure == "你当前星币不足。" ? "您的星币不足，请先充值" : failure);
-                // Refused for want of coins, or unanswered though the service may have taken them.
-                refreshBalanceAfterSpend();
+                refreshBalanceAfterSpend(); // refused for want of coins: the balance is stale
                 return;
             }
             auto reply = jsonParse(*text);
@@ -223,9 +240,15 @@ void VodWishView::startAsyncRequestChooseSong()
                 return;
             }
             refreshBalanceAfterSpend();
-            RADOzozu::postEvent("liveroom_vod", self->vodSongPrice);
-            self->showMessage("点歌成功", 0, self);
+            self->songChosen("点歌成功");
         });
+}
+
+void VodWishView::songChosen(const std::string& message)
+{
+    isRequestData = false;
+    RADOzozu::postEvent("liveroom_vod", vodSongPrice);
+    showMessage(message, 0, self());
 }
 
 void VodWishView::hudWasHidden(ProgressHUD*)

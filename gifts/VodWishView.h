@@ -58,6 +58,8 @@ private:
     void build();
     void showPlaceholder(bool shown);
     void tooLong() { showMessage(kTooLong, -40); }
+    // The service took the song: `message` shows, then the dialog leaves.
+    void songChosen(const std::string& message);
     std::shared_ptr<VodWishView> self() { return std::static_pointer_cast<VodWishView>(shared_from_this()); }
 
     std::weak_ptr<VodWishRechargeDelegate> m_recharge_delegate;

@@ -83,7 +83,7 @@ void OptionSendViewController::setup()
     const bool broadcast = vcType == BroadcastType;
     _sendBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     _sendBtn->setFrame(CGRectMake(15, textFrame->frame().maxY() + 15, 290, 42));
-    _sendBtn->setTitle(broadcast ? "广播 (价格500星币)" : "飞屏 (价格1000星币)", UIControlStateNormal);
+    _sendBtn->setTitle((broadcast ? "广播 (价格" : "飞屏 (价格") + std::to_string(price()) + "星币)", UIControlStateNormal);
     _sendBtn->setBackgroundImage(BundleImage::named(broadcast ? "broadcast_send_normal" : "send_flyScreen_normal"),
                                  UIControlStateNormal);
     _sendBtn->setBackgroundImage(BundleImage::named(broadcast ? "broadcast_send_pressed" : "send_flyScreen_pressed"),

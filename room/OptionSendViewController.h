@@ -4,6 +4,7 @@
 #include "platform/ui/UIGestureRecognizerDelegate.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UITextViewDelegate.h"
+#include "service/PaidSend.h"
 #include "shell/ui/EmojiBoardView.h"
 #include "shell/ui/RootViewController.h"
 
@@ -30,6 +31,8 @@ public:
     enum Type : int32_t { BroadcastType = 0, FlyScreenType = 1 };
     // The service's refusal when the sender's coins do not cover the price.
     static constexpr const char* kShortOfCoins = "你当前星币不足。";
+    static constexpr int kBroadcastPrice = 500;
+    static constexpr int kFlyScreenPrice = 1000;
 
     explicit OptionSendViewController(int32_t type) : vcType(type) {}
     static std::shared_ptr<OptionSendViewController> initWithType(int32_t type)
@@ -39,6 +42,8 @@ public:
 
     const int32_t vcType;
     int32_t wordCount = 40;
+    // The coins the message costs.
+    int price() const { return vcType == BroadcastType ? kBroadcastPrice : kFlyScreenPrice; }
 
     const std::string& startId() const { return _startId; }
     void setStartId(std::string starUserId) { _startId = std::move(starUserId); }
@@ -66,6 +71,8 @@ public:
     void emojiBoardView(EmojiBoardView* board, lumora::UIButton* sendButton) override { clickSendBtn(nullptr); }
     void alertViewClickedButtonAtIndex(lumora::UIAlertView* alertView, int buttonIndex) override;
     bool gestureRecognizerShouldReceiveTouch(lumora::UIGestureRecognizer* recognizer, lumora::UITouch* touch) override;
+    // The message that a send whose answer was lost went through has gone: the screen closes.
+    void hudWasHidden(lumora::ProgressHUD* hud) override;
 
     std::shared_ptr<lumora::UITextView> _textView;
     std::shared_ptr<lumora::UIButton> _emojiBtn;
@@ -83,6 +90,9 @@ private:
     void setText(const std::string& text);
     void moveEmojiBoard(bool up);
     void sendFinished(const std::optional<std::string>& reply, const std::optional<lumora::Error>& error);
+    // A send whose answer was lost, once the balance told what became of it.
+    void sendSettled(const PaidSend::Settled& settled);
+    void postSentEvent();
     void showRechargeAlert();
 
     std::string _startId;

@@ -7,7 +7,9 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/PaidSend.h"
 #include "service/UserInfoRefresh.h"
+#include "shell/ui/LMProgressHUD.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,8 @@ using namespace lumora;
 
 void OptionSendViewController::clickSendBtn(UIButton*)
 {
+    if (!_sendBtn->isEnabled())
+        return; // the keyboard's and the emoji board's send keys come here too
     _textView->resignFirstResponder();
     hideEmojiBoardView();
     showAivLoadingView();
@@ -29,10 +33,23 @@ void OptionSendViewController::clickSendBtn(UIButton*)
         showMessage("网络不可用，请检查！");
         return;
     }
+    if (PaidSend::anySettling()) {
+        showMessage(PaidSend::kStillSettling);
+        return;
+    }
     const Parameters call = vcType == BroadcastType ? HttpRequestMethod::packageAddRoomBroadcast(_startId, content)
                                                     : HttpRequestMethod::packageFlyScreen(_startId, _roomId, content);
+    // Off until the answer, or what became of a lost one, is known.
+    _sendBtn->setEnabled(false);
     AppHttpRequest::httpPostRequestWithBlock(
-        this, "", call, [self = self()](const std::optional<std::string>& reply, const std::optional<Error>& error) {
+        this, "", call,
+        [self = self(), spend = PaidSend(price())](const std::optional<std::string>& reply,
+                                                   const std::optional<Error>& error) {
+            if (!reply && error && PaidSend::mayHaveBeenTaken(*error)) {
+                spend.settle(*error, [self](const PaidSend::Settled& settled) { self->sendSettled(settled); });
+                return;
+            }
+            self->_sendBtn->setEnabled(true);
             self->sendFinished(reply, error);
         });
 }
@@ -41,8 +58,7 @@ void OptionSendViewController::sendFinished(const std::optional<std::string>& re
 {
     hideAivLoadingView();
     if (!reply) {
-        // Refused for want of coins, or unanswered though the service may have taken them.
-        refreshBalanceAfterSpend();
+        refreshBalanceAfterSpend(); // refused for want of coins: the balance is stale
         const std::string description = error ? error->description() : std::string();
         if (description.empty())
             showMessage("网络连接超时！");
@@ -60,9 +76,30 @@ void OptionSendViewController::sendFinished(const std::optional<std::string>& re
         return;
     }
     refreshBalanceAfterSpend();
-    const bool broadcast = vcType == BroadcastType;
-    RADOzozu::postEvent(broadcast ? "liveroom_broadcast" : "liveroom_flyscreen", broadcast ? 500.0f : 1000.0f);
+    postSentEvent();
     dismissViewControllerAnimated(true);
+}
+
+void OptionSendViewController::sendSettled(const PaidSend::Settled& settled)
+{
+    hideAivLoadingView();
+    if (settled.outcome != PaidSend::Outcome::Taken) {
+        _sendBtn->setEnabled(settled.mayResend());
+        showMessage(settled.message);
+        return;
+    }
+    // As after a send answered: the text is gone and the screen closes, once the user has read why.
+    setText("");
+    postSentEvent();
+    LMProgressHUD::showMessage(settled.message, *view(), 0, std::static_pointer_cast<ProgressHUDDelegate>(self()));
+}
+
+void OptionSendViewController::hudWasHidden(ProgressHUD*) { dismissViewControllerAnimated(true); }
+
+void OptionSendViewController::postSentEvent()
+{
+    const bool broadcast = vcType == BroadcastType;
+    RADOzozu::postEvent(broadcast ? "liveroom_broadcast" : "liveroom_flyscreen", float(price()));
 }
 
 void OptionSendViewController::showRechargeAlert()

@@ -133,6 +133,8 @@ private:
     void createSelectionView();
     void startAsyncRequestRushSeat(int32_t seatId, uint32_t cost);
     void bidAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error, uint32_t coins);
+    // The service took a bid of that many coins: the dialog closes.
+    void bidTaken(uint32_t coins);
     void endTicketEditing();
     lumora::UITextField* ticketField() const;
     lumora::CGPoint dialogHome() const;
@@ -143,5 +145,6 @@ private:
     StarInfo m_curItem;
     bool m_isLiving = false;
     int32_t m_currentSeatId = 0;
+    bool m_bidding = false; // a bid is out, or what became of a lost one is not known yet
     std::shared_ptr<lumora::UIView> m_container;
 };

@@ -8,6 +8,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/PaidSend.h"
 #include "service/UserInfoRefresh.h"
 
 #include <nlohmann/json.hpp>
@@ -150,6 +151,8 @@ void RushSeatOverlay::actionConfirmTickets(UIButton*)
         field->setText(std::to_string(check.tickets));
         return;
     case Check::Bid:
+        if (m_bidding)
+            return; // until the last bid's answer, or what became of it, is known
         startAsyncRequestRushSeat(m_currentSeatId, check.tickets * rush_seat_tickets::kCoinsPerTicket);
         return;
     }
@@ -157,10 +160,25 @@ void RushSeatOverlay::actionConfirmTickets(UIButton*)
 
 void RushSeatOverlay::startAsyncRequestRushSeat(int32_t seatId, uint32_t cost)
 {
+    if (PaidSend::anySettling()) {
+        showMessage(PaidSend::kStillSettling);
+        return;
+    }
+    m_bidding = true;
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageRobSeat(m_curItem.roomId, std::to_string(seatId), cost),
-        [overlay = std::static_pointer_cast<RushSeatOverlay>(shared_from_this()), cost](
+        [overlay = std::static_pointer_cast<RushSeatOverlay>(shared_from_this()), cost, spend = PaidSend(cost)](
             const std::optional<std::string>& text, const std::optional<Error>& error) {
+            if (!text && error && PaidSend::mayHaveBeenTaken(*error)) {
+                spend.settle(*error, [overlay, cost](const PaidSend::Settled& settled) {
+                    overlay->showMessage(settled.message);
+                    overlay->m_bidding = !settled.mayResend();
+                    if (settled.outcome == PaidSend::Outcome::Taken)
+                        overlay->bidTaken(cost);
+                });
+                return;
+            }
+            overlay->m_bidding = false;
             overlay->bidAnswered(text, error, cost);
         });
 }
@@ -169,7 +187,7 @@ void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const 
                                   uint32_t coins)
 {
     if (error) {
-        // Refused for want of coins, or unanswered though the service may have taken them.
+        // Refused for want of coins, or refused otherwise: the balance may be stale either way.
         refreshBalanceAfterSpend();
         if (error->description() != kShortOfCoins) {
             showMessage(serviceFailureText(error));
@@ -183,12 +201,19 @@ void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const 
         alert->show();
         return;
     }
-    dismissCenterView();
     auto reply = text ? jsonParse(*text) : std::nullopt;
     if (reply && reply->is_object() && jsonInt(*reply, "status") == 1) {
         refreshBalanceAfterSpend();
-        seatBought(coins);
+        bidTaken(coins);
+    } else {
+        dismissCenterView();
     }
+}
+
+void RushSeatOverlay::bidTaken(uint32_t coins)
+{
+    dismissCenterView();
+    seatBought(coins);
 }
 
 void RushSeatOverlay::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)

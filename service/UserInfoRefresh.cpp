@@ -9,22 +9,26 @@
 
 using namespace lumora;
 
-void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed)
+void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed, std::function<void()> failed)
 {
     const UserInfo& user = UserInfo::sharedInstance();
-    if (!user.isLogin)
+    if (!user.isLogin) {
+        if (failed)
+            failed();
         return;
+    }
     AppHttpRequest::httpPostRequestWithBlock(
         owner, "", HttpRequestMethod::packageGetUserInfo(user.userId),
-        [userId = user.userId, refreshed = std::move(refreshed)](const std::optional<std::string>& text,
-                                                                 const std::optional<Error>&) {
+        [userId = user.userId, refreshed = std::move(refreshed),
+         failed = std::move(failed)](const std::optional<std::string>& text, const std::optional<Error>&) {
             const UserInfo& now = UserInfo::sharedInstance();
-            if (!now.isLogin || now.userId != userId)
-                return;
             auto reply = text ? jsonParse(*text) : std::nullopt;
             const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
-            if (!data)
+            if (!now.isLogin || now.userId != userId || !data) {
+                if (failed)
+                    failed();
                 return;
+            }
             HttpResponseParseMethod::fillUserInfo(*data);
             if (refreshed)
                 refreshed();

@@ -7,8 +7,9 @@
 // every screen reads (LUMORA_USERINFO_CHANGE is posted when the coins changed), then calls
 // `refreshed`. Nothing is asked for a visitor; a failed call, a reply without a `data` object
 // and a reply that comes after its user logged out or was replaced change nothing and call
-// nothing.
-void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed);
+// `failed` (when given) in place of `refreshed`.
+void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed,
+                     std::function<void()> failed = {});
 
 // After a spend that the service confirmed, or refused for want of coins: the balance is asked
 // for again. The request is the user record's own, so the screen that spent may close at once.

@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpClient.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lumora {
@@ -50,5 +51,16 @@ std::string networkErrorText(std::string_view domain, long code)
 std::string httpStatusText(long status) { return "服务器出错（" + std::to_string(status) + "），请稍后重试！"; }
 
 std::string unreadableReplyText() { return std::string(kUnreadableReply); }
+
+std::string failureWithoutAdvice(std::string_view text)
+{
+    if (text.empty())
+        text = kGeneralText;
+    // Every text reads "<what failed>，<advice>！" or "<what failed>！".
+    size_t end = text.size();
+    for (std::string_view mark : {"，", "！"})
+        end = std::min(end, text.find(mark));
+    return std::string(text.substr(0, end));
+}
 
 } // namespace lumora

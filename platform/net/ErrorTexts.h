@@ -14,5 +14,8 @@ std::string networkErrorText(std::string_view domain, long code);
 std::string httpStatusText(long status);
 // What a reply whose body cannot be read as the expected data is described as.
 std::string unreadableReplyText();
+// What failed, out of a text of these: its first clause, without the advice to try again, for
+// where trying again is not what the user should do. The general failure when `text` is empty.
+std::string failureWithoutAdvice(std::string_view text);
 
 } // namespace lumora

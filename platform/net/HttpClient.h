@@ -117,6 +117,7 @@ public:
     void setDefaultHeader(std::string name, std::string value);
     const Parameters& defaultHeaders() const { return m_defaultHeaders; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
     // The caps on the replies of this client's requests (kMaxReplyBytes, kMaxDownloadBytes).
     void setReplyCaps(ReplyCaps caps) { m_replyCaps = caps; }
 
