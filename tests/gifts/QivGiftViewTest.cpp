@@ -9,6 +9,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "service/LiveInfo.h"
+#include "service/PaidSend.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(QivGiftViewTest, TheBalanceDecidesBetweenSendingAndTheRechargeAlert)
 
 // The service may have taken a gift whose answer was lost or spoiled: the room is told so in
 // Chinese and the user's record is read again.
-TEST_F(QivGiftViewTest, ASendWhoseAnswerIsLostOrSpoiledIsToldInChineseAndTheBalanceIsReadAgain)
+TEST_F(QivGiftViewTest, ASendTakenThoughItsAnswerFailedIsToldAsSent)
 {
     for (const PaidSendFault& f : paidSendFaults()) {
         SCOPED_TRACE(f.name);
@@ -177,13 +178,42 @@ TEST_F(QivGiftViewTest, ASendWhoseAnswerIsLostOrSpoiledIsToldInChineseAndTheBala
         UserInfo::sharedInstance().coin = 1000;
         tapGift(*panel, 102); // 10 coins
         panel->numLabel().setText("1");
-        uitest::tap(*uitest::findByText(*panel, "赠送"));
-        EXPECT_TRUE(waitFor([&] { return hudOnRoom(f.description); }));
-        EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 990; }));
+        network.send([&] { uitest::tap(*uitest::findByText(*panel, "赠送")); });
+        EXPECT_TRUE(waitFor([&] { return hudOnRoom(failureWithoutAdvice(f.description) + "，但已发送成功"); }));
+        EXPECT_EQ(UserInfo::sharedInstance().coin, 990);
         EXPECT_EQ(service.wallets().balance(kViewer), 990) << "taken once";
         panel->dismissSelf();
         RunLoop::main().advance(seconds(2.5));
     }
+}
+
+// While the last send's outcome is learned, the panel sends nothing more.
+TEST_F(QivGiftViewTest, NoSecondSendWhileTheFirstOneIsSettled)
+{
+    service.wallets().set(kViewer, 1000);
+    UserInfo::sharedInstance().coin = 1000;
+    const PaidSendFault dropped = lostAnswers()[0];
+    FaultyNetwork network(service, "GiftService.sendGift", dropped);
+    auto panel = open();
+    tapGift(*panel, 102);
+    // The balance read after the lost answer waits, so the outcome is still unknown.
+    HeldReplies held(service, [](const ReceivedRequest& request) {
+        auto method = request.fields.find("mtd");
+        return method != request.fields.end() && method->second == "MobileService.UserService.getUserInfo";
+    });
+    network.send([&] { uitest::tap(*uitest::findByText(*panel, "赠送")); });
+    ASSERT_TRUE(waitFor([] { return PaidSend::anySettling(); }));
+    ASSERT_TRUE(held.waitUntilHeld(1));
+    RunLoop::main().advance(seconds(1));
+    auto again = open();
+    tapGift(*again, 102);
+    uitest::tap(*uitest::findByText(*again, "赠送"));
+    EXPECT_TRUE(hudOnRoom(PaidSend::kStillSettling));
+    held.release();
+    EXPECT_TRUE(waitFor([&] { return hudOnRoom(failureWithoutAdvice(dropped.description) + "，但已发送成功"); }));
+    settle();
+    EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u);
+    EXPECT_EQ(service.wallets().balance(kViewer), 990);
 }
 
 TEST_F(QivGiftViewTest, SendWithoutAGiftDoesNothing)

@@ -164,15 +164,19 @@ TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
         {"coins short on the service's side", [&] { service.wallets().set(kViewer, 10); }, "您的星币不足，请先充值"},
         {"another refusal", [&] { service.setReply("MobileService.SongService.chooseSong", {{"status", 0}, {"errorcode", "主播已关闭点歌"}}); },
          "主播已关闭点歌"},
-        {"transport failure", [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); }, "网络连接超时！"},
+        // The balance can't be read either: no second request is offered until it is.
+        {"a failure that leaves the outcome unknown",
+         [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); },
+         "服务器出错（502），发送结果未知，请稍后在左侧菜单查看星币余额"},
         {"no network", [&] { Reachability::setOverride(NetworkStatus::NotReachable); }, "网络不可用，请检查！"},
     };
     for (const auto& c : cases) {
         c.arrange();
         auto dialog = openDialog(song());
         dialog->actionCertain(nullptr);
-        ASSERT_TRUE(waitFor([&] { return !dialog->isRequestData && !toast(*dialog).empty(); })) << c.what;
+        ASSERT_TRUE(waitFor([&] { return !toast(*dialog).empty(); })) << c.what;
         EXPECT_EQ(toast(*dialog), c.shown) << c.what;
+        EXPECT_EQ(dialog->isRequestData, c.shown.find("结果未知") != std::string::npos) << c.what;
         RunLoop::main().advance(std::chrono::milliseconds(2100));
         EXPECT_TRUE(dialog->superview()) << c.what;
         dialog->removeFromSuperview();
@@ -184,8 +188,9 @@ TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
 }
 
 // The service may have taken the coins of a song whose answer was lost or spoiled: the dialog
-// tells so in Chinese and the user's record is read again.
-TEST_F(VodWishViewTest, ALostOrSpoiledAnswerIsToldInChineseAndTheBalanceIsReadAgain)
+// reads the balance again and, as it moved by another amount than the price, tells that the
+// outcome is unknown and what the balance is, naming what failed.
+TEST_F(VodWishViewTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
 {
     for (const PaidSendFault& f : paidSendFaults()) {
         SCOPED_TRACE(f.name);
@@ -193,10 +198,10 @@ TEST_F(VodWishViewTest, ALostOrSpoiledAnswerIsToldInChineseAndTheBalanceIsReadAg
         recordCoins(123); // what the service holds after the song
         UserInfo::sharedInstance().coin = 1000;
         auto dialog = openDialog(song());
-        dialog->actionCertain(nullptr);
+        network.send([&] { dialog->actionCertain(nullptr); });
         ASSERT_TRUE(waitFor([&] { return !dialog->isRequestData && !toast(*dialog).empty(); }));
-        EXPECT_EQ(toast(*dialog), f.transport ? "网络连接超时！" : f.description);
-        EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 123; }));
+        EXPECT_EQ(toast(*dialog), failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
+        EXPECT_EQ(UserInfo::sharedInstance().coin, 123);
         RunLoop::main().advance(std::chrono::milliseconds(2100));
         dialog->removeFromSuperview();
         recordCoins(1000);

@@ -8,8 +8,8 @@ namespace lumora {
 using DroppedConnectionJourney = Journey;
 
 // The service takes the gift, then the connection closes before its answer: the gift is paid
-// once, and the panel says the send failed and shows the balance read again from the service.
-TEST_F(DroppedConnectionJourney, AGiftWhoseAnswerIsLostIsPaidOnceAndTheBalanceReadAgain)
+// once, and the panel, from the balance read again, says that it was sent, and shows it.
+TEST_F(DroppedConnectionJourney, AGiftWhoseAnswerIsLostIsPaidOnceAndToldAsSent)
 {
     service.wallets().set("10001", 5000);
     testkit::DroppingProxy network(service.port(), [](const std::string&, const std::string& body) {
@@ -24,6 +24,21 @@ TEST_F(DroppedConnectionJourney, AGiftWhoseAnswerIsLostIsPaidOnceAndTheBalanceRe
     EXPECT_EQ(shown.find(failure), shown.rfind(failure)) << "one failure, told once";
     EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u) << "the gift reached the service once";
     EXPECT_EQ(service.wallets().balance("10001"), 4999) << "a rose costs one coin, taken once";
+}
+
+// The same for a broadcast, whose user taps send again: it is paid and shown once, and the
+// page says that it was sent.
+TEST_F(DroppedConnectionJourney, ABroadcastWhoseAnswerIsLostIsPaidOnceAndToldAsSent)
+{
+    ASSERT_EQ(service.wallets().balance("10001"), 1280);
+    testkit::DroppingProxy network(service.port(), [](const std::string&, const std::string& body) {
+        return body.find("RoomService.addRoomBroadcast") != std::string::npos;
+    });
+    play("broadcast-dropped.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+
+    EXPECT_EQ(network.dropped(), 1);
+    EXPECT_EQ(calls("MobileService.RoomService.addRoomBroadcast").size(), 1u) << "the broadcast reached the service once";
+    EXPECT_EQ(service.wallets().balance("10001"), 780) << "paid once";
 }
 
 } // namespace lumora

@@ -202,7 +202,7 @@ TEST_F(LiveRushSeatViewTest, RefusedBidsKeepTheDialogOpenAndTakeNothing)
 
 // The service may have taken a bid whose answer was lost or spoiled: the dialog tells so in
 // Chinese and the user's record is read again.
-TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldInChineseAndTheBalanceIsReadAgain)
+TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldWithTheBalanceReadAgain)
 {
     auto overlay = open();
     for (const PaidSendFault& f : paidSendFaults()) {
@@ -211,9 +211,12 @@ TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldInChineseAndThe
         service.setReply("MobileService.UserService.getUserInfo",
                          {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
         UserInfo::sharedInstance().coin = 1000;
-        bid(*overlay, 2, "1");
-        EXPECT_TRUE(waitFor([&] { return shows(*overlay, f.description); }));
-        EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 123; }));
+        network.send([&] { bid(*overlay, 2, "1"); });
+        // Neither the price off nor the same: the outcome is not known, the balance is told.
+        EXPECT_TRUE(waitFor([&] {
+            return shows(*overlay, failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
+        }));
+        EXPECT_EQ(UserInfo::sharedInstance().coin, 123);
         EXPECT_TRUE(overlay->m_containerView()) << "the dialog stays";
         overlay->actionCancelTickets(nullptr);
         RunLoop::main().advance(seconds(3));

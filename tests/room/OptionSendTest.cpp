@@ -191,8 +191,9 @@ TEST_F(OptionSendTest, WhatStopsASendIsShownAndTheScreenStays)
 }
 
 // The service may have taken the price of a message whose answer was lost or spoiled: the
-// screen tells so in Chinese, stays, and the user's record is read again.
-TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldInChineseAndTheBalanceIsReadAgain)
+// user's record is read again and, as the balance moved by another amount than the price, the
+// screen tells that the outcome is unknown and what the balance is, and stays.
+TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
 {
     for (int32_t type : {OptionSendViewController::BroadcastType, OptionSendViewController::FlyScreenType}) {
         for (const PaidSendFault& f : paidSendFaults()) {
@@ -202,10 +203,14 @@ TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldInChineseAndTheBalanceIsReadAga
                              {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
             UserInfo::sharedInstance().coin = 1000;
             auto screen = present(type);
-            send(*screen, "你好");
-            EXPECT_TRUE(waitFor([&] { return shows(*screen, f.description); }));
-            EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 123; }));
+            network.send([&] { send(*screen, "你好"); });
+            EXPECT_TRUE(waitFor([&] {
+                return shows(*screen, failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
+            }));
+            EXPECT_EQ(UserInfo::sharedInstance().coin, 123);
             EXPECT_EQ(room->presentedViewController(), screen);
+            EXPECT_EQ(screen->_textView->text(), "你好");
+            EXPECT_TRUE(screen->_sendBtn->isEnabled()) << "the balance is known: the user may decide";
             RunLoop::main().advance(seconds(3));
             room->dismissViewControllerAnimated(false);
             RunLoop::main().advance(seconds(1));

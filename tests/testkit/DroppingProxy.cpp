@@ -188,6 +188,10 @@ bool DroppingProxy::pass(int client, const std::string& head, const std::string&
 {
     const bool chosen = m_which(head, body);
     m_chosen += chosen;
+    if (chosen && m_fault.kind == Fault::CloseUnsent && m_dropsLeft.fetch_sub(1) > 0) {
+        ++m_dropped;
+        return false;
+    }
     const int server = connectToServer(m_serverPort);
     if (server < 0)
         return false;

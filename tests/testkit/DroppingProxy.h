@@ -12,13 +12,14 @@ namespace testkit {
 // own server), behaving as a user's network may: it keeps the client's connections alive and
 // passes every request on, except that for a chosen request it lets the server take it and
 // read its whole reply, then, in place of that reply, closes the client's connection without a
-// byte, sends the client other bytes, or sends nothing until the client gives up.
+// byte, sends the client other bytes, or sends nothing until the client gives up; or it closes
+// the client's connection once it has read the request, which the server never sees.
 class DroppingProxy {
 public:
     // `head` is the request line and headers, `body` the request's body.
     using Which = std::function<bool(const std::string& head, const std::string& body)>;
     struct Fault {
-        enum Kind { Close, Answer, Silence } kind;
+        enum Kind { Close, Answer, Silence, CloseUnsent } kind;
         std::string answer; // the bytes sent, for Answer
     };
 
@@ -30,7 +31,7 @@ public:
 
     // "http://127.0.0.1:<port>/"
     std::string root() const;
-    // How many chosen requests reached the server, dropped or not.
+    // How many chosen requests the proxy read, dropped or not.
     int chosenReceived() const { return m_chosen; }
     // How many replies were dropped.
     int dropped() const { return m_dropped; }

@@ -1,6 +1,6 @@
 #pragma once
-// The ways a network fails a paid send after the service took it, each brought about by a proxy
-// in front of the stand-in service that the shared service client is pointed at.
+// The ways a network fails a paid send, each brought about by a proxy in front of the stand-in
+// service that the shared service client is pointed at.
 #include "tests/testkit/DroppingProxy.h"
 
 #include "platform/net/ErrorTexts.h"
@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+// A way the network fails a paid send.
 struct PaidSendFault {
     const char* name;
     testkit::DroppingProxy::Fault fault;
@@ -20,6 +22,7 @@ struct PaidSendFault {
     bool transport;          // the transport failed, rather than the answer being unreadable
 };
 
+// The ways the answer fails after the service took the send.
 inline std::vector<PaidSendFault> paidSendFaults()
 {
     using Fault = testkit::DroppingProxy::Fault;
@@ -38,22 +41,57 @@ inline std::vector<PaidSendFault> paidSendFaults()
     };
 }
 
+// The two losses of a paid send's answer that look the same to the user: after the service
+// took the send, and before the send reached it.
+inline std::vector<PaidSendFault> lostAnswers()
+{
+    using Fault = testkit::DroppingProxy::Fault;
+    const std::string lost = lumora::networkErrorText(lumora::kURLErrorDomain, lumora::URLErrorNetworkConnectionLost);
+    return {
+        {"taken, then the connection closed", {Fault::Close, {}}, lost, true},
+        {"the connection closed before the service saw it", {Fault::CloseUnsent, {}}, lost, true},
+    };
+}
+
 // The service reached through a proxy that brings the fault upon the first call of the method
-// (a part of its name, as "GiftService.sendGift"), for as long as this lives.
+// (a part of its name, as "GiftService.sendGift"), for as long as this lives; then the shared
+// service client is the service's own again.
 class FaultyNetwork {
 public:
     FaultyNetwork(lumora::StandinService& service, const std::string& method, const PaidSendFault& fault)
-        : m_proxy(
+        : m_service(service)
+        , m_silent(fault.fault.kind == testkit::DroppingProxy::Fault::Silence)
+        , m_proxy(
               service.port(),
               [method](const std::string&, const std::string& body) { return body.find(method) != std::string::npos; },
               1, fault.fault)
     {
-        using namespace std::chrono_literals;
         EXPECT_FALSE(ClientConfig::apply("webRoot = " + m_proxy.root()));
-        LumoraAppHttpClient::sharedClient().setTimeout(fault.fault.kind == testkit::DroppingProxy::Fault::Silence ? 500ms
-                                                                                                                  : 10s);
+    }
+    ~FaultyNetwork() { EXPECT_FALSE(ClientConfig::apply("webRoot = " + m_service.webRoot())); }
+    FaultyNetwork(const FaultyNetwork&) = delete;
+    FaultyNetwork& operator=(const FaultyNetwork&) = delete;
+
+    // Does what sends the paid request (a tap). For the time-out the client gives up on that
+    // request alone after a short while: the balance read after it waits as long as any other.
+    template <class Send>
+    void send(Send&& act)
+    {
+        using namespace std::chrono_literals;
+        auto& client = LumoraAppHttpClient::sharedClient();
+        const auto usual = client.timeout();
+        struct Restore {
+            LumoraAppHttpClient& client;
+            std::chrono::milliseconds timeout;
+            ~Restore() { client.setTimeout(timeout); }
+        } restore{client, usual};
+        if (m_silent)
+            client.setTimeout(500ms); // a request's time-out is fixed when it is made
+        act();
     }
 
 private:
+    lumora::StandinService& m_service;
+    bool m_silent;
     testkit::DroppingProxy m_proxy;
 };
