@@ -24,6 +24,15 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+thread_local int t_lastWriteError = 0;
+
+// Keeps why the write failed, before a clean-up step can change errno.
+bool failedWith(int error)
+{
+    t_lastWriteError = error;
+    return false;
+}
+
 std::mutex g_fullDiskMutex;
 std::filesystem::path g_fullDisk;
 
@@ -40,22 +49,28 @@ bool onFullDisk(const std::filesystem::path& path)
 // waits for them to reach the disk first.
 bool replaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, mode_t mode, bool synced)
 {
-    if (onFullDisk(path)) {
-        errno = ENOSPC;
-        return false;
-    }
+    if (onFullDisk(path))
+        return failedWith(ENOSPC);
     if (path.has_parent_path())
         createPrivateFolders(path.parent_path());
     std::string temp = path.string() + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return false;
+        return failedWith(errno);
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes.data(), bytes.size()) && (!synced || ::fsync(fd) == 0);
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok)
+        return true;
+    ::unlink(temp.c_str());
+    return failedWith(error);
 }
 
 } // namespace
@@ -112,6 +127,12 @@ bool writeCacheFileAtomically(const std::filesystem::path& path, const std::vect
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode)
 {
     return writeFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), mode);
+}
+
+WriteFailure lastWriteFailure()
+{
+    return t_lastWriteError == ENOSPC || t_lastWriteError == EDQUOT ? WriteFailure::OutOfSpace
+                                                                     : WriteFailure::NotWritable;
 }
 
 void simulateFullDiskUnder(const std::filesystem::path& folder)

@@ -26,6 +26,12 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& t
 // must check what they read anyway, since after a crash a file may be empty or cut short.
 bool writeCacheFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
+// Why a write above failed: for want of space (a full disk, a used-up quota), or because the place
+// cannot be written at all (read-only, not the user's, a file where a folder should be).
+enum class WriteFailure { OutOfSpace, NotWritable };
+// Why the last write above that failed on this thread failed.
+WriteFailure lastWriteFailure();
+
 // A full disk, for tests: while set, every write above of a file under `folder` fails as on a
 // disk without space, the old file untouched. An empty path ends it.
 void simulateFullDiskUnder(const std::filesystem::path& folder);

@@ -1,10 +1,9 @@
 #include "platform/foundation/Keychain.h"
 
 #include "platform/foundation/AppFolders.h"
-#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/foundation/WriteRetry.h"
+#include "platform/foundation/RetriedPropertyList.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,11 +16,14 @@ std::mutex g_keychainMutex;
 
 std::filesystem::path keychainFile() { return AppFolders::home() / "Library/Keychains/keychain.plist"; }
 
-// Items as {service: {account: password}}. An unreadable file reads as empty but is left in
-// place; a later store would replace it, so stores refuse to run over a damaged file.
+// Items as {service: {account: password}}: those the disk refused last, else the file's. An
+// unreadable file reads as empty but is left in place; a later store would replace it, so stores
+// refuse to run over a damaged file.
 std::optional<nlohmann::json> load()
 {
     auto path = keychainFile();
+    if (auto unwritten = RetriedPropertyList::unwritten(path))
+        return unwritten;
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return nlohmann::json::object();
@@ -33,19 +35,7 @@ std::optional<nlohmann::json> load()
 }
 
 // A store the disk refuses is told and tried again, unless a later store takes its place.
-bool store(const nlohmann::json& items)
-{
-    auto bytes = PropertyList::xml(items);
-    if (!bytes)
-        return false;
-    const auto file = keychainFile();
-    const bool written = writeFileAtomically(file, *bytes, 0600);
-    WriteRetry::note(file, written, [file, bytes = *bytes] {
-        std::lock_guard lock(g_keychainMutex);
-        return file != keychainFile() || writeFileAtomically(file, bytes, 0600);
-    });
-    return written;
-}
+bool store(const nlohmann::json& items) { return RetriedPropertyList::write(keychainFile(), items); }
 
 bool put(const std::string& password, const std::string& service, const std::string& account, bool replace)
 {

@@ -80,6 +80,7 @@ UserDefaults::State& UserDefaults::state() const
 {
     auto path = preferencesFile();
     if (path != m_state->path) {
+        AppFolders::preferences(); // made, or made the user's alone where an older version left it open
         *m_state = State{};
         m_state->path = path;
         m_state->values = load(path);

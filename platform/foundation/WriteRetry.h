@@ -12,13 +12,16 @@ namespace lumora {
 namespace WriteRetry {
 
 inline constexpr const char* kStoredDataNotWrittenNotification = "LumoraStoredDataNotWritten";
+// In that notification's user information: the WriteFailure (Files.h) of the failure told.
+inline constexpr const char* kWriteFailureKey = "LumoraWriteFailure";
 inline constexpr std::chrono::seconds kInterval{5};
 
 // The result of a write of `file`: a failed one is kept with `again` (run on the main loop,
 // true once written), in place of the one waiting for the file; a written one ends the wait.
 void note(const std::filesystem::path& file, bool written, std::function<bool()> again);
-// The files still waiting to be written.
+// The files still waiting to be written: how many, and whether `file` is one.
 size_t waiting();
+bool waitingFor(const std::filesystem::path& file);
 // Forgets every waiting file (between tests).
 void reset();
 

@@ -80,12 +80,13 @@ TEST(Files, StoredFilesAndTheirFoldersAreTheUsersAlone)
         defaults.setInteger(1, "launchCount");
         ASSERT_TRUE(defaults.synchronize());
         EXPECT_EQ(modeOf(defaults.path()), 0600u);
-        EXPECT_EQ(AppFolders::preferences(), preferences);
         struct stat info {};
         ASSERT_EQ(::stat(home.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.expectedHomeMode);
+        // Made the user's by the preferences alone, before anything else asks for the folder.
         for (const auto& folder : {home / "Library", preferences})
             EXPECT_EQ(modeOf(folder), 0700u) << folder;
+        EXPECT_EQ(AppFolders::preferences(), preferences);
 
         const auto fresh = home / "Documents/new/deeper/f.plist";
         ASSERT_TRUE(writeFileAtomically(fresh, std::string("x")));

@@ -1,8 +1,12 @@
 #include "TempHome.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WriteRetry.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
@@ -40,4 +44,25 @@ TEST(Keychain, ADamagedFileIsNeitherReadNorOverwritten)
     auto bytes = readWholeFile(file);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "not a plist");
+}
+
+// A password the disk refused is the newest state: a later store that takes starts from it, and
+// the file ends with both items, also after the retry.
+TEST(Keychain, APasswordTheDiskRefusedIsKeptByALaterStoreThatTakes)
+{
+    TempHome home;
+    WriteRetry::reset();
+    simulateFullDiskUnder(home.path());
+    EXPECT_FALSE(Keychain::setPassword("first", "lumora", "anchor"));
+    simulateFullDiskUnder({});
+    EXPECT_EQ(Keychain::password("lumora", "anchor"), "first");
+    EXPECT_TRUE(Keychain::setPassword("second", "lumora", "guest"));
+
+    const nlohmann::json both = {{"lumora", {{"anchor", "first"}, {"guest", "second"}}}};
+    const auto file = home.path() / "Library/Keychains/keychain.plist";
+    EXPECT_EQ(PropertyList::read(file), both);
+    RunLoop::main().runPending();
+    RunLoop::main().advance(WriteRetry::kInterval);
+    EXPECT_EQ(PropertyList::read(file), both);
+    EXPECT_EQ(WriteRetry::waiting(), 0u);
 }

@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 using namespace lumora;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -39,7 +43,12 @@ const Store kStores[] = {
      }},
     {"the password in the keychain",
      [](const std::string& password) { Keychain::setPassword(password, "lumora", "anchor"); },
-     [] { return Keychain::password("lumora", "anchor"); }},
+     []() -> std::optional<std::string> {
+         auto items = PropertyList::read(AppFolders::home() / "Library/Keychains/keychain.plist");
+         if (!items || !items->contains("lumora"))
+             return std::nullopt;
+         return (*items)["lumora"].value("anchor", "");
+     }},
 };
 
 } // namespace
@@ -80,4 +89,74 @@ TEST(WriteRetry, ARefusedWriteIsToldOnceKeepsTheOldFileAndTakesOnceThereIsRoom)
         NotificationCenter::defaultCenter().removeObserver(&told);
         WriteRetry::reset();
     }
+}
+
+// The notice says what is wrong: a disk without room, or a data folder that cannot be written at
+// all (here a file where the folder should be, which no user, not even root, can write into).
+TEST(WriteRetry, TheNoticeTellsAFullDiskFromAFolderThatCannotBeWritten)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path& home)> spoil;
+        WriteFailure told;
+    } cases[] = {
+        {"a full disk", [](const auto& home) { simulateFullDiskUnder(home); }, WriteFailure::OutOfSpace},
+        {"a file in the place of the folder",
+         [](const auto& home) {
+             std::filesystem::remove_all(home / "Library");
+             ASSERT_TRUE(writeFileAtomically(home / "Library", std::string("not a folder")));
+         },
+         WriteFailure::NotWritable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        WriteRetry::reset();
+        std::optional<WriteFailure> told;
+        NotificationCenter::defaultCenter().addObserver(
+            &told, [&](const Notification& note) { told = *note.info<WriteFailure>(WriteRetry::kWriteFailureKey); },
+            WriteRetry::kStoredDataNotWrittenNotification);
+        c.spoil(home.path());
+        EXPECT_FALSE(Keychain::setPassword("secret", "lumora", "anchor"));
+        RunLoop::main().runPending();
+        EXPECT_EQ(told, c.told);
+        NotificationCenter::defaultCenter().removeObserver(&told);
+        simulateFullDiskUnder({});
+        WriteRetry::reset();
+    }
+}
+
+// A failure noted from another thread while the main loop writes the same file again is newer
+// than the write tried: it stays waiting, to be written at the next try.
+TEST(WriteRetry, AFailureNotedFromAnotherThreadDuringARetryStaysWaiting)
+{
+    TempHome home;
+    WriteRetry::reset();
+    const auto file = home.path() / "stored.plist";
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool noted = false;
+    std::thread other;
+    int newerWrites = 0;
+    WriteRetry::note(file, false, [&] {
+        other = std::thread([&] {
+            WriteRetry::note(file, false, [&] { return ++newerWrites > 0; });
+            std::lock_guard lock(mutex);
+            noted = true;
+            changed.notify_all();
+        });
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return noted; }));
+        return true;
+    });
+    RunLoop::main().runPending();
+    RunLoop::main().advance(WriteRetry::kInterval);
+    other.join();
+    EXPECT_TRUE(WriteRetry::waitingFor(file));
+
+    RunLoop::main().runPending();
+    RunLoop::main().advance(WriteRetry::kInterval);
+    EXPECT_EQ(newerWrites, 1);
+    EXPECT_EQ(WriteRetry::waiting(), 0u);
+    WriteRetry::reset();
 }
