@@ -18,8 +18,9 @@ void waitUntilIdle();
 // The end of the process, called from its orderly end (never from a static's destructor: it
 // writes the preferences): waits at most `limit` for the jobs; those still waiting then, and the
 // one still running, are given up, their `instead` run on this thread. Answers whether every
-// job had ended; when not, the process should end at once, before the job given up while it ran
-// ends on its own and keeps its record a second time.
+// job had ended; when not, the process should end at once: the job given up while it ran still
+// runs on the worker's thread (a post hands its record over so that it is kept once), and must
+// not find the statics it uses destroyed under it.
 bool finish(std::chrono::milliseconds limit = kQuitWait);
 // How many jobs wait or run.
 size_t pending();

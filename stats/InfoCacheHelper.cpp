@@ -5,6 +5,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "stats/BackgroundWorker.h"
 #include "stats/RecordArchive.h"
+#include "stats/RecordHandover.h"
 #include "stats/RecordPosts.h"
 
 #include <nlohmann/json.hpp>
@@ -39,15 +40,16 @@ void sendQueue(const char* key, CommonReturn (*post)(const Record&))
     if (!archived)
         return;
     for (auto& record : RecordArchive::restore<Record>(*archived)) {
-        auto kept = std::make_shared<Record>(std::move(record));
+        auto handover = std::make_shared<RecordHandover<Record>>(key, record);
         BackgroundWorker::start(
-            [kept, post] {
-                CommonReturn result = post(*kept);
+            [record = std::move(record), post, handover] {
+                CommonReturn result = post(record);
                 if (result.status == 0)
                     Log::write(stringWithFormat("Post Client Data OK: Status = %d, Msg = %s", result.status,
                                                 result.code.value_or("(null)").c_str()));
+                handover->settle(false);
             },
-            [kept, key] { InfoCacheHelper::saveDataIntoUserdeflaut(*kept, key); });
+            [handover] { handover->giveUp(); });
     }
 }
 

@@ -13,6 +13,7 @@
 #include "stats/Global.h"
 #include "stats/InfoCacheHelper.h"
 #include "stats/MD5Coder.h"
+#include "stats/RecordHandover.h"
 #include "stats/RecordPosts.h"
 
 using namespace lumora;
@@ -101,26 +102,20 @@ std::string RADOzozu::newSessionId(bool withDeviceId) const
 }
 
 // On the agent's worker: policy 1 keeps the record, any other posts it and keeps it when the
-// post fails. A record given up by the worker is kept too.
+// post fails. A record given up by the worker is kept too, made then if the worker had not yet.
 void RADOzozu::archiveClientData()
 {
-    auto record = std::make_shared<ClientData>();
+    auto handover = std::make_shared<RecordHandover<ClientData>>(InfoCacheHelper::kAppLauchInfo);
     BackgroundWorker::start(
-        [record, identity = identity(), queueOnly = policy == 1, logging = isLogEnabled.load()] {
-            *record = getDeviceInfo(identity);
-            if (queueOnly)
-                InfoCacheHelper::saveDataIntoUserdeflaut(*record, InfoCacheHelper::kAppLauchInfo);
-            else
-                processClientData(*record, logging);
+        [handover, identity = identity(), queueOnly = policy == 1, logging = isLogEnabled.load()] {
+            ClientData record = getDeviceInfo(identity);
+            if (handover->hold(record))
+                handover->settle(queueOnly || !processClientData(record, logging));
         },
-        [record, identity = identity()] {
-            if (!record->time)
-                *record = getDeviceInfo(identity);
-            InfoCacheHelper::saveDataIntoUserdeflaut(*record, InfoCacheHelper::kAppLauchInfo);
-        });
+        [handover, identity = identity()] { handover->giveUp([&] { return getDeviceInfo(identity); }); });
 }
 
-void RADOzozu::processClientData(const ClientData& record, bool logging)
+bool RADOzozu::processClientData(const ClientData& record, bool logging)
 {
     CommonReturn result = AppLauchInfoCollection::postClientDeviceInfo(record);
     const char* code = result.code ? result.code->c_str() : "(null)";
@@ -128,11 +123,11 @@ void RADOzozu::processClientData(const ClientData& record, bool logging)
         if (logging)
             Log::write(stringWithFormat("Post Client Data Error: So save to archive. Status = %d, Msg = %s",
                                         result.status, code));
-        InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppLauchInfo);
-        return;
+        return false;
     }
     if (logging)
         Log::write(stringWithFormat("Post Client Data OK: Status = %d, Msg = %s", result.status, code));
+    return true;
 }
 
 // Sends the queues once the network is back. The agent never registers it, so in this client

@@ -129,14 +129,16 @@ private:
     // The steps of each record on the worker: the device record, the event, the page timing and
     // the error record.
     void archiveClientData();
-    static void processClientData(const ClientData& record, bool logging);
+    // Posts the record; true when it was sent.
+    static bool processClientData(const ClientData& record, bool logging);
     static void archiveEvent(const Event& record, bool queueOnly);
     static CommonReturn processEvent(const Event& record);
     static void recordStartTime(const std::string& pageName);
     static void commitUsingTime(const std::string& pageName, const Identity& identity, bool logging);
     static void saveActivityUsingTime(const std::string& pageName, const std::string& sessionId, bool logging);
     void handlePostErrorLog(const ErrorLog& record);
-    static void doPostErrorLogInBackground(const ErrorLog& record, bool logging);
+    // Posts the record; true when it was sent.
+    static bool doPostErrorLogInBackground(const ErrorLog& record, bool logging);
     void showUpdateResult(const CheckUpdateReturn& result, bool inBackground);
     void showDialog(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                     std::optional<CheckUpdateReturn> result, bool inBackground);

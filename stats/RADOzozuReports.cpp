@@ -6,6 +6,7 @@
 #include "stats/BackgroundWorker.h"
 #include "stats/InfoCacheHelper.h"
 #include "stats/RADOzozu.h"
+#include "stats/RecordHandover.h"
 #include "stats/RecordPosts.h"
 
 #include <nlohmann/json.hpp>
@@ -62,12 +63,9 @@ void RADOzozu::postEvent(const std::string& eventId, float value, uint32_t acc)
 // post fails or the worker gives it up.
 void RADOzozu::archiveEvent(const Event& record, bool queueOnly)
 {
-    BackgroundWorker::start(
-        [record, queueOnly] {
-            if (queueOnly || processEvent(record).status != 0)
-                InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kUserEventInfo);
-        },
-        [record] { InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kUserEventInfo); });
+    auto handover = std::make_shared<RecordHandover<Event>>(InfoCacheHelper::kUserEventInfo, record);
+    BackgroundWorker::start([record, queueOnly, handover] { handover->settle(queueOnly || processEvent(record).status != 0); },
+                            [handover] { handover->giveUp(); });
 }
 
 CommonReturn RADOzozu::processEvent(const Event& record) { return UserEventInfoCollection::postEvent(record); }
@@ -150,22 +148,19 @@ void RADOzozu::postErrorLog(const std::string& error, const std::string& pageNam
 
 void RADOzozu::handlePostErrorLog(const ErrorLog& record)
 {
+    auto handover = std::make_shared<RecordHandover<ErrorLog>>(InfoCacheHelper::kAppExpectionErrorInfo, record);
     BackgroundWorker::start(
-        [record, queueOnly = policy == 1, logging = isLogEnabled.load()] {
-            if (queueOnly)
-                InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo);
-            else
-                doPostErrorLogInBackground(record, logging);
+        [record, handover, queueOnly = policy == 1, logging = isLogEnabled.load()] {
+            handover->settle(queueOnly || !doPostErrorLogInBackground(record, logging));
         },
-        [record] { InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo); });
+        [handover] { handover->giveUp(); });
 }
 
-void RADOzozu::doPostErrorLogInBackground(const ErrorLog& record, bool logging)
+bool RADOzozu::doPostErrorLogInBackground(const ErrorLog& record, bool logging)
 {
     if (logging)
         Log::write("Post error log realtime");
-    if (AppExpectionErrorInfoCollection::postErrorLog(record).status != 0)
-        InfoCacheHelper::saveDataIntoUserdeflaut(record, InfoCacheHelper::kAppExpectionErrorInfo);
+    return AppExpectionErrorInfoCollection::postErrorLog(record).status == 0;
 }
 
 void RADOzozu::bindUserIdentifier(const std::string& userId)

@@ -5,7 +5,7 @@
 
 namespace lumora {
 
-RunLoop::RunLoop() : m_thread(std::this_thread::get_id()) {}
+RunLoop::RunLoop() = default;
 
 RunLoop& RunLoop::main()
 {
@@ -14,7 +14,9 @@ RunLoop& RunLoop::main()
     return *loop;
 }
 
-bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().m_thread; }
+void RunLoop::claimMain() { main().m_owner = std::this_thread::get_id(); }
+
+bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().m_owner.load(); }
 
 void RunLoop::post(Task task, RunLoopMode mode)
 {

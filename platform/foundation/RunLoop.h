@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/foundation/Clock.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,10 @@ public:
     using Task = std::function<void()>;
 
     static RunLoop& main();
+    // Makes the calling thread the main loop's: the program's main() claims it first, before it
+    // starts any other thread. Until then no thread is the main thread, so that a thread that
+    // merely uses the loop early (a link handed over at launch, say) never becomes its owner.
+    static void claimMain();
     static bool isMainThread();
 
     // Runs the task on a later turn of the main loop, never inline. Safe from any thread.
@@ -114,7 +119,7 @@ private:
     std::optional<Clock::TimePoint> nextDueTime() const;
     void waitForWork(Clock::TimePoint realDeadline);
 
-    std::thread::id m_thread;
+    std::atomic<std::thread::id> m_owner;
     RunLoopMode m_mode = RunLoopMode::Default;
     std::map<Key, Entry> m_scheduled;
     uint64_t m_sequence = 0;

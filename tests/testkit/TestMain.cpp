@@ -27,7 +27,7 @@ class FreshLoopPerTest : public testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
-    lumora::RunLoop::main(); // binds the main loop to this thread
+    lumora::RunLoop::claimMain();
     // Binaries run in parallel under ctest: each gets a fresh home, never the user's.
     // Temporary files go there too, so two runs on one machine never share a file name.
     char pattern[] = "/tmp/lumora-test-home-XXXXXX";

@@ -1,4 +1,5 @@
 #include "platform/foundation/RunLoop.h"
+#include "tests/testkit/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,15 @@ TEST(Post, OtherThreadsHandWorkToTheMainLoopAsyncAndSync)
     worker.join();
     EXPECT_EQ(syncResult, 42);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// The loop is the claiming thread's, whichever thread used it first; run in a fresh process, whose
+// loop is not made yet.
+TEST(MainLoop, BelongsToTheThreadThatClaimsItNotToItsFirstUser)
+{
+    const auto ended = lumora::testkit::runProgram(MAIN_LOOP_OWNER_PROBE, {}, std::chrono::seconds(30));
+    ASSERT_TRUE(ended.exited);
+    EXPECT_EQ(ended.status, 0);
 }
 
 TEST(Post, WaitsForALoopModeThatServesItAndKeepsItsOrder)
