@@ -6,7 +6,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/UIApplication.h"
 #include "service/AppHttpRequest.h"
 #include "service/ClientConfig.h"
 #include "service/HttpRequestMethod.h"
@@ -15,6 +14,7 @@
 #include "shell/ui/HomeScreen.h"
 #include "shell/ui/LeftMenuActions.h"
 #include "shell/ui/LoginRefresh.h"
+#include "shell/ui/OtherApplicationLink.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -144,7 +144,7 @@ void MoreViewController::refreshUI(const NSIndexPath& indexPath)
         checkUpdate(indexPath);
         break;
     case Rate:
-        UIApplication::sharedApplication().openURL("itms-apps://app/id" + ClientConfig::appStoreId());
+        OtherApplicationLink::open("itms-apps://app/id" + ClientConfig::appStoreId());
         break;
     case About:
         openRightPanel("aboutViewController");

@@ -3,10 +3,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/AlipayApi.h"
-#include "platform/ui/UIApplication.h"
 #include "recharge/PaymentRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/UserInfo.h"
+#include "shell/ui/OtherApplicationLink.h"
 
 using namespace lumora;
 
@@ -56,7 +56,7 @@ void PayByAlipayVC::payOrder(const nlohmann::json& reply)
 void PayByAlipayVC::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)
 {
     if (alertView->tag() == kNotInstalledAlertTag && buttonIndex == 0)
-        UIApplication::sharedApplication().openURL(kAlipayStorePage);
+        OtherApplicationLink::open(kAlipayStorePage);
 }
 
 std::shared_ptr<UIAlertView> PayByAlipayVC::alertViewWithMessage(const std::string& message,

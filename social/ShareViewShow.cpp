@@ -13,6 +13,7 @@
 #include "service/ClientConfig.h"
 #include "shell/ui/BundleImage.h"
 #include "shell/ui/ImageRepresentation.h"
+#include "shell/ui/OtherApplicationLink.h"
 #include "shell/ui/ServiceWebHost.h"
 
 #include <chrono>
@@ -375,5 +376,5 @@ void ShareViewShow::touchesBegan(const UITouchSet&, UIEvent*) { messageview->res
 void ShareViewShow::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)
 {
     if (alertView && alertView->tag() == kInstallWeChatTag && buttonIndex == 1)
-        UIApplication::sharedApplication().openURL(kWeChatStorePage);
+        OtherApplicationLink::open(kWeChatStorePage);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/ui/OtherApplicationLink.h"
 #include "stats/BackgroundWorker.h"
 #include "stats/CheckUpdateBao.h"
 #include "stats/RADOzozu.h"
@@ -125,7 +126,7 @@ void RADOzozu::customAlertview(CustomAlertView& alertView, int buttonIndex)
 void RADOzozu::openUpdate(const CheckUpdateReturn& result)
 {
     auto& application = UIApplication::sharedApplication();
-    application.openURL(result.fileurl.value_or(""));
+    OtherApplicationLink::open(result.fileurl.value_or(""));
     if (result.isOptional())
         return;
     if (auto window = application.keyWindow()) {

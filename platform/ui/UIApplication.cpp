@@ -1,7 +1,9 @@
 #include "platform/ui/UIApplication.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/DesktopLinks.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 
@@ -122,13 +124,17 @@ CGRect UIApplication::statusBarFrame() const
 
 bool UIApplication::canOpenURL(const std::string& url) const
 {
-    return !url.empty() && (!m_opener || m_opener(url));
+    if (url.empty())
+        return false;
+    return m_opener ? m_opener(url) : DesktopLinks::canOpen(url);
 }
 
 bool UIApplication::openURL(const std::string& url)
 {
-    if (!canOpenURL(url))
+    if (!canOpenURL(url) || (!m_opener && !DesktopLinks::open(url))) {
+        Log::write("no application opens " + url);
         return false;
+    }
     m_openedURLs.push_back(url);
     return true;
 }

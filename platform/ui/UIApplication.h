@@ -29,7 +29,7 @@ enum UIStatusBarStyle { UIStatusBarStyleDefault = 0, UIStatusBarStyleLightConten
 enum UIStatusBarAnimation { UIStatusBarAnimationNone = 0, UIStatusBarAnimationFade, UIStatusBarAnimationSlide };
 
 // The running application: its delegate, its state, the status bar, the idle timer, the badge,
-// and the URLs it asks the system to open (kept for tests; whether one opens is settable).
+// and the URLs it asks the system to open (kept for tests).
 // The state moves only when the app (or a test) says so, posting the phone's notifications
 // and telling the delegate, in the phone's order.
 class UIApplication {
@@ -77,10 +77,12 @@ public:
     long applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(long number) { m_badge = number; }
 
+    // Whether an application of the system takes the URL (the desktop's for its scheme), and
+    // handing it over: false when none takes it, which the caller tells the user.
     bool canOpenURL(const std::string& url) const;
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
-    // Which URLs the system would open (every URL by default).
+    // Stands in for the desktop (tests): the URLs `opener` accepts open, no other does.
     void setURLOpener(std::function<bool(const std::string&)> opener) { m_opener = std::move(opener); }
 
     // Back to a fresh application (between tests).

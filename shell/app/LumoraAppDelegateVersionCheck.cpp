@@ -7,9 +7,9 @@
 #include "platform/foundation/TextNumbers.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/UIAlertView.h"
-#include "platform/ui/UIApplication.h"
 #include "service/ClientConfig.h"
 #include "service/JsonRead.h"
+#include "shell/ui/OtherApplicationLink.h"
 
 #include <nlohmann/json.hpp>
 
@@ -117,5 +117,5 @@ void LumoraAppDelegate::alertViewClickedButtonAtIndex(UIAlertView* alertView, in
 {
     const auto* alert = dynamic_cast<const NewVersionAlert*>(alertView);
     if (alert && buttonIndex == kUpdateButtonIndex)
-        UIApplication::sharedApplication().openURL(alert->link());
+        OtherApplicationLink::open(alert->link());
 }

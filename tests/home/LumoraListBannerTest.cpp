@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "room/LiveViewController.h"
+#include "shell/ui/InAppBrowser.h"
 
 #include <nlohmann/json.hpp>
 
@@ -137,14 +138,28 @@ TEST_F(LumoraListBannerTest, ANoticeStoredAtLaunchShowsWhateverItsAlertIs)
 // A push names a room by its number; an address in its fields opens nothing, a web page least.
 TEST_F(LumoraListBannerTest, ANoticeNamingAnAddressOpensNothing)
 {
+    // Every web page the list would open is seen here, whether or not a browser could show it.
+    struct PagesAskedFor {
+        std::shared_ptr<std::vector<std::string>> urls = std::make_shared<std::vector<std::string>>();
+        PagesAskedFor()
+        {
+            InAppBrowser::install([urls = urls](const std::string& url) {
+                urls->push_back(url);
+                return std::make_shared<UIViewController>();
+            });
+        }
+        ~PagesAskedFor() { InAppBrowser::install({}); }
+    } pages;
     auto list = makeHomeList();
-    for (const char* address : {"file:///etc/passwd", "data:text/html,<b>x</b>", "javascript:alert(1)"}) {
+    for (const char* address : {"file:///etc/passwd", "data:text/html,<b>x</b>", "javascript:alert(1)",
+                                "http://127.0.0.1/page"}) {
         SCOPED_TRACE(address);
-        storeNotice({{"aps", {{"alert", address}}}, {"msgType", 1}, {"dataId", address}, {"url", address}});
+        storeNotice({{"aps", {{"alert", address}}}, {"msgType", 1}, {"dataId", address}, {"starId", 20002}, {"url", address}});
         NotificationCenter::defaultCenter().postNotificationName(kReceiveIOSPushMessage);
         list->pushViewTap(nullptr);
         EXPECT_FALSE(presented());
     }
+    EXPECT_TRUE(pages.urls->empty()) << testing::PrintToString(*pages.urls);
 }
 
 } // namespace

@@ -208,6 +208,7 @@ TEST_F(ThirdPartyPagesTest, AlipayFailuresBeforeThePayment)
     EXPECT_EQ(alert->tag(), PayByAlipayVC::kNotInstalledAlertTag);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
     EXPECT_EQ(alert->buttonTitleAtIndex(1), "取消");
+    UIApplication::sharedApplication().setURLOpener([](const std::string&) { return true; }); // the store is installed
     tapAlertButton("确定");
     EXPECT_EQ(UIApplication::sharedApplication().openedURLs(), std::vector<std::string>{PayByAlipayVC::kAlipayStorePage});
 }

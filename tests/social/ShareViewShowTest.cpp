@@ -153,6 +153,7 @@ TEST_F(ShareViewShowTest, APartnersNameSharesAsItsIconDoes)
 TEST_F(ShareViewShowTest, WithoutWeChatTheInstallIsOfferedAndThePanelStays)
 {
     WeChatApi::setInstalled(false);
+    UIApplication::sharedApplication().setURLOpener([](const std::string&) { return true; }); // the store is installed
     auto panel = open("");
     panel->shareQFriend(nullptr);
     auto alerts = UIAlertView::visibleAlerts();

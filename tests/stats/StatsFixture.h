@@ -46,6 +46,8 @@ protected:
         RADOzozu::reset();
         window = std::make_shared<lumora::UIWindow>(lumora::UIScreen::mainScreen().bounds());
         window->makeKeyAndVisible();
+        // A browser takes the update's address.
+        lumora::UIApplication::sharedApplication().setURLOpener([](const std::string&) { return true; });
     }
     void TearDown() override
     {

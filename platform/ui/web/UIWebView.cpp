@@ -132,7 +132,12 @@ struct WebPageSignals {
         const WebAddressUse use = webAddressUse(uri);
         if (use == WebAddressUse::Refused) {
             webkit_policy_decision_ignore(decision);
-            web->refuse(URLRequest{refusedAddress(uri)});
+            // The user hears of an address he asked for (a tapped link); what the page loads on
+            // its own (a frame, a redirect of its script) is stopped without a word.
+            if (webkit_navigation_action_is_user_gesture(action))
+                web->refuse(URLRequest{uri});
+            else
+                Log::write("web view: stopped a load its page started");
             return TRUE;
         }
         auto delegate = web->delegate();

@@ -43,7 +43,8 @@ public:
 
     // A request that has not had its first answer within its time-out fails with URLErrorTimedOut.
     // An address that is no page (WebAddressPolicy) is not loaded: on the next turn the delegate
-    // hears that it was refused, and so for a link or a script of the page naming one.
+    // hears that it was refused, and so for a link naming one that the user taps. The page's own
+    // loads of one (its frames', its scripts') are stopped without a word.
     void loadRequest(const URLRequest& request);
     // The request of an HTML string is its base address, or about:blank without one.
     void loadHTMLString(const std::string& html, const std::string& baseURL = {});

@@ -1,7 +1,5 @@
 #include "platform/ui/web/WebAddressPolicy.h"
 
-#include "platform/foundation/PercentEscapes.h"
-
 #include <cctype>
 #include <optional>
 #include <string>
@@ -45,13 +43,6 @@ WebAddressUse webAddressUse(std::string_view url)
     if (*scheme == "lumora")
         return WebAddressUse::AppLink;
     return WebAddressUse::Refused;
-}
-
-std::string refusedAddress(std::string_view url)
-{
-    if (!url.starts_with(kStoppedScriptLink))
-        return std::string(url);
-    return percentUnescape(url.substr(kStoppedScriptLink.size())).value_or(std::string(url));
 }
 
 } // namespace lumora

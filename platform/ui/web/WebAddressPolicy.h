@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include <string_view>
 
 namespace lumora {
@@ -11,11 +10,5 @@ namespace lumora {
 enum class WebAddressUse { Page, AppLink, Refused };
 
 WebAddressUse webAddressUse(std::string_view url);
-
-// Where a page's link naming script is sent instead of running, followed by its address
-// percent-escaped: an address refused like any other.
-inline constexpr std::string_view kStoppedScriptLink = "lumora-stopped-link:";
-// The address a refused address stands for: a stopped link's own, otherwise itself.
-std::string refusedAddress(std::string_view url);
 
 } // namespace lumora

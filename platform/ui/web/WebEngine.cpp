@@ -6,7 +6,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/web/PrivateDisplay.h"
-#include "platform/ui/web/WebAddressPolicy.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -98,18 +97,15 @@ WebKitWebView* processAnchor = nullptr;
 // the page's whole height each time the page scrolls, so that a chat page scrolled by one line
 // would repaint (and hand over) a picture as tall as itself instead of the line's strip.
 constexpr const char* kNoPageScrollBars = "::-webkit-scrollbar{display:none}";
-// The engine runs a link naming script without asking whether to navigate: the click stops here
-// and becomes a navigation to the address under kStoppedScriptLink, which the web view refuses.
-std::string stopScriptLinks()
-{
-    return "document.addEventListener('click', function (event) {"
-           "  var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;"
-           "  if (link && link.protocol === 'javascript:') {"
-           "    event.preventDefault();"
-           "    location.href = '" + std::string(kStoppedScriptLink) + "' + encodeURIComponent(link.getAttribute('href'));"
-           "  }"
-           "}, true);";
-}
+// The engine runs a link naming script without asking whether to navigate. The click's default
+// action is cancelled instead: such a link (the usual `javascript:void(0)` button) runs its own
+// click handlers and nothing else, and an address a page names never runs as script.
+constexpr const char* kStopScriptLinks =
+    "document.addEventListener('click', function (event) {"
+    "  var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;"
+    "  if (link && link.protocol === 'javascript:')"
+    "    event.preventDefault();"
+    "}, true);";
 
 void startSharedWebProcess()
 {
@@ -121,7 +117,7 @@ void startSharedWebProcess()
     webkit_web_view_load_html(processAnchor, "", "about:blank");
     // Related views share the anchor's user content too, so it is given once, here.
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(processAnchor);
-    WebKitUserScript* script = webkit_user_script_new(stopScriptLinks().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+    WebKitUserScript* script = webkit_user_script_new(kStopScriptLinks, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);

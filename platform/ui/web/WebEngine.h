@@ -25,8 +25,7 @@ void startSoon(std::function<void(bool started)> then);
 std::filesystem::path dataFolder();
 
 // A new page view in the shared web process; null when the engine could not start. A link of
-// its page naming script does not run: its click navigates to the address under
-// kStoppedScriptLink instead (see WebAddressPolicy).
+// its page naming script does not run: a tap on it runs the link's click handlers only.
 WebKitWebView* newPageView();
 
 } // namespace WebEngine

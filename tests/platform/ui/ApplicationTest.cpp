@@ -63,6 +63,9 @@ TEST_F(AppFixture, StateMovesInThePhonesOrderAndOnlyWhenItChanges)
 // frame is the whole screen either way, so no screen stops 20 points short of the foot.
 TEST_F(AppFixture, OpenedUrlsAreKeptAndTheStatusBarTakesNoRoomOfTheApplicationFrame)
 {
+    // No application of this desktop takes another phone application's address.
+    EXPECT_FALSE(app.canOpenURL("itms-apps://app/id1"));
+    EXPECT_FALSE(app.openURL("itms-apps://app/id1"));
     app.setURLOpener([](const std::string& url) { return url.starts_with("http"); });
     EXPECT_TRUE(app.openURL("https://example.invalid/pay"));
     EXPECT_FALSE(app.openURL("weixin://"));

@@ -123,8 +123,8 @@ TEST_F(WebViewFixture, RefusedAndFailedLoadsLeaveThePageAsItWas)
     EXPECT_EQ(eval("document.title"), "B");
 }
 
-// Only web pages open: an address naming the user's files, inline data or script is refused,
-// whether it is loaded or a page links to it, and the page shown stays.
+// Only web pages open: an address naming the user's files, inline data or script is refused
+// when it is loaded, and the page shown stays.
 TEST_F(WebViewFixture, AddressesThatAreNoWebPageAreRefused)
 {
     const std::string kAddresses[] = {
@@ -141,22 +141,61 @@ TEST_F(WebViewFixture, AddressesThatAreNoWebPageAreRefused)
         EXPECT_EQ(web->request().url, url("b"));
         EXPECT_EQ(eval("document.title"), "B");
     }
-    for (const char* link : {"file:///etc/passwd", "data:text/html,<title>data</title>", "javascript:document.title='script'"}) {
-        SCOPED_TRACE(link);
-        web->loadHTMLString(std::string("<title>links</title><a id=x href=\"") + link + "\">x</a>", url("b"));
-        settle();
-        recorder->take();
-        eval("document.getElementById('x').click()");
-        RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(500));
-        const Log calls = recorder->take();
-        EXPECT_TRUE(calls.size() <= 1 && (calls.empty() || calls[0].starts_with("refuse "))) << testing::PrintToString(calls);
-        EXPECT_EQ(eval("document.title"), "links");
-    }
     // An HTML string may not take the user's files as its base.
     recorder->take();
     web->loadHTMLString("<title>based</title>", "file:///etc/");
     settle();
     EXPECT_EQ(recorder->take(), (Log{"refuse file:///etc/"}));
+}
+
+// A page's own refused loads go nowhere and say nothing: a link naming script runs its click
+// handler only, frames of inline data, files or a marked blank page stay empty. A link the user
+// taps to inline data is refused, and he hears of it.
+TEST_F(WebViewFixture, OnlyARefusedAddressTheUserAskedForIsTold)
+{
+    const std::string kLinkStyle = "style='display:block;width:320px;height:100px'";
+    const struct {
+        std::string body;
+        bool tapped;
+        Log told;
+        std::string title;
+    } kCases[] = {
+        {"<a " + kLinkStyle + " href='javascript:void(0)' onclick='document.title=\"clicked\"'>x</a>", true, {}, "clicked"},
+        {"<a " + kLinkStyle + " href=\"javascript:document.title='script'\">x</a>", true, {}, "page"},
+        // The engine itself keeps a web page's links from the user's files, without asking.
+        {"<a " + kLinkStyle + " href='file:///etc/passwd'>x</a>", true, {}, "page"},
+        {"<a " + kLinkStyle + " href='data:text/html,<title>data</title>'>x</a>", true,
+         {"refuse data:text/html,<title>data</title>"}, "page"},
+        {"<iframe src='data:text/html,<p>frame</p>'></iframe>", false, {}, "page"},
+        {"<iframe src='about:blank#x'></iframe>", false, {}, "page"},
+        {"<iframe src='file:///etc/passwd'></iframe>", false, {}, "page"},
+    };
+    const std::string kMarker = "lumora://127.0.0.1/?action=marker";
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.body);
+        recorder->take();
+        web->loadHTMLString("<title>page</title><body style='margin:0' onclick='document.body.dataset.tapped=1'>" +
+                                c.body + "</body>",
+                            url("b"));
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() >= 3; }, kPageWait));
+        EXPECT_EQ(recorder->take(), (Log{"should " + url("b") + " 5", "start", "finish"})); // after its frames
+        if (c.tapped) {
+            RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(50)); // laid out
+            uitest::tapAt(*web, CGPointMake(50, 25));
+            // The page's own listener hears the click last, after the link's.
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return eval("document.body.dataset.tapped") == "1"; }, kPageWait));
+        }
+        // Then the page leaves for an app link: what it asked for before reaches the delegate first.
+        eval("setTimeout(function () { location.href = '" + kMarker + "'; }, 0)");
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] { return !recorder->log.empty() && recorder->log.back().starts_with("should " + kMarker); }, kPageWait))
+            << testing::PrintToString(recorder->log);
+        Log calls = recorder->take();
+        calls.pop_back();
+        EXPECT_EQ(calls, c.told);
+        EXPECT_EQ(eval("document.title"), c.title);
+        EXPECT_EQ(web->request().url, url("b"));
+    }
 }
 
 // The client's own links are the delegate's to act on; the page stays.

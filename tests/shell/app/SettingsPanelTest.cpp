@@ -12,6 +12,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/OtherApplicationLink.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -141,6 +142,27 @@ TEST_F(SettingsPanelTest, APlatformLoginCannotChangeItsPassword)
     choose(0);
     EXPECT_FALSE(drawer->rightDrawerViewController());
     EXPECT_TRUE(uitest::findByText(*settings->view(), "第三方登录不能修改密码"));
+}
+
+// The rating row hands the store's address to the system; where no application takes it, the
+// user is told instead of the tap doing nothing.
+TEST_F(SettingsPanelTest, TheRatingRowOpensTheStoreOrSaysItCannot)
+{
+    const std::string store = "itms-apps://app/id" + ClientConfig::appStoreId();
+    const auto titles = rowTitles();
+    const int rate = static_cast<int>(std::find(titles.begin(), titles.end(), "给璐摩评分") - titles.begin());
+    ASSERT_LT(rate, static_cast<int>(titles.size()));
+    for (const bool storeInstalled : {true, false}) {
+        SCOPED_TRACE(storeInstalled);
+        auto& application = UIApplication::sharedApplication();
+        application.setURLOpener([&](const std::string&) { return storeInstalled; });
+        const size_t opened = application.openedURLs().size();
+        choose(rate);
+        EXPECT_EQ(std::vector<std::string>(application.openedURLs().begin() + opened, application.openedURLs().end()),
+                  storeInstalled ? std::vector<std::string>{store} : std::vector<std::string>{});
+        EXPECT_EQ(uitest::findByText(*app->window, OtherApplicationLink::kCannotOpenText) != nullptr, !storeInstalled);
+    }
+    keepRender(*app->window, "SettingsNoStore.png");
 }
 
 TEST_F(SettingsPanelTest, LogOutClearsTheUserTheRememberedAccountAndTheAliasButKeepsTheHistory)

@@ -92,6 +92,7 @@ TEST_F(VersionCheckTest, ANewerPublishedVersionOffersTheStoresPageAtLaunchToo)
     tapButton("下次再说");
     EXPECT_TRUE(UIApplication::sharedApplication().openedURLs().empty());
     app->checkFinished({{"update", true}, {"path", "https://apps.example.invalid/app/lumora"}});
+    UIApplication::sharedApplication().setURLOpener([](const std::string&) { return true; }); // a browser is installed
     tapButton("立即更新");
     EXPECT_EQ(UIApplication::sharedApplication().openedURLs(),
               std::vector<std::string>{"https://apps.example.invalid/app/lumora"});
