@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the sharing panel's and the upload screen's images of our own.
 
-Uses the PNG writer and shapes of draw-bundle-images.py. Run from anywhere:
-python3 resources/draw-share-images.py. Needs only the standard library.
+Uses the PNG writer and shapes of draw-bundle-images.py, and the worded buttons of
+draw-gift-images.py for the send button. Run from anywhere: python3 resources/draw-share-images.py.
+Needs pango-view (pango1.0-tools) and a CJK font (fonts-noto-cjk) for the button's words.
 """
 import math
 import os
@@ -10,6 +11,7 @@ import os
 from drawing_scripts import load
 
 art = load("draw-bundle-images")
+gift = load("draw-gift-images")
 
 CLEAR = art.CLEAR
 WHITE = (255, 255, 255, 255)
@@ -87,16 +89,8 @@ def message_box(x, y):
 
 
 def send_button(pressed):
-    fill = (200, 60, 40, 255) if pressed else (230, 80, 50, 255)
-
-    def pixel(x, y):
-        if not art.inside_round_rect(x, y, 290, 40, 6):
-            return CLEAR
-        # a paper plane in the middle
-        if 132 <= x <= 158 and abs(y - 20) <= (158 - x) * 0.4:
-            return WHITE
-        return fill
-    return pixel
+    fill = (200, 60, 40) if pressed else (230, 80, 50)
+    return gift.worded_button(290, 40, "发送", fill, points=18)
 
 
 def upload_button(mark, pressed):

@@ -56,6 +56,20 @@ std::shared_ptr<UIButton> barButton(const std::string& title, CGRect frame)
     return button;
 }
 
+// An empty grid would be a black page: it says why, and where pictures are to be put.
+std::shared_ptr<UILabel> noPicturesNote(CGRect gridFrame, const std::filesystem::path& folder)
+{
+    constexpr double kMargin = 20;
+    auto note = std::make_shared<UILabel>(CGRectMake(gridFrame.origin.x + kMargin, gridFrame.origin.y,
+                                                     gridFrame.size.width - 2 * kMargin, gridFrame.size.height));
+    note->setText("没有照片\n照片取自文件夹：\n" + folder.string());
+    note->setNumberOfLines(0);
+    note->setTextAlignment(NSTextAlignmentCenter);
+    note->setTextColor(UIColor::lightGrayColor());
+    note->setFont(UIFont::systemFontOfSize(15));
+    return note;
+}
+
 } // namespace
 
 void UIImagePickerControllerDelegate::imagePickerControllerDidCancel(UIImagePickerController* picker)
@@ -120,6 +134,8 @@ void UIImagePickerController::buildLibraryGrid(UIView& root)
     const double rows = std::ceil(m_pictures.size() / double(kColumns));
     grid->setContentSize(CGSizeMake(screen.size.width, kGap + rows * (kThumbSide + kGap)));
     root.addSubview(grid);
+    if (m_pictures.empty())
+        root.addSubview(noPicturesNote(grid->frame(), photoLibraryFolder()));
 }
 
 void UIImagePickerController::buildCameraView(UIView& root)

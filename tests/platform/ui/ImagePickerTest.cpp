@@ -2,10 +2,12 @@
 
 #include "platform/ui/JpegOrientation.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "tests/platform/foundation/TempHome.h"
 #include "tests/platform/ui/TestJpeg.h"
+#include "tests/shell/app/KeepRender.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,15 @@ TEST(JpegOrientationTest, BrokenExifBlocksReadAsUpright)
     EXPECT_TRUE(UIImage::imageWithData(farOffset));
 }
 
+// The note an empty library shows in place of its grid.
+std::shared_ptr<UILabel> noPicturesNote(UIView& root)
+{
+    for (const auto& label : uitest::findAllOfClass<UILabel>(root))
+        if (label->text().starts_with("没有照片") && uitest::isVisible(*label))
+            return label;
+    return nullptr;
+}
+
 class PickerDelegate : public UIImagePickerControllerDelegate {
 public:
     void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController*, const PickedMedia& info) override
@@ -107,6 +118,7 @@ TEST_F(ImagePickerTest, TheLibraryIsAGridOfTheFoldersPictures)
     auto p = picker(UIImagePickerControllerSourceTypePhotoLibrary);
     ASSERT_EQ(p->pictures().size(), 2u);
     EXPECT_EQ(p->pictures()[0].filename(), "a-upright.jpg");
+    EXPECT_FALSE(noPicturesNote(*p->view()));
     auto second = std::dynamic_pointer_cast<UIButton>(p->view()->viewWithTag(101));
     ASSERT_TRUE(second);
     EXPECT_EQ(second->frame().origin.x, 1 + UIImagePickerController::kThumbSide + 1);
@@ -125,6 +137,23 @@ TEST_F(ImagePickerTest, AnotherFolderAndAMissingOneGiveTheirOwnGrid)
     EXPECT_EQ(picker(UIImagePickerControllerSourceTypePhotoLibrary)->pictures().size(), 1u);
     UIImagePickerController::setPhotoLibraryFolder(home.path() / "missing");
     EXPECT_TRUE(picker(UIImagePickerControllerSourceTypePhotoLibrary)->pictures().empty());
+}
+
+TEST_F(ImagePickerTest, AnEmptyOrMissingFolderSaysThereAreNoPicturesAndWhereTheyAreTakenFrom)
+{
+    const auto empty = home.path() / "Pictures";
+    std::filesystem::create_directories(empty);
+    writeFile(empty / "notes.txt", {'h', 'i'});
+    for (const auto& folder : {empty, home.path() / "missing"}) {
+        SCOPED_TRACE(folder);
+        UIImagePickerController::setPhotoLibraryFolder(folder);
+        auto p = picker(UIImagePickerControllerSourceTypePhotoLibrary);
+        auto note = noPicturesNote(*p->view());
+        ASSERT_TRUE(note);
+        EXPECT_NE(note->text().find("照片取自"), std::string::npos);
+        EXPECT_NE(note->text().find(folder.string()), std::string::npos);
+        keepRender(*p->view(), "image-picker-empty.png");
+    }
 }
 
 TEST_F(ImagePickerTest, TheCameraExistsOnlyWithAStillToTake)
