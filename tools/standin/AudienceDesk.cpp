@@ -10,7 +10,10 @@ using nlohmann::json;
 AudienceDesk::AudienceDesk(ServiceMethods& methods)
     : m_methods(methods)
 {
-    methods.handle(kViewerList, [this](const MethodCall& call) { return viewerList(call); });
+    methods.handle(kViewerList,
+                   [this](const MethodCall& call) { return success(audience(textArg(call.args, "roomId"))); });
+    methods.handle(kViewerCount,
+                   [this](const MethodCall& call) { return success(audienceOf(textArg(call.args, "roomId"))); });
     methods.handle(kKickout, [this](const MethodCall& call) { return kickout(call); });
     methods.handle(kSyncFreeVotes, [this](const MethodCall& call) { return syncFreeVotes(call); });
     methods.handle(kSendFreeVotes, [this](const MethodCall& call) { return sendFreeVote(call); });
@@ -24,10 +27,9 @@ json AudienceDesk::listed() const
     return (*reply)["data"];
 }
 
-json AudienceDesk::viewerList(const MethodCall& call)
+json AudienceDesk::audience(const std::string& roomId)
 {
     json data = listed();
-    const std::string roomId = textArg(call.args, "roomId");
     std::lock_guard lock(m_mutex);
     json kept = json::array();
     for (auto& viewer : data.value("list", json::array()))
@@ -36,7 +38,12 @@ json AudienceDesk::viewerList(const MethodCall& call)
     const long long dropped = (long long)data.value("list", json::array()).size() - (long long)kept.size();
     data["count"] = chatlines::integerOf(data.value("count", json())) - dropped;
     data["list"] = std::move(kept);
-    return success(std::move(data));
+    return data;
+}
+
+long long AudienceDesk::audienceOf(const std::string& roomId)
+{
+    return audience(roomId)["count"].get<long long>();
 }
 
 json AudienceDesk::kickout(const MethodCall& call)

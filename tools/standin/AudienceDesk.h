@@ -10,11 +10,13 @@
 namespace lumora {
 
 // A room's audience and the contest's free votes: the viewer list (the fixture's, without the
-// viewers kicked out of that room), and each user's free votes, which a vote spends and which
-// run out. Thread-safe.
+// viewers kicked out of that room), its count, which is the room's audience wherever the service
+// gives it (the viewer count, the home lists), and each user's free votes, which a vote spends
+// and which run out. Thread-safe.
 class AudienceDesk {
 public:
     static constexpr const char* kViewerList = "MobileService.RoomService.getViewerList";
+    static constexpr const char* kViewerCount = "MobileService.RoomService.getViewerCount";
     static constexpr const char* kKickout = "MobileService.RoomManageService.kickOut";
     static constexpr const char* kSyncFreeVotes = "MobileService.StarDream2014Service.syncFreeVotes";
     static constexpr const char* kSendFreeVotes = "MobileService.StarDream2014Service.sendFreeVotes";
@@ -23,11 +25,14 @@ public:
 
     explicit AudienceDesk(ServiceMethods& methods);
 
+    // How many are in the room now: the viewer list's count, less the viewers kicked out.
+    long long audienceOf(const std::string& roomId);
     // A user's free votes from now on.
     void setFreeVotes(const std::string& userId, int votes);
 
 private:
-    nlohmann::json viewerList(const MethodCall& call);
+    // The `data` of the room's viewer list.
+    nlohmann::json audience(const std::string& roomId);
     nlohmann::json kickout(const MethodCall& call);
     nlohmann::json syncFreeVotes(const MethodCall& call);
     nlohmann::json sendFreeVote(const MethodCall& call);

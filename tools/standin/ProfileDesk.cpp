@@ -254,10 +254,7 @@ json ProfileDesk::userList(const json& args, const std::string& caller, bool fan
         return notLoggedIn();
     const int page = std::max(1, intArg(args, "page", 1));
     const int size = std::clamp(intArg(args, "pageSize", kPageSize), 1, 100);
-    std::vector<std::string> users;
-    for (const auto& [follower, followed] : m_follows)
-        if (fans ? followed == caller : follower == caller)
-            users.push_back(fans ? follower : followed);
+    const std::vector<std::string> users = linked(caller, fans);
     json list = json::array();
     for (size_t i = static_cast<size_t>((page - 1) * size); i < users.size() && list.size() < static_cast<size_t>(size); ++i) {
         const json& user = *profile(users[i]);
@@ -276,6 +273,21 @@ json ProfileDesk::userList(const json& args, const std::string& caller, bool fan
                         {"isEach", mutual ? 1 : 0}});
     }
     return success({{"list", std::move(list)}});
+}
+
+std::vector<std::string> ProfileDesk::linked(const std::string& user, bool fans) const
+{
+    std::vector<std::string> users;
+    for (const auto& [follower, followed] : m_follows)
+        if (fans ? followed == user : follower == user)
+            users.push_back(fans ? follower : followed);
+    return users;
+}
+
+std::vector<std::string> ProfileDesk::followedBy(const std::string& follower) const
+{
+    std::lock_guard lock(m_mutex);
+    return linked(follower, false);
 }
 
 bool ProfileDesk::follows(const std::string& follower, const std::string& followed) const

@@ -36,6 +36,8 @@ public:
 
     static constexpr int kPageSize = 15;
 
+    // The users `follower` follows now, oldest first.
+    std::vector<std::string> followedBy(const std::string& follower) const;
     // Whether `follower` follows `followed` now.
     bool follows(const std::string& follower, const std::string& followed) const;
     // The profile of a user (seeded on first use), or nothing when nobody has that id.
@@ -55,6 +57,8 @@ private:
     nlohmann::json follow(const nlohmann::json& args, const std::string& caller, bool on);
     // A page of the caller's follows (`followers` false) or fans (true).
     nlohmann::json userList(const nlohmann::json& args, const std::string& caller, bool fans);
+    // The user's fans (`fans` true) or the users he follows, oldest first. Lock held.
+    std::vector<std::string> linked(const std::string& user, bool fans) const;
     // Lock held.
     bool changeFollow(const std::string& follower, const std::string& followed, bool on);
 

@@ -27,7 +27,7 @@ long long serviceTime()
 } // namespace
 
 ProgrammeDesk::ProgrammeDesk(ServiceMethods& methods, WebRoot webRoot, Subscribed subscribed)
-    : m_methods(methods), m_webRoot(std::move(webRoot)), m_subscribed(std::move(subscribed))
+    : m_methods(methods), m_webRoot(std::move(webRoot)), m_subscribed(std::move(subscribed)), m_runBegan(serviceTime())
 {
     methods.handle("MobileService.InterviewService.getIndexInfo", [this](const MethodCall& c) { return index(c); });
     methods.handle("MobileService.InterviewService.getList", [this](const MethodCall& c) { return page(c); });
@@ -57,47 +57,49 @@ json ProgrammeDesk::programme(int showId, int status, long long showTime) const
     };
 }
 
-std::vector<json> ProgrammeDesk::listed(long long now) const
+std::vector<json> ProgrammeDesk::listed() const
 {
-    // The newest is on air now, begun ten minutes ago; the others are over.
-    std::vector<json> programmes{programme(kCurrentShowId - 1, 1, now - 600)};
+    // The newest went on air ten minutes before the run began; the others are over.
+    std::vector<json> programmes{programme(kCurrentShowId - 1, 1, m_runBegan - 600)};
     for (int i = 2; i <= kListed; ++i)
-        programmes.push_back(programme(kCurrentShowId - i, 2, now - i * kWeek));
+        programmes.push_back(programme(kCurrentShowId - i, 2, m_runBegan - i * kWeek));
     return programmes;
+}
+
+json ProgrammeDesk::current() const
+{
+    return programme(kCurrentShowId, 0, m_runBegan + kStartsIn);
 }
 
 // A room's programme: the one on air in its room, else the current (upcoming) one.
 json ProgrammeDesk::latest(const MethodCall& call) const
 {
-    const long long now = serviceTime();
-    json record = textArg(call.args, "roomId") == kOnAirRoom ? listed(now).front()
-                                                              : programme(kCurrentShowId, 0, now + kStartsIn);
-    return {{"status", 1}, {"servertime", now}, {"data", std::move(record)}};
+    json record = textArg(call.args, "roomId") == kOnAirRoom ? listed().front() : current();
+    return {{"status", 1}, {"servertime", serviceTime()}, {"data", std::move(record)}};
 }
 
 json ProgrammeDesk::index(const MethodCall& call) const
 {
-    const long long now = serviceTime();
-    json current = programme(kCurrentShowId, 0, now + kStartsIn);
+    json upcoming = current();
     const std::string user = m_methods.sessions().userOf(call.sid);
     const bool subscribed = !user.empty() && m_subscribed(user, "1/" + std::to_string(kCurrentShowId));
-    current["isPushSub"] = subscribed;
+    upcoming["isPushSub"] = subscribed;
     json list = json::array();
     // The service lists the current programme first too; the client leaves it out.
-    list.push_back(current);
-    const auto others = listed(now);
+    list.push_back(upcoming);
+    const auto others = listed();
     for (size_t i = 0; i + 1 < static_cast<size_t>(kPageSize) && i < others.size(); ++i)
         list.push_back(others[i]);
     return {{"status", 1},
-            {"servertime", now},
-            {"data", {{"isPushSub", subscribed}, {"interview", current}, {"interviewList", {{"list", list}}}}}};
+            {"servertime", serviceTime()},
+            {"data", {{"isPushSub", subscribed}, {"interview", upcoming}, {"interviewList", {{"list", list}}}}}};
 }
 
 // Page 1 is the index's list; page n holds the next six after it.
 json ProgrammeDesk::page(const MethodCall& call) const
 {
     const int number = std::max(1, intArg(call.args, "page", 1));
-    const auto others = listed(serviceTime());
+    const auto others = listed();
     const size_t from = static_cast<size_t>(kPageSize - 1 + (number - 2) * kPageSize);
     json list = json::array();
     for (size_t i = from; number >= 2 && i < others.size() && list.size() < static_cast<size_t>(kPageSize); ++i)

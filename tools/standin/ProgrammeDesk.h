@@ -11,7 +11,8 @@
 namespace lumora {
 
 // The interview show's programmes: the index (the current programme, which starts half an hour
-// after the service's time of the reply, and the first page of the others), the later pages of
+// after the run began on the service's clock, so that its countdown runs down over the run, and
+// the first page of the others), the later pages of
 // six, and a room's latest programme (getLatest): one of each kind, the upcoming current one,
 // one on air in the show room and the replays. Replays point at the service's long replay,
 // trailers at its short clip. `isPushSub` follows the caller's start-notice subscriptions of
@@ -32,10 +33,12 @@ public:
     ProgrammeDesk(ServiceMethods& methods, WebRoot webRoot, Subscribed subscribed);
 
     // The listed programmes, newest first (the current one is not among them).
-    std::vector<nlohmann::json> listed(long long now) const;
+    std::vector<nlohmann::json> listed() const;
 
 private:
     nlohmann::json programme(int showId, int status, long long showTime) const;
+    // The upcoming programme.
+    nlohmann::json current() const;
     nlohmann::json index(const MethodCall& call) const;
     nlohmann::json page(const MethodCall& call) const;
     nlohmann::json latest(const MethodCall& call) const;
@@ -43,6 +46,9 @@ private:
     ServiceMethods& m_methods;
     const WebRoot m_webRoot;
     const Subscribed m_subscribed;
+    // The service's time when this run began, in seconds since 1970: the programmes' times
+    // count from it.
+    const long long m_runBegan;
 };
 
 // The cover of a programme under the image host ("cover/programme<id>.jpg", and its wide form

@@ -26,16 +26,22 @@ std::string photo(const std::string& folder, const std::string& id, int row)
     return row % 7 == 6 ? "${WEB_ROOT}missing/" + id + ".png" : "${WEB_ROOT}img/" + folder + "/" + id + ".png";
 }
 
+// A ranked star's room is this more than its user id, apart from the rooms of the home lists'
+// stars, so that a room is the same star's wherever it is listed.
+constexpr int kRankedRoomOffset = 20000;
+
 json starList(int period)
 {
     const int count = 12 + period * 6;
     json rows = json::array();
     for (int i = 0; i < count; ++i) {
-        const std::string id = std::to_string(30000 + period * 100 + i);
+        const int userId = 30000 + period * 100 + i;
+        const std::string id = std::to_string(userId);
         json row = {{"rank", std::to_string(i + 1)}, {"userId", id}, {"userLogo", photo("star", id, i)},
                     {"level", kLevels[(i + period) % kLevels.size()]}, {"starIcon", "icon/star.png"}};
         // Rooms come as numbers and as texts; one star has no nickname.
-        row["roomId"] = i % 2 ? json(60000 + period * 100 + i) : json(std::to_string(60000 + period * 100 + i));
+        const int roomId = userId + kRankedRoomOffset;
+        row["roomId"] = i % 2 ? json(roomId) : json(std::to_string(roomId));
         if (i != 9)
             row["nickName"] = std::string(kPeriods[period]) + "榜·" + kRankedNames[(i + period) % kRankedNames.size()];
         rows.push_back(row);
@@ -134,6 +140,15 @@ std::optional<json> RankingDesk::listedUser(const std::string& userId)
         for (const json& row : giftPage(lastWeek, everyRow))
             if (row["userId"] == userId)
                 return userRecord(row, photo("star", userId, 0), row["level"], 0);
+    return std::nullopt;
+}
+
+std::optional<json> RankingDesk::rankedStarOfRoom(const std::string& roomId)
+{
+    for (int period = 0; period < static_cast<int>(kPeriods.size()); ++period)
+        for (const json& row : starList(period))
+            if (textArg(row, "roomId") == roomId)
+                return row;
     return std::nullopt;
 }
 

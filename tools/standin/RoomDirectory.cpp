@@ -3,6 +3,7 @@
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/FixtureReplies.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/RankingDesk.h"
 #include "tools/standin/StarPages.h"
 
 namespace lumora {
@@ -33,14 +34,15 @@ std::optional<RoomEntry> entryOf(const std::string& roomId, const nlohmann::json
                      text(contest, "matchZoneRank")};
 }
 
-// The room of a listed star: a plain room with no contest, where anyone may chat.
-nlohmann::json listedRoom(const std::string& roomId, const nlohmann::json& star)
+// The room of a listed star (photo: the field of the star's record that holds the picture): a
+// plain room with no contest, where anyone may chat.
+nlohmann::json listedRoom(const std::string& roomId, const nlohmann::json& star, const char* photo)
 {
     const std::string userId = textArg(star, "userId");
     return success({{"vipLevel", 0},
                     {"publicTalkLimit", {{"limitType", 1}, {"limitValue", 0}}},
                     {"starData",
-                     {{"userId", userId}, {"nickName", star.value("nickName", nlohmann::json())}, {"userLogo", star.value("imgPath", nlohmann::json())}}},
+                     {{"userId", userId}, {"nickName", star.value("nickName", nlohmann::json())}, {"userLogo", star.value(photo, nlohmann::json())}}},
                     {"socketConfig",
                      {{"sokt", "[{\"ip\": \"127.0.0.1\", \"connet\": \"${CHAT_PORT}\"}]"},
                       {"enter", "enter-" + roomId},
@@ -69,8 +71,11 @@ std::optional<nlohmann::json> RoomDirectory::information(const nlohmann::json& a
     auto reply = fixture ? replyForArgs(*fixture, args) : std::nullopt;
     if (reply && entryOf({}, *reply))
         return reply;
-    if (auto star = StarPages::starOfRoom(textArg(args, "roomId")))
-        return listedRoom(textArg(args, "roomId"), *star);
+    const std::string roomId = textArg(args, "roomId");
+    if (auto star = StarPages::starOfRoom(roomId))
+        return listedRoom(roomId, *star, "imgPath");
+    if (auto ranked = RankingDesk::rankedStarOfRoom(roomId))
+        return listedRoom(roomId, *ranked, "userLogo");
     return reply;
 }
 
@@ -92,8 +97,12 @@ std::optional<RoomEntry> RoomDirectory::byStar(const std::string& starUserId) co
         if (room && !room->roomId.empty() && room->starUserId == starUserId)
             return room;
     }
-    auto star = StarPages::starOfUser(starUserId);
-    return star ? byId(textArg(*star, "roomId")) : std::nullopt;
+    if (auto star = StarPages::starOfUser(starUserId))
+        return byId(textArg(*star, "roomId"));
+    // A user of the rankings, when the room his record names is his.
+    auto ranked = RankingDesk::listedUser(starUserId);
+    auto room = ranked ? byId(textArg(*ranked, "roomId")) : std::nullopt;
+    return room && room->starUserId == starUserId ? room : std::nullopt;
 }
 
 std::string RoomDirectory::visitorKey() const

@@ -131,7 +131,8 @@ struct StandinService::Impl {
     PaidMessageDesk paidMessages{methods, wallets};
     RushSeatDesk rushSeats{methods, wallets, accounts};
     ShowGiftDesk showGiftDesk{methods, wallets};
-    StarPages stars{methods};
+    StarPages stars{methods, [this](const std::string& roomId) { return audience.audienceOf(roomId); },
+                    [this](const std::string& userId) { return profiles.followedBy(userId); }};
     ProgrammeDesk programmes{methods, [this] { return webRoot(); }, [this](const std::string& user, const std::string& key) {
         const auto held = subscriptions.subscriptionsOf(user);
         return std::find(held.begin(), held.end(), key) != held.end();

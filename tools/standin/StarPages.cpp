@@ -43,6 +43,15 @@ std::optional<int> idNumber(const std::string& text)
     return std::stoi(text);
 }
 
+// The indices [first, end) of a page of a list of `size` stars.
+std::pair<int, int> pageRange(int size, int page, int pageSize)
+{
+    if (page < 1 || pageSize < 1)
+        return {0, 0};
+    const int first = (page - 1) * (pageSize - std::min(StarPages::kRepeated, pageSize - 1));
+    return {first, std::max(first, std::min(size, first + pageSize))};
+}
+
 const ListShape* shapeOf(const std::string& list)
 {
     for (const auto& shape : kLists)
@@ -103,23 +112,47 @@ std::string drawPhoto(int w, int h, int userId)
 
 } // namespace
 
-StarPages::StarPages(ServiceMethods& methods)
+StarPages::StarPages(ServiceMethods& methods, Audience audience, Followed followed)
+    : m_methods(methods), m_audience(std::move(audience)), m_followed(std::move(followed))
 {
-    methods.handle("MobileService.IndexService.getPopularLiveRoomList", [](const MethodCall& call) {
-        return success(page("popular", intArg(call.args, "page", 1), intArg(call.args, "pageSize", 81)));
+    methods.handle("MobileService.IndexService.getPopularLiveRoomList", [this](const MethodCall& call) {
+        return listed(page("popular", intArg(call.args, "page", 1), intArg(call.args, "pageSize", 81)));
     });
-    methods.handle("MobileService.IndexService.getLiveList", [](const MethodCall& call) {
-        return success(page("live" + textArg(call.args, "type"), intArg(call.args, "page", 1),
-                            intArg(call.args, "pageSize", 81)));
+    methods.handle("MobileService.IndexService.getLiveList", [this](const MethodCall& call) {
+        return listed(page("live" + textArg(call.args, "type"), intArg(call.args, "page", 1),
+                           intArg(call.args, "pageSize", 81)));
     });
-    methods.handle("MobileService.IndexService.getMyInfoList", [](const MethodCall& call) {
-        return success(page(textArg(call.args, "type"), intArg(call.args, "page", 1), intArg(call.args, "pageSize", 81)));
+    methods.handle("MobileService.IndexService.getMyInfoList", [this](const MethodCall& call) {
+        const std::string list = textArg(call.args, "type");
+        const int number = intArg(call.args, "page", 1), size = intArg(call.args, "pageSize", 81);
+        return listed(list == "follow" ? followedPage(call.sid, number, size) : page(list, number, size));
     });
     methods.handle("MobileService.StarService.getRecStar",
-                   [](const MethodCall&) { return success(page("popular", 1, 6)); });
+                   [this](const MethodCall&) { return listed(page("popular", 1, 6)); });
     methods.handle("MobileService.StarService.getSomeStar", [](const MethodCall& call) {
         return success(search(textArg(call.args, "str")));
     });
+}
+
+json StarPages::listed(json stars) const
+{
+    for (json& star : stars)
+        star["viewerNum"] = m_audience(textArg(star, "roomId"));
+    return success(std::move(stars));
+}
+
+json StarPages::followedPage(const std::string& sid, int page, int pageSize) const
+{
+    const std::string user = m_methods.sessions().userOf(sid);
+    std::vector<json> followed;
+    for (const std::string& userId : user.empty() ? std::vector<std::string>{} : m_followed(user))
+        if (auto star = starOfUser(userId))
+            followed.push_back(std::move(*star));
+    json stars = json::array();
+    const auto [first, end] = pageRange(static_cast<int>(followed.size()), page, pageSize);
+    for (int index = first; index < end; ++index)
+        stars.push_back(followed[static_cast<size_t>(index)]);
+    return stars;
 }
 
 int StarPages::listSize(const std::string& list)
@@ -151,11 +184,9 @@ json StarPages::page(const std::string& list, int page, int pageSize)
 {
     json stars = json::array();
     const ListShape* shape = shapeOf(list);
-    if (!shape || page < 1 || pageSize < 1)
+    if (!shape)
         return stars;
-    int repeated = std::min(kRepeated, pageSize - 1);
-    int first = page == 1 ? 0 : (page - 1) * pageSize - (page - 1) * repeated;
-    int end = std::min(shape->size, first + pageSize);
+    const auto [first, end] = pageRange(shape->size, page, pageSize);
     for (int index = first; index < end; ++index)
         stars.push_back(star(shape->firstUserId + index, index));
     return stars;

@@ -1,6 +1,8 @@
 #include "tools/standin/AccountsDesk.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/SignInDesk.h"
 
+#include "tests/testkit/ScopedTimeZone.h"
 #include "tests/tools/standin/StandinTestClient.h"
 
 namespace {
@@ -155,6 +157,52 @@ TEST_F(StandinAccountsTest, TheDemosFollowsAndFansAreTheOnesItsCountsAndItsFollo
     ASSERT_FALSE(follows.empty());
     const json star = call("MobileService.UserService.getUserTotalInfo", {{"userId", follows.front()}}, session)["data"];
     EXPECT_EQ(star["isFollow"], 1);
+}
+
+// The day of a sign-in is the day in the zone of the machine, which is the device's: late on the
+// 10th in UTC it is the 10th there and the 11th eight hours east.
+TEST_F(StandinAccountsTest, ASignInCountsOnTheDayOfTheMachinesZone)
+{
+    struct Case {
+        const char* zone;
+        const char *user, *password;
+        int day;
+    };
+    const Case cases[] = {{"UTC0", "lumora_demo", "demo1234", 10}, {"CST-8", "xiaolu_sings", "xiaolu123", 11}};
+    service.signIns().setNow(1768082400); // 2026-01-10 22:00 UTC
+    for (const Case& c : cases) {
+        ScopedTimeZone zone(c.zone);
+        const Session user = sessionOf(call(kLogin, {{"userName", c.user}, {"password", c.password}}));
+        ASSERT_EQ(call("MobileService.UserService.logUserDayRecord", json::object(), user)["status"], 1) << c.zone;
+        EXPECT_EQ(call("MobileService.UserService.getUserDayRecordInfo", json::object(), user)["data"]["records"],
+                  json::array({c.day}))
+            << c.zone;
+    }
+}
+
+// The follow tab lists the stars the caller follows, in the order followed, and nobody else's.
+TEST_F(StandinAccountsTest, TheFollowTabListsTheCallersOwnFollows)
+{
+    const Session star = sessionOf(call(kLogin, {{"userName", "xiaolu_sings"}, {"password", "xiaolu123"}}));
+    const Session demo = sessionOf(call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}}));
+    for (const char* followed : {"26003", "20002"})
+        ASSERT_EQ(call("MobileService.FollowService.follow", {{"followUserId", followed}}, star)["status"], 1);
+    struct Case {
+        const char* who;
+        Session session;
+        std::vector<std::string> stars;
+    };
+    const Case cases[] = {{"one who follows two", star, {"26003", "20002"}},
+                          {"one who follows nobody", demo, {}},
+                          {"a visitor", {}, {}}};
+    for (const Case& c : cases) {
+        const json tab = call("MobileService.IndexService.getMyInfoList",
+                              {{"type", "follow"}, {"page", "1"}, {"pageSize", "81"}}, c.session)["data"];
+        std::vector<std::string> shown;
+        for (const json& listed : tab)
+            shown.push_back(textArg(listed, "userId"));
+        EXPECT_EQ(shown, c.stars) << c.who;
+    }
 }
 
 TEST_F(StandinAccountsTest, EveryUserOfTheRankingsHasAProfileWithTheListedNameAndRoom)

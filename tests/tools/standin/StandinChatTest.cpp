@@ -123,9 +123,14 @@ TEST_F(StandinChatTest, AnEnterWithoutTheRoomsKeyIsRefusedAndClosed)
     }
 }
 
+// A room is its star's wherever it is listed: the home lists, the follows, the search and the
+// rankings name the star the room's information names.
 TEST_F(StandinChatTest, EveryStarTheListsNameHasARoomThatPlaysAndTakesItsChat)
 {
     using nlohmann::json;
+    service.seedDemoData();
+    const json login = call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}});
+    const Session demo{login.value("sid", ""), "10001", "1"};
     std::vector<json> listed;
     auto take = [&](const json& stars) {
         for (const json& star : stars)
@@ -136,9 +141,12 @@ TEST_F(StandinChatTest, EveryStarTheListsNameHasARoomThatPlaysAndTakesItsChat)
         take(call("MobileService.IndexService.getLiveList", {{"type", type}, {"page", "2"}, {"pageSize", "81"}})["data"]);
     take(call("MobileService.IndexService.getPopularLiveRoomList", {{"page", "3"}, {"pageSize", "81"}})["data"]);
     for (const char* type : {"follow", "history"})
-        take(call("MobileService.IndexService.getMyInfoList", {{"type", type}, {"page", "1"}, {"pageSize", "81"}})["data"]);
+        take(call("MobileService.IndexService.getMyInfoList", {{"type", type}, {"page", "1"}, {"pageSize", "81"}},
+                  demo)["data"]);
     take(call("MobileService.StarService.getSomeStar", {{"str", "七月"}})["data"]);
     take(call("MobileService.StarService.getRecStar", json::object())["data"]);
+    for (const char* period : {"getDay", "getWeek", "getMonth", "getSuper"})
+        take(call(std::string("MobileService.StarService.") + period, json::object())["data"]);
     ASSERT_GT(listed.size(), 100u);
 
     for (const json& star : listed) {
@@ -155,6 +163,30 @@ TEST_F(StandinChatTest, EveryStarTheListsNameHasARoomThatPlaysAndTakesItsChat)
     ASSERT_TRUE(viewer->receive(1));
     EXPECT_EQ(viewer->delegate.received[0].message["roomid"], seventh);
     EXPECT_EQ(call("MobileService.RoomService.Live", {{"roomId", "69999"}})["errorcode"], "房间不存在");
+}
+
+// A tile's online count is the room's audience, as the viewer list and the viewer count give it,
+// and it follows the room when a viewer is kicked out.
+TEST_F(StandinChatTest, AListedStarsOnlineCountIsItsRoomsAudience)
+{
+    using nlohmann::json;
+    auto popular = [&] {
+        return call("MobileService.IndexService.getPopularLiveRoomList", {{"page", "1"}, {"pageSize", "12"}})["data"];
+    };
+    auto expectAudiencesShown = [&](const char* when) {
+        for (const json& star : popular()) {
+            const json room = {{"starId", star["userId"]}, {"roomId", star["roomId"]}};
+            EXPECT_EQ(star["viewerNum"], call("MobileService.RoomService.getViewerList", room)["data"]["count"])
+                << when << " " << star["roomId"];
+            EXPECT_EQ(star["viewerNum"], call("MobileService.RoomService.getViewerCount", room)["data"])
+                << when << " " << star["roomId"];
+        }
+    };
+    expectAudiencesShown("at first");
+    const json first = popular()[0];
+    ASSERT_EQ(call("MobileService.RoomManageService.kickOut", {{"roomId", first["roomId"]}, {"toId", "10001"}})["status"], 1);
+    expectAudiencesShown("after a kick");
+    EXPECT_EQ(popular()[0]["viewerNum"], first["viewerNum"].get<int>() - 1);
 }
 
 TEST_F(StandinChatTest, AShowRoomWithoutAKeyIsEnteredWithTheVisitorsKey)

@@ -2,6 +2,7 @@
 // agrees with the index, and a replay long enough to seek in.
 #include "tests/tools/standin/StandinTestClient.h"
 
+#include "platform/foundation/Clock.h"
 #include "tools/standin/ProgrammeDesk.h"
 
 #include <cstdint>
@@ -50,6 +51,18 @@ TEST_F(StandinTest, TheProgrammesAreOneOfEachKindAndARoomsLatestIsItsProgramme)
     const json onAir = call("MobileService.InterviewService.getLatest", {{"roomId", ProgrammeDesk::kOnAirRoom}})["data"];
     EXPECT_EQ(onAir["roomStatus"], 1);
     EXPECT_EQ(onAir["title"], "午夜电台");
+}
+
+// The upcoming programme's start holds still over a run, so its countdown runs down.
+TEST_F(StandinTest, TheProgrammesStartHoldsStillWhileTheServiceTimeMovesOn)
+{
+    const json first = call("MobileService.InterviewService.getIndexInfo", json::object());
+    Clock::advanceManual(std::chrono::minutes(10));
+    const json later = call("MobileService.InterviewService.getIndexInfo", json::object());
+    EXPECT_EQ(later["servertime"].get<long long>() - first["servertime"].get<long long>(), 600);
+    EXPECT_EQ(later["data"]["interview"]["showTime"], first["data"]["interview"]["showTime"]);
+    EXPECT_EQ(call("MobileService.InterviewService.getLatest", {{"roomId", ProgrammeDesk::kProgrammeRoom}})["data"]["showTime"],
+              first["data"]["interview"]["showTime"]);
 }
 
 TEST_F(StandinTest, AReplayIsLongEnoughToSeekIn)
