@@ -6,11 +6,11 @@
 
 namespace lumora {
 
-void showStartupNotice(const std::string& text, bool windowed)
+void showStartupNotice(const StartupNotice& notice)
 {
-    std::cerr << text;
-    if (windowed)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "lumora", text.c_str(), nullptr);
+    std::cerr << notice.text;
+    if (notice.inABox)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "lumora", notice.text.c_str(), nullptr);
 }
 
 } // namespace lumora

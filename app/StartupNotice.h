@@ -3,9 +3,14 @@
 
 namespace lumora {
 
-// Tells the user why the program ends before it has a window of its own: on the console, and,
-// when it would have shown a window, in a message box on the display too (a launch from the
-// desktop has no console to read).
-void showStartupNotice(const std::string& text, bool windowed);
+// Why the program ends before it has a window of its own: always on the console and, when it
+// would have shown a window and nothing on the display answers already, in a message box too (a
+// launch from the desktop has no console to read).
+struct StartupNotice {
+    std::string text;
+    bool inABox = false;
+};
+
+void showStartupNotice(const StartupNotice& notice);
 
 } // namespace lumora

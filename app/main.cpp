@@ -2,12 +2,13 @@
 #include "app/AppOptions.h"
 #include "app/AppRunner.h"
 #include "app/ConsoleLog.h"
+#include "app/HomeInUseNotice.h"
 #include "app/HomeLock.h"
 #include "app/LinkHandover.h"
 #include "app/RememberedLogin.h"
-#include "app/StartupNotice.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "player/front/VideoOutput.h"
 #include "shell/app/LumoraAppDelegate.h"
 #include "stats/BackgroundWorker.h"
@@ -41,17 +42,12 @@ std::optional<int> holdTheHome(const lumora::AppOptions& options, const std::fil
     const bool windowed = !lumora::AppRunner::headlessFor(options);
     const auto lock = lumora::HomeLock::take(home);
     if (lock.outcome() == lumora::HomeLock::Outcome::Failed) {
-        lumora::showStartupNotice("lumora: " + lock.detail() + "\n", windowed);
+        lumora::showStartupNotice({"lumora: " + lock.detail() + "\n", windowed});
         return 1;
     }
     if (lock.outcome() == lumora::HomeLock::Outcome::HeldElsewhere) {
-        const std::string holder = lock.detail().empty() ? "" : " (process " + lock.detail() + ")";
         const bool handed = !options.openURL.empty() && lumora::LinkHandover::send(home, options.openURL);
-        lumora::showStartupNotice(
-            std::string("lumora: 已有一个程序在使用这个数据目录，") + (handed ? "链接已交给已打开的窗口。" : "请使用已打开的窗口。")
-                + "\nlumora: the home folder " + home.string() + " is in use by another lumora" + holder + "; "
-                + (handed ? "the link was handed to its window" : "use its open window") + "\n",
-            windowed);
+        lumora::showStartupNotice(lumora::homeInUseNotice(home, lock.detail(), windowed, handed));
         return lumora::AppRunner::kHomeInUse;
     }
     lumora::LinkHandover::serve(home, [](const std::string& handed) { lumora::AppRunner::openLink(handed); });
@@ -62,6 +58,8 @@ std::optional<int> holdTheHome(const lumora::AppOptions& options, const std::fil
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: the link hand-over's, the network's, the player's.
+    lumora::RunLoop::claimMain();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         std::cout << lumora::AppOptions::usage();
@@ -108,8 +106,8 @@ int main(int argc, char** argv)
                      options.output.c_str(), runner.logFile().c_str());
         std::fclose(console);
     }
-    // A post given up above still waits on the agent's thread, and would write its record once
-    // it times out: the process ends here, before any static is destroyed under it.
+    // A post given up above still waits on the agent's thread (its record is kept already, and
+    // only once): the process ends here, before any static is destroyed under it.
     if (!statisticsEnded) {
         std::fflush(nullptr);
         std::_Exit(status);

@@ -64,8 +64,9 @@ void RADOzozu::postEvent(const std::string& eventId, float value, uint32_t acc)
 void RADOzozu::archiveEvent(const Event& record, bool queueOnly)
 {
     auto handover = std::make_shared<RecordHandover<Event>>(InfoCacheHelper::kUserEventInfo, record);
-    BackgroundWorker::start([record, queueOnly, handover] { handover->settle(queueOnly || processEvent(record).status != 0); },
-                            [handover] { handover->giveUp(); });
+    BackgroundWorker::start(
+        [record, queueOnly, handover] { handover->settle(queueOnly || processEvent(record).status != 0); },
+        [handover] { handover->giveUp(); });
 }
 
 CommonReturn RADOzozu::processEvent(const Event& record) { return UserEventInfoCollection::postEvent(record); }

@@ -43,6 +43,7 @@ TEST_P(LatePostTest, APostThatFailsAfterTheEndGaveItUpKeepsItsRecordOnce)
 INSTANTIATE_TEST_SUITE_P(
     EachKind, LatePostTest,
     testing::Values(
-        LatePost{InfoCacheHelper::kAppLauchInfo, true, [] { RADOzozu::startWithAppKey(ClientConfig::statisticsAppKey(), 0, "1009"); }},
+        LatePost{InfoCacheHelper::kAppLauchInfo, true,
+                 [] { RADOzozu::startWithAppKey(ClientConfig::statisticsAppKey(), 0, "1009"); }},
         LatePost{InfoCacheHelper::kUserEventInfo, false, [] { RADOzozu::postEvent("liveroom_vod", 500); }},
         LatePost{InfoCacheHelper::kAppExpectionErrorInfo, false, [] { RADOzozu::postErrorLog("boom", "RoomPage"); }}));
