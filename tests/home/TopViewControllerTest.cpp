@@ -11,7 +11,9 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/web/UIWebView.h"
 #include "shell/app/AccountScreensInstall.h"
+#include "tests/shell/app/KeepRender.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ using namespace lumora;
 struct TopViewControllerTest : ServiceLoopbackTest {
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
     std::shared_ptr<TopViewController> screen = std::make_shared<TopViewController>();
+    std::shared_ptr<HomeOnlyShell> shell; // the shell knows it only weakly
 
     // Opens the screen; its table asks for the first list a tenth of a second later.
     void open()
@@ -52,6 +55,27 @@ struct TopViewControllerTest : ServiceLoopbackTest {
         return names;
     }
     void renderTo(const char* name) { ViewRenderer::renderToPNG(*screen->view(), (AppFolders::home() / name).string()); }
+    // Opens the screen as the drawer's centre, with the user pages its rows open.
+    std::shared_ptr<DrawerController> openInDrawer(const std::shared_ptr<UIViewController>& menu)
+    {
+        shell = std::make_shared<HomeOnlyShell>();
+        shell->setValue(screen, "topViewController");
+        shell->setValue(menu, "leftMenuViewController");
+        AppShell::install(shell);
+        installAccountScreens();
+        auto drawer = std::make_shared<DrawerController>(screen, menu);
+        window->setRootViewController(drawer);
+        window->makeKeyAndVisible();
+        RunLoop::main().advance(seconds(0.1));
+        return drawer;
+    }
+    // Taps the row and lets the user page slide in.
+    std::shared_ptr<UserCenterViewController> openUserPage(int row)
+    {
+        screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, row});
+        RunLoop::main().advance(seconds(0.5));
+        return std::dynamic_pointer_cast<UserCenterViewController>(screen->m_userPage);
+    }
 };
 
 TEST_F(TopViewControllerTest, OpensOnTheDaysStarsAndKeepsEachKindsRowsAcrossSwitches)
@@ -201,19 +225,9 @@ TEST_F(TopViewControllerTest, AFailedPhotoKeepsNoPictureAndIsNotAskedAgain)
 TEST_F(TopViewControllerTest, AStarRowOpensItsUsersPageAndAGiftRowNothing)
 {
     auto menu = std::make_shared<UIViewController>();
-    auto shell = std::make_shared<HomeOnlyShell>();
-    shell->setValue(screen, "topViewController");
-    shell->setValue(menu, "leftMenuViewController");
-    AppShell::install(shell);
-    installAccountScreens();
-    auto drawer = std::make_shared<DrawerController>(screen, menu);
-    window->setRootViewController(drawer);
-    window->makeKeyAndVisible();
-    RunLoop::main().advance(seconds(0.1));
+    auto drawer = openInDrawer(menu);
     ASSERT_TRUE(rowsShown(12));
-    screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, 2});
-    RunLoop::main().advance(seconds(0.5));
-    auto userPage = std::dynamic_pointer_cast<UserCenterViewController>(screen->m_userPage);
+    auto userPage = openUserPage(2);
     ASSERT_TRUE(userPage);
     EXPECT_EQ(userPage->ID, screen->arrTopStar[2]->userId);
     EXPECT_TRUE(userPage->isOther);
@@ -232,6 +246,21 @@ TEST_F(TopViewControllerTest, AStarRowOpensItsUsersPageAndAGiftRowNothing)
     ASSERT_TRUE(rowsShown(15));
     screen->hvTableViewDidSelectRowAtIndexPath(&table(), {0, 0});
     EXPECT_EQ(screen->m_userPage, userPage);
+}
+
+TEST_F(TopViewControllerTest, AStarRowsUserPageShowsTheAvatarAndTheLevelBadges)
+{
+    openInDrawer(std::make_shared<UIViewController>());
+    ASSERT_TRUE(rowsShown(12));
+    auto userPage = openUserPage(1);
+    ASSERT_TRUE(userPage);
+    ASSERT_TRUE(waitFor([&] { return userPage->userID->text() == screen->arrTopStar[1]->userId; }));
+    EXPECT_TRUE(waitFor([&] { return userPage->headimage->image() != nullptr; }));
+    for (auto* badge : {userPage->currentstarimgweb.get(), userPage->currentrichesimgweb.get()}) {
+        ASSERT_TRUE(badge);
+        EXPECT_TRUE(waitFor([&] { return !badge->isHidden(); })) << "the badge's page never loaded";
+    }
+    keepRender(*userPage->view(), "rankings-user-page.png");
 }
 
 TEST_F(TopViewControllerTest, EachKindRendersToPNG)

@@ -5,6 +5,7 @@
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/GiftArchives.h"
 #include "tools/standin/GiftDesk.h"
+#include "tools/standin/LevelIcons.h"
 #include "tools/standin/LivelyRooms.h"
 #include "tools/standin/LoopbackHost.h"
 #include "tools/standin/MediaRoutes.h"
@@ -208,6 +209,8 @@ void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Respo
         res.set_content(accounts.captchaPicture(request.fields), "image/png");
     else if (auto gift = path.rfind("/img/gift/", 0) == 0 ? GiftArchives::picture(path.substr(10)) : std::nullopt)
         res.set_content(*gift, "image/png");
+    else if (auto icon = path.rfind("/img/", 0) == 0 ? levelIcon(path.substr(5)) : std::nullopt)
+        res.set_content(*icon, "image/png");
     else if (auto photo = path.rfind("/img/", 0) == 0 ? starPhoto(path.substr(5)) : std::nullopt)
         res.set_content(*photo, "image/png");
     else if (auto picture = path.rfind("/img/", 0) == 0 ? albumPicture(path.substr(5)) : std::nullopt)

@@ -72,13 +72,17 @@ TEST_F(StandinPhotosTest, PraiseOncePerUserCancelAndDeleteOnlyYourOwn)
     EXPECT_EQ(service.photos().photosOf("10001")[0]["photoId"], "10001-2");
 }
 
-TEST_F(StandinPhotosTest, EveryPhotoHasItsFullPictureAndThumbnail)
+// Photos in their full and thumbnail sizes; the profiles' level icons as badges (twice the
+// 14 x 12 and 30 x 12 points shown), not a photo.
+TEST_F(StandinPhotosTest, EveryPhotoAndLevelIconComesInItsSize)
 {
     struct Case {
         const char* path;
         int width, height;
     } cases[] = {{"/img/album/10001-3.png", PhotoDesk::kFullWidth, PhotoDesk::kFullHeight},
-                 {"/img/album/thumb/10001-3.png", PhotoDesk::kThumbWidth, PhotoDesk::kThumbHeight}};
+                 {"/img/album/thumb/10001-3.png", PhotoDesk::kThumbWidth, PhotoDesk::kThumbHeight},
+                 {"/img/level/star_12.png", 28, 24},
+                 {"/img/level/rich_0.png", 60, 24}};
     for (const Case& c : cases) {
         auto res = client().Get(c.path);
         ASSERT_TRUE(res);
