@@ -241,13 +241,14 @@ TEST_F(DailySignTest, SignInOnceADayAndDrawACard)
     EXPECT_EQ(screen->lotteryView->dayLabel->text(), "5");
 }
 
-// Late in the device's day, when eight hours east it is already tomorrow: the day signed is the
-// one the calendar calls today.
+// The service's clock is pinned at noon UTC on the 10th, the 10th in the device's zone and eight
+// hours east alike, so that what shows after the sign-in is the client's doing: it asks for the
+// day record again and redraws the calendar and the button.
 TEST_F(DailySignTest, AfterSigningInTodayLooksSignedAndSoDoesTheButton)
 {
     ScopedTimeZone zone("UTC0");
     logIn();
-    service.signIns().setNow(utc(2026, 1, 10, 22));
+    service.signIns().setNow(utc(2026, 1, 10, 12));
     auto screen = openScreen();
     ASSERT_EQ(screen->monthSignView->dayCells.at(9)->backgroundImageForState(UIControlStateNormal), look("currentnosign"));
     uitest::tap(*screen->signInButton);

@@ -14,6 +14,11 @@ using namespace lumora;
 
 class SubscriptionsTest : public ProfileScreensTest {
 protected:
+    void SetUp() override
+    {
+        ProfileScreensTest::SetUp();
+        service.seedDemoData(); // the add panel lists the twelve stars the demo user follows
+    }
     // The screen as the live room opens it (modally), loaded.
     std::shared_ptr<SubscribeViewController> openScreen()
     {

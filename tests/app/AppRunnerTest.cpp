@@ -170,6 +170,17 @@ TEST_F(AppRunnerTest, ReportsStepsAndFoldersItCannotUse)
 TEST_F(AppRunnerTest, StoredDataTheDiskRefusesIsToldOnce)
 {
     auto runner = launchHeadless(std::make_shared<LabelDelegate>(), std::chrono::steady_clock::now());
+    // However the test ends, the disk takes writes again, the waiting ones are done and the
+    // alert is gone, so that the later cases of this binary start as usual.
+    struct DiskFreedAtTheEnd {
+        ~DiskFreedAtTheEnd()
+        {
+            simulateFullDiskUnder({});
+            RunLoop::main().advance(WriteRetry::kInterval);
+            for (const auto& alert : UIAlertView::visibleAlerts())
+                alert->removeFromSuperview();
+        }
+    } freed;
     simulateFullDiskUnder(AppFolders::home());
     for (const char* name : {"anchor", "anchor2"}) {
         UserDefaults::standardUserDefaults().setObject(name, "lumora_loginName");
@@ -185,6 +196,4 @@ TEST_F(AppRunnerTest, StoredDataTheDiskRefusesIsToldOnce)
     simulateFullDiskUnder({});
     RunLoop::main().advance(WriteRetry::kInterval);
     EXPECT_EQ(WriteRetry::waiting(), 0u);
-    for (const auto& alert : UIAlertView::visibleAlerts())
-        alert->removeFromSuperview();
 }

@@ -9,6 +9,7 @@
 #include "shell/ui/LiveNotLoginView.h"
 #include "shell/ui/PCStackMenu.h"
 #include "tests/shell/app/KeepRender.h"
+#include "tools/standin/StarPages.h"
 
 namespace {
 
@@ -199,6 +200,8 @@ TEST_F(LumoraViewControllerTest, SigningInLoggedOutAsksForALoginAfterWhichTheFol
     EXPECT_EQ(login->delegate(), std::static_pointer_cast<LoginRefresh>(home));
 
     UserInfo::sharedInstance().isLogin = true;
+    // The user logged in follows the twelve stars the demo user follows.
+    service.setReply("MobileService.IndexService.getMyInfoList", {{"status", 1}, {"data", StarPages::page("follow", 1, 81)}});
     home->loginReloadData();
     auto after = home->followView.lock();
     ASSERT_TRUE(after);

@@ -38,6 +38,9 @@ struct RecordingTabs : AudienceViewDelegate {
     void sendWarn(const AudienceInfo& a) override { actions.push_back("warn " + a.userid); }
 };
 
+// The stand-in's count of the room's audience: more than the four viewers it lists.
+constexpr int kAudience = 12;
+
 json viewer(const std::string& userId, const std::string& nickname)
 {
     return {{"userid", userId}, {"nickname", nickname}, {"userlogo", "${WEB_ROOT}img/avatar/" + userId + ".png"}};
@@ -97,12 +100,13 @@ protected:
     std::shared_ptr<AudienceView> page = AudienceView::initWithFrame(CGRectMake(0, 0, 320, 300), tabs);
 };
 
-// The service's count leaves out the hidden viewer it lists, as the page does.
+// The service counts the whole audience and lists only some of it: the page shows the rows it
+// lists, the hidden viewer left out, and the service's count.
 TEST_F(AudienceViewTest, HiddenViewersAreLeftOutWhileTheCountStaysTheServices)
 {
     load();
     EXPECT_EQ(rowIds(), (Names{"20001", "20005", "10001"}));
-    EXPECT_EQ(tabs->counts, std::vector<int>{3});
+    EXPECT_EQ(tabs->counts, std::vector<int>{kAudience});
     EXPECT_EQ(page->arrAudience()[1]->admin, 1);
     EXPECT_EQ(page->arrAudience()[2]->richlevel, 3);
     EXPECT_TRUE(page->loadingView()->isHidden());
@@ -185,7 +189,7 @@ TEST_F(AudienceViewTest, AViewerKickedOutIsNoLongerListed)
     ASSERT_TRUE(serveUntil([&] { return service.requests().size() == 2; }));
     load();
     EXPECT_EQ(rowIds(), (Names{"20001", "20005"}));
-    EXPECT_EQ(tabs->counts.back(), 2);
+    EXPECT_EQ(tabs->counts.back(), kAudience - 1);
 }
 
 TEST_F(AudienceViewTest, InTheRoomsTabsThePageLoadsWithItsTabAndItsActionsReachTheRoom)
@@ -200,8 +204,7 @@ TEST_F(AudienceViewTest, InTheRoomsTabsThePageLoadsWithItsTabAndItsActionsReachT
     tabs->setDelegate(room);
     uitest::tap(*tabs->tabButton(LiveTabView::Audience));
     ASSERT_TRUE(serveUntil([&] { return page->legal(); }));
-    EXPECT_EQ(tabs->m_audienceNumLabel()->text(), "(" + std::to_string(page->arrAudience().size()) + ")")
-        << "as many as the page lists";
+    EXPECT_EQ(tabs->m_audienceNumLabel()->text(), "(" + std::to_string(kAudience) + ")") << "the service's count";
     page->m_tableView()->layoutIfNeeded();
     uitest::tap(*uitest::findByTag(*tapRow(2), AudienceUnfoldView::Chat));
     EXPECT_EQ(room->calls, Names{"chat with 晚风听歌"});

@@ -19,6 +19,7 @@
 #include "service/UserInfoRefresh.h"
 
 #include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include <gtest/gtest.h>
 
@@ -363,10 +364,11 @@ TEST_F(LeftMenuTest, TheBalanceRefreshedAfterASpendShowsInTheOpenMenu)
     EXPECT_TRUE(waitFor([&] { return menu->starlabel->text() == "780.00"; }));
 
     const size_t asked = service.requests().size();
+    const RequestsStarted started;
     refreshBalanceAfterSpend();
     UserInfo::sharedInstance().clear();
     ASSERT_TRUE(service.waitForRequests(asked + 1, std::chrono::seconds(5)));
-    settle();
+    ASSERT_TRUE(started.waitUntilHandled()) << "the reply reached its completion";
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
 }
 
