@@ -11,6 +11,7 @@
 #include "service/LiveInfo.h"
 #include "service/PaidSend.h"
 #include "service/UserInfo.h"
+#include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/LoadingView.h"
 
 #include <nlohmann/json.hpp>
@@ -88,10 +89,11 @@ void QivGiftView::sendGift()
     dismissSelf();
 }
 
+// The client's short message, whose lines wrap: what became of a lost send takes two.
 void QivGiftView::showSendMessage(const std::string& text)
 {
     if (auto host = m_sentFrom.lock())
-        LoadingView::showHudMessage(*host, text);
+        LMProgressHUD::showMessage(text, *host, {});
 }
 
 void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::optional<std::string>& receiver,
