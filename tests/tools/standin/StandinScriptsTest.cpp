@@ -202,6 +202,25 @@ TEST_F(StandinTest, PaidOrdersCreditThePayerOnce)
     EXPECT_EQ(service.wallets().balance("10001"), 9000 + 1200 + 300);
 }
 
+// A card carrier settles a card on its own: a taken card is credited when its check ends,
+// whether the client asks for the result or not (a client whose answer was lost never asks).
+TEST_F(StandinTest, ATakenCardIsCreditedWhenItsCheckEndsThoughNobodyPolls)
+{
+    service.wallets().set("10001", 500);
+    auto card = getJson("/index.php?action=getMobilePayUrl&userId=10001&amount=10&cardType=1&payType=28&cardNo=123"
+                        "&cardPwd=456");
+    ASSERT_EQ(card["status"], 1);
+    Clock::advanceManual(PaymentDesk::kCardCheckTime - std::chrono::seconds(1));
+    getJson("/lookup?id=0");
+    EXPECT_EQ(service.wallets().balance("10001"), 500);
+    Clock::advanceManual(std::chrono::seconds(1));
+    getJson("/lookup?id=0");
+    EXPECT_EQ(service.wallets().balance("10001"), 500 + 800);
+    const std::string result = "/index.php?action=getRechargeResult&orderNum=" + card["orderNum"].get<std::string>();
+    EXPECT_EQ(getJson(result)["status"], 1);
+    EXPECT_EQ(service.wallets().balance("10001"), 500 + 800) << "credited once";
+}
+
 struct Order {
     std::string user = "10001";
     std::string device = "device-1";
