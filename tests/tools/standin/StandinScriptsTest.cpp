@@ -363,7 +363,7 @@ TEST_F(StandinTest, AppStoreCreditsOutliveARestartOfTheDesk)
 
 // The web root's orders outlive a restart too: a settled Alipay order is credited again but not
 // settled twice, a UnionPay order issued before settles after, a phone card keeps its polls and
-// is not taken again.
+// is not taken again, and one never polled still settles when its check ends.
 TEST_F(StandinTest, AlipayUnionPayAndCardOrdersOutliveARestartOfTheDesk)
 {
     const auto folder = emptyPaymentFolder();
@@ -380,6 +380,7 @@ TEST_F(StandinTest, AlipayUnionPayAndCardOrdersOutliveARestartOfTheDesk)
         cardResult = "action=getRechargeResult&orderNum=" + ask(first.desk, card)["orderNum"].get<std::string>();
         EXPECT_TRUE(first.desk.settle(alipayOrder));
         EXPECT_EQ(ask(first.desk, cardResult)["status"], 0) << "the first poll";
+        ASSERT_EQ(ask(first.desk, "action=getMobilePayUrl&amount=10&payType=28&cardNo=124&cardPwd=456")["status"], 1);
         EXPECT_EQ(first.wallets.balance("10001"), 1200);
     }
     KeptPaymentDesk restarted(folder);
@@ -389,6 +390,9 @@ TEST_F(StandinTest, AlipayUnionPayAndCardOrdersOutliveARestartOfTheDesk)
     EXPECT_EQ(ask(restarted.desk, cardResult)["status"], 1) << "the second poll";
     EXPECT_EQ(restarted.wallets.balance("10001"), 1200 + 300 + 800);
     EXPECT_EQ(ask(restarted.desk, card)["status"], 0) << "the card was used";
+    Clock::advanceManual(PaymentDesk::kCardCheckTime);
+    restarted.desk.settleCheckedCards();
+    EXPECT_EQ(restarted.wallets.balance("10001"), 1200 + 300 + 800 + 800) << "a card never polled settles on its own";
     std::filesystem::remove_all(folder);
 }
 
