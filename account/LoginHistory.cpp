@@ -2,7 +2,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/foundation/WriteRetry.h"
+#include "platform/foundation/RetriedPropertyList.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +15,10 @@ std::filesystem::path path() { return lumora::AppFolders::documents() / "loginhi
 std::vector<std::string> names()
 {
     std::vector<std::string> list;
-    auto stored = lumora::PropertyList::read(path());
+    const auto file = path();
+    auto stored = lumora::RetriedPropertyList::unwritten(file);
+    if (!stored)
+        stored = lumora::PropertyList::read(file);
     if (stored && stored->is_array())
         for (const auto& entry : *stored)
             if (entry.is_string() && !entry.get<std::string>().empty())
@@ -31,10 +34,7 @@ void remember(const std::string& userName)
     std::erase(list, userName);
     list.insert(list.begin(), userName);
     // The names offered at the next login: a write the disk refuses is told and made again.
-    const auto file = path();
-    const auto stored = nlohmann::json(list);
-    lumora::WriteRetry::note(file, lumora::PropertyList::write(file, stored),
-                             [file, stored] { return lumora::PropertyList::write(file, stored); });
+    lumora::RetriedPropertyList::write(path(), nlohmann::json(list));
 }
 
 } // namespace LoginHistory

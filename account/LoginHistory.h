@@ -8,7 +8,8 @@
 namespace LoginHistory {
 
 std::filesystem::path path();
-// The names; empty when the file is missing or unreadable. Entries that are no text are skipped.
+// The names, with those the disk has not taken yet; empty when the file is missing or unreadable.
+// Entries that are no text are skipped.
 std::vector<std::string> names();
 // Puts the name first (dropping its other entries) and writes the file atomically. An empty
 // name is never stored.

@@ -72,12 +72,15 @@ std::optional<std::string> readSteps(const std::filesystem::path& file, Scripted
     return std::nullopt;
 }
 
-// Said once while stored data waits to be written (purchases, the login, the settings).
-void tellStoredDataNotWritten(const Notification&)
+// Said once while stored data waits to be written (purchases, the login, the settings), with
+// what the user can do about it.
+void tellStoredDataNotWritten(const Notification& note)
 {
-    std::make_shared<UIAlertView>("无法保存数据", "存储空间不足，数据暂未保存，程序会自动重试。请清理空间。",
-                                  std::weak_ptr<UIAlertViewDelegate>(), "确定")
-        ->show();
+    const auto* failure = note.info<WriteFailure>(WriteRetry::kWriteFailureKey);
+    const char* message = failure && *failure == WriteFailure::NotWritable
+                              ? "数据文件夹无法写入，数据暂未保存，程序会自动重试。请检查文件夹的权限。"
+                              : "存储空间不足，数据暂未保存，程序会自动重试。请清理空间。";
+    std::make_shared<UIAlertView>("无法保存数据", message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
 }
 
 } // namespace

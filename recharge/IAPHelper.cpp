@@ -1,10 +1,12 @@
 #include "recharge/IAPHelper.h"
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WriteRetry.h"
 
 using namespace lumora;
 
@@ -61,10 +63,12 @@ void IAPHelper::purchaseStep(const std::string& productIdentifier, const std::st
 
 void IAPHelper::purchaseNotStarted(const std::string& productIdentifier)
 {
+    const WriteFailure failure = lastWriteFailure(); // of the record's write, just made on this thread
     Log::write("purchase of " + productIdentifier + " not started: its record cannot be written");
-    auto tell = [this, productIdentifier] {
+    auto tell = [this, productIdentifier, failure] {
         m_isLoading = false;
-        NotificationCenter::defaultCenter().postNotificationName(ProductPurchaseNotStarted, productIdentifier);
+        NotificationCenter::defaultCenter().postNotificationName(ProductPurchaseNotStarted, productIdentifier,
+                                                                 {{WriteRetry::kWriteFailureKey, failure}});
     };
     if (RunLoop::isMainThread())
         tell();

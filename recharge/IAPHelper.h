@@ -21,7 +21,8 @@ inline constexpr const char* ProductErrorNotRestored = "ProductErrorNotRestored"
 inline constexpr const char* ProductPurchaseFailed = "ProductPurchaseFailed";
 inline constexpr const char* ProductRestoredSucceedOnce = "ProductRestoredSucceedOnce";
 inline constexpr const char* ProductsLoaded = "ProductsLoaded";
-// A purchase not started because its record could not be kept (a full disk): nothing was charged.
+// A purchase not started because its record could not be kept: nothing was charged. Its user
+// information holds why, as the WriteFailure under WriteRetry::kWriteFailureKey.
 inline constexpr const char* ProductPurchaseNotStarted = "ProductPurchaseNotStarted";
 
 // Results of a confirmation, each posted as its own notification.

@@ -154,7 +154,7 @@ void LumoraIAPHelper::purchaseByProductIdentifier(const std::string& productIden
     const Payer payer{user.userId, user.halvaneId};
     const std::string url = HttpRequestMethod::packageGetOrder(iapPresent(payer.userId), iapPresent(payer.halvaneId));
     DispatchQueue::global()->async([this, url, productIdentifier, payer] {
-        AppHttpRequest::httpSyncGetRequest(url, [&](const std::optional<std::vector<uint8_t>>& data,
+        AppHttpRequest::httpSyncGetOrder(url, [&](const std::optional<std::vector<uint8_t>>& data,
                                                     const std::optional<Error>&) {
             if (data && iapReplyStatus(*data) == "0") {
                 auto reply = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);

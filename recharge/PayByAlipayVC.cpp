@@ -29,7 +29,7 @@ void PayByAlipayVC::actionSubmit(UIButton*)
         return;
     const UserInfo& user = UserInfo::sharedInstance();
     auto self = std::static_pointer_cast<PayByAlipayVC>(shared_from_this());
-    PaymentRequest::get(HttpRequestMethod::packageGetAlixPayOrderString(user.userId, user.halvaneId, fee),
+    PaymentRequest::order(HttpRequestMethod::packageGetAlixPayOrderString(user.userId, user.halvaneId, fee),
                         [self](const std::optional<nlohmann::json>& reply) {
                             self->hideProgress();
                             if (reply)

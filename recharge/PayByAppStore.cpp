@@ -1,8 +1,10 @@
 #include "recharge/PayByAppStore.h"
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
+#include "platform/foundation/WriteRetry.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/SKPaymentQueue.h"
 #include "platform/ui/UIAlertView.h"
@@ -181,7 +183,10 @@ void PayByAppStore::helperNotified(const Notification& note)
         alert("网络或服务器异常");
     } else if (name == ProductPurchaseNotStarted) {
         hideOverlay();
-        alert("购买未开始", "存储空间不足，无法保存购买记录，未扣款。请清理空间后再试。");
+        const auto* failure = note.info<WriteFailure>(WriteRetry::kWriteFailureKey);
+        alert("购买未开始", failure && *failure == WriteFailure::NotWritable
+                                ? "数据文件夹无法写入，无法保存购买记录，未扣款。请检查文件夹的权限后再试。"
+                                : "存储空间不足，无法保存购买记录，未扣款。请清理空间后再试。");
     } else if (name == ProductPurchaseFailed) {
         hideOverlay();
         checkRestoreStatus();

@@ -13,6 +13,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/UserInfo.h"
+#include "service/UserInfoRefresh.h"
 #include "shell/ui/BundleImage.h"
 
 #include <nlohmann/json.hpp>
@@ -117,7 +118,7 @@ void PayByMobleCardView::viewDidLoad()
 
     root->addSubview(PayByBaseVC::accountHeader(width, userName, xxCount));
     userName->setText(UserInfo::sharedInstance().userName);
-    xxCount->setText(stringWithFormat("%.2f", UserInfo::sharedInstance().coin));
+    showBalance();
 
     auto dropButton = [&](CGFloat y, void (PayByMobleCardView::*action)(UIButton*), std::shared_ptr<UILabel>& label,
                           const std::string& text) {
@@ -322,7 +323,7 @@ void PayByMobleCardView::actiontopUp(UIButton*)
     loadview->tiplabel->setText("正在提交订单");
 
     const UserInfo& user = UserInfo::sharedInstance();
-    PaymentRequest::get(
+    PaymentRequest::order(
         HttpRequestMethod::packagePhoneRecharge(user.userId, user.halvaneId, cardType, cardNo->text(), cardPwd->text(), fee),
         [self](const std::optional<nlohmann::json>& reply) { self->orderAnswered(reply); });
 }
@@ -344,12 +345,19 @@ void PayByMobleCardView::orderAnswered(const std::optional<nlohmann::json>& repl
     }
     loadview->hideAlertView();
     loadview.reset();
-    // A refusal carries the service's text; anything else (no reply, no JSON object, a status
-    // that is no number) is a failed order, so the overlay never stays up for good.
-    if (status)
+    // A refusal carries the service's text. Anything else (no reply, no JSON object, a status
+    // that is no number) may follow a card the service took and spent: not a failure, but an
+    // outcome to be learnt from the balance.
+    if (status) {
         showAlert("错误提示", textField(*reply, "error"));
-    else
-        showAlert("", "充值失败");
+        return;
+    }
+    showAlert("充值结果未知", std::string("未收到充值结果，无法确定是否成功。如果充值卡已被受理，星币稍后会到账，"
+                                          "请稍后查看余额；如有问题请联系客服QQ：") +
+                                  kServiceQQ);
+    refreshUserInfo(this, [page = std::static_pointer_cast<PayByMobleCardView>(shared_from_this())] {
+        page->showBalance();
+    });
 }
 
 void PayByMobleCardView::checktopup()
@@ -398,10 +406,12 @@ void PayByMobleCardView::actionHideAlertView(const std::string& secondsLeft)
 void PayByMobleCardView::GetUserInfoFinish(int32_t status, const std::string& desc)
 {
     if (status == 0)
-        xxCount->setText(stringWithFormat("%.2f", UserInfo::sharedInstance().coin));
+        showBalance();
     else
         showAlert("", desc);
 }
+
+void PayByMobleCardView::showBalance() { xxCount->setText(stringWithFormat("%.2f", UserInfo::sharedInstance().coin)); }
 
 void PayByMobleCardView::showAlert(const std::string& title, const std::string& message)
 {

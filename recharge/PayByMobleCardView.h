@@ -89,5 +89,6 @@ private:
     void orderAnswered(const std::optional<nlohmann::json>& reply);
     void pollAnswered(const std::optional<nlohmann::json>& reply);
     void stopWaiting();
+    void showBalance();
     void showAlert(const std::string& title, const std::string& message);
 };

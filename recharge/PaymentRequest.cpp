@@ -8,12 +8,16 @@
 using namespace lumora;
 
 namespace PaymentRequest {
+namespace {
 
-void get(std::string url, Answer onMain)
+void send(std::string url, bool sendOnce, Answer onMain)
 {
-    DispatchQueue::global()->async([url = std::move(url), onMain = std::move(onMain)]() mutable {
-        const auto timeout = std::chrono::milliseconds(static_cast<long long>(kTimeoutSeconds * 1000));
-        HttpResult result = HttpClient::getSynchronously(url, timeout);
+    HttpRequest request;
+    request.url = std::move(url);
+    request.timeout = std::chrono::milliseconds(static_cast<long long>(kTimeoutSeconds * 1000));
+    request.sendOnce = sendOnce;
+    DispatchQueue::global()->async([request = std::move(request), onMain = std::move(onMain)]() mutable {
+        HttpResult result = HttpClient::sendSynchronously(request);
         // Whatever error came with it, a body that reads as a JSON object is the answer.
         std::optional<nlohmann::json> object;
         auto parsed = nlohmann::json::parse(result.response.text(), nullptr, false);
@@ -22,5 +26,10 @@ void get(std::string url, Answer onMain)
         DispatchQueue::main()->async([object = std::move(object), onMain = std::move(onMain)] { onMain(object); });
     });
 }
+
+} // namespace
+
+void get(std::string url, Answer onMain) { send(std::move(url), false, std::move(onMain)); }
+void order(std::string url, Answer onMain) { send(std::move(url), true, std::move(onMain)); }
 
 } // namespace PaymentRequest

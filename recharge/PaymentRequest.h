@@ -14,6 +14,9 @@ inline constexpr double kTimeoutSeconds = 100;
 
 using Answer = std::function<void(const std::optional<nlohmann::json>& object)>;
 
+// A question (an order's result): the transport may send it again on a dropped connection.
 void get(std::string url, Answer onMain);
+// An order, which moves money though it is a GET: sent once only, never again by the transport.
+void order(std::string url, Answer onMain);
 
 } // namespace PaymentRequest

@@ -26,7 +26,7 @@ void UnionPayCardVC::actionSubmit(UIButton*)
         return;
     const UserInfo& user = UserInfo::sharedInstance();
     auto self = std::static_pointer_cast<UnionPayCardVC>(shared_from_this());
-    PaymentRequest::get(HttpRequestMethod::packageGetUnionPayTN(user.userId, user.halvaneId, m_cardType, fee),
+    PaymentRequest::order(HttpRequestMethod::packageGetUnionPayTN(user.userId, user.halvaneId, m_cardType, fee),
                         [self](const std::optional<nlohmann::json>& reply) {
                             self->hideProgress();
                             if (!reply)

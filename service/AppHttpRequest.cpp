@@ -39,6 +39,21 @@ lumora::HttpClient::Completion envelopeReply(std::string tag, std::string name, 
     };
 }
 
+void syncGet(const std::string& url, bool sendOnce, const AppHttpRequest::DataCompletion& completion)
+{
+    lumora::HttpRequest request;
+    request.url = url;
+    request.timeout = kRequestSyncTimeout;
+    request.sendOnce = sendOnce;
+    HttpResult result = lumora::HttpClient::sendSynchronously(request);
+    if (!completion)
+        return;
+    if (result.error)
+        completion(std::nullopt, result.error);
+    else
+        completion(std::move(result.response.body), std::nullopt);
+}
+
 std::string describe(const Error& error)
 {
     return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
@@ -70,13 +85,12 @@ void AppHttpRequest::cancelAppHttpRequestWithMethod(Owner owner, std::string_vie
 
 void AppHttpRequest::httpSyncGetRequest(const std::string& url, const DataCompletion& completion)
 {
-    HttpResult result = lumora::HttpClient::getSynchronously(url, kRequestSyncTimeout);
-    if (!completion)
-        return;
-    if (result.error)
-        completion(std::nullopt, result.error);
-    else
-        completion(std::move(result.response.body), std::nullopt);
+    syncGet(url, false, completion);
+}
+
+void AppHttpRequest::httpSyncGetOrder(const std::string& url, const DataCompletion& completion)
+{
+    syncGet(url, true, completion);
 }
 
 void AppHttpRequest::httpCheckVersionUpdate(Owner owner, const std::string& url, JSONCompletion completion)

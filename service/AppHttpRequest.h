@@ -55,6 +55,9 @@ public:
     // A GET of an absolute URL on the calling thread (not the main one), 30-second time-out;
     // the completion runs there with the body (nothing on failure) and the error.
     static void httpSyncGetRequest(const std::string& url, const DataCompletion& completion);
+    // The same for an order, which moves money though it is a GET: sent once only, never again by
+    // the transport.
+    static void httpSyncGetOrder(const std::string& url, const DataCompletion& completion);
     // A GET of an absolute URL expecting JSON; logs the outcome.
     static void httpCheckVersionUpdate(Owner owner, const std::string& url, JSONCompletion completion);
     // Posts `para` as a form to `method` (a path) on another web root. Succeed gets a JSON object

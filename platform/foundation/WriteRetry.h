@@ -18,6 +18,7 @@ inline constexpr std::chrono::seconds kInterval{5};
 
 // The result of a write of `file`: a failed one is kept with `again` (run on the main loop,
 // true once written), in place of the one waiting for the file; a written one ends the wait.
+// Called right after the write, on its thread: why it failed (lastWriteFailure) is told.
 void note(const std::filesystem::path& file, bool written, std::function<bool()> again);
 // The files still waiting to be written: how many, and whether `file` is one.
 size_t waiting();

@@ -57,6 +57,9 @@ struct HttpRequest {
 // request out already. Only a request that changes nothing may be sent twice; any other one runs
 // on a connection of its own, which is never retried, and a dropped connection fails it.
 bool mayBeResent(const HttpRequest& request);
+// For tests: `watcher` sees each request as the transport takes it up, on the thread that sends
+// it, until an empty watcher ends the watch.
+void watchRequestsSent(std::function<void(const HttpRequest&)> watcher);
 
 struct HttpResponse {
     long statusCode = 0; // 0 when no response arrived

@@ -86,6 +86,20 @@ void ensureCurlReady()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+std::mutex g_watchMutex;
+std::shared_ptr<std::function<void(const HttpRequest&)>> g_watcher;
+
+void tellWatcher(const HttpRequest& request)
+{
+    std::shared_ptr<std::function<void(const HttpRequest&)>> watcher;
+    {
+        std::lock_guard lock(g_watchMutex);
+        watcher = g_watcher;
+    }
+    if (watcher)
+        (*watcher)(request);
+}
+
 Error urlError(long code, const std::string& url)
 {
     return Error{kURLErrorDomain, code, {{"description", networkErrorText(kURLErrorDomain, code)}, {"url", url}}};
@@ -139,6 +153,7 @@ std::optional<HttpResult> Transfer::answerFromCache()
 
 void Transfer::configure()
 {
+    tellWatcher(m_request);
     ensureCurlReady();
     m_easy = curl_easy_init();
     if (!m_easy)
@@ -338,3 +353,13 @@ HttpResult Transfer::finish(CURLcode code)
 }
 
 } // namespace lumora::net
+
+namespace lumora {
+
+void watchRequestsSent(std::function<void(const HttpRequest&)> watcher)
+{
+    std::lock_guard lock(net::g_watchMutex);
+    net::g_watcher = watcher ? std::make_shared<std::function<void(const HttpRequest&)>>(std::move(watcher)) : nullptr;
+}
+
+} // namespace lumora

@@ -199,6 +199,26 @@ TEST_F(AppStorePanelTest, APurchaseThatCannotBeRecordedIsNotStartedAndSaysWhy)
     }
 }
 
+// A record folder that cannot be written at all (a file in its place, which not even root can
+// write into) is told as such, not as a full disk: clearing space would not help.
+TEST_F(AppStorePanelTest, APurchaseWhoseRecordFolderCannotBeWrittenSaysSo)
+{
+    SKPaymentQueue::defaultQueue().setAutomaticOutcome(SKPaymentOutcome::Purchased);
+    const auto storeKit = AppFolders::home() / "Library/StoreKit";
+    std::filesystem::remove_all(storeKit);
+    ASSERT_TRUE(writeFileAtomically(storeKit, std::string("not a folder")));
+    const long long before = coins();
+    tapPrice("￥6.00");
+    ASSERT_TRUE(waitFor([&] { return alertTitle() == "购买未开始"; })) << testing::PrintToString(names());
+    const std::string message = RechargeScreen::alert()->message();
+    EXPECT_NE(message.find("数据文件夹无法写入"), std::string::npos) << message;
+    EXPECT_EQ(message.find("存储空间不足"), std::string::npos) << message;
+    RechargeScreen::render("app-store-purchase-not-started-unwritable");
+    EXPECT_TRUE(SKPaymentQueue::defaultQueue().paymentsAdded().empty());
+    EXPECT_EQ(coins(), before);
+    std::filesystem::remove(storeKit);
+}
+
 TEST_F(AppStorePanelTest, ATapWhileTheHelperIsBusyWaitsForTheEarlierPurchase)
 {
     tapPrice("￥6.00");

@@ -1,9 +1,11 @@
 // The phone card page: its checks, the order, and the polls for the credit under the paying
 // overlay's countdown, on the manual clock against the stand-in service.
 #include "tests/recharge/RechargeLoopback.h"
+#include "tests/testkit/DroppingProxy.h"
 
 #include "platform/ui/testing/Typing.h"
 #include "recharge/PayByMobleCardView.h"
+#include "service/UserInfoRefresh.h"
 
 using namespace lumora;
 
@@ -228,8 +230,9 @@ TEST_F(PhoneCardTest, RefusedOrFailedOrdersCloseTheOverlay)
         const char* message;
     } cases[] = {
         {std::nullopt, "错误提示", "该充值卡已被使用"}, // the same card again
-        {RawReply{200, "not json", "text/plain"}, "", "充值失败"},
-        {RawReply{200, R"({"status":"1","orderNum":"LM1"})"}, "", "充值失败"},
+        // Unreadable: the card may have been taken all the same.
+        {RawReply{200, "not json", "text/plain"}, "充值结果未知", "未收到充值结果"},
+        {RawReply{200, R"({"status":"1","orderNum":"LM1"})"}, "充值结果未知", "未收到充值结果"},
     };
     for (const auto& c : cases) {
         if (c.reply)
@@ -238,11 +241,61 @@ TEST_F(PhoneCardTest, RefusedOrFailedOrdersCloseTheOverlay)
         auto alert = RechargeScreen::alert();
         ASSERT_TRUE(alert) << c.message;
         EXPECT_EQ(alert->title(), c.title);
-        EXPECT_EQ(alert->message(), c.message);
+        EXPECT_EQ(alert->message().rfind(c.message, 0), 0u) << alert->message();
         alert->removeFromSuperview();
         EXPECT_FALSE(page->timer);
         RechargeScreen::advance(0.3);
         EXPECT_FALSE(uitest::findOfClass<recharge::LoadingView>(*screen->window)) << c.message;
+    }
+}
+
+// The service takes the card, then its answer is lost (the connection drops, or what comes is
+// unreadable): the card is spent, so the page does not call it failed. It says the result is not
+// known and how to check, and reads the balance again; the card ends credited all the same.
+TEST_F(PhoneCardTest, ACardWhoseAnswerIsLostIsNotCalledFailedAndEndsCredited)
+{
+    const struct {
+        const char* what;
+        testkit::DroppingProxy::Fault fault;
+    } cases[] = {
+        {"the connection drops", {testkit::DroppingProxy::Fault::Close, {}}},
+        {"an unreadable reply",
+         {testkit::DroppingProxy::Fault::Answer, "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n<htm"}},
+    };
+    long long balance = 1000;
+    int card = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::DroppingProxy network(
+            service.port(),
+            [](const std::string& head, const std::string&) { return head.find("getMobilePayUrl") != std::string::npos; },
+            1, c.fault);
+        ASSERT_FALSE(ClientConfig::apply("webRoot = " + network.root()));
+        const size_t balanceReads = userInfoCalls();
+        orderCard(std::string(16, '8') + std::to_string(card++));
+        ASSERT_TRUE(waitFor([&] { return RechargeScreen::alert() != nullptr; }));
+        EXPECT_EQ(network.chosenReceived(), 1) << "the service took the card";
+        auto alert = RechargeScreen::alert();
+        EXPECT_EQ(alert->title(), "充值结果未知");
+        for (const char* told : {"如果充值卡已被受理，星币稍后会到账", "请稍后查看余额", PayByMobleCardView::kServiceQQ})
+            EXPECT_NE(alert->message().find(told), std::string::npos) << told << " in " << alert->message();
+        EXPECT_FALSE(page->timer) << "nothing to poll for";
+        ASSERT_TRUE(waitFor([&] { return userInfoCalls() > balanceReads; })) << "the balance is read again";
+        settle();
+        EXPECT_EQ(page->xxCount->text(), std::to_string(balance) + ".00");
+        if (card == 1)
+            RechargeScreen::render("phone-card-answer-lost");
+        alert->removeFromSuperview();
+        RechargeScreen::advance(0.3);
+        EXPECT_FALSE(uitest::findOfClass<recharge::LoadingView>(*screen->window));
+
+        // A little later, as the page said, the balance holds the card's coins (30 yuan: 2400).
+        RechargeScreen::advance(std::chrono::duration<double>(PaymentDesk::kCardCheckTime).count());
+        balance += 2400;
+        bool read = false;
+        refreshUserInfo(this, [&] { read = true; });
+        ASSERT_TRUE(waitFor([&] { return read; }));
+        EXPECT_EQ(UserInfo::sharedInstance().coin, static_cast<double>(balance));
     }
 }
 

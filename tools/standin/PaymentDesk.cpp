@@ -105,7 +105,7 @@ json PaymentDesk::payUrl(const FormFields& query)
             saveKeptLocked();
         }
         const long long coins = amount * (amount <= kCardLowFaceValue ? kCardCoinsPerYuanLow : kCardCoinsPerYuanHigh);
-        return {{"status", 1}, {"orderNum", issueWebOrder(fieldValue(query, "userId"), coins)}};
+        return {{"status", 1}, {"orderNum", issueWebOrder(fieldValue(query, "userId"), coins, true)}};
     }
     return paymentRefused("不支持的支付方式");
 }
@@ -228,8 +228,11 @@ void PaymentDesk::readKeptWebOrdersLocked(const json& kept)
         WebOrder& restored = m_webOrders[number] = WebOrder{order["user"].get<std::string>(), order["coins"].get<long long>()};
         restored.polls = order.value("polls", json(0)).is_number_integer() ? order["polls"].get<int>() : 0;
         restored.settled = order.value("settled", json(false)) == true;
+        restored.card = order.value("card", json(false)) == true;
         if (restored.settled && m_wallets)
             m_wallets->credit(restored.userId, restored.coins);
+        else if (restored.card && !restored.settled)
+            m_cardChecksEnd[number] = Clock::now() + kCardCheckTime;
     }
     for (const auto& card : cards)
         if (card.is_string())
@@ -245,7 +248,8 @@ void PaymentDesk::saveKeptLocked() const
         credits.push_back({{"user", credit.userId}, {"coins", credit.coins}});
     json webOrders = json::object();
     for (const auto& [number, order] : m_webOrders)
-        webOrders[number] = {{"user", order.userId}, {"coins", order.coins}, {"polls", order.polls}, {"settled", order.settled}};
+        webOrders[number] = {{"user", order.userId}, {"coins", order.coins}, {"polls", order.polls}, {"settled", order.settled},
+                            {"card", order.card}};
     const json kept{{"issued", m_issued},
                     {"orders", m_storeOrders},
                     {"confirmed", m_confirmedStoreOrders},
@@ -268,13 +272,33 @@ void PaymentDesk::setCardChecksBeforeCredit(int polls)
     m_cardChecks = polls;
 }
 
-std::string PaymentDesk::issueWebOrder(const std::string& userId, long long coins)
+std::string PaymentDesk::issueWebOrder(const std::string& userId, long long coins, bool card)
 {
     std::string orderNumber = nextOrderNumber();
     std::lock_guard lock(m_mutex);
-    m_webOrders[orderNumber] = WebOrder{userId, coins};
+    m_webOrders[orderNumber] = WebOrder{userId, coins, 0, false, card};
+    if (card)
+        m_cardChecksEnd[orderNumber] = Clock::now() + kCardCheckTime;
     saveKeptLocked();
     return orderNumber;
+}
+
+void PaymentDesk::settleCheckedCards()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cardChecks == 0)
+        return;
+    const auto now = Clock::now();
+    for (auto it = m_cardChecksEnd.begin(); it != m_cardChecksEnd.end();) {
+        auto order = m_webOrders.find(it->first);
+        if (order == m_webOrders.end() || order->second.settled)
+            it = m_cardChecksEnd.erase(it);
+        else if (it->second <= now) {
+            settleLocked(order->second);
+            it = m_cardChecksEnd.erase(it);
+        } else
+            ++it;
+    }
 }
 
 bool PaymentDesk::settle(const std::string& orderNumber)

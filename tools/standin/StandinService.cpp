@@ -200,6 +200,7 @@ void StandinService::Impl::handle(const httplib::Request& req, httplib::Response
 
 void StandinService::Impl::answer(const ReceivedRequest& request, httplib::Response& res)
 {
+    payments.settleCheckedCards(); // a card carrier answers on its own time, asked or not
     const std::string& path = request.path;
     if (path == "/MServices.php")
         replyJson(res, callService(request));

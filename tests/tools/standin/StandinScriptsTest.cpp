@@ -202,6 +202,25 @@ TEST_F(StandinTest, PaidOrdersCreditThePayerOnce)
     EXPECT_EQ(service.wallets().balance("10001"), 9000 + 1200 + 300);
 }
 
+// A card carrier settles a card on its own: a taken card is credited when its check ends,
+// whether the client asks for the result or not (a client whose answer was lost never asks).
+TEST_F(StandinTest, ATakenCardIsCreditedWhenItsCheckEndsThoughNobodyPolls)
+{
+    service.wallets().set("10001", 500);
+    auto card = getJson("/index.php?action=getMobilePayUrl&userId=10001&amount=10&cardType=1&payType=28&cardNo=123"
+                        "&cardPwd=456");
+    ASSERT_EQ(card["status"], 1);
+    Clock::advanceManual(PaymentDesk::kCardCheckTime - std::chrono::seconds(1));
+    getJson("/lookup?id=0");
+    EXPECT_EQ(service.wallets().balance("10001"), 500);
+    Clock::advanceManual(std::chrono::seconds(1));
+    getJson("/lookup?id=0");
+    EXPECT_EQ(service.wallets().balance("10001"), 500 + 800);
+    const std::string result = "/index.php?action=getRechargeResult&orderNum=" + card["orderNum"].get<std::string>();
+    EXPECT_EQ(getJson(result)["status"], 1);
+    EXPECT_EQ(service.wallets().balance("10001"), 500 + 800) << "credited once";
+}
+
 struct Order {
     std::string user = "10001";
     std::string device = "device-1";
@@ -344,7 +363,7 @@ TEST_F(StandinTest, AppStoreCreditsOutliveARestartOfTheDesk)
 
 // The web root's orders outlive a restart too: a settled Alipay order is credited again but not
 // settled twice, a UnionPay order issued before settles after, a phone card keeps its polls and
-// is not taken again.
+// is not taken again, and one never polled still settles when its check ends.
 TEST_F(StandinTest, AlipayUnionPayAndCardOrdersOutliveARestartOfTheDesk)
 {
     const auto folder = emptyPaymentFolder();
@@ -361,6 +380,7 @@ TEST_F(StandinTest, AlipayUnionPayAndCardOrdersOutliveARestartOfTheDesk)
         cardResult = "action=getRechargeResult&orderNum=" + ask(first.desk, card)["orderNum"].get<std::string>();
         EXPECT_TRUE(first.desk.settle(alipayOrder));
         EXPECT_EQ(ask(first.desk, cardResult)["status"], 0) << "the first poll";
+        ASSERT_EQ(ask(first.desk, "action=getMobilePayUrl&amount=10&payType=28&cardNo=124&cardPwd=456")["status"], 1);
         EXPECT_EQ(first.wallets.balance("10001"), 1200);
     }
     KeptPaymentDesk restarted(folder);
@@ -370,6 +390,9 @@ TEST_F(StandinTest, AlipayUnionPayAndCardOrdersOutliveARestartOfTheDesk)
     EXPECT_EQ(ask(restarted.desk, cardResult)["status"], 1) << "the second poll";
     EXPECT_EQ(restarted.wallets.balance("10001"), 1200 + 300 + 800);
     EXPECT_EQ(ask(restarted.desk, card)["status"], 0) << "the card was used";
+    Clock::advanceManual(PaymentDesk::kCardCheckTime);
+    restarted.desk.settleCheckedCards();
+    EXPECT_EQ(restarted.wallets.balance("10001"), 1200 + 300 + 800 + 800) << "a card never polled settles on its own";
     std::filesystem::remove_all(folder);
 }
 
