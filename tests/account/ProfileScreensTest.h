@@ -3,7 +3,7 @@
 // menu), with the service on the stand-in and the demo user logged in through it.
 #include "tests/service/DemoLogin.h"
 #include "tests/service/ServiceLoopback.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"

@@ -5,7 +5,7 @@
 #include "gifts/GiftTrendsCell.h"
 #include "gifts/GiftTrendsViewController.h"
 #include "tests/service/ServiceLoopback.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/testkit/ScopedTimeZone.h"
 #include "tests/tools/standin/ChatTestClient.h"
 

@@ -3,7 +3,7 @@
 // the lucky box, and the answers that come after the panel has gone.
 #include "tests/gifts/GiftPanelFixture.h"
 #include "tests/gifts/ShowRoomHost.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/PaidSendFaults.h"
 

@@ -4,7 +4,7 @@
 #include "gifts/GiftRecvCell.h"
 #include "gifts/RecvGiftViewController.h"
 #include "tests/service/ServiceLoopback.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"

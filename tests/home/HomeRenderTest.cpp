@@ -3,7 +3,7 @@
 #include "home/LumoraViewController.h"
 
 #include "tests/home/HomeLoopback.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 namespace {
 

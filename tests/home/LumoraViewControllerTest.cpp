@@ -8,7 +8,7 @@
 #include "platform/ui/testing/ViewQuery.h"
 #include "shell/ui/LiveNotLoginView.h"
 #include "shell/ui/PCStackMenu.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 #include "tools/standin/StarPages.h"
 
 namespace {

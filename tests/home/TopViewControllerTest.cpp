@@ -13,7 +13,7 @@
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/web/UIWebView.h"
 #include "shell/app/AccountScreensInstall.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A visit to the stand-in's show room over its real chat socket and chat page: entering as a
 // visitor, the six kinds of lines the room acts on, the viewer's chat, the one alert, leaving.
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/showroom/ShowRoomVisit.h"
 
 #include "gifts/QivGiftView.h"

@@ -2,7 +2,7 @@
 // picture from the stand-in service.
 #include "social/ShareViewShow.h"
 #include "tests/service/ServiceLoopback.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include "social/UploadPicEditViewController.h"
 #include "tests/service/DemoLogin.h"
 #include "tests/service/ServiceLoopback.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/social/TestPictures.h"
 
 #include "platform/foundation/AppFolders.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/testing/ViewQuery.h"
 #include "tests/platform/foundation/TempHome.h"
 #include "tests/platform/ui/TestJpeg.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "account/RegisterViewController.h"
 #include "home/LumoraViewController.h"
 #include "tests/shell/app/AccountsAppTest.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tools/standin/AccountsDesk.h"
 

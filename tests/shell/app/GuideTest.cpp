@@ -10,7 +10,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/testing/Touches.h"
 
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 #include <gtest/gtest.h>
 

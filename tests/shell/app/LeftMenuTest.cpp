@@ -18,7 +18,7 @@
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/testkit/RequestsStarted.h"
 
 #include <gtest/gtest.h>

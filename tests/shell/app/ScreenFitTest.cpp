@@ -4,7 +4,7 @@
 #include "home/TopViewController.h"
 #include "shell/app/ScreenRegistry.h"
 #include "showroom/StarCenterViewController.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIScreen.h"

@@ -3,7 +3,7 @@
 #include "account/ModifyPasswordViewController.h"
 #include "account/MsgSettingViewController.h"
 #include "tests/shell/app/AccountsAppTest.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UINavigationController.h"

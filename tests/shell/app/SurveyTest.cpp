@@ -3,7 +3,7 @@
 #include "shell/ui/OTSBaseAlertVC.h"
 
 #include "tests/service/ServiceLoopback.h"
-#include "tests/shell/app/KeepRender.h"
+#include "tests/testkit/KeepRender.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/CAAnimation.h"
