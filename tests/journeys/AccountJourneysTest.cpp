@@ -34,4 +34,14 @@ TEST_F(AccountJourney, RegisterLogOutAndLogInAgainWithTheRememberedAccount)
     EXPECT_EQ(last.value("userName", ""), "newcomer") << last.dump();
 }
 
+TEST_F(AccountJourney, APasswordTypedAgainAfterARefusalReplacesTheWrongOne)
+{
+    play("wrong-then-right-password.steps");
+
+    std::vector<std::string> passwords;
+    for (const auto& login : calls("MobileService.UserService.loginWithUserInfo"))
+        passwords.push_back(argumentsOf(login).value("password", ""));
+    EXPECT_EQ(passwords, (std::vector<std::string>{"wrong999", "demo1234"}));
+}
+
 } // namespace lumora
