@@ -1,0 +1,49 @@
+// Where things lie on the gift panel and the song screen: nothing covered, one border per box.
+#include "tests/gifts/SongScreenFixture.h"
+#include "tests/testkit/SearchBoxInk.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/testing/Typing.h"
+#include "shell/ui/LiveNotLoginView.h"
+
+namespace {
+
+using namespace lumora;
+
+CGRect onScreen(const UIView& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
+TEST_F(GiftPanelTest, AVisitorsLoginBarTakesTheSendBarsPlaceAndLeavesTheStorageSwitchUncovered)
+{
+    UserInfo::sharedInstance().isLogin = false;
+    auto panel = openPanel();
+    panel->actionSend(&panel->sendGiftBtn());
+    RunLoop::main().advance(seconds(1));
+
+    auto overlay = uitest::findOfClass<LiveNotLoginView>(*panel);
+    ASSERT_TRUE(overlay);
+    auto loginBar = uitest::findOfClass<UIImageView>(*overlay);
+    ASSERT_TRUE(loginBar);
+    const CGRect bar = onScreen(*loginBar);
+    EXPECT_FALSE(bar.intersects(onScreen(panel->switchBtn())));
+    EXPECT_LE(bar.minY(), onScreen(panel->sendGiftBtn()).minY()) << "the send bar lies under the login bar";
+    const auto loginButton = uitest::findAllOfClass<UIButton>(*overlay).back();
+    EXPECT_LE(onScreen(*loginButton).maxY(), window->bounds().height()) << "the login button stays on the screen";
+}
+
+TEST_F(SongScreenTest, TheSearchBoxHasOneBorderAndRoomForItsTextWhichStartsWhereThePlaceholderDoes)
+{
+    auto screen = openScreen();
+    UISearchBar& bar = *screen->pages->searchBar;
+    UITextField& field = *bar.searchField();
+    EXPECT_GE(field.bounds().height(), field.font().lineHeight()) << "the placeholder's line is not cut";
+    EXPECT_EQ(search_box::bordersBeforeText(bar), 1);
+
+    const double placeholderX = search_box::textStart(field);
+    uitest::type(field, "请");
+    ASSERT_EQ(field.text(), "请");
+    EXPECT_GT(placeholderX, 3);
+    EXPECT_NEAR(search_box::textStart(field), placeholderX, 0.5) << "typed text starts where the placeholder does";
+    field.resignFirstResponder();
+}
+
+} // namespace
