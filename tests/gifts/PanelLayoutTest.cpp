@@ -21,12 +21,18 @@ TEST_F(GiftPanelTest, AVisitorsLoginBarTakesTheSendBarsPlaceAndLeavesTheStorageS
 
     auto overlay = uitest::findOfClass<LiveNotLoginView>(*panel);
     ASSERT_TRUE(overlay);
-    auto loginBar = uitest::findOfClass<UIImageView>(*overlay);
-    ASSERT_TRUE(loginBar);
+    // The overlay's own children: a clear button over all of it, the bar, the login button.
+    std::shared_ptr<UIView> loginBar, loginButton;
+    for (const auto& child : overlay->subviews()) {
+        if (std::dynamic_pointer_cast<UIImageView>(child))
+            loginBar = child;
+        else if (std::dynamic_pointer_cast<UIButton>(child))
+            loginButton = child;
+    }
+    ASSERT_TRUE(loginBar && loginButton);
     const CGRect bar = onScreen(*loginBar);
     EXPECT_FALSE(bar.intersects(onScreen(panel->switchBtn())));
     EXPECT_LE(bar.minY(), onScreen(panel->sendGiftBtn()).minY()) << "the send bar lies under the login bar";
-    const auto loginButton = uitest::findAllOfClass<UIButton>(*overlay).back();
     EXPECT_LE(onScreen(*loginButton).maxY(), window->bounds().height()) << "the login button stays on the screen";
 }
 
