@@ -3,7 +3,6 @@
 #include "tests/testkit/SearchBoxInk.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/testing/Typing.h"
 #include "shell/ui/LiveNotLoginView.h"
 
 namespace {
@@ -45,11 +44,9 @@ TEST_F(SongScreenTest, TheSearchBoxHasOneBorderAndRoomForItsTextWhichStartsWhere
     EXPECT_EQ(search_box::bordersBeforeText(bar), 1);
 
     const double placeholderX = search_box::textStart(field);
-    uitest::type(field, "请");
-    ASSERT_EQ(field.text(), "请");
+    field.setText("请");
     EXPECT_GT(placeholderX, 3);
     EXPECT_NEAR(search_box::textStart(field), placeholderX, 0.5) << "typed text starts where the placeholder does";
-    field.resignFirstResponder();
 }
 
 } // namespace

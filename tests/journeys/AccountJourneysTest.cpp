@@ -1,6 +1,8 @@
 // Accounts as a newcomer meets them.
 #include "tests/journeys/Journey.h"
 
+#include "account/LoginHistory.h"
+#include "account/StoredLogin.h"
 #include "platform/foundation/PercentEscapes.h"
 #include "tools/standin/AccountsDesk.h"
 
@@ -36,6 +38,9 @@ TEST_F(AccountJourney, RegisterLogOutAndLogInAgainWithTheRememberedAccount)
 
 TEST_F(AccountJourney, APasswordTypedAgainAfterARefusalReplacesTheWrongOne)
 {
+    // The first login on this device: no account from a journey before fills the login screen.
+    std::filesystem::remove(LoginHistory::path());
+    StoredLogin::forget();
     play("wrong-then-right-password.steps");
 
     std::vector<std::string> passwords;

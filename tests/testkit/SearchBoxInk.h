@@ -4,6 +4,8 @@
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/ViewRenderer.h"
 
+#include <cstdint>
+
 namespace lumora::search_box {
 
 constexpr double kScale = 2;
