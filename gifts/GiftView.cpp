@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kShopHeight = 209;
 constexpr double kTallShopHeight = 259;
+constexpr double kBalanceBarHeight = 29;
+constexpr double kSendBarHeight = 42;
 
 std::shared_ptr<UIImageView> imageView(UIView& parent, const CGRect& frame, const char* name)
 {
@@ -92,14 +94,14 @@ void GiftView::build()
     m_giftScrollView = GiftScrollView::initWithFrame(CGRectMake(0, 0, s, shopHeight), self());
     m_panel->addSubview(m_giftScrollView);
     buildBalanceBar(*m_panel, shopHeight);
-    buildSendBar(*m_panel, shopHeight + 29);
+    buildSendBar(*m_panel, shopHeight + kBalanceBarHeight);
     buildPickers();
     m_numberLabel->setText("1");
 }
 
 void GiftView::buildBalanceBar(UIView& panel, double y)
 {
-    auto balance = bar(panel, y, 29, "giftmiddlebg");
+    auto balance = bar(panel, y, kBalanceBarHeight, "giftmiddlebg");
     label(*balance, CGRectMake(10, 5, 70, 19), grey(36), 14, "帐户余额：");
     imageView(*balance, CGRectMake(80, 10, 9, 9), "giftstar");
     m_starNumLabel = label(*balance, CGRectMake(93, 5, 140, 19), kOrange, 15);
@@ -113,7 +115,7 @@ void GiftView::buildBalanceBar(UIView& panel, double y)
 
 void GiftView::buildSendBar(UIView& panel, double y)
 {
-    auto send = bar(panel, y, 42, "giftbottombg");
+    auto send = bar(panel, y, kSendBarHeight, "giftbottombg");
     label(*send, CGRectMake(10, 12, 32, 18), grey(242), 14, "数量");
     imageView(*send, CGRectMake(42, 10, 64, 22), "giftnumberframe");
     m_numberLabel = label(*send, CGRectMake(45, 13, 43, 16), grey(64), 13);
@@ -210,7 +212,11 @@ void GiftView::updateCoin()
 void GiftView::showNotLoginView()
 {
     Log::write("gift panel: a visitor's send asks for a login");
-    auto overlay = LiveNotLoginView::initWithFrame(UIScreen::mainScreen().bounds());
+    // The login bar is taller than the send bar it takes the place of: it starts where the send
+    // bar does and runs past the panel's bottom, so that the balance bar and 仓库 stay uncovered.
+    CGRect frame = UIScreen::mainScreen().bounds();
+    frame.size.height = m_panel->frame().maxY() - kSendBarHeight + LiveNotLoginView::kBarHeight;
+    auto overlay = LiveNotLoginView::initWithFrame(frame);
     overlay->setM_delegate(std::static_pointer_cast<LiveNotLoginViewDelegate>(self()));
     addSubview(overlay);
     CommonAnimation::AppearFromBottom(kNotLoginSlideSeconds, overlay, "notLoginShow", nullptr, nullptr);

@@ -79,6 +79,7 @@ public:
     int curRecvIndex() const { return m_curRecvIndex; }
     GiftScrollView& giftScrollView() const { return *m_giftScrollView; }
     lumora::UIButton& sendGiftBtn() const { return *m_sendGiftBtn; }
+    lumora::UIButton& switchBtn() const { return *m_switchBtn; }
     lumora::UILabel& numberLabel() const { return *m_numberLabel; }
     lumora::UILabel& receiverLabel() const { return *m_ReceiverLabel; }
     lumora::UILabel& starNumLabel() const { return *m_starNumLabel; }

@@ -76,8 +76,7 @@ void VodSongPages::buildSongPage(UIView& pages, CGFloat width, CGFloat height)
     searchBar->setBackgroundColor(UIColor::clearColor());
     searchBar->setPlaceholder("请输入您要点的歌曲");
     searchBar->setDelegate(self());
-    // The bar's own background gives way to the song screen's search frame.
-    searchBar->backgroundView()->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/vodsearchframe"));
+    searchBar->setSearchFieldBackground(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/vodsearchframe"));
     header->addSubview(searchBar);
     auto request = std::make_shared<UIButton>(CGRectMake(250, 9, 60, 30));
     request->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/vodbtnn"), UIControlStateNormal);

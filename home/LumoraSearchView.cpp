@@ -108,17 +108,11 @@ void LumoraSearchView::build()
     after(kRequestDelay, [](LumoraSearchView& view) { view.startAsynRequestRecommand(); });
 }
 
-// The bar's own background goes; its field lies on the home's light search field instead.
+// The field lies on the home's light search field instead of the bar's background.
 void LumoraSearchView::updateSearchBar()
 {
-    if (m_searchBar->backgroundView())
-        m_searchBar->backgroundView()->removeFromSuperview();
-    const auto& field = m_searchBar->searchField();
-    auto fieldBackground = std::make_shared<UIImageView>(field->frame());
     if (auto image = UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/searchbarbg.png"))
-        fieldBackground->setImage(image->resizableImageWithCapInsets({8, 8, 8, 8}));
-    m_searchBar->insertSubview(fieldBackground, 0);
-    field->setBorderStyle(UITextBorderStyleNone);
+        m_searchBar->setSearchFieldBackground(image->resizableImageWithCapInsets({8, 8, 8, 8}));
 }
 
 void LumoraSearchView::showMessage(const std::string& text)

@@ -1,5 +1,7 @@
 #include "platform/ui/UISearchBar.h"
 
+#include <algorithm>
+
 namespace lumora {
 
 namespace {
@@ -53,10 +55,19 @@ UISearchBar::UISearchBar(const CGRect& frame) : UIView(frame), m_relay(std::make
 
 UISearchBar::~UISearchBar() = default;
 
+void UISearchBar::setSearchFieldBackground(std::shared_ptr<UIImage> image)
+{
+    m_background->removeFromSuperview();
+    m_field->setBackground(std::move(image));
+}
+
+// A low bar gives up its margins above and below the field before the field's line of text.
 void UISearchBar::layoutSubviews()
 {
-    m_background->setFrame(bounds());
-    m_field->setFrame(bounds().insetBy(kFieldInsetX, kFieldInsetY));
+    const CGRect b = bounds();
+    m_background->setFrame(b);
+    const CGFloat insetY = std::clamp((b.height() - m_field->font().lineHeight()) / 2, CGFloat(0), kFieldInsetY);
+    m_field->setFrame(b.insetBy(kFieldInsetX, insetY));
 }
 
 } // namespace lumora

@@ -24,6 +24,9 @@ public:
     void setPlaceholder(const std::string& placeholder) { m_field->setPlaceholder(placeholder); }
     const std::shared_ptr<UITextField>& searchField() const { return m_field; }
     const std::shared_ptr<UIImageView>& backgroundView() const { return m_background; }
+    // A screen's own picture of the search box: the field is drawn on it, in place of the bar's
+    // background and the field's border.
+    void setSearchFieldBackground(std::shared_ptr<UIImage> image);
     std::shared_ptr<UISearchBarDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<UISearchBarDelegate> delegate) { m_delegate = std::move(delegate); }
 

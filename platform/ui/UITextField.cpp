@@ -52,6 +52,12 @@ void UITextField::setBorderStyle(UITextBorderStyle style)
     setNeedsDisplay();
 }
 
+void UITextField::setBackground(std::shared_ptr<UIImage> image)
+{
+    m_background = std::move(image);
+    setNeedsDisplay();
+}
+
 void UITextField::setSecureTextEntry(bool secure)
 {
     m_secure = secure;
@@ -67,6 +73,12 @@ bool UITextField::becomeFirstResponder()
         return false;
     if (!UIControl::becomeFirstResponder())
         return false;
+    // A hidden text can't be corrected where it went wrong, so editing a password starts over:
+    // typing again after a refused login must not add to the old one.
+    if (m_secure && !m_editing.text().empty()) {
+        m_editing.setText("");
+        textDidChange();
+    }
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
     if (auto d = delegate())
         d->textFieldDidBeginEditing(this);
@@ -147,7 +159,9 @@ void UITextField::drawRect(const CGRect&)
     if (!cr)
         return;
     CGRect b = bounds();
-    if (m_borderStyle != UITextBorderStyleNone) {
+    if (m_background) {
+        m_background->drawInRect(b);
+    } else if (m_borderStyle != UITextBorderStyleNone) {
         addRoundedRect(cr, b.insetBy(0.5, 0.5), m_borderStyle == UITextBorderStyleRoundedRect ? 5 : 0);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
@@ -156,7 +170,8 @@ void UITextField::drawRect(const CGRect&)
         cairo_stroke(cr);
     }
     bool empty = m_editing.text().empty();
-    CGRect area = m_borderStyle == UITextBorderStyleNone ? b : b.insetBy(kTextInset, 0);
+    const bool framed = m_background || m_borderStyle != UITextBorderStyleNone;
+    CGRect area = framed ? b.insetBy(kTextInset, 0) : b;
     m_layout.update(empty ? m_placeholder : shownText(), {m_font, area.size, 1, NSLineBreakByClipping, m_alignment});
     CGFloat y = area.origin.y + (area.height() - m_layout.size().height) / 2;
     m_layout.draw(cr, {area.origin.x, y}, empty ? UIColor::colorWithWhite(0.7, 1) : m_textColor);

@@ -2,6 +2,7 @@
 #include "platform/ui/TextEditing.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIControl.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UITextFieldDelegate.h"
 
 #include <memory>
@@ -23,8 +24,9 @@ enum UITextFieldEvents : unsigned {
 };
 
 // One line of editable text. A tap makes it the first responder, which brings up the keyboard;
-// typed text goes in at the end, through the delegate's change check. The keyboard type and
-// return key are kept for the screens that set them; the stand-in keyboard types anything.
+// typed text goes in at the end, through the delegate's change check; a secure field is emptied
+// when editing begins on it with text in it. The keyboard type and return key are kept for the
+// screens that set them; the stand-in keyboard types anything.
 class UITextField : public UIControl {
 public:
     UITextField() : UITextField(CGRectZero) {}
@@ -42,6 +44,10 @@ public:
     void setTextAlignment(NSTextAlignment alignment);
     UITextBorderStyle borderStyle() const { return m_borderStyle; }
     void setBorderStyle(UITextBorderStyle style);
+    // A picture stretched over the field in place of its border style's drawing; the text keeps
+    // the inset it has within a border.
+    const std::shared_ptr<UIImage>& background() const { return m_background; }
+    void setBackground(std::shared_ptr<UIImage> image);
     bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure);
     UIKeyboardType keyboardType() const { return m_keyboardType; }
@@ -77,6 +83,7 @@ private:
     UIColor m_textColor = UIColor::blackColor();
     NSTextAlignment m_alignment = NSTextAlignmentLeft;
     UITextBorderStyle m_borderStyle = UITextBorderStyleNone;
+    std::shared_ptr<UIImage> m_background;
     bool m_secure = false;
     UIKeyboardType m_keyboardType = UIKeyboardTypeDefault;
     UIReturnKeyType m_returnKeyType = UIReturnKeyDefault;

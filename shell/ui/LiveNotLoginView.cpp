@@ -7,12 +7,6 @@
 
 using namespace lumora;
 
-namespace {
-
-constexpr CGFloat kLoginBarHeight = 49;
-
-} // namespace
-
 std::shared_ptr<LiveNotLoginView> LiveNotLoginView::initWithFrame(const CGRect& frame)
 {
     auto view = std::make_shared<LiveNotLoginView>(frame);
@@ -32,7 +26,7 @@ void LiveNotLoginView::build()
     addSubview(hide);
 
     auto bar = std::make_shared<UIImageView>(
-        CGRectMake(0, size.height - kLoginBarHeight, UIScreen::mainScreen().bounds().size.width, kLoginBarHeight));
+        CGRectMake(0, size.height - kBarHeight, UIScreen::mainScreen().bounds().size.width, kBarHeight));
     bar->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/notloginbg"));
     addSubview(bar);
 

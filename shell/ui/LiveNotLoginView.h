@@ -12,6 +12,7 @@
 class LiveNotLoginView : public lumora::UIView {
 public:
     static constexpr double kSlideSeconds = 0.4;
+    static constexpr double kBarHeight = 49;
 
     static std::shared_ptr<LiveNotLoginView> initWithFrame(const lumora::CGRect& frame);
     using UIView::UIView; // use initWithFrame, which also builds the overlay

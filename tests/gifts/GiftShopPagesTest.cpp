@@ -157,7 +157,10 @@ TEST_F(GiftPanelTest, AVisitorSeesTheLoginNoticeAndIsAskedToLogInToSend)
     panel->actionSend(&panel->sendGiftBtn());
     auto bar = uitest::findOfClass<LiveNotLoginView>(*panel);
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->frame(), UIScreen::mainScreen().bounds());
+    const CGRect screenBounds = UIScreen::mainScreen().bounds();
+    EXPECT_EQ(bar->frame().origin, screenBounds.origin);
+    EXPECT_EQ(bar->frame().size.width, screenBounds.size.width);
+    EXPECT_GE(bar->frame().size.height, screenBounds.size.height) << "over the whole panel";
     RunLoop::main().advance(seconds(0.2));
     EXPECT_GT(bar->layer().presentationLayer().position.y, bar->center().y) << "still rising";
     RunLoop::main().advance(seconds(0.1));

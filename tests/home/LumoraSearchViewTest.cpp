@@ -3,6 +3,7 @@
 #include "home/StarListCell.h"
 #include "tests/home/HomeLoopback.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/SearchBoxInk.h"
 
 #include "platform/foundation/PercentEscapes.h"
 #include "room/LiveViewController.h"
@@ -140,6 +141,17 @@ TEST_F(LumoraSearchViewTest, TheShowRoomGoesThroughThePlayStatusAndEveryOtherSta
     ASSERT_TRUE(show);
     EXPECT_EQ(show->starItem().nickName, "午夜电台");
     EXPECT_EQ(show->starItem().roomId, "1017921");
+}
+
+TEST_F(LumoraSearchViewTest, TypedTextKeepsThePlaceholdersInsetFromTheBoxsBorder)
+{
+    UISearchBar& bar = *view->m_searchBar;
+    UITextField& field = *bar.searchField();
+    EXPECT_EQ(search_box::bordersBeforeText(bar), 1);
+    const double placeholderX = search_box::textStart(field);
+    field.setText("请");
+    EXPECT_GT(placeholderX, 3);
+    EXPECT_NEAR(search_box::textStart(field), placeholderX, 0.5);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Accounts as a newcomer meets them.
 #include "tests/journeys/Journey.h"
 
+#include "account/LoginHistory.h"
+#include "account/StoredLogin.h"
 #include "platform/foundation/PercentEscapes.h"
 #include "tools/standin/AccountsDesk.h"
 
@@ -32,6 +34,19 @@ TEST_F(AccountJourney, RegisterLogOutAndLogInAgainWithTheRememberedAccount)
     ASSERT_FALSE(logins.empty());
     const auto last = argumentsOf(logins.back());
     EXPECT_EQ(last.value("userName", ""), "newcomer") << last.dump();
+}
+
+TEST_F(AccountJourney, APasswordTypedAgainAfterARefusalReplacesTheWrongOne)
+{
+    // The first login on this device: no account from a journey before fills the login screen.
+    std::filesystem::remove(LoginHistory::path());
+    StoredLogin::forget();
+    play("wrong-then-right-password.steps");
+
+    std::vector<std::string> passwords;
+    for (const auto& login : calls("MobileService.UserService.loginWithUserInfo"))
+        passwords.push_back(argumentsOf(login).value("password", ""));
+    EXPECT_EQ(passwords, (std::vector<std::string>{"wrong999", "demo1234"}));
 }
 
 } // namespace lumora

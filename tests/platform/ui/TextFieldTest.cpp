@@ -35,6 +35,11 @@ struct Limit : UITextFieldDelegate {
     }
 };
 
+struct ChangeCounter {
+    int count = 0;
+    void changed() { ++count; }
+};
+
 struct FieldFixture : testing::Test {
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 568));
     std::shared_ptr<UITextField> name = std::make_shared<UITextField>(CGRectMake(20, 100, 280, 31));
@@ -97,6 +102,22 @@ TEST_F(FieldFixture, EditsAreCountedInUtf16AndTheDelegateMayRefuseThem)
     EXPECT_EQ(limit->log, (std::vector<std::string>{"return", "end"}));
     name->insertText("x");  // not editing: the keys go nowhere
     EXPECT_EQ(name->text(), "a中");
+}
+
+TEST_F(FieldFixture, TypingAgainIntoAPasswordReplacesItWhileOtherTextIsAddedTo)
+{
+    password->setSecureTextEntry(true);
+    for (auto& field : {name, password}) {
+        SCOPED_TRACE(field->isSecureTextEntry() ? "secure" : "plain");
+        uitest::type(*field, "wrong1");
+        field->resignFirstResponder();
+        auto changes = std::make_shared<ChangeCounter>();
+        field->addTarget(changes, &ChangeCounter::changed, UIControlEventEditingChanged);
+        uitest::type(*field, "right2");
+        const bool secure = field->isSecureTextEntry();
+        EXPECT_EQ(field->text(), secure ? "right2" : "wrong1right2");
+        EXPECT_EQ(changes->count, secure ? 7 : 6) << "emptying the password is a change its screen hears of";
+    }
 }
 
 TEST_F(FieldFixture, AFieldThatGoesAwayWhileEditingTakesTheKeyboardWithIt)
