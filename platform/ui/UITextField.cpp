@@ -1,6 +1,7 @@
 #include "platform/ui/UITextField.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Utf16.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/ui/RoundedRect.h"
 #include "platform/ui/UIGraphics.h"
@@ -73,12 +74,11 @@ bool UITextField::becomeFirstResponder()
         return false;
     if (!UIControl::becomeFirstResponder())
         return false;
-    // A hidden text can't be corrected where it went wrong, so editing a password starts over:
-    // typing again after a refused login must not add to the old one.
-    if (m_secure && !m_editing.text().empty()) {
-        m_editing.setText("");
-        textDidChange();
-    }
+    // A hidden text can't be corrected where it went wrong, so a password is edited whole: the
+    // first key replaces it (typing again after a refused login must not add to the old one),
+    // while a remembered one that is only tapped stays.
+    if (m_secure)
+        m_editing.setSelectedRange({0, utf16Length(m_editing.text())});
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
     if (auto d = delegate())
         d->textFieldDidBeginEditing(this);

@@ -116,8 +116,20 @@ TEST_F(FieldFixture, TypingAgainIntoAPasswordReplacesItWhileOtherTextIsAddedTo)
         uitest::type(*field, "right2");
         const bool secure = field->isSecureTextEntry();
         EXPECT_EQ(field->text(), secure ? "right2" : "wrong1right2");
-        EXPECT_EQ(changes->count, secure ? 7 : 6) << "emptying the password is a change its screen hears of";
+        EXPECT_EQ(changes->count, 6);
     }
+}
+
+TEST_F(FieldFixture, APasswordOnlyTappedStaysAndOneDeleteEmptiesIt)
+{
+    password->setSecureTextEntry(true);
+    password->setText("remembered");
+    uitest::tap(*password);
+    EXPECT_EQ(password->text(), "remembered");
+    password->resignFirstResponder();
+    uitest::tap(*password);
+    password->deleteBackward();
+    EXPECT_EQ(password->text(), "");
 }
 
 TEST_F(FieldFixture, AFieldThatGoesAwayWhileEditingTakesTheKeyboardWithIt)
