@@ -1,6 +1,6 @@
 #include "app/StartupNotice.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <iostream>
 
