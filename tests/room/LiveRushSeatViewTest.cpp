@@ -328,15 +328,22 @@ TEST_F(LiveRushSeatViewTest, SubscribingAnswersEachReply)
     AppShell::install({});
 }
 
-TEST_F(LiveRushSeatViewTest, TheHintShowsOnTheFirstOpeningOnlyAndATapOnTheVideoCloses)
+TEST_F(LiveRushSeatViewTest, TheHintShowsOnTheFirstOpeningOnlyTakesOneTapAndATapOnTheVideoCloses)
 {
     UserDefaults::standardUserDefaults().removeObjectForKey(LiveRushSeatView::kHintShownKey);
     auto first = open();
     const size_t withHint = first->subviews().size();
+    // The hint lies over the whole overlay: a tap on the exit button only takes it away.
+    const CGPoint exit = CGPointMake(20, 22);
+    uitest::tapAt(*first, exit);
+    EXPECT_EQ(first->subviews().size(), withHint - 1);
+    EXPECT_TRUE(host->calls.empty());
+    uitest::tapAt(*first, exit);
+    EXPECT_EQ(host->calls, std::vector<std::string>{"exitRoom"});
+    EXPECT_EQ(first->superview(), nullptr);
     auto second = open();
     EXPECT_EQ(second->subviews().size(), withHint - 1) << "the hint is shown once per installation";
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(LiveRushSeatView::kHintShownKey));
-    first->removeFromSuperview();
 
     // Kept with the test binary's files (LUMORA_KEEP_TEST_FILES), to be looked at.
     ViewRenderer::renderToPNG(*room, (AppFolders::home() / "rush-seats-live.png").string(), 1);

@@ -12,6 +12,7 @@
 #include "room/NamePopupView.h"
 #include "room/OptionSendViewController.h"
 #include "room/RoomAccountScreens.h"
+#include "shell/ui/BadgeButton.h"
 #include "shell/ui/LiveNotLoginView.h"
 #include "tests/gifts/GiftCacheFolder.h"
 #include "tests/player/front/FrontTestKit.h"
@@ -221,6 +222,42 @@ TEST_F(RoomVisitTest, VotesAndSeatChangesPushedOnTheChatReachTheBadgeAndTheOpenS
     RunLoop::main().advance(seconds(RushSeatOverlay::kSlideSeconds + 0.1));
     EXPECT_FALSE(seats->superview());
     EXPECT_EQ(broadcasts.frame().minY(), 0) << "back at the top of the video";
+}
+
+// The star button's badge tells how many free stars the viewer has left to give: each one
+// given takes one off, the last takes the badge away, and one more is refused in words.
+TEST_F(RoomVisitTest, TheFreeStarBadgeCountsDownAsStarsAreGivenAndTheLastOneEndsIt)
+{
+    enterRoom();
+    const auto badgeText = [&] {
+        auto badge = bar().m_sendStarBtn->viewWithTag(BadgeButton::kBadgeTag);
+        auto label = badge ? uitest::findOfClass<UILabel>(*badge) : nullptr;
+        return label ? label->text() : "";
+    };
+    const auto roomStars = [&] { return std::stoi(room->starNumLabel()->text()); };
+    ASSERT_TRUE(serveUntil([&] { return badgeText() == "5"; })) << badgeText();
+    const int before = roomStars();
+
+    for (const char* left : {"4", "3"}) {
+        uitest::tap(*bar().m_sendStarBtn);
+        EXPECT_TRUE(serveUntil([&] { return badgeText() == left; })) << "shows " << badgeText() << ", not " << left;
+    }
+    EXPECT_TRUE(serveUntil([&] { return roomStars() == before + 2; })) << "the room heard " << roomStars() - before;
+    // Beside the test's home, which goes with the test.
+    const auto shot = (AppFolders::home().parent_path() / "room-free-stars.png").string();
+    ASSERT_TRUE(ViewRenderer::renderToPNG(*room->view(), shot, 1));
+    auto picture = ViewRenderer::render(*room->view(), 1);
+    auto badge = bar().m_sendStarBtn->viewWithTag(BadgeButton::kBadgeTag);
+    ASSERT_TRUE(picture && badge);
+    const CGRect drawn = badge->convertRectToView(badge->bounds(), room->view().get());
+    EXPECT_EQ(picture->pixelAt(int(drawn.minX() + 3), int(drawn.midY())) & 0xffffff, 0xff0000u) << "the badge is drawn";
+
+    for (const char* left : {"2", "1", ""}) { // no badge once none is left
+        uitest::tap(*bar().m_sendStarBtn);
+        EXPECT_TRUE(serveUntil([&] { return badgeText() == left; })) << "shows " << badgeText() << ", not " << left;
+    }
+    uitest::tap(*bar().m_sendStarBtn);
+    EXPECT_TRUE(serveUntil([&] { return uitest::findByText(*room->view(), "您的星星已经送完了") != nullptr; }));
 }
 
 TEST_F(RoomVisitTest, TheAudienceTabListsTheViewersAndARowsActionsReachTheRoom)

@@ -14,7 +14,7 @@ using chatlines::integerOf;
 
 constexpr long long kLuckyBoxCategory = 12;
 constexpr long long kFreeStar = 100000000; // the free star a viewer gives, which costs nothing
-
+constexpr const char* kFreeStarsLeft = "MobileService.GiftService.syncStarGet";
 
 } // namespace
 
@@ -32,6 +32,10 @@ GiftDesk::GiftDesk(ServiceMethods& methods, Wallets& wallets, GiftArchives& arch
     methods.handle("MobileService.RoomService.getStorageByUserId", [this](const MethodCall& call) { return storage(call); });
     methods.handle("MobileService.RoomService.useItemFromStorage", [this](const MethodCall& call) { return useItem(call); });
     methods.handle("MobileService.GiftService.openLuckyBox", [this](const MethodCall& call) { return openLuckyBox(call); });
+    if (auto stars = methods.replyOf(kFreeStarsLeft); stars && stars->is_object())
+        if (const json data = stars->value("data", json()); data.is_object())
+            m_freeStars = integerOf(data.value("dayStarGet", json()));
+    methods.handle(kFreeStarsLeft, [this](const MethodCall& call) { return freeStarsLeft(call); });
     if (auto resources = methods.replyOf("MobileService.GiftService.getMGiftRes"); resources && resources->is_object())
         for (const auto& entry : resources->value("data", json::array()))
             if (entry.is_object())
@@ -44,7 +48,7 @@ json GiftDesk::sendGift(const MethodCall& call)
         return refusal("请先登录");
     long long giftId = integerOf(call.args.value("giftId", json()));
     if (giftId == kFreeStar)
-        return {{"status", 1}, {"data", true}};
+        return giveFreeStar(call);
     json gift = catalogueGift(m_methods, textArg(call.args, "roomId"), giftId);
     long long count = integerOf(call.args.value("giftNum", json()));
     if (gift.empty())
@@ -58,6 +62,22 @@ json GiftDesk::sendGift(const MethodCall& call)
         std::lock_guard lock(m_mutex);
         m_luckyBoxes[call.uid] += count;
     }
+    return {{"status", 1}, {"data", true}};
+}
+
+json GiftDesk::freeStarsLeft(const MethodCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    return {{"status", 1}, {"data", {{"dayStarGet", m_freeStars - m_freeStarsGiven[call.uid]}}}};
+}
+
+json GiftDesk::giveFreeStar(const MethodCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    long long& given = m_freeStarsGiven[call.uid];
+    if (given >= m_freeStars)
+        return refusal("您的星星已经送完了");
+    ++given;
     return {{"status", 1}, {"data", true}};
 }
 
