@@ -10,7 +10,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/ViewRenderer.h"
+#include "tests/testkit/KeepRender.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,48 @@ struct BlankDelegate : UIApplicationDelegate {
     std::shared_ptr<UIWindow> window;
 };
 
+// Moves to a fresh home of its own; however the case ends, the disk takes writes again, nothing
+// waits to be written, no alert shows, the application is reset and the test's home is back,
+// so that the next case and the later tests of this binary start as usual.
+class OwnHome {
+public:
+    explicit OwnHome(const fs::path& name) : m_home(m_testHome / name)
+    {
+        fs::remove_all(m_home);
+        AppFolders::setHome(m_home);
+        WriteRetry::reset();
+    }
+    ~OwnHome()
+    {
+        for (const auto& alert : UIAlertView::visibleAlerts())
+            alert->removeFromSuperview();
+        simulateFullDiskUnder({});
+        WriteRetry::reset();
+        UIApplication::sharedApplication().reset();
+        AppFolders::setHome(m_testHome);
+    }
+    const fs::path& path() const { return m_home; }
+
+private:
+    const fs::path m_testHome = AppFolders::home();
+    const fs::path m_home;
+};
+
+// A place no user, not even root, can write into: a file where the folder should be.
+void refusePreferencesFolder(const fs::path& home)
+{
+    fs::remove_all(home / "Library/Preferences");
+    ASSERT_TRUE(writeFileAtomically(home / "Library/Preferences", std::string("not a folder")));
+}
+
+AppOptions headlessIn(const fs::path& home)
+{
+    AppOptions options;
+    options.display = DisplayMode::Headless;
+    options.output = home / "output";
+    return options;
+}
+
 } // namespace
 
 TEST(StoredDataNotice, SaysWhetherTheDiskIsFullOrTheDataFolderCannotBeWritten)
@@ -44,29 +86,17 @@ TEST(StoredDataNotice, SaysWhetherTheDiskIsFullOrTheDataFolderCannotBeWritten)
     } cases[] = {
         {"a full disk", [](const fs::path& home) { simulateFullDiskUnder(home); }, "存储空间不足",
          "stored-data-disk-full.png"},
-        // A place no user, not even root, can write into.
-        {"a file in the place of the preferences folder",
-         [](const fs::path& home) {
-             fs::remove_all(home / "Library/Preferences");
-             ASSERT_TRUE(writeFileAtomically(home / "Library/Preferences", std::string("not a folder")));
-         },
-         "数据文件夹无法写入", "stored-data-folder-not-writable.png"},
+        {"a file in the place of the preferences folder", refusePreferencesFolder, "数据文件夹无法写入",
+         "stored-data-folder-not-writable.png"},
     };
-    const auto testHome = AppFolders::home();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto home = testHome / "stored-data-notice";
-        fs::remove_all(home);
-        AppFolders::setHome(home);
-        WriteRetry::reset();
-        AppOptions options;
-        options.display = DisplayMode::Headless;
-        options.output = home / "output";
-        AppRunner runner(options);
+        OwnHome home(fs::path(c.picture).stem());
+        AppRunner runner(headlessIn(home.path()));
         ASSERT_FALSE(runner.prepare());
         ASSERT_TRUE(runner.launch(std::make_shared<BlankDelegate>(), std::chrono::steady_clock::now()));
 
-        c.refuse(home);
+        c.refuse(home.path());
         UserDefaults::standardUserDefaults().setObject("anchor", "lumora_loginName");
         EXPECT_FALSE(UserDefaults::standardUserDefaults().synchronize());
         RunLoop::main().runPending();
@@ -74,13 +104,6 @@ TEST(StoredDataNotice, SaysWhetherTheDiskIsFullOrTheDataFolderCannotBeWritten)
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0]->title(), "无法保存数据");
         EXPECT_NE(alerts[0]->message().find(c.told), std::string::npos) << alerts[0]->message();
-        ViewRenderer::renderScreenToPNG((testHome / c.picture).string(), 1);
-
-        for (const auto& alert : alerts)
-            alert->removeFromSuperview();
-        simulateFullDiskUnder({});
-        WriteRetry::reset();
-        UIApplication::sharedApplication().reset();
-        AppFolders::setHome(testHome);
+        keepScreenRender(c.picture);
     }
 }
