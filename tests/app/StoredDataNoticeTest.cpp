@@ -1,8 +1,10 @@
 // Stored data the disk refuses is told by one alert that says what is wrong: no room (free some
-// space), or a data folder that cannot be written at all (mend the folder).
+// space), or a data folder that cannot be written at all (mend the folder). Told under the
+// launch's splash, it stays on the screen that follows until the user answers it.
 #include "app/AppRunner.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -10,6 +12,13 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
+#include "platform/ui/web/WarmPages.h"
+#include "shell/app/LaunchKeys.h"
+#include "shell/app/LumoraAppDelegate.h"
+#include "tests/service/ServiceLoopback.h"
 #include "tests/testkit/KeepRender.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +115,72 @@ TEST(StoredDataNotice, SaysWhetherTheDiskIsFullOrTheDataFolderCannotBeWritten)
         EXPECT_NE(alerts[0]->message().find(c.told), std::string::npos) << alerts[0]->message();
         keepScreenRender(c.picture);
     }
+}
+
+namespace {
+
+// The client's own launch, with its splash, against a stand-in service.
+class StoredDataNoticeAtLaunch : public ServiceLoopbackTest {
+protected:
+    void TearDown() override
+    {
+        WarmPages::releaseAll();
+        ServiceLoopbackTest::TearDown();
+    }
+};
+
+// Whether the alert is the topmost thing on the screen: a tap on its button reaches it, and the
+// screen shows its box as the box draws alone, not covered, inside its top corner.
+bool onTop(UIAlertView& alert)
+{
+    auto window = UIWindow::keyWindow();
+    auto button = uitest::findByText(alert, "确定");
+    if (!window || !button)
+        return false;
+    const CGPoint centre = button->convertPointToWindow({button->bounds().midX(), button->bounds().midY()});
+    UIView& box = *alert.subviews().front();
+    const CGPoint corner = {10, 4};
+    const CGPoint cornerOnScreen = box.convertPointToWindow(corner);
+    return window->hitTest(centre, nullptr) == button &&
+           ViewRenderer::renderScreen(1)->pixelAt(int(cornerOnScreen.x), int(cornerOnScreen.y)) ==
+               ViewRenderer::render(box, 1)->pixelAt(int(corner.x), int(corner.y));
+}
+
+} // namespace
+
+TEST_F(StoredDataNoticeAtLaunch, ToldUnderTheSplashStaysOnTheHomeScreenUntilAnswered)
+{
+    OwnHome home("stored-data-notice-at-launch");
+    // A later launch, which shows the splash; the opening image fails, so the splash ends at once.
+    UserDefaults::standardUserDefaults().setBool(true, LaunchKeys::everLaunched);
+    service.setReply("MobileService.OpenImgService.getOpenImg", {{"status", 0}, {"errorcode", "no image"}});
+    refusePreferencesFolder(home.path());
+    AppOptions options = headlessIn(home.path());
+    options.webRoot = service.webRoot();
+    AppRunner runner(options);
+    ASSERT_FALSE(runner.prepare());
+    auto app = std::make_shared<LumoraAppDelegate>();
+    ASSERT_TRUE(runner.launch(app, std::chrono::steady_clock::now()));
+    bool splashGone = false;
+    app->afterSplash([&] { splashGone = true; });
+    ASSERT_TRUE(waitFor([] { return !UIAlertView::visibleAlerts().empty(); }));
+    ASSERT_FALSE(splashGone) << "told while the splash shows";
+    const auto alert = UIAlertView::visibleAlerts()[0];
+    EXPECT_NE(alert->message().find("数据文件夹无法写入"), std::string::npos) << alert->message();
+
+    ASSERT_TRUE(waitFor([&] { return app->rootDrawer() != nullptr; })) << "the splash fades";
+    RunLoop::main().advance(seconds(LumoraAppDelegate::kSplashFadeSeconds / 2));
+    ASSERT_FALSE(splashGone);
+    EXPECT_TRUE(onTop(*alert)) << "above the fading splash";
+    RunLoop::main().advance(seconds(LumoraAppDelegate::kSplashFadeSeconds));
+    ASSERT_TRUE(splashGone);
+    keepScreenRender("stored-data-notice-after-splash.png");
+    EXPECT_TRUE(onTop(*alert)) << "above the home screen";
+
+    // Time alone does not end it: the tap on its button does.
+    RunLoop::main().advance(seconds(30));
+    EXPECT_TRUE(onTop(*alert));
+    uitest::tap(*uitest::findByText(*alert, "确定"));
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 }
