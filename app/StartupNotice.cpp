@@ -18,12 +18,14 @@ constexpr double kScale = 2;
 void present(SDL_Window* window, const UIImage& picture)
 {
     SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target)
+        return;
     cairo_surface_t* frame = picture.surface();
     // Cairo's ARGB32 is SDL's ARGB8888 on this machine; SDL converts to the window's format.
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         cairo_image_surface_get_data(frame), picture.pixelWidth(), picture.pixelHeight(), 32,
         cairo_image_surface_get_stride(frame), SDL_PIXELFORMAT_ARGB8888);
-    if (!target || !source)
+    if (!source)
         return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(source, nullptr, target, nullptr);
