@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/ui/ModalButtonView.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -22,6 +23,15 @@ void moveToTop(const std::shared_ptr<UIWindow>& window)
         return !held || held == window;
     });
     g_windowOrder.push_back(window);
+}
+
+// The lowest alert or action sheet the window shows, or null.
+const UIView* lowestModal(const UIView& window)
+{
+    for (const auto& view : window.subviews())
+        if (dynamic_cast<const ModalButtonView*>(view.get()))
+            return view.get();
+    return nullptr;
 }
 } // namespace
 
@@ -51,7 +61,12 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
     view->setFrame(bounds());
     if (visible)
         m_rootViewController->beginAppearanceTransition(true, false);
-    addSubview(view);
+    // Alerts and action sheets stand above the application's views until answered, as if in a
+    // window of their own: a root view set while one shows goes in beneath it.
+    if (const UIView* modal = lowestModal(*this))
+        insertSubviewBelow(view, modal);
+    else
+        addSubview(view);
     if (visible)
         m_rootViewController->endAppearanceTransition();
 }

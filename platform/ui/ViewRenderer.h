@@ -29,11 +29,13 @@ public:
     static void drawScreen(cairo_t* cr);
     // Draws into `cr`, whose user space is in points.
     static void draw(cairo_t* cr, UIView& view);
+    // A new image of `size` points at `scale` pixels per point, drawn by `drawing` into a
+    // context whose user space is in points.
+    static std::shared_ptr<UIImage> paintImage(CGSize size, double scale, const std::function<void(cairo_t*)>& drawing);
     // True while a drawing is under way (a view's drawRect may be running).
     static bool isDrawing() { return s_depth > 0; }
 
 private:
-    static std::shared_ptr<UIImage> paintImage(CGSize size, double scale, const std::function<void(cairo_t*)>& drawing);
     static void drawTree(cairo_t* cr, UIView& view);
     static void paint(cairo_t* cr, UIView& view, const CALayerState& shown);
     static CGRect extent(const UIView& view, const CALayerState& shown);

@@ -180,7 +180,8 @@ void LumoraAppDelegate::launchScreenImageView()
 void LumoraAppDelegate::continueLaunchAfterSplash(const std::shared_ptr<UIView>& splash)
 {
     window->setRootViewController(createMMDrawerController());
-    window->bringSubviewToFront(splash.get());
+    // The home goes in behind the splash; an alert shown over the splash stays above both.
+    window->sendSubviewToBack(window->rootViewController()->view().get());
     startLMAgent();
     UIView::animateWithDuration(
         kSplashFadeSeconds,

@@ -1,4 +1,4 @@
-// What a second launch on a home in use tells the user: a message box only when it would have
+// What a second launch on a home in use tells the user: a window of its own only when it would have
 // shown a window and its link was not handed to the running one (whose opening it answers).
 #include "app/HomeInUseNotice.h"
 

@@ -1,4 +1,5 @@
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
@@ -57,6 +58,20 @@ TEST_F(AlertFixture, WithoutCancelTheOthersStartAtZeroAndAGoneDelegateIsSkipped)
     alert->show();
     window->layoutIfNeeded();
     uitest::tap(*uitest::findByText(*window, "充值"));
+    EXPECT_FALSE(alert->isVisible());
+}
+
+// An alert stands above the application's views until answered, as if in a window of its own:
+// a root view set while it shows (the home that follows a launch's guide) goes in beneath it.
+TEST_F(AlertFixture, StaysAboveARootViewSetWhileItShows)
+{
+    auto alert =
+        std::make_shared<UIAlertView>("无法保存数据", "数据文件夹无法写入", std::weak_ptr<UIAlertViewDelegate>(), "确定");
+    alert->show();
+    window->setRootViewController(std::make_shared<UIViewController>());
+    EXPECT_EQ(window->subviews().back(), alert);
+    window->layoutIfNeeded();
+    uitest::tap(*uitest::findByText(*alert, "确定"));
     EXPECT_FALSE(alert->isVisible());
 }
 
