@@ -6,6 +6,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/CroppedPhoto.h"
 #include "shell/ui/ServiceMessage.h"
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@ ConcernCell::ConcernCell(std::string reuseIdentifier) : QuiltViewCell(std::move(
     frame->setClipsToBounds(true);
     logoView = std::make_shared<UIImageView>(CGRectMake(0, 0, 85, 85));
     logoView->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/defaultstar.png"));
+    CroppedPhoto::fillAndCrop(*logoView);
     frame->addSubview(logoView);
     nameLabel = std::make_shared<UILabel>(CGRectMake(0, 68, 85, 17));
     nameLabel->setFont(UIFont::systemFontOfSize(12));

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
+#include "shell/ui/CroppedPhoto.h"
 
 #include <algorithm>
 
@@ -37,6 +38,7 @@ FansCell::FansCell(std::string reuseIdentifier, bool withArrow)
     userImgView = imageView(content, CGRectMake(11, 6, 38, 38), "VARuz_ADA_Vavazu.bundle/listdefaultphoto");
     userImgView->layer().setCornerRadius(18);
     userImgView->layer().setMasksToBounds(true);
+    CroppedPhoto::fillAndCrop(*userImgView);
     nickNameLabel = std::make_shared<UILabel>(CGRectMake(60, 5, 220, 18));
     nickNameLabel->setFont(UIFont::systemFontOfSize(13));
     nickNameLabel->setTextColor(UIColor::rgb255(85, 68, 55));

@@ -14,6 +14,7 @@
 #include "service/ServiceReply.h"
 #include "service/StarInfo.h"
 #include "service/UserInfo.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/TitleBar.h"
 #include "shell/ui/UIImageScale.h"
 
@@ -68,6 +69,7 @@ void ProfilePage::buildOtherUserViews(const std::string& imageFolder, bool level
     content.addSubview(headimagebg);
     headimage = std::make_shared<UIImageView>(CGRectMake(38, 24, 81, 81));
     headimage->setBackgroundColor(kSlotColor);
+    headimage->setImage(BundleImage::named(kNoPhotoImage));
     content.addSubview(headimage);
     userName = label(content, CGRectMake(127, 42, 119, 15), UIColor::whiteColor(), 15);
     IDTitle = label(content, CGRectMake(127, 59, 26, 12), UIColor::whiteColor(), 13);
@@ -164,7 +166,7 @@ void ProfilePage::showProfile(const OtherUserProfile& p)
 {
     userName->setText(p.nickName);
     userID->setText(p.userId);
-    setImgWith(*headimage, p.userLogo);
+    UIImageViewWebCache::setImageWithURL(*headimage, p.userLogo, BundleImage::named(kNoPhotoImage));
     showLevelIcon(*currentstarimgweb, p.starIcon, "#b2add1", 14);
     showLevelIcon(*currentrichesimgweb, p.richIcon, "#aeaacc", 30);
     myfansnum->setText(p.fansCount);

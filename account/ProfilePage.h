@@ -23,6 +23,9 @@ class ProfilePage : public RootViewController, public LoginRefresh {
 public:
     static constexpr int kFirstPhotoTag = 500;
     static constexpr int kPhotoCount = 3;
+    // The bundle picture of a user without a photo (or whose photo is missing): the silhouette
+    // that the lists show for them.
+    static constexpr const char* kNoPhotoImage = "listdefaultphoto.png";
 
     // The shown user's id.
     std::string ID;

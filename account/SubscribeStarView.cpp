@@ -11,6 +11,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/CroppedPhoto.h"
 
 #include <cmath>
 
@@ -88,6 +89,7 @@ void SubscribeStarView::addItem(const nlohmann::json& entry, int index)
     item->addTarget(self(), &SubscribeStarView::tapItemView, UIControlEventTouchUpInside);
     auto logo = std::make_shared<UIImageView>(CGRectMake(0, 0, kItemSize, kItemSize));
     logo->setBackgroundColor(UIColor::rgb255(229, 229, 229));
+    CroppedPhoto::fillAndCrop(*logo);
     UIImageViewWebCache::setImageWithURL(*logo, jsonTextOr(entry, "userLogo"));
     item->addSubview(logo);
     auto name = std::make_shared<UILabel>(CGRectMake(0, 68, kItemSize, 17));

@@ -1,11 +1,7 @@
 #include "home/StarPhoto.h"
 
-#include "shell/ui/ImageContext.h"
+#include "shell/ui/CroppedPhoto.h"
 #include "shell/ui/RoundRectImage.h"
-
-#include <cairo.h>
-
-#include <algorithm>
 
 using namespace lumora;
 
@@ -16,18 +12,6 @@ constexpr double kMostStretch = 1.2;
 
 } // namespace
 
-std::shared_ptr<UIImage> centredSquare(const std::shared_ptr<UIImage>& image)
-{
-    const CGSize size = image->size();
-    if (size.width == size.height)
-        return image;
-    const CGFloat side = std::min(size.width, size.height);
-    const CGFloat x = (size.width - side) / 2, y = (size.height - side) / 2;
-    return drawImageInContext(CGSizeMake(side, side), image->scale(), image->scale(), [&](cairo_t* cr) {
-        image->draw(cr, CGRectMake(-x, -y, size.width, size.height));
-    });
-}
-
 std::shared_ptr<UIImage> squarePhoto(const std::shared_ptr<UIImage>& image)
 {
     if (!image)
@@ -37,7 +21,7 @@ std::shared_ptr<UIImage> squarePhoto(const std::shared_ptr<UIImage>& image)
         return nullptr;
     std::shared_ptr<UIImage> cut = image;
     if (size.height / size.width > kMostStretch || size.width / size.height > kMostStretch)
-        cut = centredSquare(image);
+        cut = CroppedPhoto::centredSquare(image);
     if (!cut)
         return nullptr;
     if (cut->size().width == kSide && cut->size().height == kSide)

@@ -14,7 +14,4 @@ inline constexpr int kCornerRadius = 5;
 // it is drawn into 99 x 99 with rounded corners. Nothing for nothing.
 std::shared_ptr<lumora::UIImage> squarePhoto(const std::shared_ptr<lumora::UIImage>& image);
 
-// The centred square of a picture (the picture itself when it is square).
-std::shared_ptr<lumora::UIImage> centredSquare(const std::shared_ptr<lumora::UIImage>& image);
-
 } // namespace StarPhoto

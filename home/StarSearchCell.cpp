@@ -3,6 +3,7 @@
 #include "home/HomePanels.h"
 
 #include "platform/ui/UIButton.h"
+#include "shell/ui/CroppedPhoto.h"
 
 using namespace lumora;
 
@@ -24,6 +25,7 @@ std::shared_ptr<StarSearchCell> StarSearchCell::make()
     card->imgView = std::make_shared<UIImageView>(CGRectMake(5, 8, 46, 46));
     card->imgView->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/defaultsearchstar.png"));
     card->imgView->setUserInteractionEnabled(false);
+    CroppedPhoto::fillAndCrop(*card->imgView);
     card->starLevelImgView = std::make_shared<UIImageView>(CGRectMake(56, 16, 12, 12));
     card->starNickLabel = HomePanels::label(CGRectMake(73, 16, 68, 12), "", 12, UIColor::rgb255(170, 207, 83),
                                             NSTextAlignmentLeft);

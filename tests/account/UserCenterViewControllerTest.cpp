@@ -3,6 +3,7 @@
 #include "account/ModifyInfoViewController.h"
 #include "recharge/LMPayByAllViewController.h"
 #include "social/PhotosViewController.h"
+#include "shell/ui/BundleImage.h"
 #include "tests/account/ProfileScreensTest.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -182,7 +183,7 @@ TEST_F(UserCenterViewControllerTest, TheOtherModeShowsAnotherUserWithoutOwnContr
     EXPECT_TRUE(centre->topupbtn->isHidden());
     EXPECT_FALSE(centre->fansbtn->isUserInteractionEnabled());
     EXPECT_FALSE(centre->followbtn->isUserInteractionEnabled());
-    EXPECT_TRUE(waitFor([&] { return centre->headimage->image() != nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return centre->headimage->image() != BundleImage::named(ProfilePage::kNoPhotoImage); }));
     keepRender(*centre->view(), "user-centre-other.png");
 }
 

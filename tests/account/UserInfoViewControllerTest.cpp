@@ -7,6 +7,7 @@
 #include "service/StarInfo.h"
 #include "social/LeaveMsgViewController.h"
 #include "social/UserPhotosViewController.h"
+#include "shell/ui/BundleImage.h"
 #include "tests/account/ProfileScreensTest.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST_F(UserInfoViewControllerTest, ShowsTheUsersProfileFromTheService)
     EXPECT_EQ(page->fansfollowMsgGroup->frame().origin.y, 272);
     EXPECT_EQ(argsOf("MobileService.UserService.getUserTotalInfo").at(0),
               (nlohmann::json{{"userId", kLiveStar}, {"photoCount", "3"}}));
-    EXPECT_TRUE(waitFor([&] { return page->headimage->image() != nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return page->headimage->image() != BundleImage::named(ProfilePage::kNoPhotoImage); }));
     keepRender(*page->view(), "user-info-page.png");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/web/UIWebView.h"
 #include "shell/app/AccountScreensInstall.h"
+#include "shell/ui/BundleImage.h"
 #include "tests/testkit/KeepRender.h"
 
 namespace {
@@ -255,12 +256,61 @@ TEST_F(TopViewControllerTest, AStarRowsUserPageShowsTheAvatarAndTheLevelBadges)
     auto userPage = openUserPage(1);
     ASSERT_TRUE(userPage);
     ASSERT_TRUE(waitFor([&] { return userPage->userID->text() == screen->arrTopStar[1]->userId; }));
-    EXPECT_TRUE(waitFor([&] { return userPage->headimage->image() != nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return userPage->headimage->image() != BundleImage::named(ProfilePage::kNoPhotoImage); }));
     for (auto* badge : {userPage->currentstarimgweb.get(), userPage->currentrichesimgweb.get()}) {
         ASSERT_TRUE(badge);
         EXPECT_TRUE(waitFor([&] { return !badge->isHidden(); })) << "the badge's page never loaded";
     }
     keepRender(*userPage->view(), "rankings-user-page.png");
+}
+
+// Where in a photo's box the default silhouette has its light ground, its dark head, the ground
+// beside the head and its dark shoulders.
+std::vector<uint32_t> silhouetteSamples(const UIImage& picture, const CGRect& box, double scale)
+{
+    std::vector<uint32_t> samples;
+    for (auto [fx, fy] : {std::pair{0.5, 0.1}, {0.5, 0.4}, {0.15, 0.5}, {0.5, 0.85}})
+        samples.push_back(picture.pixelAt(int((box.minX() + fx * box.width()) * scale),
+                                          int((box.minY() + fy * box.height()) * scale)));
+    return samples;
+}
+
+int channelDistance(uint32_t a, uint32_t b)
+{
+    int most = 0;
+    for (int shift : {0, 8, 16})
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return most;
+}
+
+TEST_F(TopViewControllerTest, APhotolessStarsUserPageShowsTheSilhouetteOfItsRow)
+{
+    openInDrawer(std::make_shared<UIViewController>());
+    ASSERT_TRUE(rowsShown(12));
+    auto star = screen->arrTopStar[6]; // its photo is missing on the service
+    ASSERT_TRUE(photosUntil([&] { return star->photoFailed; }));
+    const auto row = ViewRenderer::render(*starCell(6), 2);
+    const auto inRow = silhouetteSamples(*row, CGRectMake(41, 14, 38, 38), 2);
+
+    auto userPage = openUserPage(6);
+    ASSERT_TRUE(userPage);
+    const std::string missing = "/missing/" + star->userId.value_or("") + ".png";
+    auto photoAsked = [&] {
+        int asked = 0;
+        for (const auto& r : service.requests())
+            asked += r.path == missing;
+        return asked;
+    };
+    ASSERT_TRUE(waitFor([&] { return photoAsked() >= 2; })) << "the page asks for the photo the row could not get";
+    settle();
+    keepRender(*userPage->view(), "rankings-user-page-no-photo.png");
+    const auto page = UIImage::imageWithContentsOfFile((AppFolders::home() / "rankings-user-page-no-photo.png").string());
+    ASSERT_TRUE(page);
+    const auto& head = *userPage->headimage;
+    const auto onPage = silhouetteSamples(*page, head.convertRectToView(head.bounds(), userPage->view().get()), 2);
+    for (size_t i = 0; i < inRow.size(); ++i)
+        EXPECT_LE(channelDistance(onPage[i], inRow[i]), 12) << "sample " << i;
+    EXPECT_GT(channelDistance(onPage[0], onPage[1]), 40) << "a head, not an even square";
 }
 
 TEST_F(TopViewControllerTest, EachKindRendersToPNG)
