@@ -9,6 +9,7 @@
 #include "platform/ui/UIScreen.h"
 #include "recharge/PayByBaseVC.h"
 #include "recharge/PaymentRequest.h"
+#include "recharge/RechargeLook.h"
 #include "recharge/TopUpDownView.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
@@ -149,10 +150,7 @@ void PayByMobleCardView::viewDidLoad()
     cardPwd->setDelegate(self);
     root->addSubview(cardPwd);
 
-    submitBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    submitBtn->setFrame(CGRectMake(16, 339, 288, 40));
-    submitBtn->setImage(BundleImage::named("topup_alipay_sumitbtnn"), UIControlStateNormal);
-    submitBtn->setImage(BundleImage::named("topup_alipay_sumitbtnp"), UIControlStateHighlighted);
+    submitBtn = RechargeLook::submitButton(CGRectMake(16, 339, 288, 40), kSubmitTitle);
     submitBtn->addTarget(self, &PayByMobleCardView::actiontopUp, UIControlEventTouchUpInside);
     root->addSubview(submitBtn);
 
@@ -166,6 +164,8 @@ void PayByMobleCardView::viewDidLoad()
     tip->setBackgroundColor(UIColor::clearColor());
     tip->setText(std::string("提示：手机充值卡50元面值（含50元以下）每1元获得80星币，超过50元每1元获得85星币，如有问题请联系客服QQ：") +
                  kServiceQQ);
+    // As tall as its lines, so that the service's QQ number at its end is never cut off.
+    tip->setFrame(CGRectMake(35, 386, 270, tip->sizeThatFits(CGSizeMake(270, 0)).height));
     root->addSubview(tip);
 
     // The lists come after the fields, so that an open list lies over them.

@@ -29,6 +29,7 @@ public:
     static constexpr lumora::CGFloat kFeeListHeight = 231;
     // The customer service's QQ number, shown at the end of the tip.
     static constexpr const char* kServiceQQ = "800000000";
+    static constexpr const char* kSubmitTitle = "确认充值";
 
     void viewDidLoad() override;
     void leftDrawerButtonPress(lumora::UIButton* sender) override;

@@ -6,6 +6,7 @@
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
 #include "platform/foundation/Utf16.h"
+#include "recharge/RechargeLook.h"
 #include "shell/ui/BundleImage.h"
 
 using namespace lumora;
@@ -28,10 +29,7 @@ void PayByThirdBaseVC::viewDidLoad()
     auto self = std::static_pointer_cast<PayByThirdBaseVC>(shared_from_this());
     auto root = view();
 
-    submitBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    submitBtn->setFrame(CGRectMake(16, kSubmitFixedY, 288, 40));
-    submitBtn->setImage(BundleImage::named("topup_alipay_sumitbtnn"), UIControlStateNormal);
-    submitBtn->setImage(BundleImage::named("topup_alipay_sumitbtnp"), UIControlStateHighlighted);
+    submitBtn = RechargeLook::submitButton(CGRectMake(16, kSubmitFixedY, 288, 40), kSubmitTitle);
     submitBtn->addTarget(self, &PayByThirdBaseVC::actionSubmit, UIControlEventTouchUpInside);
     root->addSubview(submitBtn);
 

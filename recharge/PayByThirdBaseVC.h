@@ -26,6 +26,7 @@ public:
     static constexpr lumora::CGFloat kSubmitFixedY = 208;
     static constexpr lumora::CGFloat kSubmitOtherY = 249;
     static constexpr lumora::CGFloat kSubmitListOpenY = 410;
+    static constexpr const char* kSubmitTitle = "确认支付";
 
     void viewDidLoad() override;
     // The submit button's action; the payment paths override it.
