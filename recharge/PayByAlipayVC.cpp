@@ -32,17 +32,14 @@ void PayByAlipayVC::actionSubmit(UIButton*)
     PaymentRequest::order(HttpRequestMethod::packageGetAlixPayOrderString(user.userId, user.halvaneId, fee),
                         [self](const std::optional<nlohmann::json>& reply) {
                             self->hideProgress();
-                            if (reply)
-                                self->payOrder(*reply);
+                            if (auto order = self->orderIn(reply, "actionUrl"))
+                                self->payOrder(*order);
                         });
 }
 
-void PayByAlipayVC::payOrder(const nlohmann::json& reply)
+void PayByAlipayVC::payOrder(const std::string& order)
 {
-    const auto order = orderIn(reply, "actionUrl");
-    if (!order)
-        return;
-    const int answer = AlipayApi::pay(*order, kAppScheme);
+    const int answer = AlipayApi::pay(order, kAppScheme);
     if (answer == AlipayPayNotInstalled) {
         auto alert = alertViewWithMessage("您还没有安装支付宝快捷支付，请先安装。",
                                           std::static_pointer_cast<PayByAlipayVC>(shared_from_this()), {"确定", "取消"});

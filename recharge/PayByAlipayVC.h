@@ -3,8 +3,6 @@
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "recharge/PayByThirdBaseVC.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,5 +31,6 @@ public:
                                                                      const std::vector<std::string>& buttons);
 
 private:
-    void payOrder(const nlohmann::json& reply);
+    // Hands the service's order to the Alipay client.
+    void payOrder(const std::string& order);
 };

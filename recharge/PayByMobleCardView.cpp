@@ -9,11 +9,11 @@
 #include "platform/ui/UIScreen.h"
 #include "recharge/PayByBaseVC.h"
 #include "recharge/PaymentRequest.h"
+#include "recharge/RechargeLook.h"
 #include "recharge/TopUpDownView.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/UserInfo.h"
-#include "service/UserInfoRefresh.h"
 #include "shell/ui/BundleImage.h"
 
 #include <nlohmann/json.hpp>
@@ -149,10 +149,7 @@ void PayByMobleCardView::viewDidLoad()
     cardPwd->setDelegate(self);
     root->addSubview(cardPwd);
 
-    submitBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    submitBtn->setFrame(CGRectMake(16, 339, 288, 40));
-    submitBtn->setImage(BundleImage::named("topup_alipay_sumitbtnn"), UIControlStateNormal);
-    submitBtn->setImage(BundleImage::named("topup_alipay_sumitbtnp"), UIControlStateHighlighted);
+    submitBtn = RechargeLook::submitButton(CGRectMake(16, 339, 288, 40), kSubmitTitle);
     submitBtn->addTarget(self, &PayByMobleCardView::actiontopUp, UIControlEventTouchUpInside);
     root->addSubview(submitBtn);
 
@@ -166,6 +163,8 @@ void PayByMobleCardView::viewDidLoad()
     tip->setBackgroundColor(UIColor::clearColor());
     tip->setText(std::string("提示：手机充值卡50元面值（含50元以下）每1元获得80星币，超过50元每1元获得85星币，如有问题请联系客服QQ：") +
                  kServiceQQ);
+    // As tall as its lines, so that the service's QQ number at its end is never cut off.
+    tip->setFrame(CGRectMake(35, 386, 270, tip->sizeThatFits(CGSizeMake(270, 0)).height));
     root->addSubview(tip);
 
     // The lists come after the fields, so that an open list lies over them.
@@ -312,6 +311,10 @@ bool PayByMobleCardView::validate()
 
 void PayByMobleCardView::actiontopUp(UIButton*)
 {
+    if (creditWatch) {
+        showMessage(kStillWatching);
+        return;
+    }
     if (!validate())
         return;
     endEditingAndRestore();
@@ -323,6 +326,7 @@ void PayByMobleCardView::actiontopUp(UIButton*)
     loadview->tiplabel->setText("正在提交订单");
 
     const UserInfo& user = UserInfo::sharedInstance();
+    m_balanceAtOrder = user.coin;
     PaymentRequest::order(
         HttpRequestMethod::packagePhoneRecharge(user.userId, user.halvaneId, cardType, cardNo->text(), cardPwd->text(), fee),
         [self](const std::optional<nlohmann::json>& reply) { self->orderAnswered(reply); });
@@ -355,9 +359,36 @@ void PayByMobleCardView::orderAnswered(const std::optional<nlohmann::json>& repl
     showAlert("充值结果未知", std::string("未收到充值结果，无法确定是否成功。如果充值卡已被受理，星币稍后会到账，"
                                           "请稍后查看余额；如有问题请联系客服QQ：") +
                                   kServiceQQ);
-    refreshUserInfo(this, [page = std::static_pointer_cast<PayByMobleCardView>(shared_from_this())] {
-        page->showBalance();
-    });
+    watchForCredit();
+}
+
+void PayByMobleCardView::watchForCredit()
+{
+    std::weak_ptr<PayByMobleCardView> weakPage = std::static_pointer_cast<PayByMobleCardView>(shared_from_this());
+    auto onPage = [weakPage](void (PayByMobleCardView::*then)()) -> std::function<void()> {
+        return [weakPage, then] {
+            if (auto page = weakPage.lock())
+                (page.get()->*then)();
+        };
+    };
+    CardCreditWatch::Calls calls{onPage(&PayByMobleCardView::showBalance), onPage(&PayByMobleCardView::cardCredited),
+                                 onPage(&PayByMobleCardView::creditUnconfirmed)};
+    creditWatch = std::make_unique<CardCreditWatch>(m_balanceAtOrder, phone_card_look::coinsFor(fee), std::move(calls));
+}
+
+void PayByMobleCardView::cardCredited()
+{
+    creditWatch.reset();
+    cardNo->setText("");
+    cardPwd->setText("");
+    showAlert("", stringWithFormat("充值卡已到账，当前星币余额：%.2f", UserInfo::sharedInstance().coin));
+}
+
+void PayByMobleCardView::creditUnconfirmed()
+{
+    creditWatch.reset();
+    showAlert("", stringWithFormat("暂未查到充值卡的星币到账，当前星币余额：%.2f。如有问题请联系客服QQ：%s",
+                                   UserInfo::sharedInstance().coin, kServiceQQ));
 }
 
 void PayByMobleCardView::checktopup()

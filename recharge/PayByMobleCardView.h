@@ -7,6 +7,7 @@
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
+#include "recharge/CardCreditWatch.h"
 #include "recharge/LoadingView.h"
 #include "service/HttpResponseParseResultDelegate.h"
 #include "shell/ui/RootViewController.h"
@@ -19,7 +20,8 @@
 
 // The recharge with a prepaid phone card: operator, face value, serial number and password go
 // to the service as an order; the page then asks every 5 seconds whether the coins arrived,
-// under the paying overlay's 300-second countdown.
+// under the paying overlay's 300-second countdown. When the order goes unanswered the card may
+// have been taken all the same: the page then watches the balance for the card's coins.
 class PayByMobleCardView : public RootViewController, public HttpResponseParseResultDelegate,
                            public lumora::UITableViewDataSource, public lumora::UITableViewDelegate,
                            public lumora::UITextFieldDelegate, public recharge::LoadingViewDelegate {
@@ -29,6 +31,9 @@ public:
     static constexpr lumora::CGFloat kFeeListHeight = 231;
     // The customer service's QQ number, shown at the end of the tip.
     static constexpr const char* kServiceQQ = "800000000";
+    static constexpr const char* kSubmitTitle = "确认充值";
+    // What a submit is told while the balance is watched for a card whose answer was lost.
+    static constexpr const char* kStillWatching = "正在确认上次充值的结果，请稍候";
 
     void viewDidLoad() override;
     void leftDrawerButtonPress(lumora::UIButton* sender) override;
@@ -72,6 +77,8 @@ public:
     std::shared_ptr<lumora::UILabel> xxCount;
     std::shared_ptr<recharge::LoadingView> loadview;
     std::shared_ptr<lumora::Timer> timer;
+    // Watches the balance for a card whose order went unanswered.
+    std::unique_ptr<CardCreditWatch> creditWatch;
     std::vector<std::string> typeListArray;
     std::vector<std::string> feeListArray;
 
@@ -89,6 +96,12 @@ private:
     void orderAnswered(const std::optional<nlohmann::json>& reply);
     void pollAnswered(const std::optional<nlohmann::json>& reply);
     void stopWaiting();
+    void watchForCredit();
+    void cardCredited();
+    void creditUnconfirmed();
     void showBalance();
     void showAlert(const std::string& title, const std::string& message);
+
+    // The balance the running order was sent on.
+    double m_balanceAtOrder = 0;
 };

@@ -6,6 +6,8 @@
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
 #include "platform/foundation/Utf16.h"
+#include "platform/ui/UIAlertView.h"
+#include "recharge/RechargeLook.h"
 #include "shell/ui/BundleImage.h"
 
 using namespace lumora;
@@ -18,6 +20,9 @@ const std::vector<std::string> kRowTexts = {
 constexpr double kRefusedAmountSeconds = 1.0;
 constexpr const char* kOrderFailed = "下单失败，请重试";
 constexpr double kOrderFailedSeconds = 2.0;
+constexpr const char* kOrderUnknownTitle = "下单结果未知";
+constexpr const char* kOrderUnknown =
+    "未收到下单结果，订单可能已生成，也可能没有。只要您没有在支付页面完成付款，就不会扣款，请重新提交。";
 } // namespace third_page_look
 
 void PayByThirdBaseVC::viewDidLoad()
@@ -28,10 +33,7 @@ void PayByThirdBaseVC::viewDidLoad()
     auto self = std::static_pointer_cast<PayByThirdBaseVC>(shared_from_this());
     auto root = view();
 
-    submitBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    submitBtn->setFrame(CGRectMake(16, kSubmitFixedY, 288, 40));
-    submitBtn->setImage(BundleImage::named("topup_alipay_sumitbtnn"), UIControlStateNormal);
-    submitBtn->setImage(BundleImage::named("topup_alipay_sumitbtnp"), UIControlStateHighlighted);
+    submitBtn = RechargeLook::submitButton(CGRectMake(16, kSubmitFixedY, 288, 40), kSubmitTitle);
     submitBtn->addTarget(self, &PayByThirdBaseVC::actionSubmit, UIControlEventTouchUpInside);
     root->addSubview(submitBtn);
 
@@ -162,8 +164,18 @@ void PayByThirdBaseVC::hideProgress()
         hud->hide(true);
 }
 
-std::optional<std::string> PayByThirdBaseVC::orderIn(const nlohmann::json& reply, const char* key)
+std::optional<std::string> PayByThirdBaseVC::orderIn(const std::optional<nlohmann::json>& answer, const char* key)
 {
+    if (!answer) {
+        // The order may have been made or not; either way nothing is paid until the user pays
+        // it in the payment service, and a new order is safe.
+        Log::write(std::string("order answer lost, no ") + key);
+        std::make_shared<UIAlertView>(third_page_look::kOrderUnknownTitle, third_page_look::kOrderUnknown,
+                                      std::weak_ptr<UIAlertViewDelegate>(), "确定")
+            ->show();
+        return std::nullopt;
+    }
+    const nlohmann::json& reply = *answer;
     auto found = reply.find(key);
     if (found != reply.end() && found->is_string() && !found->get<std::string>().empty())
         return found->get<std::string>();

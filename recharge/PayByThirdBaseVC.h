@@ -26,6 +26,7 @@ public:
     static constexpr lumora::CGFloat kSubmitFixedY = 208;
     static constexpr lumora::CGFloat kSubmitOtherY = 249;
     static constexpr lumora::CGFloat kSubmitListOpenY = 410;
+    static constexpr const char* kSubmitTitle = "确认支付";
 
     void viewDidLoad() override;
     // The submit button's action; the payment paths override it.
@@ -55,8 +56,9 @@ protected:
     // Hides the progress HUD, animated.
     void hideProgress();
     // The payment service's order text under `key` of the order reply. A reply without one is a
-    // failed order: its `error` text (or a general one) is shown, and nothing is answered.
-    std::optional<std::string> orderIn(const nlohmann::json& reply, const char* key);
+    // failed order: its `error` text (or a general one) is shown, and nothing is answered. No
+    // reply, or one that is no JSON object, leaves the order unknown, and the user is told so.
+    std::optional<std::string> orderIn(const std::optional<nlohmann::json>& reply, const char* key);
     // The title, fee 10 and the account header, as every payment page opens.
     void openAs(const std::string& title);
 

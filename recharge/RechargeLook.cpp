@@ -29,6 +29,17 @@ void dressTitleBar(UIView& bar, UIButton& backBtn)
     backBtn.setImage(BundleImage::named("topup_backbtnp"), UIControlStateHighlighted);
 }
 
+std::shared_ptr<UIButton> submitButton(const CGRect& frame, const std::string& title)
+{
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(frame);
+    button->setBackgroundImage(BundleImage::named("topup_alipay_sumitbtnn"), UIControlStateNormal);
+    button->setBackgroundImage(BundleImage::named("topup_alipay_sumitbtnp"), UIControlStateHighlighted);
+    button->setTitle(title, UIControlStateNormal);
+    button->titleLabel().setFont(UIFont::systemFontOfSize(17));
+    return button;
+}
+
 std::shared_ptr<UILabel> caption(const CGRect& frame, const std::string& text)
 {
     auto label = std::make_shared<UILabel>(frame);

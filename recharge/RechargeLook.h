@@ -16,6 +16,9 @@ inline constexpr lumora::UIColor kPageColour = lumora::UIColor::rgb255(244, 238,
 // image, and the dark back button.
 void dressTitleBar(lumora::UIView& bar, lumora::UIButton& backBtn);
 
+// The wide orange button that sends a recharge, its word drawn over the bar.
+std::shared_ptr<lumora::UIButton> submitButton(const lumora::CGRect& frame, const std::string& title);
+
 // A 15-point grey caption such as "请选择充值的金额".
 std::shared_ptr<lumora::UILabel> caption(const lumora::CGRect& frame, const std::string& text);
 

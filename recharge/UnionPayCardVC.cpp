@@ -29,9 +29,7 @@ void UnionPayCardVC::actionSubmit(UIButton*)
     PaymentRequest::order(HttpRequestMethod::packageGetUnionPayTN(user.userId, user.halvaneId, m_cardType, fee),
                         [self](const std::optional<nlohmann::json>& reply) {
                             self->hideProgress();
-                            if (!reply)
-                                return;
-                            if (auto tn = self->orderIn(*reply, "tn"))
+                            if (auto tn = self->orderIn(reply, "tn"))
                                 UnionPayPlugin::startPay(*tn, kPluginMode, self, self);
                         });
 }

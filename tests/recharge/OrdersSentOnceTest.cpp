@@ -34,10 +34,7 @@ protected:
     void TearDown() override
     {
         watchRequestsSent({});
-        if (cardPage && cardPage->loadview)
-            cardPage->loadview->hideAlertView();
-        if (cardPage && cardPage->timer)
-            cardPage->timer->invalidate();
+        stopCardPage();
         SKPaymentQueue::defaultQueue().reset();
         LumoraIAPHelper::shareHelper()->resetForNewRun();
         RechargeLoopbackTest::TearDown();
@@ -59,6 +56,21 @@ protected:
         return found;
     }
 
+    // Ends the card page's wait, so that nothing it sends reaches a later row.
+    void stopCardPage()
+    {
+        if (cardPage && cardPage->loadview)
+            cardPage->loadview->hideAlertView();
+        if (cardPage && cardPage->timer)
+            cardPage->timer->invalidate();
+        cardPage.reset();
+    }
+    void forgetSent()
+    {
+        std::lock_guard lock(m_sent->mutex);
+        m_sent->requests.clear();
+    }
+
     std::shared_ptr<PayByMobleCardView> cardPage;
 
 private:
@@ -71,22 +83,22 @@ TEST_F(OrdersSentOnceTest, EveryOrderIsSentOnceOnly)
         screen->present(page);
         uitest::tap(*page->submitBtn);
     };
+    // A card of its own for each row: the service takes a card once.
+    const auto orderCard = [this](char digit) {
+        cardPage = std::make_shared<PayByMobleCardView>();
+        screen->present(cardPage);
+        cardPage->cardNo->setText(std::string(17, digit));
+        cardPage->cardPwd->setText(std::string(18, '2'));
+        uitest::tap(*cardPage->submitBtn);
+    };
     const struct {
         const char* what;
         std::function<void()> start;
         const char* urlHolds;
         bool sendOnce;
     } cases[] = {
-        {"the phone card's order",
-         [&] {
-             cardPage = std::make_shared<PayByMobleCardView>();
-             screen->present(cardPage);
-             cardPage->cardNo->setText(std::string(17, '1'));
-             cardPage->cardPwd->setText(std::string(18, '2'));
-             uitest::tap(*cardPage->submitBtn);
-         },
-         "payType=28", true},
-        {"the question for its result", [] {}, "getRechargeResult", false},
+        {"the phone card's order", [&] { orderCard('1'); }, "payType=28", true},
+        {"the question for its result", [&] { orderCard('3'); }, "getRechargeResult", false},
         {"the Alipay order", [&] { submit(std::make_shared<PayByAlipayVC>()); }, "payType=30", true},
         {"the UnionPay order", [&] { submit(std::make_shared<PayByCreditVC>()); }, "payType=35", true},
         {"the App Store order",
@@ -95,10 +107,12 @@ TEST_F(OrdersSentOnceTest, EveryOrderIsSentOnceOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        forgetSent();
         screen = std::make_unique<RechargeScreen>(); // each page on a screen of its own
         c.start();
         EXPECT_EQ(sendOnceOf(c.urlHolds), c.sendOnce);
         settle();
+        stopCardPage();
         for (const auto& alert : UIAlertView::visibleAlerts())
             alert->removeFromSuperview();
     }

@@ -1,7 +1,8 @@
 // The phone card page: its checks, the order, and the polls for the credit under the paying
 // overlay's countdown, on the manual clock against the stand-in service.
+#include "tests/recharge/LostOrderAnswer.h"
 #include "tests/recharge/RechargeLoopback.h"
-#include "tests/testkit/DroppingProxy.h"
+#include "tests/testkit/HeldReplies.h"
 
 #include "platform/ui/testing/Typing.h"
 #include "recharge/PayByMobleCardView.h"
@@ -244,6 +245,7 @@ TEST_F(PhoneCardTest, RefusedOrFailedOrdersCloseTheOverlay)
         EXPECT_EQ(alert->message().rfind(c.message, 0), 0u) << alert->message();
         alert->removeFromSuperview();
         EXPECT_FALSE(page->timer);
+        page->creditWatch.reset();
         RechargeScreen::advance(0.3);
         EXPECT_FALSE(uitest::findOfClass<recharge::LoadingView>(*screen->window)) << c.message;
     }
@@ -251,36 +253,25 @@ TEST_F(PhoneCardTest, RefusedOrFailedOrdersCloseTheOverlay)
 
 // The service takes the card, then its answer is lost (the connection drops, or what comes is
 // unreadable): the card is spent, so the page does not call it failed. It says the result is not
-// known and how to check, and reads the balance again; the card ends credited all the same.
-TEST_F(PhoneCardTest, ACardWhoseAnswerIsLostIsNotCalledFailedAndEndsCredited)
+// known and how to check, and watches the balance: when the card's coins arrive (the operator's
+// check ends 15 s after the card was taken) it shows them, says so and empties the card fields.
+TEST_F(PhoneCardTest, ACardWhoseAnswerIsLostIsWatchedForUntilItsCoinsArrive)
 {
-    const struct {
-        const char* what;
-        testkit::DroppingProxy::Fault fault;
-    } cases[] = {
-        {"the connection drops", {testkit::DroppingProxy::Fault::Close, {}}},
-        {"an unreadable reply",
-         {testkit::DroppingProxy::Fault::Answer, "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n<htm"}},
-    };
     long long balance = 1000;
     int card = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        testkit::DroppingProxy network(
-            service.port(),
-            [](const std::string& head, const std::string&) { return head.find("getMobilePayUrl") != std::string::npos; },
-            1, c.fault);
-        ASSERT_FALSE(ClientConfig::apply("webRoot = " + network.root()));
+    for (const auto& lost : LostOrderAnswer::all()) {
+        SCOPED_TRACE(lost.what);
+        const auto network = lost.network(service.port());
         const size_t balanceReads = userInfoCalls();
         orderCard(std::string(16, '8') + std::to_string(card++));
         ASSERT_TRUE(waitFor([&] { return RechargeScreen::alert() != nullptr; }));
-        EXPECT_EQ(network.chosenReceived(), 1) << "the service took the card";
+        EXPECT_EQ(network->chosenReceived(), 1) << "the service took the card";
         auto alert = RechargeScreen::alert();
         EXPECT_EQ(alert->title(), "充值结果未知");
         for (const char* told : {"如果充值卡已被受理，星币稍后会到账", "请稍后查看余额", PayByMobleCardView::kServiceQQ})
             EXPECT_NE(alert->message().find(told), std::string::npos) << told << " in " << alert->message();
         EXPECT_FALSE(page->timer) << "nothing to poll for";
-        ASSERT_TRUE(waitFor([&] { return userInfoCalls() > balanceReads; })) << "the balance is read again";
+        ASSERT_TRUE(waitFor([&] { return userInfoCalls() > balanceReads; })) << "the balance is read at once";
         settle();
         EXPECT_EQ(page->xxCount->text(), std::to_string(balance) + ".00");
         if (card == 1)
@@ -289,14 +280,69 @@ TEST_F(PhoneCardTest, ACardWhoseAnswerIsLostIsNotCalledFailedAndEndsCredited)
         RechargeScreen::advance(0.3);
         EXPECT_FALSE(uitest::findOfClass<recharge::LoadingView>(*screen->window));
 
-        // A little later, as the page said, the balance holds the card's coins (30 yuan: 2400).
-        RechargeScreen::advance(std::chrono::duration<double>(PaymentDesk::kCardCheckTime).count());
+        // Meanwhile the same card is not sent again.
+        const size_t orders = payRequests().size();
+        uitest::tap(*page->submitBtn);
+        EXPECT_EQ(message(), PayByMobleCardView::kStillWatching);
+        settle();
+        EXPECT_EQ(payRequests().size(), orders);
+
+        // The later reads, on the page's clock, until the coins are there (30 yuan: 2400).
         balance += 2400;
-        bool read = false;
-        refreshUserInfo(this, [&] { read = true; });
-        ASSERT_TRUE(waitFor([&] { return read; }));
-        EXPECT_EQ(UserInfo::sharedInstance().coin, static_cast<double>(balance));
+        const std::string credited = std::to_string(balance) + ".00";
+        const auto& readAt = CardCreditWatch::kReadSeconds;
+        for (size_t i = 1; i < readAt.size() && page->creditWatch; ++i) {
+            const size_t reads = userInfoCalls();
+            RechargeScreen::advance(readAt[i] - readAt[i - 1]);
+            ASSERT_TRUE(waitFor([&] { return userInfoCalls() > reads; })) << "read " << i;
+            settle();
+        }
+        EXPECT_EQ(page->xxCount->text(), credited);
+        alert = RechargeScreen::alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), "充值卡已到账，当前星币余额：" + credited);
+        EXPECT_EQ(page->cardNo->text(), "");
+        EXPECT_EQ(page->cardPwd->text(), "");
+        EXPECT_FALSE(page->creditWatch);
+        if (card == 1)
+            RechargeScreen::render("phone-card-credited");
+        alert->removeFromSuperview();
     }
+}
+
+// A card that is never credited, and balance reads that hang: each read is given up after its
+// short limit, and once the last is over the page says the coins have not been seen, with the
+// balance and where to ask; the card stays filled in, and the page takes orders again.
+TEST_F(PhoneCardTest, AWatchThatSeesNoCreditEndsOnTimeAndSaysSo)
+{
+    service.payments().setCardChecksBeforeCredit(0);
+    const auto network = LostOrderAnswer::all().front().network(service.port());
+    {
+        HeldReplies hanging(service, HeldReplies::method("MobileService.UserService.getUserInfo"));
+        orderCard(std::string(16, '9') + "1");
+        ASSERT_TRUE(waitFor([&] { return RechargeScreen::alert() != nullptr; }));
+        RechargeScreen::alert()->removeFromSuperview();
+        const auto& reads = CardCreditWatch::kReadSeconds;
+        for (size_t i = 0; i < reads.size(); ++i) {
+            RechargeScreen::advance(reads[i] - (i ? reads[i - 1] : reads[0]));
+            ASSERT_TRUE(hanging.waitUntilHeld(int(i) + 1)) << "read " << i;
+            EXPECT_FALSE(RechargeScreen::alert()) << "read " << i;
+        }
+        // The last read still hangs: its limit ends the watch.
+        RechargeScreen::advance(CardCreditWatch::kReadLimitSeconds);
+        auto alert = RechargeScreen::alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), std::string("暂未查到充值卡的星币到账，当前星币余额：1000.00。如有问题请联系客服QQ：") +
+                                        PayByMobleCardView::kServiceQQ);
+        EXPECT_FALSE(page->creditWatch);
+        EXPECT_EQ(page->cardNo->text(), std::string(16, '9') + "1");
+        alert->removeFromSuperview();
+    }
+    settle();
+    EXPECT_EQ(page->xxCount->text(), "1000.00") << "a given-up read changes nothing";
+    const size_t orders = payRequests().size();
+    uitest::tap(*page->submitBtn);
+    EXPECT_TRUE(waitForPayRequests(orders + 1)) << "the page takes orders again";
 }
 
 } // namespace

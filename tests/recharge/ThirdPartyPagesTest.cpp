@@ -1,5 +1,6 @@
 // The Alipay and UnionPay pages: the amount chooser, the orders, the payments through the
 // SDKs' stand-ins, and the balance after a payment.
+#include "tests/recharge/LostOrderAnswer.h"
 #include "tests/recharge/RechargeLoopback.h"
 #include "tests/testkit/HeldReplies.h"
 
@@ -181,17 +182,46 @@ TEST_F(ThirdPartyPagesTest, AlipayReturnsReadWithoutThePage)
     }
 }
 
+// An order whose answer is lost (the connection drops once the service took it, or what comes
+// is unreadable) may have been made or not: the page says so, and that nothing is paid until the
+// user pays in the payment service; no payment starts, and a second tap orders again.
+TEST_F(ThirdPartyPagesTest, ALostOrderAnswerIsToldAndOrderingAgainIsSafe)
+{
+    const std::function<std::shared_ptr<PayByThirdBaseVC>()> pages[] = {[&] { return open<PayByAlipayVC>(); },
+                                                                        [&] { return open<PayByDepositVC>(); }};
+    for (const auto& lost : LostOrderAnswer::all())
+        for (const auto& openPage : pages) {
+            SCOPED_TRACE(lost.what);
+            const auto network = lost.network(service.port());
+            screen = std::make_unique<RechargeScreen>(); // each page on a screen of its own
+            auto page = openPage();
+            ASSERT_EQ(submit(*page), "10");
+            ASSERT_TRUE(waitFor([] { return RechargeScreen::alert() != nullptr; }));
+            EXPECT_EQ(network->chosenReceived(), 1);
+            auto alert = RechargeScreen::alert();
+            EXPECT_EQ(alert->title(), "下单结果未知");
+            for (const char* told : {"订单可能已生成，也可能没有", "没有在支付页面完成付款，就不会扣款", "请重新提交"})
+                EXPECT_NE(alert->message().find(told), std::string::npos) << told << " in " << alert->message();
+            if (lost.fault.kind == testkit::DroppingProxy::Fault::Close)
+                RechargeScreen::render("order-answer-lost");
+            tapAlertButton("确定");
+            EXPECT_TRUE(AlipayApi::payments().empty());
+            EXPECT_TRUE(UnionPayPlugin::payments().empty());
+
+            const size_t orders = payRequests().size();
+            EXPECT_EQ(submit(*page), "10") << "ordering again";
+            EXPECT_EQ(payRequests().size(), orders + 1);
+            EXPECT_EQ(AlipayApi::payments().size() + UnionPayPlugin::payments().size(), 1u);
+            AlipayApi::reset();
+            AlipayApi::setInstalled(true);
+            UnionPayPlugin::reset();
+            RechargeScreen::advance(0.5);
+        }
+}
+
 TEST_F(ThirdPartyPagesTest, AlipayFailuresBeforeThePayment)
 {
     auto page = open<PayByAlipayVC>();
-    // A reply that is no JSON object: the progress goes, nothing else, and a second tap asks again.
-    service.setRawReply("/index.php", {200, "<html>busy</html>", "text/html"});
-    EXPECT_EQ(submit(*page), "10");
-    EXPECT_FALSE(RechargeScreen::alert());
-    EXPECT_TRUE(AlipayApi::payments().empty());
-    EXPECT_EQ(submit(*page), "10");
-    EXPECT_EQ(payRequests().size(), 2u);
-
     // An order the SDK finds badly signed: only the console hears of it.
     service.setRawReply("/index.php", {200, R"({"status":1,"actionUrl":"subject=x"})"});
     EXPECT_EQ(submit(*page), "10");
