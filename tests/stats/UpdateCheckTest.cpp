@@ -13,6 +13,7 @@
 #include "platform/ui/testing/ViewQuery.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/OtherApplicationLink.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/testkit/PrivateDesktop.h"
 
 #include <cmath>
@@ -123,6 +124,7 @@ TEST_F(UpdateCheckTest, OnlyAWebPageOfTheUpdateReachesTheDesktop)
         answer(*dialog, "马上升级");
         EXPECT_TRUE(lumora::uitest::findByText(*window, OtherApplicationLink::kCannotOpenText));
         EXPECT_TRUE(log.contains("refused to hand the desktop " + address));
+        keepScreenRender("UpdateAddressRefused" + std::to_string(&address - refused) + ".png");
         lumora::RunLoop::main().advance(lumora::seconds(LMProgressHUD::kMessageSeconds + 1)); // the message leaves
     }
     const std::string page = "https://127.0.0.1/lumora.ipa";
