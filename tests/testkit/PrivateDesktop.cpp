@@ -30,14 +30,15 @@ const char* nameOf(PrivateDesktop::Application application)
     return "";
 }
 
-void writeFile(const fs::path& path, const std::string& text, fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write)
+constexpr fs::perms kExecutable = fs::perms::owner_all;
+constexpr fs::perms kReadable = fs::perms::owner_read | fs::perms::owner_write;
+
+void writeFile(const fs::path& path, const std::string& text, fs::perms permissions = kReadable)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
     fs::permissions(path, permissions);
 }
-
-constexpr fs::perms kExecutable = fs::perms::owner_all;
 
 class MakeTheDesktop : public testing::Environment {
     void SetUp() override { PrivateDesktop::shared(); }
