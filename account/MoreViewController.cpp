@@ -144,7 +144,7 @@ void MoreViewController::refreshUI(const NSIndexPath& indexPath)
         checkUpdate(indexPath);
         break;
     case Rate:
-        OtherApplicationLink::open("itms-apps://app/id" + ClientConfig::appStoreId());
+        OtherApplicationLink::open(OtherApplicationLink::ratingPage());
         break;
     case About:
         openRightPanel("aboutViewController");

@@ -2,6 +2,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "recharge/PayByThirdBaseVC.h"
+#include "shell/ui/OtherApplicationLink.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ public:
     // The application's URL scheme, through which the Alipay client returns.
     static constexpr const char* kAppScheme = "lumora";
     // Where the Alipay client is offered in the application store.
-    static constexpr const char* kAlipayStorePage = "itms-apps://app/alipay-client";
+    static constexpr const char* kAlipayStorePage = OtherApplicationLink::kAlipayStorePage;
 
     ~PayByAlipayVC() override;
 

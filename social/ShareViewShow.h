@@ -5,6 +5,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextView.h"
+#include "shell/ui/OtherApplicationLink.h"
 #include "social/SinaWeiboAuth.h"
 #include "social/TecentShareAuth.h"
 
@@ -27,7 +28,7 @@ public:
     static constexpr lumora::CGFloat kChooserRise = 193;
     static constexpr double kFadeSeconds = 0.35;
     static constexpr double kBackgroundAlpha = 0.7;
-    static constexpr const char* kWeChatStorePage = "itms-apps://appstore.standin/app/wechat";
+    static constexpr const char* kWeChatStorePage = OtherApplicationLink::kWeChatStorePage;
 
     // Builds the panel over the main screen's bounds.
     static std::shared_ptr<ShareViewShow> init();

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIKeyboard.h"
@@ -10,6 +11,10 @@
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
+#include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/OtherApplicationLink.h"
+#include "tests/testkit/KeepRender.h"
+#include "tests/testkit/PrivateDesktop.h"
 
 #include <cmath>
 
@@ -18,12 +23,17 @@ using namespace std::chrono;
 
 namespace {
 
-lumora::PublishedVersion published(json forceUpdate, std::string description = "")
+using lumora::testkit::PrivateDesktop;
+
+[[maybe_unused]] const bool kOwnDesktop = PrivateDesktop::makeBeforeTheTests();
+
+lumora::PublishedVersion published(json forceUpdate, std::string description = "",
+                                   std::string setupFile = "http://127.0.0.1/lumora.ipa")
 {
     lumora::PublishedVersion version;
     version.version = "99.0";
     version.description = std::move(description);
-    version.setupFile = "http://127.0.0.1/lumora.ipa";
+    version.setupFile = std::move(setupFile);
     version.forceUpdate = std::move(forceUpdate);
     return version;
 }
@@ -91,6 +101,42 @@ TEST_F(UpdateCheckTest, AnOptionalUpdateOffersCancelAndUpgradeWithTheDefaultMess
     EXPECT_EQ(lumora::UIApplication::sharedApplication().openedURLs(),
               std::vector<std::string>{"http://127.0.0.1/lumora.ipa"});
     EXPECT_TRUE(CustomAlertView::visibleDialogs().empty());
+}
+
+// The update's address comes from the service, unsigned: the desktop is handed only a web page.
+// An address that would start another application, or a local launcher, starts nothing: the
+// user is told, and the log says why.
+TEST_F(UpdateCheckTest, OnlyAWebPageOfTheUpdateReachesTheDesktop)
+{
+    const auto& desktop = PrivateDesktop::shared();
+    desktop.forgetStarts();
+    lumora::UIApplication::sharedApplication().setURLOpener(nullptr);
+    const std::string refused[] = {
+        std::string(PrivateDesktop::kOddScheme) + "://run?from=update",
+        "file://" + desktop.localLauncher().string(),
+    };
+    for (const std::string& address : refused) {
+        SCOPED_TRACE(address);
+        lumora::LogCapture log;
+        updates.setLatest(published(0, "", address));
+        auto dialog = check(false);
+        ASSERT_TRUE(dialog);
+        answer(*dialog, "马上升级");
+        EXPECT_TRUE(lumora::uitest::findByText(*window, OtherApplicationLink::kCannotOpenText));
+        EXPECT_TRUE(log.contains("refused to hand the desktop " + address));
+        keepScreenRender("UpdateAddressRefused" + std::to_string(&address - refused) + ".png");
+        lumora::RunLoop::main().advance(lumora::seconds(LMProgressHUD::kMessageSeconds + 1)); // the message leaves
+    }
+    const std::string page = "https://127.0.0.1/lumora.ipa";
+    updates.setLatest(published(0, "", page));
+    auto dialog = check(false);
+    ASSERT_TRUE(dialog);
+    answer(*dialog, "马上升级");
+    EXPECT_EQ(desktop.startedOn(PrivateDesktop::Application::WebBrowser, seconds(10)), page);
+    EXPECT_FALSE(lumora::uitest::findByText(*window, OtherApplicationLink::kCannotOpenText));
+    // Started before the browser, they would have noted their address by now.
+    EXPECT_FALSE(desktop.started(PrivateDesktop::Application::OddSchemeHandler));
+    EXPECT_FALSE(desktop.started(PrivateDesktop::Application::FileOpener));
 }
 
 // Without a forceUpdate member, or with anything but "0", the update is forced and, once

@@ -8,6 +8,7 @@
 #include "platform/ui/web/PageCopy.h"
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebAddressPolicy.h"
+#include "platform/ui/web/WebEngine.h"
 #include "platform/ui/web/WebLoadError.h"
 #include "platform/ui/web/WebPageInput.h"
 
@@ -110,6 +111,18 @@ struct WebPageSignals {
         if (web.m_pendingRequest && sameAddress(web.m_pendingRequest->url, uri ? uri : ""))
             return *web.m_pendingRequest;
         return {uri ? uri : ""};
+    }
+
+    // A link to the user's files the user tapped, which the engine went nowhere with.
+    static void linkRefused(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+    {
+        auto web = owner(data);
+        JSCValue* address = webkit_javascript_result_get_js_value(result);
+        if (!web || !jsc_value_is_string(address))
+            return;
+        gchar* text = jsc_value_to_string(address);
+        web->refuse(URLRequest{text});
+        g_free(text);
     }
 
     static gboolean decidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -284,6 +297,9 @@ UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
 
 void UIWebView::connectPage()
 {
+    g_signal_connect(webkit_web_view_get_user_content_manager(m_page->view),
+                     (std::string("script-message-received::") + WebEngine::kRefusedLinkMessage).c_str(),
+                     G_CALLBACK(WebPageSignals::linkRefused), this);
     g_signal_connect(m_page->view, "decide-policy", G_CALLBACK(WebPageSignals::decidePolicy), this);
     g_signal_connect(m_page->view, "load-changed", G_CALLBACK(WebPageSignals::loadChanged), this);
     g_signal_connect(m_page->view, "load-failed", G_CALLBACK(WebPageSignals::loadFailed), this);
@@ -294,6 +310,7 @@ void UIWebView::connectPage()
 
 void UIWebView::disconnectPage()
 {
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_page->view), this);
     g_signal_handlers_disconnect_by_data(m_page->view, this);
     g_signal_handlers_disconnect_by_data(m_page->window, this);
 }

@@ -106,6 +106,40 @@ constexpr const char* kStopScriptLinks =
     "  if (link && link.protocol === 'javascript:')"
     "    event.preventDefault();"
     "}, true);";
+// The engine keeps a web page's links from the user's files on its own, without asking whether
+// to navigate: a tapped one would go nowhere and say nothing. A script of a world the page cannot
+// reach tells the view of one that the user's own click follows, once the page's handlers have
+// let the click be.
+constexpr const char* kLinkWorld = "lumora-links";
+const std::string kReportFileLinks =
+    "addEventListener('click', function (event) {"
+    "  var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;"
+    "  if (event.isTrusted && !event.defaultPrevented && link && link.protocol === 'file:')"
+    "    webkit.messageHandlers." + std::string(kRefusedLinkMessage) + ".postMessage(link.href);"
+    "});";
+
+void addScript(WebKitUserContentManager* content, WebKitUserScript* script)
+{
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+// Each page view has content of its own, so that what its page reports reaches it alone.
+WebKitUserContentManager* newPageContent()
+{
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    addScript(content, webkit_user_script_new(kStopScriptLinks, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    addScript(content, webkit_user_script_new_for_world(kReportFileLinks.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kLinkWorld,
+                                                        nullptr, nullptr));
+    webkit_user_content_manager_register_script_message_handler_in_world(content, kRefusedLinkMessage, kLinkWorld);
+    WebKitUserStyleSheet* noScrollBars = webkit_user_style_sheet_new(
+        kNoPageScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content, noScrollBars);
+    webkit_user_style_sheet_unref(noScrollBars);
+    return content;
+}
 
 void startSharedWebProcess()
 {
@@ -115,16 +149,6 @@ void startSharedWebProcess()
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(processAnchor),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_web_view_load_html(processAnchor, "", "about:blank");
-    // Related views share the anchor's user content too, so it is given once, here.
-    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(processAnchor);
-    WebKitUserScript* script = webkit_user_script_new(kStopScriptLinks, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-    WebKitUserStyleSheet* noScrollBars = webkit_user_style_sheet_new(
-        kNoPageScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(content, noScrollBars);
-    webkit_user_style_sheet_unref(noScrollBars);
 }
 
 bool g_startCalled = false;
@@ -184,7 +208,12 @@ WebKitWebView* newPageView()
 {
     if (!start())
         return nullptr;
-    return WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(processAnchor));
+    WebKitUserContentManager* content = newPageContent();
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", processAnchor, "settings",
+                                              webkit_web_view_get_settings(processAnchor), "user-content-manager",
+                                              content, nullptr));
+    g_object_unref(content);
+    return WEBKIT_WEB_VIEW(view);
 }
 
 } // namespace lumora::WebEngine

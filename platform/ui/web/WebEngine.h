@@ -25,8 +25,11 @@ void startSoon(std::function<void(bool started)> then);
 std::filesystem::path dataFolder();
 
 // A new page view in the shared web process; null when the engine could not start. A link of
-// its page naming script does not run: a tap on it runs the link's click handlers only.
+// its page naming script does not run: a tap on it runs the link's click handlers only. A link
+// to the user's files that the user taps, which the engine does not follow, is reported by the
+// view's user content as the script message kRefusedLinkMessage, with the link's address.
 WebKitWebView* newPageView();
+inline constexpr const char* kRefusedLinkMessage = "refusedLink";
 
 } // namespace WebEngine
 } // namespace lumora

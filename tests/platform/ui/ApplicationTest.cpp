@@ -2,6 +2,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
+#include "tests/testkit/PrivateDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 using namespace lumora;
 
 namespace {
+
+[[maybe_unused]] const bool kOwnDesktop = testkit::PrivateDesktop::makeBeforeTheTests();
 
 struct Recorder : UIApplicationDelegate {
     std::vector<std::string>& log;
@@ -63,7 +66,8 @@ TEST_F(AppFixture, StateMovesInThePhonesOrderAndOnlyWhenItChanges)
 // frame is the whole screen either way, so no screen stops 20 points short of the foot.
 TEST_F(AppFixture, OpenedUrlsAreKeptAndTheStatusBarTakesNoRoomOfTheApplicationFrame)
 {
-    // No application of this desktop takes another phone application's address.
+    // The desktop has a browser, but no application for another phone application's address.
+    EXPECT_TRUE(app.canOpenURL("https://example.invalid/pay"));
     EXPECT_FALSE(app.canOpenURL("itms-apps://app/id1"));
     EXPECT_FALSE(app.openURL("itms-apps://app/id1"));
     app.setURLOpener([](const std::string& url) { return url.starts_with("http"); });

@@ -150,7 +150,7 @@ TEST_F(WebViewFixture, AddressesThatAreNoWebPageAreRefused)
 
 // A page's own refused loads go nowhere and say nothing: a link naming script runs its click
 // handler only, frames of inline data, files or a marked blank page stay empty. A link the user
-// taps to inline data is refused, and he hears of it.
+// taps to inline data or to his files is refused, and he hears of it.
 TEST_F(WebViewFixture, OnlyARefusedAddressTheUserAskedForIsTold)
 {
     const std::string kLinkStyle = "style='display:block;width:320px;height:100px'";
@@ -162,8 +162,12 @@ TEST_F(WebViewFixture, OnlyARefusedAddressTheUserAskedForIsTold)
     } kCases[] = {
         {"<a " + kLinkStyle + " href='javascript:void(0)' onclick='document.title=\"clicked\"'>x</a>", true, {}, "clicked"},
         {"<a " + kLinkStyle + " href=\"javascript:document.title='script'\">x</a>", true, {}, "page"},
-        // The engine itself keeps a web page's links from the user's files, without asking.
-        {"<a " + kLinkStyle + " href='file:///etc/passwd'>x</a>", true, {}, "page"},
+        // The engine itself keeps a web page's links from the user's files; the user still hears
+        // of one he tapped, but not of one the page clicks or whose click it takes.
+        {"<a " + kLinkStyle + " href='file:///etc/passwd'>x</a>", true, {"refuse file:///etc/passwd"}, "page"},
+        {"<a id=f href='file:///etc/passwd'>x</a><script>document.getElementById('f').click()</script>", false, {}, "page"},
+        {"<a " + kLinkStyle + " href='file:///etc/passwd' onclick='document.title=\"taken\"; return false'>x</a>", true,
+         {}, "taken"},
         {"<a " + kLinkStyle + " href='data:text/html,<title>data</title>'>x</a>", true,
          {"refuse data:text/html,<title>data</title>"}, "page"},
         {"<iframe src='data:text/html,<p>frame</p>'></iframe>", false, {}, "page"},

@@ -13,9 +13,11 @@
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
 #include "shell/ui/JavaScriptAlert.h"
+#include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/PageScript.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/ui/DarkPixels.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/platform/net/RawServer.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +312,36 @@ TEST_F(BrowserTest, AnAddressThatIsNoWebPageIsRefusedWithAMessage)
         EXPECT_EQ(browser->webView->stringByEvaluatingJavaScriptFromString("document.body ? document.body.innerText : ''"), "");
         EXPECT_TRUE(browser->activityView->isHidden());
         navigation->popViewControllerAnimated(false);
+    }
+}
+
+// A link the user taps in a page to what is no web page says so the same way, be it inline data,
+// which the engine asks about, or his files, which the engine keeps the page from on its own.
+TEST_F(BrowserTest, ATappedLinkThatIsNoWebPageIsRefusedWithAMessage)
+{
+    auto browser = open(servicePageURL);
+    int shown = 0;
+    for (const char* address : {"file:///etc/passwd", "data:text/html,<title>data</title>"}) {
+        SCOPED_TRACE(address);
+        const std::string title = "链接 " + std::to_string(++shown);
+        browser->webView->loadHTMLString("<title>" + title + "</title><body style='margin:0'><a href='" + address +
+                                             "' style='display:block;height:200px'>打开</a></body>",
+                                         servicePageURL);
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] {
+                return browser->titleLab->text() == title &&
+                       browser->webView->stringByEvaluatingJavaScriptFromString(
+                           "String(document.elementFromPoint(50, 50).tagName)") == "A";
+            },
+            kPageWait));
+        uitest::tapAt(*browser->webView, CGPointMake(50, 50));
+        EXPECT_TRUE(RunLoop::main().runUntil(
+            [&] { return uitest::findByText(*browser->view(), BrowserViewController::kRefusedAddressText) != nullptr; }, kPageWait));
+        RunLoop::main().advance(seconds(0.35)); // the message has faded in
+        keepRender(*window, "BrowserTappedLinkRefused" + std::to_string(shown) + ".png");
+        EXPECT_GT(darkPixels(*ViewRenderer::render(*window), 160, 520, 480, 620), 10000); // its box, mid-screen
+        EXPECT_EQ(browser->webView->stringByEvaluatingJavaScriptFromString("document.title"), title);
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 1)); // the message leaves
     }
 }
 
