@@ -58,6 +58,9 @@ json starList(int period)
     return rows;
 }
 
+// A rich user is a viewer with no room of his own (a room id shorter than five digits).
+constexpr const char* kNoRoom = "0";
+
 json richList(int period)
 {
     const int count = 10 + period * 5;
@@ -66,7 +69,7 @@ json richList(int period)
         const std::string id = std::to_string(40000 + period * 100 + i);
         rows.push_back({{"rank", i + 1}, {"userId", id}, {"userLogo", photo("rich", id, i)},
                         {"nickName", rankedName(std::string(kPeriods[period]) + "富豪·", i, 2 * period)},
-                        {"roomId", std::to_string(70000 + i)}, {"level", (i * 5 + period) % 36},
+                        {"roomId", kNoRoom}, {"level", (i * 5 + period) % 36},
                         {"cost", 1000000 - i * 1000}, {"richIcon", "icon/rich.png"}, {"costShort", "100万"},
                         {"coinSpend", 1000000.5 - i * 1000}});
     }
@@ -118,7 +121,7 @@ json fans(int list, const json& args)
                         {"nickName", std::string(list == 0 ? "本场" : list == 1 ? "月粉" : "超粉") + "·" +
                                          kRankedNames[(i + star.size()) % kRankedNames.size()]},
                         {"richLevel", i == 0 ? 40 : (i * 6) % 33}, {"userLogo", photo("fans", id, i)},
-                        {"roomId", 90000 + i}});
+                        {"roomId", 0}}); // a fan has no room of his own
     }
     return rows;
 }

@@ -36,14 +36,18 @@ protected:
     }
 };
 
+// A name is one user's, a user goes by one name, and a room is one user's, wherever they are
+// shown: the home lists, the rankings, the fans, the rooms, the audience and the accounts.
 TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
 {
     service.seedDemoData();
     const Session demo{call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}}).value("sid", ""), "10001", "1"};
-    std::map<std::string, std::set<std::string>> idsOfName, namesOfId;
+    std::map<std::string, std::set<std::string>> idsOfName, namesOfId, idsOfRoom;
     auto take = [&](const json& rows, const char* idField, const char* nameField) {
         for (const json& row : rows) {
             const std::string id = textArg(row, idField), name = textArg(row, nameField);
+            if (const std::string room = textArg(row, "roomId"); room.size() > 4) // shorter: no room
+                idsOfRoom[room].insert(id);
             if (name.empty()) // a ranked star without a nickname
                 continue;
             idsOfName[name].insert(id);
@@ -72,8 +76,11 @@ TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
     take(data("MobileService.GiftWeekStarService.getLastWeekCharts", {{"page", 1}, {"pageSize", 15}}), "userId", "nickName");
     for (const char* fans : {"getLiveFans", "getThirtydaysFans", "getSuperFans"})
         take(data(std::string("MobileService.FansService.") + fans, {{"userId", "20001"}}), "senderId", "nickName");
-    for (const char* room : {"60001", "60002", "60003", "70001"})
-        take(json::array({data("MobileService.RoomService.Live", {{"roomId", room}})["starData"]}), "userId", "nickName");
+    for (const char* room : {"60001", "60002", "60003", "70001"}) {
+        json star = data("MobileService.RoomService.Live", {{"roomId", room}})["starData"];
+        star["roomId"] = room;
+        take(json::array({star}), "userId", "nickName");
+    }
     take(audience("60001")["list"], "userid", "nickname");
     for (const char* user : {"10001", "10002", "10003", "10004", "20001"})
         take(json::array({data(kGetUserInfo, {{"userId", user}})}), "userId", "nickName");
@@ -83,6 +90,8 @@ TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
         EXPECT_EQ(ids.size(), 1u) << name << " names " << json(ids).dump();
     for (const auto& [id, names] : namesOfId)
         EXPECT_EQ(names.size(), 1u) << id << " goes by " << json(names).dump();
+    for (const auto& [room, ids] : idsOfRoom)
+        EXPECT_EQ(ids.size(), 1u) << room << " is the room of " << json(ids).dump();
 }
 
 // Whether anyone is in a room, and how many, is whether its star is live; the viewers who talk in
