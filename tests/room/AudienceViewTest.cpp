@@ -117,9 +117,8 @@ TEST_F(AudienceViewTest, HiddenViewersAreLeftOutWhileTheCountStaysTheServices)
 {
     json hidden = viewer("10077", "隐身的人");
     hidden["cloaking"] = 1;
-    service.setReply(AudienceDesk::kViewerList,
-                     {{"status", 1},
-                      {"data", {{"count", 12}, {"list", json::array({viewer("20001", "小鹿唱歌"), hidden, viewer("10001", "晚风听歌")})}}}});
+    const json listed = json::array({viewer("20001", "小鹿唱歌"), hidden, viewer("10001", "晚风听歌")});
+    service.setReply(AudienceDesk::kViewerList, {{"status", 1}, {"data", {{"count", 12}, {"list", listed}}}});
     load();
     EXPECT_EQ(rowIds(), (Names{"20001", "10001"}));
     EXPECT_EQ(tabs->counts, std::vector<int>{12});

@@ -408,7 +408,9 @@ void StandinService::setLively(std::chrono::milliseconds period)
         impl.lively = std::make_unique<LivelyRooms>(
             impl.chat, impl.rooms, impl.events, [&impl] { return impl.marks(); },
             [&impl](const RoomEvent& event) { impl.showGiftDesk.record(event); },
-            [&impl](const std::string& roomId, const std::string& userId) { return impl.audience.isPresent(roomId, userId); },
+            [&impl](const std::string& roomId, const std::string& userId) {
+                return impl.audience.isPresent(roomId, userId);
+            },
             period);
 }
 

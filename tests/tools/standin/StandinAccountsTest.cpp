@@ -62,8 +62,8 @@ TEST_F(StandinAccountsTest, ANewUsersIdIsNoSeededOrKeptUsers)
     const std::string kept = std::to_string(AccountsDesk::kFirstNewUserId);
     std::ofstream(folder / "payments.json") << json{{"credits", {{{"user", kept}, {"coins", 500}}}}}.dump();
     ASSERT_TRUE(service.payments().keepIn(folder));
-    const json rankedBefore = call("MobileService.UserService.getUserTotalInfo",
-                                   {{"userId", call("MobileService.StarService.getDay", json::object())["data"][1]["userId"]}});
+    const json ranked = call("MobileService.StarService.getDay", json::object())["data"][1];
+    const json rankedBefore = call("MobileService.UserService.getUserTotalInfo", {{"userId", ranked["userId"]}});
 
     std::vector<std::string> made;
     for (const char* name : {"newcomer", "second_comer"})
@@ -78,8 +78,7 @@ TEST_F(StandinAccountsTest, ANewUsersIdIsNoSeededOrKeptUsers)
     }
     EXPECT_EQ(service.wallets().balance(made.front()), AccountsDesk::kRegistrationGrant) << "no kept coins came with it";
     EXPECT_EQ(service.wallets().balance(kept), 500);
-    EXPECT_EQ(call("MobileService.UserService.getUserTotalInfo", {{"userId", rankedBefore["data"]["userId"]}}),
-              rankedBefore)
+    EXPECT_EQ(call("MobileService.UserService.getUserTotalInfo", {{"userId", ranked["userId"]}}), rankedBefore)
         << "the ranked star's page is still his own";
     std::filesystem::remove_all(folder);
 }

@@ -379,7 +379,9 @@ TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
 TEST_F(StandinChatTest, AKickedViewerLeavesTheAudienceAndFallsSilent)
 {
     using nlohmann::json;
-    auto audience = [&](const char* room) { return call("MobileService.RoomService.getViewerList", {{"roomId", room}})["data"]; };
+    auto audience = [&](const char* room) {
+        return call("MobileService.RoomService.getViewerList", {{"roomId", room}})["data"];
+    };
     const json before = audience("60002");
     ASSERT_EQ(call("MobileService.RoomManageService.kickOut", {{"roomId", "60002"}, {"toId", "10004"}})["status"], 1);
     const json after = audience("60002");

@@ -41,7 +41,8 @@ protected:
 TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
 {
     service.seedDemoData();
-    const Session demo{call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}}).value("sid", ""), "10001", "1"};
+    const json login = call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}});
+    const Session demo{login.value("sid", ""), "10001", "1"};
     std::map<std::string, std::set<std::string>> idsOfName, namesOfId, idsOfRoom;
     auto take = [&](const json& rows, const char* idField, const char* nameField) {
         for (const json& row : rows) {
@@ -54,16 +55,13 @@ TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
             namesOfId[id].insert(name);
         }
     };
-    const json page = {{"pageSize", "81"}};
-    for (const char* number : {"1", "2", "3"}) {
-        json paged = page;
-        paged["page"] = number;
-        take(data("MobileService.IndexService.getPopularLiveRoomList", paged), "userId", "nickName");
-        for (const char* type : {"1", "2", "3", "5"}) {
-            paged["type"] = type;
-            take(data("MobileService.IndexService.getLiveList", paged), "userId", "nickName");
-        }
-        take(data("MobileService.GiftWeekStarService.getNowWeekCharts", {{"page", number}, {"pageSize", 15}}), "userId",
+    for (const char* page : {"1", "2", "3"}) {
+        take(data("MobileService.IndexService.getPopularLiveRoomList", {{"page", page}, {"pageSize", "81"}}), "userId",
+             "nickName");
+        for (const char* type : {"1", "2", "3", "5"})
+            take(data("MobileService.IndexService.getLiveList", {{"type", type}, {"page", page}, {"pageSize", "81"}}),
+                 "userId", "nickName");
+        take(data("MobileService.GiftWeekStarService.getNowWeekCharts", {{"page", page}, {"pageSize", 15}}), "userId",
              "nickName");
     }
     for (const char* type : {"follow", "history"})
@@ -73,7 +71,8 @@ TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
         take(data(std::string("MobileService.StarService.") + period), "userId", "nickName");
         take(data(std::string("MobileService.RichService.") + period), "userId", "nickName");
     }
-    take(data("MobileService.GiftWeekStarService.getLastWeekCharts", {{"page", 1}, {"pageSize", 15}}), "userId", "nickName");
+    take(data("MobileService.GiftWeekStarService.getLastWeekCharts", {{"page", 1}, {"pageSize", 15}}), "userId",
+         "nickName");
     for (const char* fans : {"getLiveFans", "getThirtydaysFans", "getSuperFans"})
         take(data(std::string("MobileService.FansService.") + fans, {{"userId", "20001"}}), "senderId", "nickName");
     for (const char* room : {"60001", "60002", "60003", "70001"}) {
@@ -151,8 +150,8 @@ TEST_F(StandinStarsTest, ALiveRankedStarsPageLeadsIntoHisRoom)
     ChatTestClient viewer(service.chatPort());
     viewer.send(SocketRequestMethod::packageEnterRoom(roomId, textArg(ranked, "userId"), "900001", "听众", 3,
                                                        "ext-" + roomId, "enter-" + roomId));
-    EXPECT_TRUE(service.chat().waitForLines(
-        [](const std::vector<ChatSessionRecord>& sessions) { return !sessions.empty() && sessions.back().entered; }, 5s));
+    auto entered = [](const std::vector<ChatSessionRecord>& sessions) { return !sessions.empty() && sessions.back().entered; };
+    EXPECT_TRUE(service.chat().waitForLines(entered, 5s));
 }
 
 } // namespace
