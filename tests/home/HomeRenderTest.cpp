@@ -37,9 +37,9 @@ TEST_F(HomeRenderTest, TheGridDrawsPhotosLiveMarksAndTheDefaultPictureForABroken
 
     // Row 6's photo is broken: the default picture's warm field shows, not the list's background.
     EXPECT_EQ(colourIn(*screen, *list, 6, CGPointMake(8, 40)), 0xD6B496u);
-    // Row 0 is live: its mark is red; row 3 is not live: the photo shows there.
+    // Row 0 is live: its mark is red; row 7 is not live: the photo shows there.
     EXPECT_EQ(colourIn(*screen, *list, 0, CGPointMake(90, 10)), 0xE6323Cu);
-    EXPECT_NE(colourIn(*screen, *list, 3, CGPointMake(90, 10)), 0xE6323Cu);
+    EXPECT_NE(colourIn(*screen, *list, 7, CGPointMake(90, 10)), 0xE6323Cu);
 }
 
 } // namespace

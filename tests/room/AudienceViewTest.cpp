@@ -38,8 +38,8 @@ struct RecordingTabs : AudienceViewDelegate {
     void sendWarn(const AudienceInfo& a) override { actions.push_back("warn " + a.userid); }
 };
 
-// The stand-in's count of the room's audience: more than the four viewers it lists.
-constexpr int kAudience = 12;
+// The stand-in's audience of a live room: the star, the room's admin (10005) and three viewers.
+constexpr int kAudience = 5;
 
 json viewer(const std::string& userId, const std::string& nickname)
 {
@@ -100,17 +100,28 @@ protected:
     std::shared_ptr<AudienceView> page = AudienceView::initWithFrame(CGRectMake(0, 0, 320, 300), tabs);
 };
 
-// The service counts the whole audience and lists only some of it: the page shows the rows it
-// lists, the hidden viewer left out, and the service's count.
-TEST_F(AudienceViewTest, HiddenViewersAreLeftOutWhileTheCountStaysTheServices)
+TEST_F(AudienceViewTest, ThePageShowsTheRowsAndTheCountTheServiceGives)
 {
     load();
-    EXPECT_EQ(rowIds(), (Names{"20001", "20005", "10001"}));
+    EXPECT_EQ(rowIds(), (Names{"20001", "10005", "10001", "10003", "10004"}));
     EXPECT_EQ(tabs->counts, std::vector<int>{kAudience});
     EXPECT_EQ(page->arrAudience()[1]->admin, 1);
     EXPECT_EQ(page->arrAudience()[2]->richlevel, 3);
     EXPECT_TRUE(page->loadingView()->isHidden());
-    EXPECT_EQ(page->m_tableView()->visibleCells().size(), 3u);
+    EXPECT_EQ(page->m_tableView()->visibleCells().size(), 5u);
+}
+
+// A service that counts the whole audience and lists only some of it: the page shows the rows
+// it lists, the hidden viewer left out, and the service's count.
+TEST_F(AudienceViewTest, HiddenViewersAreLeftOutWhileTheCountStaysTheServices)
+{
+    json hidden = viewer("10077", "隐身的人");
+    hidden["cloaking"] = 1;
+    const json listed = json::array({viewer("20001", "小鹿唱歌"), hidden, viewer("10001", "晚风听歌")});
+    service.setReply(AudienceDesk::kViewerList, {{"status", 1}, {"data", {{"count", 12}, {"list", listed}}}});
+    load();
+    EXPECT_EQ(rowIds(), (Names{"20001", "10001"}));
+    EXPECT_EQ(tabs->counts, std::vector<int>{12});
 }
 
 TEST_F(AudienceViewTest, TheStripHoldsWhatTheUserMayDoToTheViewer)
@@ -125,12 +136,12 @@ TEST_F(AudienceViewTest, TheStripHoldsWhatTheUserMayDoToTheViewer)
         CGFloat height;
     };
     const Case cases[] = {
-        // 20005 arrives as a number in the reply's admin list.
-        {"admin on a viewer", "20005", {}, 2, {B::File, B::Gift, B::Chat, B::Kickout, B::Banspeak, B::Warn}, 84},
-        {"admin on the star", "20005", {}, 0, {B::File, B::Gift, B::Chat, B::Kickout, B::Banspeak, B::Warn}, 84},
+        // 10005 arrives as a number in the reply's admin list.
+        {"admin on a viewer", "10005", {}, 2, {B::File, B::Gift, B::Chat, B::Kickout, B::Banspeak, B::Warn}, 84},
+        {"admin on the star", "10005", {}, 0, {B::File, B::Gift, B::Chat, B::Kickout, B::Banspeak, B::Warn}, 84},
         {"viewer on a viewer", "10001", {}, 1, {B::File, B::Gift, B::Chat, B::Warn}, 45},
         {"viewer on his own row", "10001", {}, 2, {}, 0},
-        {"admin on his own row", "20005", {}, 1, {}, 0},
+        {"admin on his own row", "10005", {}, 1, {}, 0},
         {"visitor on another", {}, "900001", 2, {B::File, B::Gift, B::Chat, B::Warn}, 45},
         {"visitor on his own identity", {}, "10001", 2, {}, 0},
     };
@@ -156,14 +167,14 @@ TEST_F(AudienceViewTest, TheStripHoldsWhatTheUserMayDoToTheViewer)
 
 TEST_F(AudienceViewTest, AnAdminMarkSetWhileNobodyIsLoggedInNeverHappens)
 {
-    UserInfo::sharedInstance().userId = "20005"; // left from a session, not logged in
+    UserInfo::sharedInstance().userId = "10005"; // left from a session, not logged in
     load();
     EXPECT_FALSE(page->isAdmin());
 }
 
 TEST_F(AudienceViewTest, AStripButtonPassesItsViewerOnAndTheRowFoldsBack)
 {
-    logIn("20005");
+    logIn("10005");
     load();
     auto strip = tapRow(2);
     ASSERT_TRUE(strip);
@@ -182,13 +193,13 @@ TEST_F(AudienceViewTest, AStripButtonPassesItsViewerOnAndTheRowFoldsBack)
 
 TEST_F(AudienceViewTest, AViewerKickedOutIsNoLongerListed)
 {
-    logIn("20005");
+    logIn("10005");
     load();
     auto delegate = std::make_shared<HttpResponseParseResultDelegate>();
     HttpResponseParseMethod::KickoutRoom("20001", "10001", "60001", "晚风听歌", delegate);
     ASSERT_TRUE(serveUntil([&] { return service.requests().size() == 2; }));
     load();
-    EXPECT_EQ(rowIds(), (Names{"20001", "20005"}));
+    EXPECT_EQ(rowIds(), (Names{"20001", "10005", "10003", "10004"}));
     EXPECT_EQ(tabs->counts.back(), kAudience - 1);
 }
 

@@ -98,7 +98,7 @@ TEST_F(StarLiveRushSeatViewTest, TheBarShowsTheStarTheCountAndFiveSeatsFromTheLi
                      {{"status", 1}, {"data", {entry("甲"), entry("乙"), entry("丙"), entry("丁"), entry("戊"), entry("己"), entry("庚")}}});
     auto bar = open();
     EXPECT_EQ(bar->inviteNameLabel().text(), "小鹿唱歌");
-    EXPECT_EQ(bar->onlineNumberLabel().text(), "在线人数：12");
+    EXPECT_EQ(bar->onlineNumberLabel().text(), "在线人数：5"); // the stand-in's audience of a live room
     EXPECT_EQ(calls("MobileService.RoomService.getViewerCount").at(0), json({{"starId", "20001"}, {"roomId", kRoom}}));
     for (int slot = 0; slot < 5; ++slot)
         EXPECT_EQ(holderName(*bar, slot), std::string(std::vector<const char*>{"甲", "乙", "丙", "丁", "戊"}[slot]));

@@ -2,6 +2,8 @@
 
 #include "tools/standin/DrawnPng.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/RankingDesk.h"
+#include "tools/standin/StarPages.h"
 
 #include <cairo.h>
 
@@ -57,9 +59,11 @@ std::string drawCode(const std::string& code, int width, int height)
 
 } // namespace
 
-AccountsDesk::AccountsDesk(ServiceMethods& methods, Wallets& wallets, const FixtureReplies& fixtures)
+AccountsDesk::AccountsDesk(ServiceMethods& methods, Wallets& wallets, const FixtureReplies& fixtures,
+                           OtherUser otherUser)
     : m_methods(methods)
     , m_wallets(wallets)
+    , m_otherUser(std::move(otherUser))
 {
     const json seeds = json::parse(fixtures.readFile("accounts.json").value_or("{}"), nullptr, false);
     for (const json& seed : seeds.value("users", json::array())) {
@@ -173,7 +177,10 @@ bool AccountsDesk::takeCaptcha(const std::string& type, const std::string& code)
 
 std::string AccountsDesk::newUserId()
 {
-    while (m_users.count(std::to_string(++m_lastId)))
+    auto taken = [this](const std::string& id) {
+        return m_users.count(id) || m_wallets.holds(id) || StarPages::starOfUser(id) || RankingDesk::listedUser(id);
+    };
+    while (taken(std::to_string(++m_lastId)))
         ;
     return std::to_string(m_lastId);
 }
@@ -252,9 +259,15 @@ json AccountsDesk::changePassword(const MethodCall& call)
 
 json AccountsDesk::getUserInfo(const MethodCall& call)
 {
-    std::lock_guard lock(m_mutex);
-    auto it = m_users.find(textArg(call.args, "userId"));
-    return it == m_users.end() ? failure(NoSuchUser, "用户不存在") : successWith(it->second);
+    const std::string userId = textArg(call.args, "userId");
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_users.find(userId); it != m_users.end())
+            return successWith(it->second);
+    }
+    // Asked without the lock: the other desk reads the accounts' records in turn.
+    auto other = m_otherUser ? m_otherUser(userId) : std::nullopt;
+    return other ? json{{"status", 1}, {"data", *other}} : failure(NoSuchUser, "用户不存在");
 }
 
 json AccountsDesk::addFeedback(const MethodCall& call)

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -19,7 +20,9 @@ namespace lumora {
 // "accounts.json" of the fixtures), registration, login, platform logins that find or make a
 // user, password changes, the captchas of image.php, the do-not-disturb setting and feedback.
 // Coins live in the wallets: a registration is granted kRegistrationGrant. Calls made for a
-// user need a session opened for that user. Thread-safe.
+// user need a session opened for that user. A new user's id is one no desk knows: no seeded
+// account, listed star or ranked user, nor a user whose coins the kept payments hold. `getUserInfo`
+// answers for the listed stars too, with their rooms. Thread-safe.
 class AccountsDesk {
 public:
     static constexpr long long kRegistrationGrant = 100;
@@ -32,7 +35,12 @@ public:
         NoSuchUser = 3,    // "用户不存在"
     };
 
-    AccountsDesk(ServiceMethods& methods, Wallets& wallets, const FixtureReplies& fixtures);
+    // New users' ids count up from here, past every id the seeded lists and fixtures use.
+    static constexpr long long kFirstNewUserId = 100001;
+    // The record of a user who has no account here (a star of the lists), or nothing.
+    using OtherUser = std::function<std::optional<nlohmann::json>(const std::string& userId)>;
+
+    AccountsDesk(ServiceMethods& methods, Wallets& wallets, const FixtureReplies& fixtures, OtherUser otherUser);
 
     // image.php: a new code for the query's type `t`, drawn as a PNG of `w` x `h` (90 x 45 when
     // missing or unreasonable).
@@ -73,18 +81,20 @@ private:
     User* byName(const std::string& name);
     // Under the lock: the code issued for the type matches (case aside); a match is used up.
     bool takeCaptcha(const std::string& type, const std::string& code);
+    // Under the lock: an id no user of any desk holds.
     std::string newUserId();
     nlohmann::json successWith(const User& user) const;
 
     ServiceMethods& m_methods;
     Wallets& m_wallets;
+    const OtherUser m_otherUser;
     mutable std::mutex m_mutex;
     std::map<std::string, User> m_users;                // by user id
     std::map<std::string, std::string> m_platformUsers; // "<partner>/<openID>" -> user id
     std::map<std::string, std::string> m_captchas;      // type -> code
     std::string m_fixedCaptcha;
     std::vector<nlohmann::json> m_feedback;
-    long long m_lastId = 30000;
+    long long m_lastId = kFirstNewUserId - 1;
     // Captchas differ from one request to the next but repeat from run to run, as tests need.
     std::mt19937 m_random{20141212};
 };

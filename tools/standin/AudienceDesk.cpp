@@ -7,8 +7,9 @@ namespace lumora {
 
 using nlohmann::json;
 
-AudienceDesk::AudienceDesk(ServiceMethods& methods)
+AudienceDesk::AudienceDesk(ServiceMethods& methods, RoomIsLive live)
     : m_methods(methods)
+    , m_live(std::move(live))
 {
     methods.handle(kViewerList,
                    [this](const MethodCall& call) { return success(audience(textArg(call.args, "roomId"))); });
@@ -30,20 +31,30 @@ json AudienceDesk::listed() const
 json AudienceDesk::audience(const std::string& roomId)
 {
     json data = listed();
+    const json everyone = data.value("list", json::array());
+    const bool live = m_live(roomId) && everyone.is_array();
     std::lock_guard lock(m_mutex);
-    json kept = json::array();
-    for (auto& viewer : data.value("list", json::array()))
-        if (!m_kicked.count({roomId, chatlines::textOf(viewer.value("userid", json()))}))
-            kept.push_back(std::move(viewer));
-    const long long dropped = (long long)data.value("list", json::array()).size() - (long long)kept.size();
-    data["count"] = chatlines::integerOf(data.value("count", json())) - dropped;
-    data["list"] = std::move(kept);
+    json present = json::array();
+    for (const auto& viewer : live ? everyone : json::array())
+        if (viewer.is_object() && !m_kicked.count({roomId, chatlines::textOf(viewer.value("userid", json()))}))
+            present.push_back(viewer);
+    data["count"] = present.size();
+    data["list"] = std::move(present);
     return data;
 }
 
 long long AudienceDesk::audienceOf(const std::string& roomId)
 {
     return audience(roomId)["count"].get<long long>();
+}
+
+bool AudienceDesk::isPresent(const std::string& roomId, const std::string& userId)
+{
+    const json now = audience(roomId);
+    for (const auto& viewer : now["list"])
+        if (chatlines::textOf(viewer.value("userid", json())) == userId)
+            return true;
+    return false;
 }
 
 json AudienceDesk::kickout(const MethodCall& call)

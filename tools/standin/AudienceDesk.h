@@ -1,6 +1,7 @@
 #pragma once
 #include "tools/standin/ServiceMethods.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -9,10 +10,11 @@
 
 namespace lumora {
 
-// A room's audience and the contest's free votes: the viewer list (the fixture's, without the
-// viewers kicked out of that room), its count, which is the room's audience wherever the service
-// gives it (the viewer count, the home lists), and each user's free votes, which a vote spends
-// and which run out. Thread-safe.
+// A room's audience and the contest's free votes: the viewer list (the fixture's while the room
+// is live, none while it is not, without the viewers kicked out of that room), its count, which
+// is always the length of that list and the room's audience wherever the service gives it (the
+// viewer count, the home lists), and each user's free votes, which a vote spends and which run
+// out. Thread-safe.
 class AudienceDesk {
 public:
     static constexpr const char* kViewerList = "MobileService.RoomService.getViewerList";
@@ -23,10 +25,15 @@ public:
     static constexpr const char* kNoFreeVotes = "您的免费票已用完";
     static constexpr int kFreeVotesAtStart = 3;
 
-    explicit AudienceDesk(ServiceMethods& methods);
+    // Whether a star is on in the room now.
+    using RoomIsLive = std::function<bool(const std::string& roomId)>;
 
-    // How many are in the room now: the viewer list's count, less the viewers kicked out.
+    AudienceDesk(ServiceMethods& methods, RoomIsLive live);
+
+    // How many are in the room now: the length of its viewer list.
     long long audienceOf(const std::string& roomId);
+    // Whether the user is in the room's audience now (not kicked out of it).
+    bool isPresent(const std::string& roomId, const std::string& userId);
     // A user's free votes from now on.
     void setFreeVotes(const std::string& userId, int votes);
 
@@ -42,6 +49,7 @@ private:
     int& freeVotesOf(const std::string& userId);
 
     const ServiceMethods& m_methods;
+    const RoomIsLive m_live;
     std::mutex m_mutex;
     std::set<std::pair<std::string, std::string>> m_kicked; // (room, user)
     std::map<std::string, int> m_freeVotes;

@@ -20,12 +20,13 @@ const char* const kChatter[] = {"主播晚上好！", "这首歌好听", "来啦
 
 LivelyRooms::LivelyRooms(ChatServer& chat, const RoomDirectory& rooms, RoomEvents& events,
                          std::function<FixtureMarks()> marks, std::function<void(const RoomEvent&)> heard,
-                         std::chrono::milliseconds period)
+                         Present present, std::chrono::milliseconds period)
     : m_chat(chat)
     , m_rooms(rooms)
     , m_events(events)
     , m_marks(std::move(marks))
     , m_heard(std::move(heard))
+    , m_present(std::move(present))
     , m_period(period)
     , m_thread([this] { run(); })
 {
@@ -60,7 +61,14 @@ void LivelyRooms::run()
 // A scene is what a viewer's call or chat line would have made the room hear.
 void LivelyRooms::play(size_t scene, const RoomEntry& room)
 {
-    const Viewer& viewer = kViewers[scene % std::size(kViewers)];
+    // The scene's viewer, or the next one still in the room.
+    const Viewer* speaker = nullptr;
+    for (size_t i = 0; i < std::size(kViewers) && !speaker; ++i)
+        if (const Viewer& next = kViewers[(scene + i) % std::size(kViewers)]; m_present(room.roomId, next.userId))
+            speaker = &next;
+    if (!speaker)
+        return;
+    const Viewer& viewer = *speaker;
     const std::string& star = room.starUserId;
     auto announce = [&](const char* mtd, nlohmann::json args) {
         if (auto event = m_events.eventOf({mtd, std::move(args), viewer.userId}, m_marks())) {

@@ -102,7 +102,8 @@ json* ProfileDesk::profile(const std::string& userId)
     auto [roomId, live] = roomOf(userId);
     if (!roomId.empty() || !user.contains("roomId"))
         user["roomId"] = roomId;
-    user["isLiving"] = live ? 1 : 0;
+    // A ranked star's record says itself whether he is live.
+    user["isLiving"] = live || intField(user, "isLiving") == 1 ? 1 : 0;
     const int starLevel = intField(user, "starLevel");
     user["starIcon"] = "${WEB_ROOT}img/level/star_" + std::to_string(starLevel) + ".png";
     user["richIcon"] = "${WEB_ROOT}img/level/rich_" + std::to_string(intField(user, "richLevel")) + ".png";

@@ -20,6 +20,15 @@ const std::array<const char*, 4> kPeriods = {"日", "周", "月", "总"};
 const std::array<const char*, 6> kGifts = {"玫瑰", "棒棒糖", "么么哒", "跑车", "城堡", "钻戒"};
 const std::array<int, 8> kLevels = {3, 12, 30, 31, 40, 7, 18, 25};
 
+// The name of the row at this place of a list: a list longer than the names goes round them
+// again with a number, so that no two of its users share a name.
+std::string rankedName(const std::string& prefix, int row, int shift)
+{
+    const int count = static_cast<int>(kRankedNames.size());
+    const std::string name = prefix + kRankedNames[(row + shift) % count];
+    return row < count ? name : name + std::to_string(row / count + 1);
+}
+
 // Every seventh row's photo is missing on the service.
 std::string photo(const std::string& folder, const std::string& id, int row)
 {
@@ -43,11 +52,14 @@ json starList(int period)
         const int roomId = userId + kRankedRoomOffset;
         row["roomId"] = i % 2 ? json(roomId) : json(std::to_string(roomId));
         if (i != 9)
-            row["nickName"] = std::string(kPeriods[period]) + "榜·" + kRankedNames[(i + period) % kRankedNames.size()];
+            row["nickName"] = rankedName(std::string(kPeriods[period]) + "榜·", i, period);
         rows.push_back(row);
     }
     return rows;
 }
+
+// A rich user is a viewer with no room of his own (a room id shorter than five digits).
+constexpr const char* kNoRoom = "0";
 
 json richList(int period)
 {
@@ -56,13 +68,16 @@ json richList(int period)
     for (int i = 0; i < count; ++i) {
         const std::string id = std::to_string(40000 + period * 100 + i);
         rows.push_back({{"rank", i + 1}, {"userId", id}, {"userLogo", photo("rich", id, i)},
-                        {"nickName", std::string(kPeriods[period]) + "富豪·" + kRankedNames[(i + 2 * period) % kRankedNames.size()]},
-                        {"roomId", std::to_string(70000 + i)}, {"level", (i * 5 + period) % 36},
+                        {"nickName", rankedName(std::string(kPeriods[period]) + "富豪·", i, 2 * period)},
+                        {"roomId", kNoRoom}, {"level", (i * 5 + period) % 36},
                         {"cost", 1000000 - i * 1000}, {"richIcon", "icon/rich.png"}, {"costShort", "100万"},
                         {"coinSpend", 1000000.5 - i * 1000}});
     }
     return rows;
 }
+
+// The gifts' week stars are users of their own, the same in this and last week's charts.
+constexpr int kFirstGiftStar = 31000;
 
 json giftPage(bool lastWeek, const json& args)
 {
@@ -72,8 +87,8 @@ json giftPage(bool lastWeek, const json& args)
     for (int i = (page - 1) * size; page >= 1 && size > 0 && i < page * size && i < total; ++i) {
         const std::string id = std::to_string(500 + i);
         rows.push_back({{"giftId", id}, {"giftName", std::string(lastWeek ? "上周" : "本周") + kGifts[i % kGifts.size()] + std::to_string(i + 1)},
-                        {"giftImg", photo("gift", id, i)}, {"userId", std::to_string(30000 + i)},
-                        {"nickName", kRankedNames[i % kRankedNames.size()]}, {"level", kLevels[i % kLevels.size()]},
+                        {"giftImg", photo("gift", id, i)}, {"userId", std::to_string(kFirstGiftStar + i)},
+                        {"nickName", rankedName("周星·", i, 0)}, {"level", kLevels[i % kLevels.size()]},
                         {"num", std::to_string(999 - i * 7)}, {"week", lastWeek ? 1 : 0}, {"rank", 1},
                         {"weekShow", 1}, {"starIcon", "icon/star.png"}});
     }
@@ -106,7 +121,7 @@ json fans(int list, const json& args)
                         {"nickName", std::string(list == 0 ? "本场" : list == 1 ? "月粉" : "超粉") + "·" +
                                          kRankedNames[(i + star.size()) % kRankedNames.size()]},
                         {"richLevel", i == 0 ? 40 : (i * 6) % 33}, {"userLogo", photo("fans", id, i)},
-                        {"roomId", 90000 + i}});
+                        {"roomId", 0}}); // a fan has no room of his own
     }
     return rows;
 }
@@ -129,8 +144,11 @@ std::optional<json> RankingDesk::listedUser(const std::string& userId)
 {
     for (int period = 0; period < static_cast<int>(kPeriods.size()); ++period) {
         for (const json& row : starList(period))
-            if (row["userId"] == userId)
-                return userRecord(row, row["userLogo"], row["level"], 0);
+            if (row["userId"] == userId) {
+                json record = userRecord(row, row["userLogo"], row["level"], 0);
+                record["isLiving"] = isLive(row) ? 1 : 0;
+                return record;
+            }
         for (const json& row : richList(period))
             if (row["userId"] == userId)
                 return userRecord(row, row["userLogo"], 0, row["level"]);
@@ -142,6 +160,8 @@ std::optional<json> RankingDesk::listedUser(const std::string& userId)
                 return userRecord(row, photo("star", userId, 0), row["level"], 0);
     return std::nullopt;
 }
+
+bool RankingDesk::isLive(const json& starRow) { return intArg(starRow, "rank", 0) % 4 != 0; }
 
 std::optional<json> RankingDesk::rankedStarOfRoom(const std::string& roomId)
 {

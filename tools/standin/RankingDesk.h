@@ -22,11 +22,14 @@ public:
     explicit RankingDesk(ServiceMethods& methods);
 
     // A user of any ranking list (a star, a rich user or a gift's week star) as a user record
-    // with the name, photo, levels and room the list shows; nothing for an id no list holds.
+    // with the name, photo, levels and room the list shows (a star's with `isLiving`); nothing
+    // for an id no list holds.
     static std::optional<nlohmann::json> listedUser(const std::string& userId);
     // The row of the star ranked with this room (its own room, which no home list names), or
     // nothing.
     static std::optional<nlohmann::json> rankedStarOfRoom(const std::string& roomId);
+    // Whether the star of a star-ranking row is live now: all but every fourth of a list.
+    static bool isLive(const nlohmann::json& starRow);
 };
 
 } // namespace lumora

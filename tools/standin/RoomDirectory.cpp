@@ -105,6 +105,15 @@ std::optional<RoomEntry> RoomDirectory::byStar(const std::string& starUserId) co
     return room && room->starUserId == starUserId ? room : std::nullopt;
 }
 
+bool RoomDirectory::isLive(const std::string& roomId) const
+{
+    if (auto star = StarPages::starOfRoom(roomId))
+        return intArg(*star, "status", 0) == 1;
+    if (auto ranked = RankingDesk::rankedStarOfRoom(roomId))
+        return RankingDesk::isLive(*ranked);
+    return byId(roomId).has_value();
+}
+
 std::string RoomDirectory::visitorKey() const
 {
     auto reply = m_methods.replyOf(kVisitorIdentity);

@@ -29,6 +29,9 @@ public:
     std::optional<RoomEntry> byId(const std::string& roomId) const;
     // The room whose star is this user.
     std::optional<RoomEntry> byStar(const std::string& starUserId) const;
+    // Whether a star is on in the room now: the live status its list gives a listed star; a room
+    // only the fixture describes is live; a room that does not exist is not.
+    bool isLive(const std::string& roomId) const;
     // The key a visitor is given with its identity, which enters a room that has none of its own.
     std::string visitorKey() const;
     // A room-information reply for a logged-in caller: a room without a key of its own names

@@ -106,6 +106,7 @@ struct StandinService::Impl {
     std::string webRoot() const { return "http://" + std::string(kHost) + ":" + std::to_string(port.load()) + "/"; }
     FixtureMarks marks() const { return {{"${WEB_ROOT}", webRoot()}, {"${CHAT_PORT}", std::to_string(chat.port())}}; }
     std::optional<std::string> roomKey(const std::string& roomId) const;
+    std::optional<nlohmann::json> starInfo(const std::string& userId);
     nlohmann::json callService(const ReceivedRequest& request);
 
     FixtureReplies fixtures;
@@ -113,7 +114,7 @@ struct StandinService::Impl {
     PaymentDesk payments;
     RankingDesk rankings{methods};
     Wallets wallets;
-    AccountsDesk accounts{methods, wallets, fixtures};
+    AccountsDesk accounts{methods, wallets, fixtures, [this](const std::string& userId) { return starInfo(userId); }};
     ProfileDesk profiles{[this](const std::string& userId) { return accounts.userRecord(userId); },
                          [this](const std::string& userId, const nlohmann::json& fields) {
                              return accounts.changeRecord(userId, fields);
@@ -128,7 +129,7 @@ struct StandinService::Impl {
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
-    AudienceDesk audience{methods};
+    AudienceDesk audience{methods, [this](const std::string& roomId) { return rooms.isLive(roomId); }};
     PaidMessageDesk paidMessages{methods, wallets};
     RushSeatDesk rushSeats{methods, wallets, accounts};
     ShowGiftDesk showGiftDesk{methods, wallets};
@@ -268,6 +269,16 @@ std::optional<std::string> StandinService::Impl::roomKey(const std::string& room
     return room->chatKey.empty() ? rooms.visitorKey() : room->chatKey;
 }
 
+// A star of the lists, who has no account, as the user information gives him: his profile's
+// record and room (the profile's photos are its own).
+std::optional<nlohmann::json> StandinService::Impl::starInfo(const std::string& userId)
+{
+    auto profile = profiles.profileOf(userId);
+    if (profile)
+        profile->erase("photos");
+    return profile;
+}
+
 // The call's reply; a call that the room hears of is told to the room's chat.
 nlohmann::json StandinService::Impl::callService(const ReceivedRequest& request)
 {
@@ -396,7 +407,11 @@ void StandinService::setLively(std::chrono::milliseconds period)
     if (period.count() > 0)
         impl.lively = std::make_unique<LivelyRooms>(
             impl.chat, impl.rooms, impl.events, [&impl] { return impl.marks(); },
-            [&impl](const RoomEvent& event) { impl.showGiftDesk.record(event); }, period);
+            [&impl](const RoomEvent& event) { impl.showGiftDesk.record(event); },
+            [&impl](const std::string& roomId, const std::string& userId) {
+                return impl.audience.isPresent(roomId, userId);
+            },
+            period);
 }
 
 int StandinService::chatPort() const { return m_impl->chat.port(); }

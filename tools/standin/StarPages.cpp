@@ -30,10 +30,16 @@ constexpr ListShape kLists[] = {
 // The sizes the photos come in; every seventh star's photo is broken.
 constexpr std::pair<int, int> kPhotoSizes[] = {{99, 99}, {100, 150}, {150, 100}, {100, 110}, {240, 320}, {64, 64}};
 
-const char* const kStarNames[] = {"小鹿唱歌", "晚风", "糖果", "星河", "阿紫", "木子", "夏天", "小满", "暖暖", "七月"};
+const char* const kStarNames[] = {"小鹿", "晚风", "糖果", "星河", "阿紫", "木子", "夏天", "小满", "暖暖", "七月"};
+
+// The stars whose rooms the room-information fixture describes go by the names their rooms show.
+constexpr std::pair<int, const char*> kRoomFixtureStars[] = {
+    {20001, "小鹿唱歌"}, {20002, "阿朵"}, {20003, "北岛吉他"}, {20004, "午夜电台"}};
 
 // A star's room id is this more than its user id.
 constexpr int kRoomOffset = 40000;
+// A star's name is a base name and its user id less this, so that no two stars share one.
+constexpr int kNameNumberOffset = 20000;
 
 // A user or room id as a number; nothing for a text that is no id.
 std::optional<int> idNumber(const std::string& text)
@@ -68,9 +74,17 @@ std::string photoAddress(int userId, int index)
     return "${WEB_ROOT}img/star/" + std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(userId) + ".png";
 }
 
+std::string nameOf(int userId, int index)
+{
+    for (const auto& [id, name] : kRoomFixtureStars)
+        if (id == userId)
+            return name;
+    return std::string(kStarNames[index % std::size(kStarNames)]) + std::to_string(userId - kNameNumberOffset);
+}
+
 // The first stars of the popular list are the rooms the stand-in knows (60001 to 60003); the
 // fourth and fifth are show-room programmes (on air, and over), which open through the
-// play-status query.
+// play-status query. Every fourth of the other stars is not live.
 json star(int userId, int index)
 {
     std::string roomId = std::to_string(kRoomOffset + userId);
@@ -79,15 +93,15 @@ json star(int userId, int index)
         roomId = std::to_string(60001 + (userId - 20001));
     else if (interview)
         roomId = std::to_string(70001 + (userId - 20004));
-    std::string name = std::string(kStarNames[index % std::size(kStarNames)]) + std::to_string(index + 1);
+    const bool live = interview ? userId == 20004 : index % 4 != 3;
     return {{"userId", std::to_string(userId)},
             {"roomId", roomId},
-            {"nickName", name},
+            {"nickName", nameOf(userId, index)},
             {"viewerNum", (index * 37) % 2000},
             {"starLevel", std::to_string(1 + index % 40)},
             {"starName", "主播"},
             {"starIcon", ""},
-            {"status", index % 4 == 3 ? 0 : 1},
+            {"status", live ? 1 : 0},
             {"isArt", false},
             {"isExclusive", false},
             {"isTalentPlayer", false},

@@ -9,6 +9,12 @@ long long Wallets::balance(const std::string& userId) const
     return it == m_coins.end() ? 0 : it->second;
 }
 
+bool Wallets::holds(const std::string& userId) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_coins.count(userId) > 0;
+}
+
 void Wallets::set(const std::string& userId, long long coins)
 {
     std::lock_guard lock(m_mutex);

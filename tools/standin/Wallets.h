@@ -11,6 +11,8 @@ namespace lumora {
 class Wallets {
 public:
     long long balance(const std::string& userId) const;
+    // Whether the user has held coins here (been given, credited or charged any), even none now.
+    bool holds(const std::string& userId) const;
     void set(const std::string& userId, long long coins);
     void credit(const std::string& userId, long long coins);
     // Takes `coins` when the user holds them; false, and nothing taken, otherwise.

@@ -1,6 +1,9 @@
 #include "tools/standin/AccountsDesk.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/PaymentDesk.h"
+#include "tools/standin/RankingDesk.h"
 #include "tools/standin/SignInDesk.h"
+#include "tools/standin/StarPages.h"
 
 #include "tests/testkit/ScopedTimeZone.h"
 #include "tests/tools/standin/StandinTestClient.h"
@@ -48,6 +51,36 @@ TEST_F(StandinAccountsTest, ARegisteredUserLogsInWithTheGrantAndNamesAreUnique)
 
     EXPECT_EQ(registerAs("NEWCOMER", captcha("register"))["status"], AccountsDesk::NameTaken);
     EXPECT_EQ(registerAs("lumora_demo", captcha("register"))["status"], AccountsDesk::NameTaken);
+}
+
+// A newcomer's id is nobody else's: no user the lists, rankings or fixtures hold, and no user
+// whose coins the kept payments hold from an earlier run, whose credit stays his.
+TEST_F(StandinAccountsTest, ANewUsersIdIsNoSeededOrKeptUsers)
+{
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("kept-ids-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string kept = std::to_string(AccountsDesk::kFirstNewUserId);
+    std::ofstream(folder / "payments.json") << json{{"credits", {{{"user", kept}, {"coins", 500}}}}}.dump();
+    ASSERT_TRUE(service.payments().keepIn(folder));
+    const json ranked = call("MobileService.StarService.getDay", json::object())["data"][1];
+    const json rankedBefore = call("MobileService.UserService.getUserTotalInfo", {{"userId", ranked["userId"]}});
+
+    std::vector<std::string> made;
+    for (const char* name : {"newcomer", "second_comer"})
+        made.push_back(registerAs(name, captcha("register"))["data"]["userId"]);
+    made.push_back(call("MobileService.UserService.platformLogin",
+                        {{"openID", "WB-9"}, {"PartnerID", "3"}, {"Sign", md5Hex(std::string("3WB-9") + kLoginConstant)},
+                         {"NewNickName", ""}})["data"]["userId"]);
+    for (const std::string& id : made) {
+        EXPECT_FALSE(StarPages::starOfUser(id)) << id;
+        EXPECT_FALSE(RankingDesk::listedUser(id)) << id;
+        EXPECT_NE(id, kept);
+    }
+    EXPECT_EQ(service.wallets().balance(made.front()), AccountsDesk::kRegistrationGrant) << "no kept coins came with it";
+    EXPECT_EQ(service.wallets().balance(kept), 500);
+    EXPECT_EQ(call("MobileService.UserService.getUserTotalInfo", {{"userId", ranked["userId"]}}), rankedBefore)
+        << "the ranked star's page is still his own";
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(StandinAccountsTest, CaptchasAreCheckedPerTypeAndUsedOnce)

@@ -374,6 +374,31 @@ TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
     EXPECT_EQ(client->delegate.received[0].message["content"]["sendername"], "青柠");
 }
 
+// A viewer kicked out leaves that room's list and count, and says and sends nothing there any
+// more; the other rooms keep him.
+TEST_F(StandinChatTest, AKickedViewerLeavesTheAudienceAndFallsSilent)
+{
+    using nlohmann::json;
+    auto audience = [&](const char* room) {
+        return call("MobileService.RoomService.getViewerList", {{"roomId", room}})["data"];
+    };
+    const json before = audience("60002");
+    ASSERT_EQ(call("MobileService.RoomManageService.kickOut", {{"roomId", "60002"}, {"toId", "10004"}})["status"], 1);
+    const json after = audience("60002");
+    EXPECT_EQ(after["count"], before["count"].get<int>() - 1);
+    EXPECT_EQ(after["count"], after["list"].size());
+    EXPECT_EQ(after["list"].dump().find("10004"), std::string::npos);
+    EXPECT_EQ(audience("60001"), before);
+
+    auto client = connect();
+    ASSERT_NE(enter(*client, "60002", "enter-60002", "10001"), 0);
+    service.setLively(20ms);
+    ASSERT_TRUE(client->receive(16));
+    service.setLively(0ms);
+    for (const auto& got : client->delegate.received)
+        EXPECT_EQ(got.message.dump().find("山海"), std::string::npos) << got.message;
+}
+
 TEST_F(StandinChatTest, ASentGiftIsPaidFromTheWalletAndLargeSendsReachEveryRoom)
 {
     auto sender = connect(), watcher = connect(), elsewhere = connect();

@@ -1,0 +1,158 @@
+// The stars as every list, room and profile gives them: a name is one star's, a room's audience
+// is the viewer list it counts and follows whether its star is live, and a live ranked star's
+// page leads into his room.
+#include "tests/tools/standin/ChatTestClient.h"
+#include "tests/tools/standin/StandinTestClient.h"
+
+#include "service/SocketRequestMethod.h"
+#include "tools/standin/MethodArgs.h"
+#include "tools/standin/RankingDesk.h"
+
+#include <map>
+#include <set>
+
+namespace lumora::standin_test {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+class StandinStarsTest : public StandinTest {
+protected:
+    json data(const std::string& mtd, const json& args = json::object(), const Session& session = {})
+    {
+        return call(mtd, args, session)["data"];
+    }
+    json audience(const std::string& roomId)
+    {
+        return data("MobileService.RoomService.getViewerList", {{"roomId", roomId}});
+    }
+    static std::set<std::string> idsIn(const json& viewers)
+    {
+        std::set<std::string> ids;
+        for (const json& viewer : viewers)
+            ids.insert(textArg(viewer, "userid"));
+        return ids;
+    }
+};
+
+// A name is one user's, a user goes by one name, and a room is one user's, wherever they are
+// shown: the home lists, the rankings, the fans, the rooms, the audience and the accounts.
+TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
+{
+    service.seedDemoData();
+    const json login = call(kLogin, {{"userName", "lumora_demo"}, {"password", "demo1234"}});
+    const Session demo{login.value("sid", ""), "10001", "1"};
+    std::map<std::string, std::set<std::string>> idsOfName, namesOfId, idsOfRoom;
+    auto take = [&](const json& rows, const char* idField, const char* nameField) {
+        for (const json& row : rows) {
+            const std::string id = textArg(row, idField), name = textArg(row, nameField);
+            if (const std::string room = textArg(row, "roomId"); room.size() > 4) // shorter: no room
+                idsOfRoom[room].insert(id);
+            if (name.empty()) // a ranked star without a nickname
+                continue;
+            idsOfName[name].insert(id);
+            namesOfId[id].insert(name);
+        }
+    };
+    for (const char* page : {"1", "2", "3"}) {
+        take(data("MobileService.IndexService.getPopularLiveRoomList", {{"page", page}, {"pageSize", "81"}}), "userId",
+             "nickName");
+        for (const char* type : {"1", "2", "3", "5"})
+            take(data("MobileService.IndexService.getLiveList", {{"type", type}, {"page", page}, {"pageSize", "81"}}),
+                 "userId", "nickName");
+        take(data("MobileService.GiftWeekStarService.getNowWeekCharts", {{"page", page}, {"pageSize", 15}}), "userId",
+             "nickName");
+    }
+    for (const char* type : {"follow", "history"})
+        take(data("MobileService.IndexService.getMyInfoList", {{"type", type}, {"page", "1"}, {"pageSize", "81"}}, demo),
+             "userId", "nickName");
+    for (const char* period : {"getDay", "getWeek", "getMonth", "getSuper"}) {
+        take(data(std::string("MobileService.StarService.") + period), "userId", "nickName");
+        take(data(std::string("MobileService.RichService.") + period), "userId", "nickName");
+    }
+    take(data("MobileService.GiftWeekStarService.getLastWeekCharts", {{"page", 1}, {"pageSize", 15}}), "userId",
+         "nickName");
+    for (const char* fans : {"getLiveFans", "getThirtydaysFans", "getSuperFans"})
+        take(data(std::string("MobileService.FansService.") + fans, {{"userId", "20001"}}), "senderId", "nickName");
+    for (const char* room : {"60001", "60002", "60003", "70001"}) {
+        json star = data("MobileService.RoomService.Live", {{"roomId", room}})["starData"];
+        star["roomId"] = room;
+        take(json::array({star}), "userId", "nickName");
+    }
+    take(audience("60001")["list"], "userid", "nickname");
+    for (const char* user : {"10001", "10002", "10003", "10004", "20001"})
+        take(json::array({data(kGetUserInfo, {{"userId", user}})}), "userId", "nickName");
+    ASSERT_GT(namesOfId.size(), 400u);
+
+    for (const auto& [name, ids] : idsOfName)
+        EXPECT_EQ(ids.size(), 1u) << name << " names " << json(ids).dump();
+    for (const auto& [id, names] : namesOfId)
+        EXPECT_EQ(names.size(), 1u) << id << " goes by " << json(names).dump();
+    for (const auto& [room, ids] : idsOfRoom)
+        EXPECT_EQ(ids.size(), 1u) << room << " is the room of " << json(ids).dump();
+}
+
+// Whether anyone is in a room, and how many, is whether its star is live; the viewers who talk in
+// a live room are listed in it.
+TEST_F(StandinStarsTest, ARoomsAudienceIsTheListItCountsAndFollowsWhetherItsStarIsLive)
+{
+    const json day = data("MobileService.StarService.getDay");
+    struct Case {
+        const char* what;
+        std::string roomId;
+        bool live;
+    };
+    const Case cases[] = {{"a room of the fixture", "60001", true},
+                          {"a listed star's room", "60006", true},
+                          {"a listed star who is not live", "60008", false},
+                          {"the show on air", "70001", true},
+                          {"the show that is over", "70002", false},
+                          {"a ranked star who is live", textArg(day[1], "roomId"), true},
+                          {"a ranked star who is not live", textArg(day[3], "roomId"), false},
+                          {"no room", "69999", false}};
+    for (const Case& c : cases) {
+        const json viewers = audience(c.roomId);
+        EXPECT_EQ(viewers["count"], viewers["list"].size()) << c.what;
+        EXPECT_EQ(viewers["count"] > 0, c.live) << c.what;
+        if (c.live)
+            EXPECT_TRUE(idsIn(viewers["list"]).count("10003") && idsIn(viewers["list"]).count("10004")) << c.what;
+    }
+    for (const json& row : {day[1], day[3]})
+        EXPECT_EQ(data("MobileService.UserService.getUserTotalInfo", {{"userId", row["userId"]}})["isLiving"],
+                  RankingDesk::isLive(row) ? 1 : 0)
+            << row;
+
+    const json tiles = data("MobileService.IndexService.getPopularLiveRoomList", {{"page", "1"}, {"pageSize", "12"}});
+    std::set<int> statuses;
+    for (const json& tile : tiles) {
+        statuses.insert(tile["status"].get<int>());
+        EXPECT_EQ(tile["viewerNum"], audience(textArg(tile, "roomId"))["count"]) << tile["roomId"];
+        EXPECT_EQ(tile["viewerNum"] > 0, tile["status"] == 1) << tile["roomId"];
+    }
+    EXPECT_EQ(statuses, (std::set<int>{0, 1}));
+}
+
+// The day ranking's second star is live: his page says so, his user information names his room,
+// and the room opens and takes its chat.
+TEST_F(StandinStarsTest, ALiveRankedStarsPageLeadsIntoHisRoom)
+{
+    const json ranked = data("MobileService.StarService.getDay")[1];
+    const json page = data("MobileService.UserService.getUserTotalInfo", {{"userId", ranked["userId"]}});
+    EXPECT_EQ(page["isLiving"], 1);
+    const json info = call(kGetUserInfo, {{"userId", ranked["userId"]}});
+    ASSERT_EQ(info["status"], 1) << info;
+    EXPECT_EQ(info["data"]["nickName"], ranked["nickName"]);
+    const std::string roomId = textArg(info["data"], "roomId");
+    EXPECT_EQ(roomId, textArg(ranked, "roomId"));
+    EXPECT_EQ(data("MobileService.RoomService.Live", {{"roomId", roomId}})["starData"]["userId"], ranked["userId"]);
+
+    ChatTestClient viewer(service.chatPort());
+    viewer.send(SocketRequestMethod::packageEnterRoom(roomId, textArg(ranked, "userId"), "900001", "听众", 3,
+                                                       "ext-" + roomId, "enter-" + roomId));
+    auto entered = [](const std::vector<ChatSessionRecord>& sessions) { return !sessions.empty() && sessions.back().entered; };
+    EXPECT_TRUE(service.chat().waitForLines(entered, 5s));
+}
+
+} // namespace
+} // namespace lumora::standin_test
