@@ -53,6 +53,22 @@ inline std::vector<PaidSendFault> lostAnswers()
     };
 }
 
+// The service takes the send late, where the balance read right after the failure is unchanged:
+// a gateway answers 500 at once and passes it on 10 s later, or the service takes it 10 s after
+// the client gave up waiting.
+inline std::vector<PaidSendFault> lateTakes()
+{
+    using Fault = testkit::DroppingProxy::Fault;
+    using namespace std::chrono_literals;
+    return {
+        {"500 at once, taken 10 s later",
+         {Fault::AnswerThenPassLate, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+          10s},
+         lumora::httpStatusText(500), true},
+        {"taken 10 s after the client gave up", {Fault::SilenceThenPassLate, {}, 10s}, "网络连接超时！", true},
+    };
+}
+
 // The service reached through a proxy that brings the fault upon the first call of the method
 // (a part of its name, as "GiftService.sendGift"), for as long as this lives; then the shared
 // service client is the service's own again.
@@ -60,7 +76,8 @@ class FaultyNetwork {
 public:
     FaultyNetwork(lumora::StandinService& service, const std::string& method, const PaidSendFault& fault)
         : m_service(service)
-        , m_silent(fault.fault.kind == testkit::DroppingProxy::Fault::Silence)
+        , m_silent(fault.fault.kind == testkit::DroppingProxy::Fault::Silence ||
+                   fault.fault.kind == testkit::DroppingProxy::Fault::SilenceThenPassLate)
         , m_proxy(
               service.port(),
               [method](const std::string&, const std::string& body) { return body.find(method) != std::string::npos; },
