@@ -7,6 +7,7 @@
 #include "tests/room/RushSeatFixture.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/PaidSendFaults.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/GiftView.h"
@@ -93,13 +94,31 @@ protected:
         return found;
     }
     bool told(const std::string& text) const { return messages().find(text) != std::string::npos; }
-    bool paid(long long coins) { return waitFor([&] { return service.wallets().balance(kViewer) == kCoins - coins; }); }
-    // Moves the clock on until the watch ends, each read answered before the next is due.
-    void watchToTheEnd()
+    // Whether the service's wallet comes to have taken `coins`; polled, as a send the peer passes
+    // on late brings the client no event (bounded real time).
+    bool paid(long long coins)
     {
-        for (int second = 0; second < 70 && PaidSend::busy(); second += 5) {
-            RunLoop::main().advance(seconds(5));
-            settle();
+        const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (service.wallets().balance(kViewer) != kCoins - coins && std::chrono::steady_clock::now() < due)
+            RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
+        return service.wallets().balance(kViewer) == kCoins - coins;
+    }
+    // Moves the clock on to each of the watch's reads after a failure at `failedAt` (when the
+    // screen began to confirm), each answered before the next is due, until the watch ends.
+    static void watchToTheEnd(Clock::TimePoint failedAt)
+    {
+        std::vector<Clock::TimePoint> due;
+        for (const Clock::Duration after : PaidSend::kReadTimes)
+            due.push_back(failedAt + after);
+        due.push_back(due.back() + PaidSend::kReadLimit);
+        for (const Clock::TimePoint when : due) {
+            if (!PaidSend::busy())
+                return;
+            if (when <= Clock::now())
+                continue;
+            RequestsStarted reads;
+            RunLoop::main().advance(when - Clock::now());
+            reads.waitUntilHandled();
         }
     }
     void closeEverything()
@@ -250,6 +269,7 @@ TEST_F(PaidSendAgainTest, ASendNeverTakenIsToldUnsentOnlyAfterTheWatch)
         FaultyNetwork network(service, screen.method, unsent);
         network.send(opened.send);
         EXPECT_TRUE(waitFor([&] { return told(failure + "，正在确认是否已发送，当前星币余额：2000.00"); })) << messages();
+        const Clock::TimePoint failedAt = Clock::now();
         RunLoop::main().advance(seconds(0.5));
         const std::string picture = "paid-send-" + std::to_string(&screen - kScreens) + "-confirming";
         ViewRenderer::renderToPNG(*window, (cache.home().parent_path() / (picture + ".png")).string(), 1);
@@ -263,7 +283,7 @@ TEST_F(PaidSendAgainTest, ASendNeverTakenIsToldUnsentOnlyAfterTheWatch)
             show->m_giftView->removeFromSuperview();
             show->m_giftView = nullptr;
         }
-        watchToTheEnd();
+        watchToTheEnd(failedAt);
         EXPECT_TRUE(waitFor([&] { return told(failure + "，未发送，可以放心重新发送"); })) << messages();
         RunLoop::main().advance(seconds(2.5)); // the message has gone: the tap reaches the send
         sendAgain(screen, opened);
@@ -288,11 +308,12 @@ TEST_F(PaidSendAgainTest, ALateTakeIsToldAsSent)
             network.send(opened.send);
             const std::string failure = failureWithoutAdvice(f.description);
             ASSERT_TRUE(waitFor([&] { return told(failure + "，正在确认是否已发送"); })) << messages();
+            const Clock::TimePoint failedAt = Clock::now();
             settle(); // the read at once: nothing spent yet
             EXPECT_EQ(service.wallets().balance(kViewer), kCoins);
             RunLoop::main().advance(seconds(10));
             ASSERT_TRUE(paid(screen.price)) << "the peer passed the send on";
-            watchToTheEnd();
+            watchToTheEnd(failedAt);
             EXPECT_TRUE(waitFor([&] { return told(failure + "，但已发送成功"); })) << messages();
             EXPECT_FALSE(told("可以放心重新发送"));
             EXPECT_EQ(service.wallets().balance(kViewer), kCoins - screen.price) << "paid once";
@@ -319,9 +340,10 @@ TEST_F(PaidSendAgainTest, AnotherDevicesSpendLeavesTheOutcomeUnknownAndASecondSe
             FaultyNetwork network(service, screen.method, unsent);
             network.send(opened.send);
             ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+            const Clock::TimePoint failedAt = Clock::now();
             const long long elsewhere = samePrice ? screen.price : 221;
             service.wallets().set(kViewer, kCoins - elsewhere);
-            watchToTheEnd();
+            watchToTheEnd(failedAt);
             const std::string balance = std::to_string(kCoins - elsewhere) + ".00";
             EXPECT_TRUE(waitFor([&] { return told("发送结果未知，当前星币余额：" + balance); })) << messages();
             EXPECT_FALSE(told("已发送成功"));
@@ -374,7 +396,6 @@ TEST_F(PaidSendAgainTest, AStaleBalanceAfterALuckyBoxIsReadBeforeTheNextSend)
     network.send([&] { sendGift(102); }); // 掌声, 10 coins, taken and dropped
     const std::string failure = failureWithoutAdvice(lostAnswers()[0].description);
     EXPECT_TRUE(waitFor([&] { return told(failure + "，但已发送成功"); })) << messages();
-    watchToTheEnd();
     EXPECT_FALSE(told("可以放心重新发送"));
     EXPECT_EQ(service.wallets().balance(kViewer), 1900);
 }
