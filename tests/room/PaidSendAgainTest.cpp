@@ -7,7 +7,6 @@
 #include "tests/room/RushSeatFixture.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/PaidSendFaults.h"
-#include "tests/testkit/RequestsStarted.h"
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/GiftView.h"
@@ -102,24 +101,6 @@ protected:
         while (service.wallets().balance(kViewer) != kCoins - coins && std::chrono::steady_clock::now() < due)
             RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
         return service.wallets().balance(kViewer) == kCoins - coins;
-    }
-    // Moves the clock on to each of the watch's reads after a failure at `failedAt` (when the
-    // screen began to confirm), each answered before the next is due, until the watch ends.
-    static void watchToTheEnd(Clock::TimePoint failedAt)
-    {
-        std::vector<Clock::TimePoint> due;
-        for (const Clock::Duration after : PaidSend::kReadTimes)
-            due.push_back(failedAt + after);
-        due.push_back(due.back() + PaidSend::kReadLimit);
-        for (const Clock::TimePoint when : due) {
-            if (!PaidSend::busy())
-                return;
-            if (when <= Clock::now())
-                continue;
-            RequestsStarted reads;
-            RunLoop::main().advance(when - Clock::now());
-            reads.waitUntilHandled();
-        }
     }
     void closeEverything()
     {
