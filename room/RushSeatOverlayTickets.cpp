@@ -9,6 +9,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/PaidSend.h"
+#include "service/PaidSendEcho.h"
 #include "shell/ui/LMProgressHUD.h"
 
 #include <nlohmann/json.hpp>
@@ -158,7 +159,8 @@ void RushSeatOverlay::actionConfirmTickets(UIButton*)
 
 void RushSeatOverlay::startAsyncRequestRushSeat(int32_t seatId, uint32_t cost)
 {
-    const PaidSend::Request bid{HttpRequestMethod::packageRobSeat(m_curItem.roomId, std::to_string(seatId), cost), double(cost), {}};
+    const PaidSend::Request bid{HttpRequestMethod::packageRobSeat(m_curItem.roomId, std::to_string(seatId), cost),
+                                double(cost), paid_send_echo::seat(seatId, cost)};
     const bool sent = PaidSend::send(bid, [overlay = std::static_pointer_cast<RushSeatOverlay>(shared_from_this()),
                                            cost](const PaidSend::Update& update) {
         switch (update.kind) {
