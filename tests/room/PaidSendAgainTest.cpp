@@ -404,6 +404,21 @@ TEST_F(PaidSendAgainTest, ASecondSendWaitsWhileTheFirstIsOut)
     EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 2u);
 }
 
+// A balance read that hangs holds the send no longer than the watch: at its end the outcome is
+// told unknown, and no paid send is held back any more.
+TEST_F(PaidSendAgainTest, AHangingBalanceReadHoldsNothingPastTheWatch)
+{
+    arrange();
+    OpenScreen opened = broadcast();
+    HeldReplies hanging(service, HeldReplies::method("MobileService.UserService.getUserInfo"));
+    FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
+    network.send(opened.send);
+    ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+    RunLoop::main().advance(std::end(PaidSend::kReadTimes)[-1] + PaidSend::kReadLimit);
+    EXPECT_TRUE(waitFor([&] { return told("发送结果未知，请稍后在左侧菜单查看星币余额"); })) << messages();
+    EXPECT_FALSE(PaidSend::busy());
+}
+
 // These two run in this order: the first ends while a send is watched, and the next test's
 // send must still go.
 TEST_F(PaidSendAgainTest, ATestMayEndWhileASendIsWatched)
