@@ -56,9 +56,10 @@ public:
     static void setRoomListens(bool listens);
     static void heardInRoom(const std::string& echo);
 
-    // When the balance is read after a lost answer, counted from the failure: at once, once a
-    // slow gateway or service has had time to pass the send on, and once more a client's whole
-    // time-out later. Each read gives up after kReadLimit.
+    // When the balance is read after a lost answer, counted from the failure: at once; 20 s on,
+    // twice the delay of a gateway that answers 500 and passes the send on 10 s later; and 60 s
+    // on, as long again as the client waits for an answer, for a service that takes the send
+    // after the client gave up. Each read gives up after kReadLimit, and the watch ends then.
     static constexpr lumora::Clock::Duration kReadTimes[] = {std::chrono::seconds(0), std::chrono::seconds(20),
                                                             std::chrono::seconds(60)};
     static constexpr std::chrono::milliseconds kReadLimit{8000};
