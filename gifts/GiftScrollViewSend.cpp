@@ -76,7 +76,7 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
         double(m_sendGiftTotalPrice), paid_send_echo::gift(giftId, count)};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
-        self->m_aivLoadingView->setHidden(true);
+        self->m_aivLoadingView->setHidden(update.kind != PaidSend::Update::Confirming);
         if (update.kind == PaidSend::Update::Answered)
             return self->mallGiftAnswered(update.reply, update.error, roomId, categoryId);
         self->mallGiftSettled(update, roomId, categoryId);

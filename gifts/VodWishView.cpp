@@ -227,10 +227,14 @@ void VodWishView::songRequestUpdated(const PaidSend::Update& update)
         return songChosen(update.message);
     case Update::Withdrawn:
         return;
+    case Update::Confirming:
+        showAivLoadingViewWithText(PaidSend::kConfirming);
+        bringAivLoadingViewToFront();
+        break;
     default:
-        LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
-        return;
+        break;
     }
+    LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
 }
 
 void VodWishView::songAnswered(const std::optional<std::string>& text, const std::optional<Error>& error)

@@ -62,6 +62,9 @@ void OptionSendViewController::sendUpdated(const PaidSend::Update& update)
         LMProgressHUD::showMessageWhereSeen(update.message, *view(), std::static_pointer_cast<ProgressHUDDelegate>(self()));
         return;
     case Update::Confirming:
+        showAivLoadingViewWithText(PaidSend::kConfirming);
+        LMProgressHUD::showMessageWhereSeen(update.message, *view(), {});
+        return;
     case Update::NotTaken:
     case Update::Unknown:
         hideAivLoadingView();

@@ -108,7 +108,7 @@ void tellConfirming(Out& out, double coins)
     if (out.shownCoins && *out.shownCoins == coins)
         return;
     out.shownCoins = coins;
-    out.listener(afterLoss(Update::Confirming, "正在确认是否已发送，当前星币余额：" + coinsText(coins)));
+    out.listener(afterLoss(Update::Confirming, std::string(PaidSend::kConfirming) + "，当前星币余额：" + coinsText(coins)));
 }
 
 void reading(uint64_t generation, double coins, Clock::TimePoint asOf)

@@ -45,6 +45,8 @@ public:
     static bool send(Request request, Listener listener);
     static bool busy();
     static constexpr const char* kStillSettling = "正在确认上次发送的结果，请稍候";
+    // What a screen keeps showing while the balance is watched.
+    static constexpr const char* kConfirming = "正在确认是否已发送";
 
     // Whether the service may have taken a send that failed so: not when it refused it (a
     // status and an error of its own), nor when no connection could be made.
