@@ -103,8 +103,11 @@ private:
     void startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                           const std::string& roomId, int categoryId);
     void startAsyncRequestLuckyBox(const std::string& roomId);
-    // A catalogue gift whose answer was lost, once the balance told what became of it.
-    void mallGiftSettled(const PaidSend::Settled& settled, const std::string& roomId, int categoryId);
+    // A catalogue gift the service answered or refused, or that never left.
+    void mallGiftAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error,
+                          const std::string& roomId, int categoryId);
+    // What the balance told of a send whose answer was lost.
+    void mallGiftSettled(const PaidSend::Update& update, const std::string& roomId, int categoryId);
     // A catalogue gift the service took: counted, the storage to load again, then sendSucceeded.
     void mallGiftSent(const std::string& roomId, int categoryId);
     // After a successful send: the lucky box of a lucky-box gift, then the panel closes.

@@ -2,6 +2,7 @@
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/LowBalanceAlert.h"
+#include "gifts/LuckyBoxPrize.h"
 #include "gifts/ServiceFailureText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -10,7 +11,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/PaidSend.h"
-#include "service/UserInfoRefresh.h"
+#include "service/PaidSendEcho.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "stats/RADOzozu.h"
 
@@ -35,11 +36,6 @@ void GiftScrollView::sendGift(int count, const std::optional<std::string>& recei
     if (!Reachability::isReachable()) {
         m_secondAivLoading->stopAnimating();
         showMessage("网络不可用，请检查！");
-        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-        return;
-    }
-    if (PaidSend::anySettling()) {
-        showMessage(PaidSend::kStillSettling);
         NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
         return;
     }
@@ -76,52 +72,53 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
                                                    const std::string& roomId, int categoryId)
 {
     m_aivLoadingView->setHidden(false);
-    const PaidSend spend(m_sendGiftTotalPrice);
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "", HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
-        [self = self(), roomId, categoryId, spend](const std::optional<std::string>& text,
-                                                   const std::optional<Error>& error) {
-            self->m_aivLoadingView->setHidden(true);
-            if (!text && error && PaidSend::mayHaveBeenTaken(*error)) {
-                // The send button stays off until the balance tells what became of the gift.
-                spend.settle(*error, [self, roomId, categoryId](const PaidSend::Settled& settled) {
-                    self->mallGiftSettled(settled, roomId, categoryId);
-                });
-                return;
-            }
-            if (!text) {
-                NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-                self->startAsyncRequestUserInfo();
-                std::string description = error ? error->description() : std::string();
-                if (description.find(kShortOfCoins) != std::string::npos) {
-                    self->showLowBalanceAlert();
-                } else {
-                    self->showMessage(serviceFailureText(error));
-                }
-                return;
-            }
-            if (!succeeded(text)) {
-                NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-                return;
-            }
-            refreshBalanceAfterSpend();
-            self->mallGiftSent(roomId, categoryId);
-        });
+    const PaidSend::Request request{
+        HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
+        double(m_sendGiftTotalPrice), paid_send_echo::gift(giftId, count)};
+    const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
+        self->m_aivLoadingView->setHidden(update.kind != PaidSend::Update::Confirming);
+        if (update.kind == PaidSend::Update::Answered)
+            return self->mallGiftAnswered(update.reply, update.error, roomId, categoryId);
+        self->mallGiftSettled(update, roomId, categoryId);
+    });
+    if (!sent) {
+        m_aivLoadingView->setHidden(true);
+        showMessage(PaidSend::kStillSettling);
+        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+    }
 }
 
-void GiftScrollView::mallGiftSettled(const PaidSend::Settled& settled, const std::string& roomId, int categoryId)
+void GiftScrollView::mallGiftAnswered(const std::optional<std::string>& text, const std::optional<Error>& error,
+                                      const std::string& roomId, int categoryId)
+{
+    if (!text) {
+        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+        startAsyncRequestUserInfo();
+        std::string description = error ? error->description() : std::string();
+        if (description.find(kShortOfCoins) != std::string::npos)
+            showLowBalanceAlert();
+        else
+            showMessage(serviceFailureText(error));
+        return;
+    }
+    if (!succeeded(text)) {
+        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+        return;
+    }
+    mallGiftSent(roomId, categoryId);
+}
+
+// The send button stays off while the balance is watched; the news goes over the room, since the
+// panel may have closed meanwhile.
+void GiftScrollView::mallGiftSettled(const PaidSend::Update& update, const std::string& roomId, int categoryId)
 {
     if (auto d = delegate())
         d->updateCoin();
-    if (settled.outcome == PaidSend::Outcome::Taken) {
-        // Over the room, since the panel closes as after any send.
-        if (auto w = window())
-            LMProgressHUD::showMessage(settled.message, *w, {});
+    if (update.kind != PaidSend::Update::Withdrawn)
+        LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
+    if (update.kind == PaidSend::Update::Taken)
         mallGiftSent(roomId, categoryId);
-        return;
-    }
-    showMessage(settled.message);
-    if (settled.mayResend())
+    else if (update.kind != PaidSend::Update::Confirming)
         NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
 }
 
@@ -166,7 +163,8 @@ void GiftScrollView::sendSucceeded(const std::string& roomId, int categoryId)
 void GiftScrollView::startAsyncRequestLuckyBox(const std::string& roomId)
 {
     AppHttpRequest::httpPostRequestWithBlock(this, "", HttpRequestMethod::packageOpenLuckyBox(roomId),
-                                             [self = self()](const std::optional<std::string>&, const std::optional<Error>&) {
+                                             [self = self()](const std::optional<std::string>& text, const std::optional<Error>&) {
+                                                 countLuckyBoxPrize(text);
                                                  if (auto d = self->delegate())
                                                      d->dismissView();
                                              });

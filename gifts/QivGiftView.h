@@ -2,6 +2,7 @@
 #include "gifts/MyGiftInfo.h"
 #include "gifts/QivGiftItemView.h"
 #include "gifts/QivGiftViewDelegate.h"
+#include "platform/foundation/Error.h"
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -58,6 +59,8 @@ public:
     // `price` is what the send costs, all of the count.
     void startAsyncRequestSendMallGift(int giftId, int num, const std::optional<std::string>& receiver,
                                        const std::optional<std::string>& roomId, int categoryId, double price);
+    void mallGiftAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error,
+                          const std::optional<std::string>& roomId, int categoryId);
     void startAsyncRequestLuckyBox(const std::optional<std::string>& roomId);
     void startAsyncRequestUserInfo();
 

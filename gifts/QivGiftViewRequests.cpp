@@ -1,6 +1,7 @@
 #include "gifts/QivGiftView.h"
 
 #include "gifts/LowBalanceAlert.h"
+#include "gifts/LuckyBoxPrize.h"
 #include "gifts/ServiceFailureText.h"
 #include "service/UserInfoRefresh.h"
 #include "platform/foundation/TextNumbers.h"
@@ -10,6 +11,7 @@
 #include "service/JsonRead.h"
 #include "service/LiveInfo.h"
 #include "service/PaidSend.h"
+#include "service/PaidSendEcho.h"
 #include "service/UserInfo.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/LoadingView.h"
@@ -79,8 +81,8 @@ void QivGiftView::sendGift()
     }
     if (superview())
         m_sentFrom = superview()->weak_from_this();
-    // The panel closes at once, so a send whose answer was lost holds the next one back here.
-    if (PaidSend::anySettling()) {
+    // The panel closes at once, so a send that is out holds the next one back here.
+    if (PaidSend::busy()) {
         showSendMessage(PaidSend::kStillSettling);
         return;
     }
@@ -93,7 +95,7 @@ void QivGiftView::sendGift()
 void QivGiftView::showSendMessage(const std::string& text)
 {
     if (auto host = m_sentFrom.lock())
-        LMProgressHUD::showMessage(text, *host, {});
+        LMProgressHUD::showMessageWhereSeen(text, *host, {});
 }
 
 void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::optional<std::string>& receiver,
@@ -104,39 +106,42 @@ void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::
         showSendMessage(kQivNoNetwork);
         return;
     }
-    const PaidSend spend(price);
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "MServices.php", HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), num, roomId, false),
-        [self = self(), roomId, categoryId, spend](const std::optional<std::string>& text,
-                                                   const std::optional<Error>& error) {
-            if (!text && error && PaidSend::mayHaveBeenTaken(*error)) {
-                spend.settle(*error, [self, roomId, categoryId](const PaidSend::Settled& settled) {
-                    self->updateCoin();
-                    self->showSendMessage(settled.message);
-                    if (settled.outcome == PaidSend::Outcome::Taken && categoryId == kLuckyBoxCategory)
-                        self->startAsyncRequestLuckyBox(roomId);
-                });
-                return;
-            }
-            if (!text) {
-                self->showSendMessage(serviceFailureText(error));
-                self->startAsyncRequestUserInfo();
-                return;
-            }
-            auto reply = jsonParse(*text);
-            if (!reply || !reply->is_object() || jsonInt(*reply, "status") != 1)
-                return;
-            self->startAsyncRequestUserInfo();
-            self->showSendMessage("赠送成功!");
-            if (categoryId == kLuckyBoxCategory)
-                self->startAsyncRequestLuckyBox(roomId);
-        });
+    const PaidSend::Request request{
+        HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), num, roomId, false), price,
+        paid_send_echo::gift(giftId, num)};
+    PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
+        if (update.kind == PaidSend::Update::Answered)
+            return self->mallGiftAnswered(update.reply, update.error, roomId, categoryId);
+        if (update.kind == PaidSend::Update::Withdrawn)
+            return;
+        self->updateCoin();
+        self->showSendMessage(update.message);
+        if (update.kind == PaidSend::Update::Taken && categoryId == kLuckyBoxCategory)
+            self->startAsyncRequestLuckyBox(roomId);
+    });
+}
+
+void QivGiftView::mallGiftAnswered(const std::optional<std::string>& text, const std::optional<Error>& error,
+                                   const std::optional<std::string>& roomId, int categoryId)
+{
+    if (!text) {
+        showSendMessage(serviceFailureText(error));
+        startAsyncRequestUserInfo();
+        return;
+    }
+    auto reply = jsonParse(*text);
+    if (!reply || !reply->is_object() || jsonInt(*reply, "status") != 1)
+        return;
+    startAsyncRequestUserInfo();
+    showSendMessage("赠送成功!");
+    if (categoryId == kLuckyBoxCategory)
+        startAsyncRequestLuckyBox(roomId);
 }
 
 void QivGiftView::startAsyncRequestLuckyBox(const std::optional<std::string>& roomId)
 {
     AppHttpRequest::httpPostRequestWithBlock(this, "MServices.php", HttpRequestMethod::packageOpenLuckyBox(roomId),
-                                             [](const std::optional<std::string>&, const std::optional<Error>&) {});
+                                             [](const std::optional<std::string>& text, const std::optional<Error>&) { countLuckyBoxPrize(text); });
 }
 
 void QivGiftView::startAsyncRequestUserInfo()

@@ -16,7 +16,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/PaidSend.h"
-#include "service/UserInfoRefresh.h"
+#include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/StarIsLive.h"
 #include "stats/RADOzozu.h"
 
@@ -203,52 +203,62 @@ void VodWishView::startAsyncRequestChooseSong()
         isRequestData = false;
         return;
     }
-    if (PaidSend::anySettling()) {
-        showMessage(PaidSend::kStillSettling);
-        isRequestData = false;
-        return;
-    }
     const RequestedSong song = requestedSong(m_curItem);
     const std::string wish = trimWhitespaceAndNewlines(m_msgTextView->text());
-    const PaidSend spend(vodSongPrice);
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "",
+    const PaidSend::Request request{
         HttpRequestMethod::packageChooseSong(curStarItem.userId, song.songName, song.hash, wish, song.singerName),
-        [self = self(), spend](const std::optional<std::string>& text, const std::optional<Error>& error) {
-            if (!text && error && PaidSend::mayHaveBeenTaken(*error)) {
-                // The dialog takes no second request until the balance tells what became of this one.
-                spend.settle(*error, [self](const PaidSend::Settled& settled) {
-                    self->hideAivLoadingView();
-                    if (settled.outcome == PaidSend::Outcome::Taken)
-                        return self->songChosen(settled.message);
-                    self->isRequestData = !settled.mayResend();
-                    self->showMessage(settled.message);
-                });
-                return;
-            }
-            self->isRequestData = false;
-            self->hideAivLoadingView();
-            if (!text) {
-                const std::string failure = serviceFailureText(error);
-                self->showMessage(failure == "你当前星币不足。" ? "您的星币不足，请先充值" : failure);
-                refreshBalanceAfterSpend(); // refused for want of coins: the balance is stale
-                return;
-            }
-            auto reply = jsonParse(*text);
-            if (!reply || !reply->is_object() || jsonInt(*reply, "status") != 1) {
-                self->showMessage("点歌失败,请重试");
-                return;
-            }
-            refreshBalanceAfterSpend();
-            self->songChosen("点歌成功");
-        });
+        vodSongPrice, {}};
+    // The dialog takes no second request until this one is answered or settled.
+    if (!PaidSend::send(request, [self = self()](const PaidSend::Update& update) { self->songRequestUpdated(update); })) {
+        isRequestData = false;
+        showMessage(PaidSend::kStillSettling);
+    }
+}
+
+void VodWishView::songRequestUpdated(const PaidSend::Update& update)
+{
+    using Update = PaidSend::Update;
+    hideAivLoadingView();
+    isRequestData = update.kind == Update::Confirming;
+    switch (update.kind) {
+    case Update::Answered:
+        return songAnswered(update.reply, update.error);
+    case Update::Taken:
+        return songChosen(update.message);
+    case Update::Withdrawn:
+        return;
+    case Update::Confirming:
+        showAivLoadingViewWithText(PaidSend::kConfirming);
+        bringAivLoadingViewToFront();
+        break;
+    default:
+        break;
+    }
+    LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
+}
+
+void VodWishView::songAnswered(const std::optional<std::string>& text, const std::optional<Error>& error)
+{
+    if (!text) {
+        const std::string failure = serviceFailureText(error);
+        showMessage(failure == "你当前星币不足。" ? "您的星币不足，请先充值" : failure);
+        return;
+    }
+    auto reply = jsonParse(*text);
+    if (!reply || !reply->is_object() || jsonInt(*reply, "status") != 1) {
+        showMessage("点歌失败,请重试");
+        return;
+    }
+    songChosen("点歌成功");
 }
 
 void VodWishView::songChosen(const std::string& message)
 {
-    isRequestData = false;
     RADOzozu::postEvent("liveroom_vod", vodSongPrice);
-    showMessage(message, 0, self());
+    if (window())
+        showMessage(message, 0, self());
+    else
+        LMProgressHUD::showMessageWhereSeen(message, *this, self());
 }
 
 void VodWishView::hudWasHidden(ProgressHUD*)

@@ -6,6 +6,8 @@
 #include "service/ClientConfig.h"
 #include "service/JsonRead.h"
 #include "service/LiveInfo.h"
+#include "service/PaidSend.h"
+#include "service/PaidSendEcho.h"
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
 
@@ -41,6 +43,14 @@ bool isVipSender(const json& message)
     return vip && jsonInt(*vip, "v") > 0;
 }
 
+// A paid line of the user's own, which tells a send whose answer was lost that it went through.
+void heardFromUser(const std::string& senderId, const std::string& echo)
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (user.isLogin && !senderId.empty() && senderId == user.userId)
+        PaidSend::heardInRoom(echo);
+}
+
 } // namespace
 
 void LiveViewController::loadWebChatMessage(bool isPublic, const json& message)
@@ -69,6 +79,7 @@ void LiveViewController::handleGetBroadcast(const json& message)
     broadcast.starNickName = jsonTextOr(*data, "starNickName");
     broadcast.userId = jsonTextOr(*data, "userId");
     broadcast.content = jsonTextOr(*data, "content");
+    heardFromUser(broadcast.userId, paid_send_echo::broadcast(broadcast.content));
     withViews([&](LiveRoomViews& views) { views.appendSystemMessage(broadcast); });
 }
 
@@ -96,8 +107,12 @@ void LiveViewController::handleGetChatMsg(const json& message)
 void LiveViewController::handleGetGift(const json& message)
 {
     loadWebChatMessage(true, message);
-    if (const json* content = contentOf(message))
-        withViews([&](LiveRoomViews& views) { views.appendGiftMessage(*content); });
+    const json* content = contentOf(message);
+    if (!content)
+        return;
+    heardFromUser(jsonTextOr(*content, "senderid"),
+                  paid_send_echo::gift(jsonInt(*content, "giftid"), jsonInt(*content, "num")));
+    withViews([&](LiveRoomViews& views) { views.appendGiftMessage(*content); });
 }
 
 void LiveViewController::handleGetGlobalGift(const json& message)
@@ -131,6 +146,7 @@ void LiveViewController::handleGetFlyScreen(const json& message)
     fly.content = jsonTextOr(*content, "content");
     fly.userLogo = jsonTextOr(*content, "userlogo");
     fly.isVipUser = isVipSender(message);
+    heardFromUser(fly.userId, paid_send_echo::flyScreen(fly.content));
     withViews([&](LiveRoomViews& views) {
         if (fly.isVipUser && !fly.userLogo.empty())
             views.prefetchImage(fly.userLogo);
@@ -141,6 +157,9 @@ void LiveViewController::handleGetFlyScreen(const json& message)
 void LiveViewController::handleGetRushSeat(const json& message)
 {
     loadWebChatMessage(true, message);
+    if (const json* content = contentOf(message))
+        heardFromUser(jsonTextOr(*content, "robuserid"),
+                      paid_send_echo::seat(jsonInt(*content, "seatid"), jsonInt(*content, "cost")));
     withViews([&](LiveRoomViews& views) { views.updateRushSeat(message); });
 }
 

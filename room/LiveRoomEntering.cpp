@@ -10,6 +10,7 @@
 #include "service/JsonRead.h"
 #include "service/LiveInfo.h"
 #include "service/SocketRequestMethod.h"
+#include "service/PaidSend.h"
 #include "service/UserInfo.h"
 
 #include <nlohmann/json.hpp>
@@ -113,6 +114,8 @@ void LiveViewController::connectHost(const std::string& host, int port)
 
 std::vector<uint8_t> LiveViewController::chatSessionEnterPacket()
 {
+    // Entered, the room shows the user's own paid lines, which tell a lost send that it went.
+    PaidSend::setRoomListens(true);
     const auto& user = UserInfo::sharedInstance();
     const auto& live = m_curLiveInfo;
     if (user.isLogin)
@@ -158,5 +161,6 @@ void LiveViewController::chatSessionDidWrite(long tag)
 
 void LiveViewController::chatSessionNetworkLost()
 {
+    PaidSend::setRoomListens(false);
     NetworkUnconnect(kNetworkLostText);
 }

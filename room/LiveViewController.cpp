@@ -14,6 +14,7 @@
 #include "room/votes/VoteNotifications.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/LiveInfo.h"
+#include "service/PaidSend.h"
 #include "service/UserInfo.h"
 #include "shell/ui/LMProgressHUD.h"
 
@@ -46,6 +47,7 @@ LiveViewController::LiveViewController(StarInfo item)
 LiveViewController::~LiveViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    PaidSend::setRoomListens(false);
     // Dropping the session writes the leave line and closes after it, within the socket's bound.
     m_clientSocket.reset();
     releaseLiveInfo();

@@ -90,8 +90,8 @@ private:
     void setText(const std::string& text);
     void moveEmojiBoard(bool up);
     void sendFinished(const std::optional<std::string>& reply, const std::optional<lumora::Error>& error);
-    // A send whose answer was lost, once the balance told what became of it.
-    void sendSettled(const PaidSend::Settled& settled);
+    // What became of the send: its answer, or what the balance told of a lost one.
+    void sendUpdated(const PaidSend::Update& update);
     void postSentEvent();
     void showRechargeAlert();
 

@@ -8,7 +8,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/PaidSend.h"
-#include "service/UserInfoRefresh.h"
+#include "service/PaidSendEcho.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "stats/RADOzozu.h"
 
@@ -33,32 +33,53 @@ void OptionSendViewController::clickSendBtn(UIButton*)
         showMessage("网络不可用，请检查！");
         return;
     }
-    if (PaidSend::anySettling()) {
-        showMessage(PaidSend::kStillSettling);
-        return;
-    }
-    const Parameters call = vcType == BroadcastType ? HttpRequestMethod::packageAddRoomBroadcast(_startId, content)
-                                                    : HttpRequestMethod::packageFlyScreen(_startId, _roomId, content);
+    const bool broadcast = vcType == BroadcastType;
+    const Parameters call = broadcast ? HttpRequestMethod::packageAddRoomBroadcast(_startId, content)
+                                      : HttpRequestMethod::packageFlyScreen(_startId, _roomId, content);
+    const std::string echo = broadcast ? paid_send_echo::broadcast(content) : paid_send_echo::flyScreen(content);
     // Off until the answer, or what became of a lost one, is known.
     _sendBtn->setEnabled(false);
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "", call,
-        [self = self(), spend = PaidSend(price())](const std::optional<std::string>& reply,
-                                                   const std::optional<Error>& error) {
-            if (!reply && error && PaidSend::mayHaveBeenTaken(*error)) {
-                spend.settle(*error, [self](const PaidSend::Settled& settled) { self->sendSettled(settled); });
-                return;
-            }
-            self->_sendBtn->setEnabled(true);
-            self->sendFinished(reply, error);
-        });
+    if (!PaidSend::send({call, double(price()), echo}, [self = self()](const PaidSend::Update& update) { self->sendUpdated(update); })) {
+        _sendBtn->setEnabled(true);
+        hideAivLoadingView();
+        showMessage(PaidSend::kStillSettling);
+    }
+}
+
+void OptionSendViewController::sendUpdated(const PaidSend::Update& update)
+{
+    using Update = PaidSend::Update;
+    if (update.kind != Update::Confirming)
+        _sendBtn->setEnabled(update.kind != Update::Taken);
+    switch (update.kind) {
+    case Update::Answered:
+        return sendFinished(update.reply, update.error);
+    case Update::Taken:
+        // As after a send answered: the text is gone and the screen closes, once the user has read why.
+        hideAivLoadingView();
+        setText("");
+        postSentEvent();
+        LMProgressHUD::showMessageWhereSeen(update.message, *view(), std::static_pointer_cast<ProgressHUDDelegate>(self()));
+        return;
+    case Update::Confirming:
+        showAivLoadingViewWithText(PaidSend::kConfirming);
+        LMProgressHUD::showMessageWhereSeen(update.message, *view(), {});
+        return;
+    case Update::NotTaken:
+    case Update::Unknown:
+        hideAivLoadingView();
+        LMProgressHUD::showMessageWhereSeen(update.message, *view(), {});
+        return;
+    case Update::Withdrawn:
+        hideAivLoadingView();
+        return;
+    }
 }
 
 void OptionSendViewController::sendFinished(const std::optional<std::string>& reply, const std::optional<Error>& error)
 {
     hideAivLoadingView();
     if (!reply) {
-        refreshBalanceAfterSpend(); // refused for want of coins: the balance is stale
         const std::string description = error ? error->description() : std::string();
         if (description.empty())
             showMessage("网络连接超时！");
@@ -75,23 +96,8 @@ void OptionSendViewController::sendFinished(const std::optional<std::string>& re
         showMessage("发送失败，请重试!");
         return;
     }
-    refreshBalanceAfterSpend();
     postSentEvent();
     dismissViewControllerAnimated(true);
-}
-
-void OptionSendViewController::sendSettled(const PaidSend::Settled& settled)
-{
-    hideAivLoadingView();
-    if (settled.outcome != PaidSend::Outcome::Taken) {
-        _sendBtn->setEnabled(settled.mayResend());
-        showMessage(settled.message);
-        return;
-    }
-    // As after a send answered: the text is gone and the screen closes, once the user has read why.
-    setText("");
-    postSentEvent();
-    LMProgressHUD::showMessage(settled.message, *view(), 0, std::static_pointer_cast<ProgressHUDDelegate>(self()));
 }
 
 void OptionSendViewController::hudWasHidden(ProgressHUD*) { dismissViewControllerAnimated(true); }

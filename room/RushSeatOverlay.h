@@ -145,6 +145,5 @@ private:
     StarInfo m_curItem;
     bool m_isLiving = false;
     int32_t m_currentSeatId = 0;
-    bool m_bidding = false; // a bid is out, or what became of a lost one is not known yet
     std::shared_ptr<lumora::UIView> m_container;
 };

@@ -9,7 +9,8 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/PaidSend.h"
-#include "service/UserInfoRefresh.h"
+#include "service/PaidSendEcho.h"
+#include "shell/ui/LMProgressHUD.h"
 
 #include <nlohmann/json.hpp>
 
@@ -151,8 +152,6 @@ void RushSeatOverlay::actionConfirmTickets(UIButton*)
         field->setText(std::to_string(check.tickets));
         return;
     case Check::Bid:
-        if (m_bidding)
-            return; // until the last bid's answer, or what became of it, is known
         startAsyncRequestRushSeat(m_currentSeatId, check.tickets * rush_seat_tickets::kCoinsPerTicket);
         return;
     }
@@ -160,35 +159,31 @@ void RushSeatOverlay::actionConfirmTickets(UIButton*)
 
 void RushSeatOverlay::startAsyncRequestRushSeat(int32_t seatId, uint32_t cost)
 {
-    if (PaidSend::anySettling()) {
+    const PaidSend::Request bid{HttpRequestMethod::packageRobSeat(m_curItem.roomId, std::to_string(seatId), cost),
+                                double(cost), paid_send_echo::seat(seatId, cost)};
+    const bool sent = PaidSend::send(bid, [overlay = std::static_pointer_cast<RushSeatOverlay>(shared_from_this()),
+                                           cost](const PaidSend::Update& update) {
+        switch (update.kind) {
+        case PaidSend::Update::Answered:
+            return overlay->bidAnswered(update.reply, update.error, cost);
+        case PaidSend::Update::Taken:
+            LMProgressHUD::showMessageWhereSeen(update.message, *overlay, {});
+            return overlay->bidTaken(cost);
+        case PaidSend::Update::Withdrawn:
+            return;
+        default:
+            LMProgressHUD::showMessageWhereSeen(update.message, *overlay, {});
+            return;
+        }
+    });
+    if (!sent)
         showMessage(PaidSend::kStillSettling);
-        return;
-    }
-    m_bidding = true;
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "", HttpRequestMethod::packageRobSeat(m_curItem.roomId, std::to_string(seatId), cost),
-        [overlay = std::static_pointer_cast<RushSeatOverlay>(shared_from_this()), cost, spend = PaidSend(cost)](
-            const std::optional<std::string>& text, const std::optional<Error>& error) {
-            if (!text && error && PaidSend::mayHaveBeenTaken(*error)) {
-                spend.settle(*error, [overlay, cost](const PaidSend::Settled& settled) {
-                    overlay->showMessage(settled.message);
-                    overlay->m_bidding = !settled.mayResend();
-                    if (settled.outcome == PaidSend::Outcome::Taken)
-                        overlay->bidTaken(cost);
-                });
-                return;
-            }
-            overlay->m_bidding = false;
-            overlay->bidAnswered(text, error, cost);
-        });
 }
 
 void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const std::optional<Error>& error,
                                   uint32_t coins)
 {
     if (error) {
-        // Refused for want of coins, or refused otherwise: the balance may be stale either way.
-        refreshBalanceAfterSpend();
         if (error->description() != kShortOfCoins) {
             showMessage(serviceFailureText(error));
             return;
@@ -202,12 +197,10 @@ void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const 
         return;
     }
     auto reply = text ? jsonParse(*text) : std::nullopt;
-    if (reply && reply->is_object() && jsonInt(*reply, "status") == 1) {
-        refreshBalanceAfterSpend();
+    if (reply && reply->is_object() && jsonInt(*reply, "status") == 1)
         bidTaken(coins);
-    } else {
+    else
         dismissCenterView();
-    }
 }
 
 void RushSeatOverlay::bidTaken(uint32_t coins)

@@ -70,6 +70,16 @@ void AppHttpRequest::httpPostRequestWithBlock(Owner owner, std::string_view tag,
         envelopeReply(std::string(tag), requestName(kServicePath, para), std::move(completion), std::nullopt));
 }
 
+void AppHttpRequest::httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
+                                              std::chrono::milliseconds limit, Completion completion)
+{
+    auto& client = LumoraAppHttpClient::sharedClient();
+    lumora::HttpRequest request = client.requestWithMethod("POST", kServicePath, para);
+    request.timeout = limit;
+    client.enqueue(owner, std::move(request),
+                   envelopeReply(std::string(tag), requestName(kServicePath, para), std::move(completion), std::nullopt));
+}
+
 void AppHttpRequest::httpGetRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                              Completion completion)
 {

@@ -1,45 +1,227 @@
 #include "service/PaidSend.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/net/ErrorTexts.h"
+#include "platform/ui/UIAlertView.h"
+#include "service/AppHttpRequest.h"
+#include "service/BalanceReadings.h"
+#include "service/LumoraAppHttpClient.h"
+#include "service/PaidSendWatch.h"
 #include "service/ServiceReply.h"
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
-
-#include <cmath>
 
 using namespace lumora;
 
 namespace {
 
-int g_settling = 0;
+using Update = PaidSend::Update;
 
-// Coins are whole, but the record carries them as decimals.
-bool sameCoins(double a, double b) { return std::fabs(a - b) < 0.005; }
+// Asks whether a send after one whose outcome is unknown should go.
+class SecondSendWarning : public UIAlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex) override;
+};
 
-std::string messageFor(PaidSend::Outcome outcome, const Error& error)
+// The send that is out, from the moment a screen asks for it until it is settled.
+struct Out {
+    uint64_t generation;
+    PaidSend::Request request;
+    PaidSend::Listener listener;
+    double baseline = 0;
+    Clock::TimePoint sentAt;
+    bool echoHeard = false;
+    std::optional<Error> failure;
+    std::optional<PaidSendWatch> watch;
+    std::optional<double> shownCoins; // the balance the last Confirming showed
+};
+
+struct State {
+    std::optional<Out> out;
+    uint64_t generation = 0;
+    bool warningOwed = false; // the last outcome was unknown
+    bool roomListens = false;
+    std::shared_ptr<SecondSendWarning> warning = std::make_shared<SecondSendWarning>();
+};
+
+State& state()
 {
-    const std::string failure = failureWithoutAdvice(error.description());
-    switch (outcome) {
-    case PaidSend::Outcome::Taken:
-        return failure + "，但已发送成功";
-    case PaidSend::Outcome::NotTaken:
-        return failure + "，未发送，可以放心重新发送";
-    case PaidSend::Outcome::Unknown:
-        return failure + "，发送结果未知，当前星币余额：" + stringWithFormat("%0.2f", UserInfo::sharedInstance().coin);
-    case PaidSend::Outcome::Unread:
-        break;
+    static State s;
+    return s;
+}
+
+// Every request of the owner is its own, so that no screen that closes cancels one.
+const char kOwnerTag = 0;
+const void* const kOwner = &kOwnerTag;
+
+Out* current(uint64_t generation)
+{
+    auto& out = state().out;
+    return out && out->generation == generation ? &*out : nullptr;
+}
+
+std::string coinsText(double coins) { return stringWithFormat("%0.2f", coins); }
+
+void finish(Update update)
+{
+    auto& s = state();
+    PaidSend::Listener listener = std::move(s.out->listener);
+    s.out.reset();
+    BalanceReadings::setListener({});
+    RunLoop::main().cancelPerforms(kOwner);
+    if (listener)
+        listener(update);
+}
+
+Update afterLoss(Update::Kind kind, const std::string& what)
+{
+    const Out& out = *state().out;
+    return {kind, std::nullopt, out.failure, failureWithoutAdvice(out.failure->description()) + "，" + what};
+}
+
+void decide(uint64_t generation, bool ended)
+{
+    Out* out = current(generation);
+    if (!out || !out->watch)
+        return;
+    switch (out->watch->verdict(ended)) {
+    case PaidSendWatch::Verdict::Watching:
+        return;
+    case PaidSendWatch::Verdict::Taken:
+        BalanceReadings::changeKnown();
+        refreshBalanceAfterSpend();
+        return finish(afterLoss(Update::Taken, "但已发送成功"));
+    case PaidSendWatch::Verdict::NotTaken:
+        return finish(afterLoss(Update::NotTaken, "未发送，可以放心重新发送"));
+    case PaidSendWatch::Verdict::Unknown: {
+        state().warningOwed = true;
+        const auto coins = out->watch->latestCoins();
+        return finish(afterLoss(Update::Unknown, coins ? "发送结果未知，当前星币余额：" + coinsText(*coins)
+                                                       : "发送结果未知，请稍后在左侧菜单查看星币余额"));
     }
-    return failure + "，发送结果未知，请稍后在左侧菜单查看星币余额";
+    }
+}
+
+void tellConfirming(Out& out, double coins)
+{
+    if (out.shownCoins && *out.shownCoins == coins)
+        return;
+    out.shownCoins = coins;
+    out.listener(afterLoss(Update::Confirming, std::string(PaidSend::kConfirming) + "，当前星币余额：" + coinsText(coins)));
+}
+
+void reading(uint64_t generation, double coins, Clock::TimePoint asOf)
+{
+    Out* out = current(generation);
+    if (!out || !out->watch)
+        return;
+    out->watch->reading(coins, asOf);
+    decide(generation, out->watch->lastReadIn());
+    if ((out = current(generation)))
+        tellConfirming(*out, coins);
+}
+
+void watch(uint64_t generation, const Error& error)
+{
+    Out& out = *current(generation);
+    const Clock::TimePoint failedAt = Clock::now();
+    out.failure = error;
+    const bool echoExpected = state().roomListens && !out.request.echo.empty();
+    out.watch.emplace(out.baseline, out.request.price, out.sentAt, failedAt + std::end(PaidSend::kReadTimes)[-1],
+                      echoExpected);
+    if (out.echoHeard)
+        out.watch->echoHeard();
+    BalanceReadings::setListener(
+        [generation](double coins, Clock::TimePoint asOf) { reading(generation, coins, asOf); });
+    tellConfirming(out, UserInfo::sharedInstance().coin);
+    if (!current(generation))
+        return;
+    decide(generation, false);
+    for (const Clock::Duration after : PaidSend::kReadTimes)
+        RunLoop::main().performAfter(
+            after, kOwner, "read", [] { refreshUserInfo(kOwner, {}, {}, PaidSend::kReadLimit); }, RunLoopMode::Common);
+    // A read that hangs holds nothing longer than its limit.
+    RunLoop::main().performAfter(std::end(PaidSend::kReadTimes)[-1] + PaidSend::kReadLimit, kOwner, "end",
+                                 [generation] { decide(generation, true); }, RunLoopMode::Common);
+}
+
+void answered(uint64_t generation, const std::optional<std::string>& text, const std::optional<Error>& error)
+{
+    if (!current(generation))
+        return;
+    if (!text && error && PaidSend::mayHaveBeenTaken(*error))
+        return watch(generation, *error);
+    if (text || (error && ServiceReply::isRefusal(*error))) {
+        // Spent, or refused perhaps for want of coins: the cached balance is stale either way.
+        BalanceReadings::changeKnown();
+        refreshBalanceAfterSpend();
+    }
+    finish({Update::Answered, text, error, {}});
+}
+
+void leave(uint64_t generation)
+{
+    Out* out = current(generation);
+    if (!out)
+        return;
+    out->baseline = UserInfo::sharedInstance().coin;
+    out->sentAt = Clock::now();
+    AppHttpRequest::httpPostRequestWithBlock(
+        kOwner, "", out->request.call,
+        [generation](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            answered(generation, text, error);
+        });
+}
+
+// Sends once the cached balance is one the service gave after every change the client knows of.
+void leaveOnCurrentBalance(uint64_t generation)
+{
+    if (BalanceReadings::cachedIsCurrent())
+        return leave(generation);
+    refreshUserInfo(
+        kOwner, [generation] { leave(generation); },
+        [generation] {
+            if (current(generation))
+                finish({Update::Answered, std::nullopt,
+                        Error{"lumora.paidsend", 1, {{"description", "无法读取星币余额，未发送，请稍后重试"}}}, {}});
+        },
+        PaidSend::kReadLimit);
+}
+
+void SecondSendWarning::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
+{
+    auto& s = state();
+    if (!s.out)
+        return;
+    if (buttonIndex == 0)
+        return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
+    s.warningOwed = false;
+    leaveOnCurrentBalance(s.out->generation);
 }
 
 } // namespace
 
-PaidSend::PaidSend(double price)
-    : m_price(price)
-    , m_balanceBefore(UserInfo::sharedInstance().coin)
+bool PaidSend::send(Request request, Listener listener)
 {
+    auto& s = state();
+    if (s.out)
+        return false;
+    s.out.emplace();
+    s.out->generation = ++s.generation;
+    s.out->request = std::move(request);
+    s.out->listener = std::move(listener);
+    if (!s.warningOwed) {
+        leaveOnCurrentBalance(s.generation);
+        return true;
+    }
+    std::make_shared<UIAlertView>("上次发送的结果未知", "上次发送可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
+                                  s.warning, "取消", std::vector<std::string>{"仍然发送"})
+        ->show();
+    return true;
 }
+
+bool PaidSend::busy() { return state().out.has_value(); }
 
 bool PaidSend::mayHaveBeenTaken(const Error& error)
 {
@@ -53,26 +235,28 @@ bool PaidSend::mayHaveBeenTaken(const Error& error)
     return !unsent;
 }
 
-void PaidSend::settle(const Error& error, std::function<void(const Settled&)> settled) const
+void PaidSend::setRoomListens(bool listens) { state().roomListens = listens; }
+
+void PaidSend::heardInRoom(const std::string& echo)
 {
-    ++g_settling;
-    auto done = [error, settled = std::move(settled)](Outcome outcome) {
-        --g_settling;
-        settled(Settled{outcome, messageFor(outcome, error)});
-    };
-    refreshUserInfo(
-        &UserInfo::sharedInstance(),
-        [done, before = m_balanceBefore, price = m_price] {
-            // A free send leaves the balance as it was either way.
-            const double now = UserInfo::sharedInstance().coin;
-            if (price > 0 && sameCoins(now, before - price))
-                done(Outcome::Taken);
-            else if (price > 0 && sameCoins(now, before))
-                done(Outcome::NotTaken);
-            else
-                done(Outcome::Unknown);
-        },
-        [done] { done(Outcome::Unread); });
+    auto& out = state().out;
+    if (!out || echo.empty() || echo != out->request.echo)
+        return;
+    out->echoHeard = true;
+    if (out->watch) {
+        out->watch->echoHeard();
+        decide(out->generation, false);
+    }
 }
 
-bool PaidSend::anySettling() { return g_settling > 0; }
+void PaidSend::reset()
+{
+    auto& s = state();
+    LumoraAppHttpClient::sharedClient().cancel(kOwner);
+    RunLoop::main().cancelPerforms(kOwner);
+    s.out.reset();
+    s.warningOwed = false;
+    s.roomListens = false;
+    ++s.generation;
+    BalanceReadings::reset();
+}

@@ -1,44 +1,71 @@
 #pragma once
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Error.h"
+#include "platform/net/HttpClient.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
-// A request that spends the user's coins: a gift, a song, a seat bid, a paid message. When its
-// answer is lost the service may have taken it or not, and a user who sends again may pay
-// twice; so what became of it is learned from the balance, read again and set against the one
-// the send was made on. Main thread only.
+// The one owner of every request that spends the user's coins: a gift, a song, a seat bid, a
+// paid message. One is out at a time, from the moment it leaves until it is answered or what
+// became of it is settled. It is measured against a balance the service gave after every spend
+// and credit the client knows of, read first when the cached one is not. When its answer is
+// lost the service may have taken it, now or later, and a user who sends again may pay twice:
+// the balance is watched for a while, and "not sent" is said only when the request never left
+// or the balance stayed put over the whole watch. Screens keep their own words and what they do
+// after a send that went through. Main thread only.
 class PaidSend {
 public:
-    enum class Outcome {
-        Taken,    // the balance fell by the price: the send went through
-        NotTaken, // the balance stayed: nothing was spent, and sending again is safe
-        Unknown,  // the balance moved by another amount, which the message shows
-        Unread,   // the balance could not be read: the message says where to look later
+    struct Update {
+        enum Kind {
+            Answered,   // the service answered or refused, or the send never left: `reply` / `error`
+            Confirming, // the answer was lost and the balance is watched: no send is offered as safe
+            Taken,      // it went through: the screen does as after an answered send
+            NotTaken,   // nothing was spent: sending again is safe
+            Unknown,    // the balance cannot tell: a second send goes only once the user confirms
+            Withdrawn,  // the user kept the send back at the warning: nothing left
+        } kind;
+        std::optional<std::string> reply;
+        std::optional<lumora::Error> error;
+        std::string message; // for the kinds after a lost answer: what failed, then what became of the send
     };
-    struct Settled {
-        Outcome outcome;
-        std::string message; // what failed, then what became of the send
-        // Whether the screen may offer the send again: once the balance is known.
-        bool mayResend() const { return outcome != Outcome::Taken && outcome != Outcome::Unread; }
+    using Listener = std::function<void(const Update&)>;
+
+    struct Request {
+        lumora::Parameters call;
+        double price = 0;
+        // What the room shows of the send when it went through (PaidSend::echo), or "" for none.
+        std::string echo;
     };
 
-    // Notes the balance the send is made on, UserInfo's, and its price.
-    explicit PaidSend(double price);
+    // Sends the request and tells `listener` what became of it, unless another paid send is out:
+    // then nothing leaves and false comes back (the screen says kStillSettling).
+    static bool send(Request request, Listener listener);
+    static bool busy();
+    static constexpr const char* kStillSettling = "正在确认上次发送的结果，请稍候";
+    // What a screen keeps showing while the balance is watched.
+    static constexpr const char* kConfirming = "正在确认是否已发送";
 
     // Whether the service may have taken a send that failed so: not when it refused it (a
     // status and an error of its own), nor when no connection could be made.
     static bool mayHaveBeenTaken(const lumora::Error& error);
-    // Reads the user's record again (UserInfo is refreshed) and calls `settled` with what became
-    // of the send that failed with `error`, also when the record cannot be read. The request is
-    // the record's own, so the screen may close meanwhile.
-    void settle(const lumora::Error& error, std::function<void(const Settled&)> settled) const;
-    // Whether some send's outcome is still being learned; no paid send starts meanwhile.
-    static bool anySettling();
-    // What a send tried meanwhile is told.
-    static constexpr const char* kStillSettling = "正在确认上次发送的结果，请稍候";
 
-private:
-    double m_price;
-    double m_balanceBefore;
+    // The room the user is in says whether it shows the user's own paid lines, and tells each
+    // one it shows (its echo text). While a room listens, a send it would show counts as taken
+    // once its echo is heard, and a fall of the balance by the price alone does not tell it.
+    static void setRoomListens(bool listens);
+    static void heardInRoom(const std::string& echo);
+
+    // When the balance is read after a lost answer, counted from the failure: at once; 20 s on,
+    // twice the delay of a gateway that answers 500 and passes the send on 10 s later; and 60 s
+    // on, as long again as the client waits for an answer, for a service that takes the send
+    // after the client gave up. Each read gives up after kReadLimit, and the watch ends then.
+    static constexpr lumora::Clock::Duration kReadTimes[] = {std::chrono::seconds(0), std::chrono::seconds(20),
+                                                            std::chrono::seconds(60)};
+    static constexpr std::chrono::milliseconds kReadLimit{8000};
+
+    // Drops the send out, its watch and any warning owed (between tests).
+    static void reset();
 };

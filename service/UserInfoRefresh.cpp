@@ -1,5 +1,6 @@
 #include "service/UserInfoRefresh.h"
 
+#include "service/BalanceReadings.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
@@ -9,7 +10,8 @@
 
 using namespace lumora;
 
-void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed, std::function<void()> failed)
+void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed, std::function<void()> failed,
+                     std::optional<std::chrono::milliseconds> limit)
 {
     const UserInfo& user = UserInfo::sharedInstance();
     if (!user.isLogin) {
@@ -17,22 +19,26 @@ void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshe
             failed();
         return;
     }
-    AppHttpRequest::httpPostRequestWithBlock(
-        owner, "", HttpRequestMethod::packageGetUserInfo(user.userId),
-        [userId = user.userId, refreshed = std::move(refreshed),
-         failed = std::move(failed)](const std::optional<std::string>& text, const std::optional<Error>&) {
-            const UserInfo& now = UserInfo::sharedInstance();
-            auto reply = text ? jsonParse(*text) : std::nullopt;
-            const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
-            if (!now.isLogin || now.userId != userId || !data) {
-                if (failed)
-                    failed();
-                return;
-            }
-            HttpResponseParseMethod::fillUserInfo(*data);
-            if (refreshed)
-                refreshed();
-        });
+    auto completion = [userId = user.userId, ticket = BalanceReadings::readLeaving(), refreshed = std::move(refreshed),
+                       failed = std::move(failed)](const std::optional<std::string>& text, const std::optional<Error>&) {
+        const UserInfo& now = UserInfo::sharedInstance();
+        auto reply = text ? jsonParse(*text) : std::nullopt;
+        const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
+        if (!now.isLogin || now.userId != userId || !data) {
+            if (failed)
+                failed();
+            return;
+        }
+        HttpResponseParseMethod::fillUserInfo(*data);
+        BalanceReadings::readArrived(ticket, now.coin);
+        if (refreshed)
+            refreshed();
+    };
+    const Parameters call = HttpRequestMethod::packageGetUserInfo(user.userId);
+    if (limit)
+        AppHttpRequest::httpPostRequestWithBlock(owner, "", call, *limit, std::move(completion));
+    else
+        AppHttpRequest::httpPostRequestWithBlock(owner, "", call, std::move(completion));
 }
 
 void refreshBalanceAfterSpend()

@@ -1,15 +1,18 @@
 #pragma once
 #include "service/AppHttpRequest.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 // Asks the service for the logged-in user's record and copies it into UserInfo, the one balance
 // every screen reads (LUMORA_USERINFO_CHANGE is posted when the coins changed), then calls
 // `refreshed`. Nothing is asked for a visitor; a failed call, a reply without a `data` object
 // and a reply that comes after its user logged out or was replaced change nothing and call
-// `failed` (when given) in place of `refreshed`.
+// `failed` (when given) in place of `refreshed`. Every reading is told to BalanceReadings.
+// `limit`, when given, replaces the client's usual time-out.
 void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed,
-                     std::function<void()> failed = {});
+                     std::function<void()> failed = {}, std::optional<std::chrono::milliseconds> limit = {});
 
 // After a spend that the service confirmed, or refused for want of coins: the balance is asked
 // for again. The request is the user record's own, so the screen that spent may close at once.

@@ -1,5 +1,7 @@
 #include "shell/ui/LMProgressHUD.h"
 
+#include "platform/ui/UIWindow.h"
+
 using namespace lumora;
 
 std::shared_ptr<ProgressHUD> LMProgressHUD::showMessage(const std::string& text, UIView& parentView,
@@ -28,4 +30,12 @@ std::shared_ptr<ProgressHUD> LMProgressHUD::showMessage(const std::string& text,
     hud->setRemoveFromSuperViewOnHide(true);
     hud->hide(true, kMessageSeconds);
     return hud;
+}
+
+std::shared_ptr<ProgressHUD> LMProgressHUD::showMessageWhereSeen(const std::string& text, UIView& preferred,
+                                                                 std::weak_ptr<ProgressHUDDelegate> delegate)
+{
+    auto key = UIWindow::keyWindow();
+    UIView& parent = preferred.window() || !key ? preferred : *key;
+    return showMessage(text, parent, std::move(delegate));
 }

@@ -20,4 +20,8 @@ public:
     static std::shared_ptr<lumora::ProgressHUD> showMessage(const std::string& text, lumora::UIView& parentView,
                                                             double yOffset,
                                                             std::weak_ptr<lumora::ProgressHUDDelegate> delegate);
+    // The same over `preferred` while it is shown, else over the key window: wherever the user
+    // now is, for news that may come after the screen that asked for it has gone.
+    static std::shared_ptr<lumora::ProgressHUD> showMessageWhereSeen(const std::string& text, lumora::UIView& preferred,
+                                                                     std::weak_ptr<lumora::ProgressHUDDelegate> delegate);
 };

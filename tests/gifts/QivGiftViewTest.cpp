@@ -202,7 +202,10 @@ TEST_F(QivGiftViewTest, NoSecondSendWhileTheFirstOneIsSettled)
         return method != request.fields.end() && method->second == "MobileService.UserService.getUserInfo";
     });
     network.send([&] { uitest::tap(*uitest::findByText(*panel, "赠送")); });
-    ASSERT_TRUE(waitFor([] { return PaidSend::anySettling(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return hudOnRoom(failureWithoutAdvice(dropped.description) + "，正在确认是否已发送，当前星币余额：1000.00");
+    }));
+    RunLoop::main().runPending(); // the read at once leaves
     ASSERT_TRUE(held.waitUntilHeld(1));
     RunLoop::main().advance(seconds(1));
     auto again = open();

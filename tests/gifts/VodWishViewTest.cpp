@@ -164,10 +164,10 @@ TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
         {"coins short on the service's side", [&] { service.wallets().set(kViewer, 10); }, "您的星币不足，请先充值"},
         {"another refusal", [&] { service.setReply("MobileService.SongService.chooseSong", {{"status", 0}, {"errorcode", "主播已关闭点歌"}}); },
          "主播已关闭点歌"},
-        // The balance can't be read either: no second request is offered until it is.
+        // The balance can't be read either: no second request is offered while it is watched.
         {"a failure that leaves the outcome unknown",
          [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); },
-         "服务器出错（502），发送结果未知，请稍后在左侧菜单查看星币余额"},
+         "服务器出错（502），正在确认是否已发送，当前星币余额：1000.00"},
         {"no network", [&] { Reachability::setOverride(NetworkStatus::NotReachable); }, "网络不可用，请检查！"},
     };
     for (const auto& c : cases) {
@@ -176,10 +176,11 @@ TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
         dialog->actionCertain(nullptr);
         ASSERT_TRUE(waitFor([&] { return !toast(*dialog).empty(); })) << c.what;
         EXPECT_EQ(toast(*dialog), c.shown) << c.what;
-        EXPECT_EQ(dialog->isRequestData, c.shown.find("结果未知") != std::string::npos) << c.what;
+        EXPECT_EQ(dialog->isRequestData, c.shown.find("正在确认") != std::string::npos) << c.what;
         RunLoop::main().advance(std::chrono::milliseconds(2100));
         EXPECT_TRUE(dialog->superview()) << c.what;
         dialog->removeFromSuperview();
+        PaidSend::reset(); // each row alone: the failed one's watch is not waited for
         service.clearOverrides();
         service.wallets().set(kViewer, 1000);
         Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
@@ -199,12 +200,16 @@ TEST_F(VodWishViewTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
         UserInfo::sharedInstance().coin = 1000;
         auto dialog = openDialog(song());
         network.send([&] { dialog->actionCertain(nullptr); });
+        ASSERT_TRUE(waitFor([&] { return toast(*dialog).find("正在确认是否已发送") != std::string::npos; }));
+        EXPECT_TRUE(dialog->isRequestData) << "no second request while the balance is watched";
+        ASSERT_TRUE(watchToTheEnd(Clock::now()));
         ASSERT_TRUE(waitFor([&] { return !dialog->isRequestData && !toast(*dialog).empty(); }));
         EXPECT_EQ(toast(*dialog), failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
         EXPECT_EQ(UserInfo::sharedInstance().coin, 123);
         RunLoop::main().advance(std::chrono::milliseconds(2100));
         dialog->removeFromSuperview();
         recordCoins(1000);
+        PaidSend::reset(); // each row alone, with no warning owed for the last
     }
     EXPECT_EQ(calls("MobileService.SongService.chooseSong").size(), paidSendFaults().size());
 }

@@ -212,6 +212,8 @@ TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldWithTheBalanceR
                          {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
         UserInfo::sharedInstance().coin = 1000;
         network.send([&] { bid(*overlay, 2, "1"); });
+        ASSERT_TRUE(waitFor([&] { return shows(*overlay, failureWithoutAdvice(f.description) + "，正在确认是否已发送，当前星币余额：1000.00"); }));
+        ASSERT_TRUE(watchToTheEnd(Clock::now()));
         // Neither the price off nor the same: the outcome is not known, the balance is told.
         EXPECT_TRUE(waitFor([&] {
             return shows(*overlay, failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
@@ -221,6 +223,7 @@ TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldWithTheBalanceR
         overlay->actionCancelTickets(nullptr);
         RunLoop::main().advance(seconds(3));
         service.clearOverrides();
+        PaidSend::reset(); // each row alone, with no warning owed for the last
     }
 }
 

@@ -204,6 +204,9 @@ TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
             UserInfo::sharedInstance().coin = 1000;
             auto screen = present(type);
             network.send([&] { send(*screen, "你好"); });
+            ASSERT_TRUE(waitFor([&] { return shows(*screen, failureWithoutAdvice(f.description) + "，正在确认是否已发送，当前星币余额：1000.00"); }));
+            EXPECT_FALSE(screen->_sendBtn->isEnabled()) << "no send offered while the balance is watched";
+            ASSERT_TRUE(watchToTheEnd(Clock::now()));
             EXPECT_TRUE(waitFor([&] {
                 return shows(*screen, failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
             }));
@@ -215,6 +218,7 @@ TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
             room->dismissViewControllerAnimated(false);
             RunLoop::main().advance(seconds(1));
             service.clearOverrides();
+            PaidSend::reset(); // each row alone, with no warning owed for the last
         }
     }
 }

@@ -1,9 +1,11 @@
-// Every screen that spends coins, when the network loses the answer to its send: the screen
-// learns from the balance read again whether the service took the send, says so, and a user
-// who does what it says pays once, whether the service took the send or never saw it.
+// Every screen that spends coins, when the network loses the answer to its send: the balance is
+// watched for a while, the screen says what became of the send, and a user who does what it says
+// pays once, whether the service took the send at once, late, or never, and whether another
+// device spent meanwhile.
 #include "tests/gifts/GiftCacheFolder.h"
 #include "tests/gifts/ShowRoomHost.h"
 #include "tests/room/RushSeatFixture.h"
+#include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/PaidSendFaults.h"
 
 #include "gifts/GiftMallInfo.h"
@@ -28,6 +30,19 @@ constexpr long long kCoins = 2000;
 struct OpenScreen {
     std::function<void()> send;        // the user's tap on its send, as the first time
     std::function<bool()> offersSend;  // whether a tap could send again now
+    std::function<void()> next;        // a next send on the same screen, where it stays open after one
+};
+
+class PaidSendAgainTest;
+
+// The screens of the table, each with the method the proxy finds in its request, its price and
+// whether the room shows its sends.
+struct Screen {
+    const char* name;
+    const char* method;
+    long long price;
+    OpenScreen (PaidSendAgainTest::*open)();
+    bool echoed;
 };
 
 class PaidSendAgainTest : public RushSeatTest {
@@ -50,6 +65,56 @@ protected:
         LiveInfo::sharedInstance().clear();
         GiftMallInfo::sharedInstance().removeAll();
         RushSeatTest::TearDown();
+    }
+
+    void arrange(long long coins = kCoins)
+    {
+        service.clearRequests();
+        service.wallets().set(kViewer, coins);
+        UserInfo::sharedInstance().coin = double(coins); // as the login left it
+    }
+    OpenScreen open(const Screen& screen) { return (this->*screen.open)(); }
+    // The user sends again: on the same screen where it stays open, else on one opened anew.
+    void sendAgain(const Screen& screen, const OpenScreen& opened)
+    {
+        if (opened.offersSend())
+            return opened.send();
+        if (opened.next)
+            return opened.next();
+        RunLoop::main().advance(seconds(1)); // a closing screen has gone
+        open(screen).send();
+    }
+    // The requests of the screen's method the service received.
+    size_t sends(const Screen& screen) const
+    {
+        size_t found = 0;
+        for (const auto& request : service.requests())
+            found += fieldValue(request.fields, "mtd").find(screen.method) != std::string::npos;
+        return found;
+    }
+    bool told(const std::string& text) const { return messages().find(text) != std::string::npos; }
+    // Whether the service's wallet comes to have taken `coins`; polled, as a send the peer passes
+    // on late brings the client no event (bounded real time).
+    bool paid(long long coins)
+    {
+        const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (service.wallets().balance(kViewer) != kCoins - coins && std::chrono::steady_clock::now() < due)
+            RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
+        return service.wallets().balance(kViewer) == kCoins - coins;
+    }
+    void closeEverything()
+    {
+        EXPECT_TRUE(waitFor([] { return !PaidSend::busy(); })) << "the last send is answered";
+        RunLoop::main().advance(seconds(3)); // the messages go, closing screens close
+        for (const auto& shown : UIAlertView::visibleAlerts())
+            shown->removeFromSuperview();
+        if (roomScreen->presentedViewController())
+            roomScreen->dismissViewControllerAnimated(false);
+        for (const auto& view : std::vector(room->subviews()))
+            view->removeFromSuperview();
+        show->m_giftView = nullptr;
+        RunLoop::main().advance(seconds(1));
+        PaidSend::setRoomListens(false);
     }
 
     // Every HUD text shown in the window.
@@ -75,7 +140,8 @@ public: // the screens of the table, each opened as the room opens it
             if (gifts[i]->giftId == 101) // a rose, 1 coin
                 panel->giftScrollView().selectGiftByIndex(int(i));
         return {[panel] { uitest::tap(panel->sendGiftBtn()); },
-                [panel] { return inWindow(panel->sendGiftBtn()) && panel->sendGiftBtn().isUserInteractionEnabled(); }};
+                [panel] { return inWindow(panel->sendGiftBtn()) && panel->sendGiftBtn().isUserInteractionEnabled(); },
+                {}};
     }
     // The show room's panel closes at once on a send: each send opens it again.
     OpenScreen showRoomGiftPanel()
@@ -90,14 +156,15 @@ public: // the screens of the table, each opened as the room opens it
                     uitest::tap(*panel->giftItem(int(i)));
             uitest::tap(*uitest::findByText(*panel, "赠送"));
         };
-        return {sendOnce, [this] { return show->m_giftView && inWindow(*show->m_giftView); }};
+        return {sendOnce, [this] { return show->m_giftView && inWindow(*show->m_giftView); }, {}};
     }
     OpenScreen songWish()
     {
         StarInfo starOfRoom = star();
         auto dialog = VodWishView::showOver(*room, starOfRoom, std::string("晚风"), 500, {});
         return {[dialog] { dialog->actionCertain(nullptr); },
-                [dialog] { return inWindow(*dialog) && !dialog->isRequestData; }};
+                [dialog] { return inWindow(*dialog) && !dialog->isRequestData; },
+                {}};
     }
     OpenScreen seatBid()
     {
@@ -108,9 +175,11 @@ public: // the screens of the table, each opened as the room opens it
         EXPECT_TRUE(waitFor([&] { return !calls("MobileService.RoomService.getSeatInfo").empty(); }));
         settle();
         RunLoop::main().advance(seconds(0));
-        bid(*overlay, 2, "1");
+        uitest::tap(*overlay->m_bottomBarView()->viewWithTag(RushSeatOverlay::kSeatButtonTag + 2));
+        ticketField(*overlay).setText("1");
         return {[overlay] { overlay->actionConfirmTickets(nullptr); },
-                [overlay] { return overlay->m_containerView() && inWindow(*overlay->m_containerView()); }};
+                [overlay] { return overlay->m_containerView() && inWindow(*overlay->m_containerView()); },
+                [overlay] { bid(*overlay, 1, "1"); }};
     }
     OpenScreen broadcast() { return paidMessage(OptionSendViewController::BroadcastType); }
     OpenScreen flyScreen() { return paidMessage(OptionSendViewController::FlyScreenType); }
@@ -123,7 +192,8 @@ public: // the screens of the table, each opened as the room opens it
         screen->setRoomId(kRoom);
         uitest::type(*screen->_textView, "主播加油");
         return {[screen] { uitest::tap(*screen->_sendBtn); },
-                [screen] { return inWindow(*screen->_sendBtn) && screen->_sendBtn->isEnabled(); }};
+                [screen] { return inWindow(*screen->_sendBtn) && screen->_sendBtn->isEnabled(); },
+                {}};
     }
 
 protected:
@@ -132,59 +202,240 @@ protected:
     std::shared_ptr<ShowRoomHost> show;
 };
 
-TEST_F(PaidSendAgainTest, AUserWhoDoesWhatTheMessageSaysPaysOnce)
-{
-    struct Screen {
-        const char* name;
-        const char* method; // as the proxy finds it in the request
-        long long price;
-        OpenScreen (PaidSendAgainTest::*open)();
-    };
-    const Screen screens[] = {
-        {"the room's gift panel", "GiftService.sendGift", 1, &PaidSendAgainTest::giftPanel},
-        {"the show room's gift panel", "GiftService.sendGift", 10, &PaidSendAgainTest::showRoomGiftPanel},
-        {"the song request", "SongService.chooseSong", 500, &PaidSendAgainTest::songWish},
-        {"the seat bid", "RoomService.robSeat", 100, &PaidSendAgainTest::seatBid},
-        {"the broadcast", "addRoomBroadcast", 500, &PaidSendAgainTest::broadcast},
-        {"the fly screen", "flyScreen", 1000, &PaidSendAgainTest::flyScreen},
-    };
-    const std::string lost =
-        failureWithoutAdvice(networkErrorText(kURLErrorDomain, URLErrorNetworkConnectionLost));
-    for (const Screen& screen : screens) {
-        for (const PaidSendFault& f : lostAnswers()) {
-            SCOPED_TRACE(std::string(screen.name) + ", " + f.name);
-            const bool taken = f.fault.kind == testkit::DroppingProxy::Fault::Close;
-            service.clearRequests();
-            service.wallets().set(kViewer, kCoins);
-            UserInfo::sharedInstance().coin = double(kCoins); // as the login left it
-            FaultyNetwork network(service, screen.method, f);
-            OpenScreen open = (this->*screen.open)();
-            network.send(open.send);
+const Screen kScreens[] = {
+    {"the room's gift panel", "GiftService.sendGift", 1, &PaidSendAgainTest::giftPanel, true},
+    {"the show room's gift panel", "GiftService.sendGift", 10, &PaidSendAgainTest::showRoomGiftPanel, true},
+    {"the song request", "SongService.chooseSong", 500, &PaidSendAgainTest::songWish, false},
+    {"the seat bid", "RoomService.robSeat", 100, &PaidSendAgainTest::seatBid, false},
+    {"the broadcast", "addRoomBroadcast", 500, &PaidSendAgainTest::broadcast, true},
+    {"the fly screen", "flyScreen", 1000, &PaidSendAgainTest::flyScreen, true},
+};
 
-            const std::string told = lost + (taken ? "，但已发送成功" : "，未发送，可以放心重新发送");
-            EXPECT_TRUE(waitFor([&] { return messages().find(told) != std::string::npos; })) << messages();
-            RunLoop::main().advance(seconds(0.5)); // the message has faded in
-            const std::string picture = "paid-send-" + std::to_string(&screen - screens) + (taken ? "-taken" : "-unsent");
-            ViewRenderer::renderToPNG(*window, (cache.home().parent_path() / (picture + ".png")).string(), 1);
-            RunLoop::main().advance(seconds(2)); // the message has gone, and closing screens with it
-            if (taken) {
-                EXPECT_FALSE(open.offersSend()) << "left as after a send the service answered";
-            } else {
-                ASSERT_TRUE(open.offersSend() || screen.open == &PaidSendAgainTest::showRoomGiftPanel);
-                open.send();
-            }
-            EXPECT_TRUE(waitFor([&] { return service.wallets().balance(kViewer) == kCoins - screen.price; }));
-            settle();
-            EXPECT_EQ(service.wallets().balance(kViewer), kCoins - screen.price) << "paid once";
-            RunLoop::main().advance(seconds(3)); // the messages go, closing screens close
-            if (roomScreen->presentedViewController())
-                roomScreen->dismissViewControllerAnimated(false);
-            for (const auto& view : std::vector(room->subviews()))
-                view->removeFromSuperview();
+// Taken, then the answer lost: told as sent at once, the screen does as after an answered send,
+// and the next send goes (the seat board takes the next bid).
+TEST_F(PaidSendAgainTest, ASendTakenThenDroppedIsToldAsSentAndTheNextOneGoes)
+{
+    const PaidSendFault taken = lostAnswers()[0];
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        arrange();
+        OpenScreen opened = open(screen);
+        {
+            FaultyNetwork network(service, screen.method, taken);
+            network.send(opened.send);
+            EXPECT_TRUE(waitFor([&] { return told(failureWithoutAdvice(taken.description) + "，但已发送成功"); })) << messages();
+        }
+        RunLoop::main().advance(seconds(0.5)); // the message has faded in
+        const std::string picture = "paid-send-" + std::to_string(&screen - kScreens) + "-taken";
+        ViewRenderer::renderToPNG(*window, (cache.home().parent_path() / (picture + ".png")).string(), 1);
+        RunLoop::main().advance(seconds(2)); // the message has gone, and closing screens with it
+        EXPECT_FALSE(opened.offersSend()) << "left as after a send the service answered";
+        sendAgain(screen, opened);
+        EXPECT_TRUE(paid(2 * screen.price)) << "the next send went: " << service.wallets().balance(kViewer);
+        closeEverything();
+    }
+}
+
+// Lost before the service saw it: while the balance is watched the screen says so with the
+// balance and offers no send; only once it stayed put over the whole watch is the send told
+// unsent, and sending again pays once.
+TEST_F(PaidSendAgainTest, ASendNeverTakenIsToldUnsentOnlyAfterTheWatch)
+{
+    const PaidSendFault unsent = lostAnswers()[1];
+    const std::string failure = failureWithoutAdvice(unsent.description);
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        arrange();
+        OpenScreen opened = open(screen);
+        FaultyNetwork network(service, screen.method, unsent);
+        network.send(opened.send);
+        EXPECT_TRUE(waitFor([&] { return told(failure + "，正在确认是否已发送，当前星币余额：2000.00"); })) << messages();
+        const Clock::TimePoint failedAt = Clock::now();
+        RunLoop::main().advance(seconds(0.5));
+        const std::string picture = "paid-send-" + std::to_string(&screen - kScreens) + "-confirming";
+        ViewRenderer::renderToPNG(*window, (cache.home().parent_path() / (picture + ".png")).string(), 1);
+        RunLoop::main().advance(seconds(25));
+        settle();
+        EXPECT_FALSE(told("可以放心重新发送")) << "not yet: a late take may still show";
+        opened.send(); // a tap on the send, where the screen still shows it
+        settle();
+        EXPECT_EQ(sends(screen), 0u) << "nothing sent while the first is watched";
+        if (show->m_giftView) { // the show room's panel, opened for the tap, closes again
+            show->m_giftView->removeFromSuperview();
             show->m_giftView = nullptr;
-            RunLoop::main().advance(seconds(1));
+        }
+        watchToTheEnd(failedAt);
+        EXPECT_TRUE(waitFor([&] { return told(failure + "，未发送，可以放心重新发送"); })) << messages();
+        RunLoop::main().advance(seconds(2.5)); // the message has gone: the tap reaches the send
+        sendAgain(screen, opened);
+        EXPECT_TRUE(paid(screen.price)) << messages();
+        settle();
+        EXPECT_EQ(service.wallets().balance(kViewer), kCoins - screen.price) << "paid once";
+        closeEverything();
+    }
+}
+
+// The service takes the send after the balance read right after the failure: a gateway that
+// answered 500 at once, a service that takes it after the client gave up. The watch's later
+// read sees the fall, and the user is never told to send again.
+TEST_F(PaidSendAgainTest, ALateTakeIsToldAsSent)
+{
+    for (const Screen& screen : kScreens) {
+        for (const PaidSendFault& f : lateTakes()) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + f.name);
+            arrange();
+            OpenScreen opened = open(screen);
+            FaultyNetwork network(service, screen.method, f);
+            network.send(opened.send);
+            const std::string failure = failureWithoutAdvice(f.description);
+            ASSERT_TRUE(waitFor([&] { return told(failure + "，正在确认是否已发送"); })) << messages();
+            const Clock::TimePoint failedAt = Clock::now();
+            settle(); // the read at once: nothing spent yet
+            EXPECT_EQ(service.wallets().balance(kViewer), kCoins);
+            RunLoop::main().advance(seconds(10));
+            ASSERT_TRUE(paid(screen.price)) << "the peer passed the send on";
+            watchToTheEnd(failedAt);
+            EXPECT_TRUE(waitFor([&] { return told(failure + "，但已发送成功"); })) << messages();
+            EXPECT_FALSE(told("可以放心重新发送"));
+            EXPECT_EQ(service.wallets().balance(kViewer), kCoins - screen.price) << "paid once";
+            closeEverything();
         }
     }
+}
+
+// The same account spends on another device while the send is watched: at another price, and at
+// the same price where the room shows the user's sends (no echo came). The screen shows the
+// balance and says the outcome is unknown; a second send goes only once the user confirms the
+// warning that it may be charged twice.
+TEST_F(PaidSendAgainTest, AnotherDevicesSpendLeavesTheOutcomeUnknownAndASecondSendAsksFirst)
+{
+    const PaidSendFault unsent = lostAnswers()[1];
+    for (const Screen& screen : kScreens) {
+        for (const bool samePrice : {false, true}) {
+            if (samePrice && !screen.echoed)
+                continue; // without an echo nothing tells that spend from this one
+            SCOPED_TRACE(std::string(screen.name) + (samePrice ? ", the same price" : ", another price"));
+            arrange();
+            PaidSend::setRoomListens(samePrice);
+            OpenScreen opened = open(screen);
+            FaultyNetwork network(service, screen.method, unsent);
+            network.send(opened.send);
+            ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+            const Clock::TimePoint failedAt = Clock::now();
+            const long long elsewhere = samePrice ? screen.price : 221;
+            service.wallets().set(kViewer, kCoins - elsewhere);
+            watchToTheEnd(failedAt);
+            const std::string balance = std::to_string(kCoins - elsewhere) + ".00";
+            EXPECT_TRUE(waitFor([&] { return told("发送结果未知，当前星币余额：" + balance); })) << messages();
+            EXPECT_FALSE(told("已发送成功"));
+            EXPECT_FALSE(told("可以放心重新发送"));
+            RunLoop::main().advance(seconds(3));
+            sendAgain(screen, opened);
+            settle();
+            ASSERT_TRUE(alert()) << "the second send asks first";
+            EXPECT_EQ(alert()->title(), "上次发送的结果未知");
+            EXPECT_EQ(service.wallets().balance(kViewer), kCoins - elsewhere) << "nothing sent before the answer";
+            uitest::tap(*uitest::findByText(*alert(), "仍然发送"));
+            EXPECT_TRUE(paid(elsewhere + screen.price)) << "sent once confirmed";
+            closeEverything();
+        }
+    }
+}
+
+// A lucky box pays coins back after the cached balance was read: the next gift is measured
+// against a balance read after them, so a 掌声 taken and dropped is told as sent.
+TEST_F(PaidSendAgainTest, AStaleBalanceAfterALuckyBoxIsReadBeforeTheNextSend)
+{
+    arrange();
+    auto sendGift = [this](int giftId) {
+        auto panel = show->showGiftView();
+        ASSERT_TRUE(waitFor([&] { return !panel->giftList().empty(); }));
+        RunLoop::main().advance(seconds(0.5));
+        window->layoutIfNeeded();
+        bool found = false;
+        for (size_t i = 0; i < panel->giftList().size(); ++i)
+            if (panel->giftList()[i]->giftId == giftId) {
+                uitest::tap(*panel->giftItem(int(i)));
+                found = true;
+            }
+        ASSERT_TRUE(found) << giftId;
+        uitest::tap(*uitest::findByText(*panel, "赠送"));
+    };
+    {
+        // The box opens once the panel's own reads of the balance are in: they miss its prize.
+        HeldReplies opening(service, HeldReplies::first(HeldReplies::method("MobileService.GiftService.openLuckyBox")));
+        sendGift(1201); // 幸运宝箱, 100 coins, 10 back
+        ASSERT_TRUE(waitFor([&] { return told("赠送成功!"); }));
+        ASSERT_TRUE(opening.waitUntilHeld());
+        ASSERT_TRUE(opening.waitUntilOthersHandled());
+        EXPECT_EQ(UserInfo::sharedInstance().coin, 1900);
+        ASSERT_TRUE(opening.releaseAndWaitUntilHandled());
+    }
+    ASSERT_EQ(service.wallets().balance(kViewer), 1910);
+    RunLoop::main().advance(seconds(3));
+    FaultyNetwork network(service, "GiftService.sendGift", lostAnswers()[0]);
+    network.send([&] { sendGift(102); }); // 掌声, 10 coins, taken and dropped
+    const std::string failure = failureWithoutAdvice(lostAnswers()[0].description);
+    EXPECT_TRUE(waitFor([&] { return told(failure + "，但已发送成功"); })) << messages();
+    EXPECT_FALSE(told("可以放心重新发送"));
+    EXPECT_EQ(service.wallets().balance(kViewer), 1900);
+}
+
+// The show room's panel closes at once, so a second gift can be tapped while the first is out:
+// it is held back until the first is answered, then goes.
+TEST_F(PaidSendAgainTest, ASecondSendWaitsWhileTheFirstIsOut)
+{
+    arrange();
+    OpenScreen first = showRoomGiftPanel();
+    {
+        HeldReplies held(service, HeldReplies::first(HeldReplies::method("MobileService.GiftService.sendGift")));
+        first.send();
+        ASSERT_TRUE(held.waitUntilHeld());
+        RunLoop::main().advance(seconds(1));
+        showRoomGiftPanel().send();
+        EXPECT_TRUE(told(PaidSend::kStillSettling)) << messages();
+        EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u);
+        ASSERT_TRUE(held.releaseAndWaitUntilHandled());
+    }
+    EXPECT_TRUE(waitFor([&] { return told("赠送成功!"); }));
+    RunLoop::main().advance(seconds(3));
+    showRoomGiftPanel().send();
+    EXPECT_TRUE(paid(20));
+    EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 2u);
+}
+
+// A balance read that hangs holds the send no longer than the watch: at its end the outcome is
+// told unknown, and no paid send is held back any more.
+TEST_F(PaidSendAgainTest, AHangingBalanceReadHoldsNothingPastTheWatch)
+{
+    arrange();
+    OpenScreen opened = broadcast();
+    HeldReplies hanging(service, HeldReplies::method("MobileService.UserService.getUserInfo"));
+    FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
+    network.send(opened.send);
+    ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+    RunLoop::main().advance(std::end(PaidSend::kReadTimes)[-1] + PaidSend::kReadLimit);
+    EXPECT_TRUE(waitFor([&] { return told("发送结果未知，请稍后在左侧菜单查看星币余额"); })) << messages();
+    EXPECT_FALSE(PaidSend::busy());
+}
+
+// These two run in this order: the first ends while a send is watched, and the next test's
+// send must still go.
+TEST_F(PaidSendAgainTest, ATestMayEndWhileASendIsWatched)
+{
+    arrange();
+    OpenScreen opened = broadcast();
+    FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
+    network.send(opened.send);
+    EXPECT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+    EXPECT_TRUE(PaidSend::busy());
+}
+
+TEST_F(PaidSendAgainTest, TheNextTestSendsFreely)
+{
+    arrange();
+    broadcast().send();
+    EXPECT_TRUE(paid(500)) << messages();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "service/ClientConfig.h"
+#include "service/PaidSend.h"
 #include "service/ServerInfo.h"
 #include "tools/standin/StandinService.h"
 
@@ -24,6 +25,7 @@ protected:
     }
     void TearDown() override
     {
+        PaidSend::reset(); // a test that ends while a paid send is out holds no later one back
         service.stop();
         ClientConfig::reload();
         lumora::Reachability::setOverride(std::nullopt);

@@ -1,5 +1,7 @@
 #include "tests/testkit/DroppingProxy.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -184,12 +186,45 @@ void DroppingProxy::forget(int fd)
     ::close(fd);
 }
 
+void DroppingProxy::passLate(int client, const std::string& head, const std::string& body)
+{
+    char chunk[16384];
+    if (m_fault.kind == Fault::AnswerThenPassLate)
+        sendAll(client, m_fault.answer);
+    else
+        while (::recv(client, chunk, sizeof chunk, 0) > 0) {
+        }
+    const auto due = lumora::Clock::now() + m_fault.late;
+    while (lumora::Clock::now() < due) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the test moves the clock meanwhile
+    }
+    const int server = connectToServer(m_serverPort);
+    if (server < 0)
+        return;
+    if (!track(server)) {
+        ::close(server);
+        return;
+    }
+    if (sendAll(server, withConnection(head, "close") + body))
+        while (::recv(server, chunk, sizeof chunk, 0) > 0) {
+        }
+    forget(server);
+}
+
 bool DroppingProxy::pass(int client, const std::string& head, const std::string& body)
 {
     const bool chosen = m_which(head, body);
     m_chosen += chosen;
-    if (chosen && m_fault.kind == Fault::CloseUnsent && m_dropsLeft.fetch_sub(1) > 0) {
+    const bool late = m_fault.kind == Fault::AnswerThenPassLate || m_fault.kind == Fault::SilenceThenPassLate;
+    if (chosen && (late || m_fault.kind == Fault::CloseUnsent) && m_dropsLeft.fetch_sub(1) > 0) {
         ++m_dropped;
+        if (late)
+            passLate(client, head, body);
         return false;
     }
     const int server = connectToServer(m_serverPort);

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,18 +14,21 @@ namespace testkit {
 // passes every request on, except that for a chosen request it lets the server take it and
 // read its whole reply, then, in place of that reply, closes the client's connection without a
 // byte, sends the client other bytes, or sends nothing until the client gives up; or it closes
-// the client's connection once it has read the request, which the server never sees.
+// the client's connection once it has read the request, which the server never sees; or it passes
+// the request on late, on the program's clock (the manual one in tests): a while after it sent the
+// client other bytes, or a while after the client gave up waiting.
 class DroppingProxy {
 public:
     // `head` is the request line and headers, `body` the request's body.
     using Which = std::function<bool(const std::string& head, const std::string& body)>;
     struct Fault {
-        enum Kind { Close, Answer, Silence, CloseUnsent } kind;
-        std::string answer; // the bytes sent, for Answer
+        enum Kind { Close, Answer, Silence, CloseUnsent, AnswerThenPassLate, SilenceThenPassLate } kind;
+        std::string answer; // the bytes sent, for Answer and AnswerThenPassLate
+        std::chrono::nanoseconds late{0}; // for the late passes
     };
 
     // Drops the reply to the first `drops` requests `which` chooses; later ones pass.
-    DroppingProxy(int serverPort, Which which, int drops = 1, Fault fault = Fault{Fault::Close, {}});
+    DroppingProxy(int serverPort, Which which, int drops = 1, Fault fault = Fault{Fault::Close, {}, std::chrono::nanoseconds(0)});
     ~DroppingProxy();
     DroppingProxy(const DroppingProxy&) = delete;
     DroppingProxy& operator=(const DroppingProxy&) = delete;
@@ -38,6 +42,8 @@ public:
 
 private:
     void acceptConnections();
+    // Hands the request to the server once the clock has moved `late` on, its reply going nowhere.
+    void passLate(int client, const std::string& head, const std::string& body);
     void serve(int client);
     // Sends one request on to the server; false when the client's connection is to end.
     bool pass(int client, const std::string& head, const std::string& body);

@@ -2,10 +2,12 @@
 // The ways a network fails a paid send, each brought about by a proxy in front of the stand-in
 // service that the shared service client is pointed at.
 #include "tests/testkit/DroppingProxy.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include "platform/net/ErrorTexts.h"
 #include "service/ClientConfig.h"
 #include "service/LumoraAppHttpClient.h"
+#include "service/PaidSend.h"
 #include "tools/standin/StandinService.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,43 @@ inline std::vector<PaidSendFault> lostAnswers()
     };
 }
 
+// The service takes the send late, where the balance read right after the failure is unchanged:
+// a gateway answers 500 at once and passes it on 10 s later, or the service takes it 10 s after
+// the client gave up waiting.
+inline std::vector<PaidSendFault> lateTakes()
+{
+    using Fault = testkit::DroppingProxy::Fault;
+    using namespace std::chrono_literals;
+    return {
+        {"500 at once, taken 10 s later",
+         {Fault::AnswerThenPassLate, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+          10s},
+         lumora::httpStatusText(500), true},
+        {"taken 10 s after the client gave up", {Fault::SilenceThenPassLate, {}, 10s}, "网络连接超时！", true},
+    };
+}
+
+// Moves the manual clock on to each read of the balance after a paid send's answer was lost at
+// `failedAt`, each answered before the next is due, until the watch has ended; whether it has.
+inline bool watchToTheEnd(lumora::Clock::TimePoint failedAt)
+{
+    using lumora::Clock;
+    std::vector<Clock::TimePoint> due;
+    for (const Clock::Duration after : PaidSend::kReadTimes)
+        due.push_back(failedAt + after);
+    due.push_back(due.back() + PaidSend::kReadLimit);
+    for (const Clock::TimePoint when : due) {
+        if (!PaidSend::busy())
+            break;
+        if (when <= Clock::now())
+            continue;
+        RequestsStarted reads;
+        lumora::RunLoop::main().advance(when - Clock::now());
+        reads.waitUntilHandled();
+    }
+    return !PaidSend::busy();
+}
+
 // The service reached through a proxy that brings the fault upon the first call of the method
 // (a part of its name, as "GiftService.sendGift"), for as long as this lives; then the shared
 // service client is the service's own again.
@@ -60,33 +99,32 @@ class FaultyNetwork {
 public:
     FaultyNetwork(lumora::StandinService& service, const std::string& method, const PaidSendFault& fault)
         : m_service(service)
-        , m_silent(fault.fault.kind == testkit::DroppingProxy::Fault::Silence)
+        , m_silent(fault.fault.kind == testkit::DroppingProxy::Fault::Silence ||
+                   fault.fault.kind == testkit::DroppingProxy::Fault::SilenceThenPassLate)
         , m_proxy(
               service.port(),
               [method](const std::string&, const std::string& body) { return body.find(method) != std::string::npos; },
               1, fault.fault)
     {
         EXPECT_FALSE(ClientConfig::apply("webRoot = " + m_proxy.root()));
+        // For the time-out the client gives up after a short while, on every request made
+        // meanwhile: a paid send may leave only once the balance was read.
+        if (m_silent)
+            LumoraAppHttpClient::sharedClient().setTimeout(std::chrono::milliseconds(500));
     }
-    ~FaultyNetwork() { EXPECT_FALSE(ClientConfig::apply("webRoot = " + m_service.webRoot())); }
+    ~FaultyNetwork()
+    {
+        if (m_silent)
+            LumoraAppHttpClient::sharedClient().setTimeout(m_usualTimeout);
+        EXPECT_FALSE(ClientConfig::apply("webRoot = " + m_service.webRoot()));
+    }
     FaultyNetwork(const FaultyNetwork&) = delete;
     FaultyNetwork& operator=(const FaultyNetwork&) = delete;
 
-    // Does what sends the paid request (a tap). For the time-out the client gives up on that
-    // request alone after a short while: the balance read after it waits as long as any other.
+    // Does what sends the paid request (a tap).
     template <class Send>
     void send(Send&& act)
     {
-        using namespace std::chrono_literals;
-        auto& client = LumoraAppHttpClient::sharedClient();
-        const auto usual = client.timeout();
-        struct Restore {
-            LumoraAppHttpClient& client;
-            std::chrono::milliseconds timeout;
-            ~Restore() { client.setTimeout(timeout); }
-        } restore{client, usual};
-        if (m_silent)
-            client.setTimeout(500ms); // a request's time-out is fixed when it is made
         act();
     }
 
@@ -94,4 +132,5 @@ private:
     lumora::StandinService& m_service;
     bool m_silent;
     testkit::DroppingProxy m_proxy;
+    std::chrono::milliseconds m_usualTimeout = LumoraAppHttpClient::sharedClient().timeout();
 };
