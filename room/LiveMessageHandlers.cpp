@@ -6,8 +6,8 @@
 #include "service/ClientConfig.h"
 #include "service/JsonRead.h"
 #include "service/LiveInfo.h"
-#include "service/PaidSend.h"
 #include "service/PaidSendEcho.h"
+#include "service/PaidSendHeard.h"
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
 
@@ -43,14 +43,6 @@ bool isVipSender(const json& message)
     return vip && jsonInt(*vip, "v") > 0;
 }
 
-// A paid line of the user's own, which tells a send whose answer was lost that it went through.
-void heardFromUser(const std::string& senderId, const std::string& echo)
-{
-    const UserInfo& user = UserInfo::sharedInstance();
-    if (user.isLogin && !senderId.empty() && senderId == user.userId)
-        PaidSend::heardInRoom(echo);
-}
-
 } // namespace
 
 void LiveViewController::loadWebChatMessage(bool isPublic, const json& message)
@@ -79,7 +71,7 @@ void LiveViewController::handleGetBroadcast(const json& message)
     broadcast.starNickName = jsonTextOr(*data, "starNickName");
     broadcast.userId = jsonTextOr(*data, "userId");
     broadcast.content = jsonTextOr(*data, "content");
-    heardFromUser(broadcast.userId, paid_send_echo::broadcast(broadcast.content));
+    paid_send_heard::line(broadcast.userId, paid_send_echo::broadcast(broadcast.content));
     withViews([&](LiveRoomViews& views) { views.appendSystemMessage(broadcast); });
 }
 
@@ -110,8 +102,7 @@ void LiveViewController::handleGetGift(const json& message)
     const json* content = contentOf(message);
     if (!content)
         return;
-    heardFromUser(jsonTextOr(*content, "senderid"),
-                  paid_send_echo::gift(jsonInt(*content, "giftid"), jsonInt(*content, "num")));
+    paid_send_heard::gift(*content);
     withViews([&](LiveRoomViews& views) { views.appendGiftMessage(*content); });
 }
 
@@ -146,7 +137,7 @@ void LiveViewController::handleGetFlyScreen(const json& message)
     fly.content = jsonTextOr(*content, "content");
     fly.userLogo = jsonTextOr(*content, "userlogo");
     fly.isVipUser = isVipSender(message);
-    heardFromUser(fly.userId, paid_send_echo::flyScreen(fly.content));
+    paid_send_heard::line(fly.userId, paid_send_echo::flyScreen(fly.content));
     withViews([&](LiveRoomViews& views) {
         if (fly.isVipUser && !fly.userLogo.empty())
             views.prefetchImage(fly.userLogo);
@@ -158,8 +149,7 @@ void LiveViewController::handleGetRushSeat(const json& message)
 {
     loadWebChatMessage(true, message);
     if (const json* content = contentOf(message))
-        heardFromUser(jsonTextOr(*content, "robuserid"),
-                      paid_send_echo::seat(jsonInt(*content, "seatid"), jsonInt(*content, "cost")));
+        paid_send_heard::seat(*content);
     withViews([&](LiveRoomViews& views) { views.updateRushSeat(message); });
 }
 

@@ -6,6 +6,7 @@
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
 #include "service/LiveInfo.h"
+#include "service/PaidSend.h"
 #include "service/SocketRequestMethod.h"
 #include "service/UserInfo.h"
 
@@ -90,6 +91,8 @@ void QivLivingStarViewController::connectHost(const std::string& host, int port)
 
 std::vector<uint8_t> QivLivingStarViewController::chatSessionEnterPacket()
 {
+    // Entered, the room shows the user's own gift lines and seat bids, which tell a lost send it went.
+    PaidSend::setRoomListens(true);
     const auto& user = UserInfo::sharedInstance();
     const auto& live = m_curLiveInfo;
     const bool member = user.isLogin;
@@ -114,5 +117,6 @@ void QivLivingStarViewController::chatSessionDidWrite(long tag)
 
 void QivLivingStarViewController::chatSessionNetworkLost()
 {
+    PaidSend::setRoomListens(false);
     NetworkUnconnect(kNetworkLostText);
 }

@@ -6,6 +6,7 @@
 #include "room/StarLiveRushSeatView.h"
 #include "service/JsonRead.h"
 #include "service/LiveInfo.h"
+#include "service/PaidSendHeard.h"
 #include "service/SocketRequestMethod.h"
 #include "service/UserInfo.h"
 
@@ -44,7 +45,10 @@ void QivLivingStarViewController::handleGetGift(const json& message)
 {
     loadWebChatMessage(message);
     const json* content = jsonObject(message, "content");
-    if (!content || !m_giftQueue)
+    if (!content)
+        return;
+    paid_send_heard::gift(*content);
+    if (!m_giftQueue)
         return;
     if (const auto gift = GiftMsgInfo::giftMsgInfoWithJsonDictionary(*content))
         m_giftQueue->addSendGiftMessage({gift->giftID, gift->giftCount, gift->sendName});
@@ -53,6 +57,8 @@ void QivLivingStarViewController::handleGetGift(const json& message)
 void QivLivingStarViewController::handleGetRushSeat(const json& message)
 {
     loadWebChatMessage(message);
+    if (const json* content = jsonObject(message, "content"))
+        paid_send_heard::seat(*content);
     if (!isViewLoaded())
         return;
     if (auto seats = std::dynamic_pointer_cast<StarLiveRushSeatView>(view()->viewWithTag(kRushSeatTag))) {

@@ -13,6 +13,7 @@
 #include "room/StarLiveRushSeatView.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/LiveInfo.h"
+#include "service/PaidSend.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/LiveNotLoginView.h"
@@ -50,6 +51,7 @@ QivLivingStarViewController::QivLivingStarViewController(StarInfo item, PlayerFa
 QivLivingStarViewController::~QivLivingStarViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    PaidSend::setRoomListens(false);
     // The playback control refers to this screen: it goes first.
     m_playback.reset();
     m_clientSocket.reset();
@@ -157,6 +159,7 @@ void QivLivingStarViewController::exitRoom()
     // The leave line goes out and the connection closes after it; nothing of it comes back.
     if (m_clientSocket)
         m_clientSocket->leave();
+    PaidSend::setRoomListens(false);
     m_curLiveInfo.clear();
     UIApplication::sharedApplication().setStatusBarHidden(false);
     RoomDismissal::dismissRoom(self());
@@ -172,6 +175,7 @@ void QivLivingStarViewController::resetLive()
     // The leave line is flushed before the connection closes, without holding the main loop.
     if (m_clientSocket)
         m_clientSocket->leave();
+    PaidSend::setRoomListens(false);
     m_playback->stopPlayer();
     startRequestLive();
 }

@@ -2,6 +2,7 @@
 // visitor, the six kinds of lines the room acts on, the viewer's chat, the one alert, leaving.
 #include "tests/testkit/KeepRender.h"
 #include "tests/showroom/ShowRoomVisit.h"
+#include "tests/testkit/PaidSendFaults.h"
 
 #include "gifts/QivGiftView.h"
 #include "platform/net/Reachability.h"
@@ -31,6 +32,48 @@ protected:
     int alertsShown()
     {
         return int(uitest::findAllOfClass<UIAlertView>(*window).size());
+    }
+    // Every HUD text shown in the window.
+    std::string messages()
+    {
+        std::string shown;
+        for (const auto& hud : uitest::findAllOfClass<ProgressHUD>(*window))
+            shown += hud->labelText() + hud->detailsLabelText() + "\n";
+        return shown;
+    }
+    // A member with 1000 coins in the room's chat. The show's room has no enter key of its own:
+    // a viewer enters with the visitor's, and as the member once the room is reset.
+    void enterAsMember()
+    {
+        open();
+        ASSERT_TRUE(entered("900001"));
+        login("10001", 3);
+        UserInfo::sharedInstance().coin = 1000;
+        ServerInfo::sharedInstance().connectedUserId = "10001";
+        service.wallets().set("10001", 1000);
+        ASSERT_TRUE(pageLoaded());
+        markPage();
+        room->resetLive();
+        ASSERT_TRUE(entered("10001"));
+        ASSERT_TRUE(freshPageLoaded());
+    }
+    // The gift of 10 coins, sent from the panel the bar opens.
+    void sendGiftOf10Coins()
+    {
+        auto bar = room->bottomView();
+        uitest::tap(*bar->giftBtn());
+        auto panel = bar->m_giftView();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(serveUntil([&] { return !panel->giftList().empty(); }));
+        RunLoop::main().advance(1s);
+        window->layoutIfNeeded();
+        int gift = -1;
+        for (size_t i = 0; i < panel->giftList().size(); ++i)
+            if (panel->giftList()[i]->giftId == 102)
+                gift = int(i);
+        ASSERT_GE(gift, 0);
+        uitest::tap(*panel->giftItem(gift));
+        uitest::tap(*uitest::findByText(*panel, "赠送"));
     }
 };
 
@@ -234,35 +277,11 @@ TEST_F(ShowRoomVisitTest, LeavingClosesEveryScreenStackedOverTheRoom)
 
 TEST_F(ShowRoomVisitTest, AGiftSentFromTheBarsPanelReachesTheRoomsChatAndPlaysOverTheVideo)
 {
-    // The show's room has no enter key of its own: a viewer enters with the visitor's.
-    open();
-    ASSERT_TRUE(entered("900001"));
-    login("10001", 3);
-    UserInfo::sharedInstance().coin = 1000;
-    ServerInfo::sharedInstance().connectedUserId = "10001";
-    service.wallets().set("10001", 1000);
-    ASSERT_TRUE(pageLoaded());
-    markPage();
-    room->resetLive();
-    ASSERT_TRUE(entered("10001"));
-    ASSERT_TRUE(freshPageLoaded());
+    ASSERT_NO_FATAL_FAILURE(enterAsMember());
     recordPageMessages();
     const size_t overlayViews = room->overLayerView()->subviews().size();
-
     auto bar = room->bottomView();
-    uitest::tap(*bar->giftBtn());
-    auto panel = bar->m_giftView();
-    ASSERT_TRUE(panel);
-    ASSERT_TRUE(serveUntil([&] { return !panel->giftList().empty(); }));
-    RunLoop::main().advance(1s);
-    window->layoutIfNeeded();
-    int rose = -1;
-    for (size_t i = 0; i < panel->giftList().size(); ++i)
-        if (panel->giftList()[i]->giftId == 102)
-            rose = int(i);
-    ASSERT_GE(rose, 0);
-    uitest::tap(*panel->giftItem(rose));
-    uitest::tap(*uitest::findByText(*panel, "赠送"));
+    ASSERT_NO_FATAL_FAILURE(sendGiftOf10Coins());
 
     // The stand-in takes the price and tells the room's chat, whose line reaches the page and
     // the gift's animation over the video.
@@ -273,6 +292,45 @@ TEST_F(ShowRoomVisitTest, AGiftSentFromTheBarsPanelReachesTheRoomsChatAndPlaysOv
     RunLoop::main().advance(1s);
     keepRender(*room->view(), "showroom-gift.png");
     EXPECT_EQ(bar->m_giftView(), nullptr) << "the panel closed after sending";
+}
+
+// The room shows the member's own gift lines: when a gift's answer is lost, its line in the chat
+// tells it went through, and a fall of the balance by its price with no line of it is another
+// device's spend, not told as the gift sent.
+TEST_F(ShowRoomVisitTest, AGiftWhoseAnswerIsLostIsToldSentOnlyByItsLineInTheChat)
+{
+    struct Case {
+        const char* what;
+        PaidSendFault fault;
+        bool spentElsewhere;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"taken, its line heard", lostAnswers()[0], false, "已发送成功"},
+        {"never taken, the same price spent elsewhere", lostAnswers()[1], true, "发送结果未知，当前星币余额：990.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(enterAsMember());
+        {
+            FaultyNetwork network(service, "GiftService.sendGift", c.fault);
+            network.send([&] { sendGiftOf10Coins(); });
+            ASSERT_TRUE(serveUntil([&] { return messages().find("正在确认是否已发送") != std::string::npos; }))
+                << messages();
+        }
+        const Clock::TimePoint failedAt = Clock::now();
+        if (c.spentElsewhere) {
+            service.wallets().set("10001", 990);
+            EXPECT_TRUE(watchToTheEnd(failedAt));
+        }
+        EXPECT_TRUE(serveUntil([&] { return messages().find(c.told) != std::string::npos; })) << messages();
+        EXPECT_EQ(messages().find("已发送成功") != std::string::npos, !c.spentElsewhere) << messages();
+        room->exitRoom();
+        RunLoop::main().advance(3s); // the message goes
+        room.reset();
+        UserInfo::sharedInstance().clear();
+        LiveInfo::sharedInstance().clear();
+    }
 }
 
 } // namespace
