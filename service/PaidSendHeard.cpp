@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+using namespace lumora;
+
 namespace paid_send_heard {
 
 void line(const std::string& senderId, const std::string& echo)
