@@ -69,6 +69,10 @@ protected:
 
     void arrange(long long coins = kCoins)
     {
+        // Each row starts afresh: a read of the user's record that the row before started must
+        // not land on this row's balance with that row's figure.
+        PaidSend::reset();
+        LumoraAppHttpClient::sharedClient().cancel(&UserInfo::sharedInstance());
         service.clearRequests();
         service.wallets().set(kViewer, coins);
         UserInfo::sharedInstance().coin = double(coins); // as the login left it
