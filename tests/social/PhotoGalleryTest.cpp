@@ -422,8 +422,12 @@ TEST(PhotoGallerySourceTest, LocalPhotosAreReadFromTheBundleAndAnUnknownSourceTy
     gallery->setArrPhotos(records);
     gallery->view();
     gallery->viewWillAppear(false);
+    // The two sizes load apart, in either order.
     ASSERT_TRUE(RunLoop::main().runUntil(
-        [&] { return gallery->currentPhoto() && gallery->currentPhoto()->hasFullsizeLoaded(); },
+        [&] {
+            const auto photo = gallery->currentPhoto();
+            return photo && photo->hasThumbLoaded() && photo->hasFullsizeLoaded();
+        },
         std::chrono::seconds(5)));
     EXPECT_EQ(gallery->currentPhoto()->thumbnail()->pixelWidth(), 186);
     EXPECT_EQ(gallery->photoViews()[0]->imageView()->image(), gallery->currentPhoto()->fullsize());
