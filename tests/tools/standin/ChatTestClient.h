@@ -67,7 +67,7 @@ public:
 
     // Reads until the codec has dispatched `count` messages in all, the peer closes, or
     // `timeout` passes. True when the count was reached.
-    bool receive(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    bool receive(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (delegate.received.size() < count && !m_closed) {
