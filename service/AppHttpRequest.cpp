@@ -65,17 +65,16 @@ std::string describe(const Error& error)
 void AppHttpRequest::httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                               Completion completion)
 {
-    LumoraAppHttpClient::sharedClient().post(
-        owner, kServicePath, para,
-        envelopeReply(std::string(tag), requestName(kServicePath, para), std::move(completion), std::nullopt));
+    httpPostRequestWithBlock(owner, tag, para, std::nullopt, std::move(completion));
 }
 
 void AppHttpRequest::httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
-                                              std::chrono::milliseconds limit, Completion completion)
+                                              std::optional<std::chrono::milliseconds> limit, Completion completion)
 {
     auto& client = LumoraAppHttpClient::sharedClient();
     lumora::HttpRequest request = client.requestWithMethod("POST", kServicePath, para);
-    request.timeout = limit;
+    if (limit)
+        request.timeout = *limit;
     client.enqueue(owner, std::move(request),
                    envelopeReply(std::string(tag), requestName(kServicePath, para), std::move(completion), std::nullopt));
 }

@@ -34,11 +34,8 @@ void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshe
         if (refreshed)
             refreshed();
     };
-    const Parameters call = HttpRequestMethod::packageGetUserInfo(user.userId);
-    if (limit)
-        AppHttpRequest::httpPostRequestWithBlock(owner, "", call, *limit, std::move(completion));
-    else
-        AppHttpRequest::httpPostRequestWithBlock(owner, "", call, std::move(completion));
+    AppHttpRequest::httpPostRequestWithBlock(owner, "", HttpRequestMethod::packageGetUserInfo(user.userId), limit,
+                                             std::move(completion));
 }
 
 void refreshBalanceAfterSpend()
