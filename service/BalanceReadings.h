@@ -25,6 +25,6 @@ public:
     static bool cachedIsCurrent();
 
     static void setListener(Listener listener);
-    // Forgets every change and the listener (a fresh login, between tests).
+    // Forgets every change and the listener (between tests).
     static void reset();
 };

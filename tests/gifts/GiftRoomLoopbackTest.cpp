@@ -30,7 +30,7 @@ TEST_F(GiftPanelTest, AGiftSentInTheRoomIsHeardByAnotherViewerAndPlaysItsFrames)
     pick(*panel, 101);
     panel->numberLabel().setText("5");
     panel->actionSend(&panel->sendGiftBtn());
-    ASSERT_TRUE(watcher.receive(1));
+    ASSERT_TRUE(waitFor([&] { return watcher.heard(1); }));
     const auto& heard = watcher.delegate.received[0];
     ASSERT_EQ(heard.handler, "gift");
     auto message = GiftMsgInfo::giftMsgInfoWithJsonDictionary(heard.message["content"]);

@@ -117,7 +117,7 @@ TEST_F(VodWishViewTest, AcceptedRequestIsPaidHeardInTheRoomAndClosesTheScreen)
     EXPECT_EQ(RADOzozu::settings().lastEventName, "liveroom_vod");
     EXPECT_EQ(RADOzozu::settings().lastEventValue, float(SongDesk::kSongPrice));
 
-    ASSERT_TRUE(watcher.receive(1));
+    ASSERT_TRUE(waitFor([&] { return watcher.heard(1); }));
     const auto& heard = watcher.delegate.received[0];
     EXPECT_EQ(heard.handler, "agreeVod");
     EXPECT_EQ(heard.message["content"]["songname"], chosen.songName);

@@ -110,7 +110,7 @@ TEST_F(LiveRushSeatViewTest, ASeatIsWonPaidHeardByTheRoomAndLostToAnEqualBid)
     ASSERT_TRUE(seatEmpty(*overlay, 1));
 
     bid(*overlay, 1, "3");
-    ASSERT_TRUE(watcher->receive(1));
+    ASSERT_TRUE(waitFor([&] { return watcher->heard(1); }));
     EXPECT_EQ(calls("MobileService.RoomService.robSeat").at(0), json({{"roomId", kRoom}, {"seatId", "2"}, {"cost", "300"}}));
     EXPECT_EQ(service.wallets().balance(kViewer), 700);
     ASSERT_TRUE(waitFor([&] { return RADOzozu::settings().events == 1; }));
@@ -137,7 +137,7 @@ TEST_F(LiveRushSeatViewTest, ASeatIsWonPaidHeardByTheRoomAndLostToAnEqualBid)
     logIn("10002");
     service.wallets().set("10002", 500);
     bid(*overlay, 1, "3");
-    ASSERT_TRUE(watcher->receive(2));
+    ASSERT_TRUE(waitFor([&] { return watcher->heard(2); }));
     EXPECT_EQ(service.wallets().balance("10002"), 200) << "as many tickets as the holder paid take the seat";
     overlay->updateSeatWithDictionary(watcher->delegate.received.back().message);
     RunLoop::main().advance(seconds(1.5));

@@ -68,10 +68,12 @@ protected:
     // A second viewer in the room.
     std::unique_ptr<standin_test::ChatTestClient> watch()
     {
+        const size_t earlier = service.chat().sessions().size();
         auto watcher = std::make_unique<standin_test::ChatTestClient>(service.chatPort());
         watcher->send(SocketRequestMethod::packageEnterRoom(kRoom, kStar, "900001", "听众", 3, "ext", "enter-60001"));
+        // This connection's own entry: an earlier viewer's may still be the last one listed.
         EXPECT_TRUE(service.chat().waitForLines(
-            [](const auto& sessions) { return !sessions.empty() && sessions.back().entered; }, 5s));
+            [earlier](const auto& sessions) { return sessions.size() > earlier && sessions.back().entered; }, 5s));
         return watcher;
     }
     void send(OptionSendViewController& screen, const std::string& text)
@@ -113,7 +115,7 @@ TEST_F(OptionSendTest, APaidMessageTakesItsPriceAndReachesTheRoom)
         } else {
             send(*screen, "主播加油[微笑]");
         }
-        ASSERT_TRUE(watcher->receive(1)) << c.event;
+        ASSERT_TRUE(waitFor([&] { return watcher->heard(1); })) << c.event;
         const auto& heard = watcher->delegate.received[0];
         EXPECT_EQ(heard.handler, c.heardAs);
         const auto& content = heard.message["content"];

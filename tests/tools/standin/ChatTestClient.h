@@ -66,17 +66,21 @@ public:
     void send(const std::string& bytes) { ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 
     // Reads until the codec has dispatched `count` messages in all, the peer closes, or
-    // `timeout` passes. True when the count was reached.
-    bool receive(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+    // `timeout` passes. True when the count was reached. It blocks this thread: where the
+    // message follows something the client's main loop must do first, wait with `heard`.
+    bool receive(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5))
     {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (delegate.received.size() < count && !m_closed) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !readOnce(static_cast<int>(left.count())))
+            if (left.count() < 0 || !readOnce(static_cast<int>(left.count())))
                 break;
         }
         return delegate.received.size() >= count;
     }
+    // Reads what has come without waiting; true once `count` messages are in. For a wait that
+    // serves the client's main loop meanwhile.
+    bool heard(size_t count) { return receive(count, std::chrono::milliseconds(0)); }
 
     // Reads until the peer closes the connection; true when it did within the time-out.
     bool waitForClose(std::chrono::milliseconds timeout = std::chrono::seconds(5))
