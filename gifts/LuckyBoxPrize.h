@@ -1,5 +1,4 @@
 #pragma once
-#include "service/BalanceReadings.h"
 #include "service/JsonRead.h"
 #include "service/UserInfoRefresh.h"
 
@@ -17,6 +16,5 @@ inline void countLuckyBoxPrize(const std::optional<std::string>& reply)
     const nlohmann::json* data = answer ? lumora::jsonObject(*answer, "data") : nullptr;
     if (!data || lumora::jsonDouble(*data, "coin") <= 0)
         return;
-    BalanceReadings::changeKnown();
-    refreshBalanceAfterSpend();
+    refreshBalanceAfterChange();
 }

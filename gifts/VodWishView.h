@@ -59,10 +59,10 @@ private:
     void build();
     void showPlaceholder(bool shown);
     void tooLong() { showMessage(kTooLong, -40); }
-    // The service took the song: `message` shows, then the dialog leaves.
     // What became of the request: its answer, or what the balance told of a lost one.
     void songRequestUpdated(const PaidSend::Update& update);
     void songAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error);
+    // The service took the song: `message` shows, then the dialog leaves.
     void songChosen(const std::string& message);
     std::shared_ptr<VodWishView> self() { return std::static_pointer_cast<VodWishView>(shared_from_this()); }
 

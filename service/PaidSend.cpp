@@ -89,8 +89,7 @@ void decide(uint64_t generation, bool ended)
     case PaidSendWatch::Verdict::Watching:
         return;
     case PaidSendWatch::Verdict::Taken:
-        BalanceReadings::changeKnown();
-        refreshBalanceAfterSpend();
+        refreshBalanceAfterChange();
         return finish(afterLoss(Update::Taken, "但已发送成功"));
     case PaidSendWatch::Verdict::NotTaken:
         return finish(afterLoss(Update::NotTaken, "未发送，可以放心重新发送"));
@@ -154,8 +153,7 @@ void answered(uint64_t generation, const std::optional<std::string>& text, const
         return watch(generation, *error);
     if (text || (error && ServiceReply::isRefusal(*error))) {
         // Spent, or refused perhaps for want of coins: the cached balance is stale either way.
-        BalanceReadings::changeKnown();
-        refreshBalanceAfterSpend();
+        refreshBalanceAfterChange();
     }
     finish({Update::Answered, text, error, {}});
 }

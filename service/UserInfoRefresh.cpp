@@ -38,7 +38,8 @@ void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshe
                                              std::move(completion));
 }
 
-void refreshBalanceAfterSpend()
+void refreshBalanceAfterChange()
 {
+    BalanceReadings::changeKnown();
     refreshUserInfo(&UserInfo::sharedInstance(), {});
 }

@@ -14,6 +14,7 @@
 void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed,
                      std::function<void()> failed = {}, std::optional<std::chrono::milliseconds> limit = {});
 
-// After a spend that the service confirmed, or refused for want of coins: the balance is asked
-// for again. The request is the user record's own, so the screen that spent may close at once.
-void refreshBalanceAfterSpend();
+// After a spend or credit that the service confirmed, or a refusal for want of coins: the cached
+// balance counts as stale (BalanceReadings) and is asked for again. The request is the user
+// record's own, so the screen that spent may close at once.
+void refreshBalanceAfterChange();

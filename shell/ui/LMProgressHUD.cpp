@@ -37,5 +37,10 @@ std::shared_ptr<ProgressHUD> LMProgressHUD::showMessageWhereSeen(const std::stri
 {
     auto key = UIWindow::keyWindow();
     UIView& parent = preferred.window() || !key ? preferred : *key;
+    // Such news follows news of the same matter (a send being confirmed, then sent): the earlier
+    // message makes way rather than showing through the new one.
+    for (const auto& view : parent.subviews())
+        if (auto earlier = std::dynamic_pointer_cast<ProgressHUD>(view); earlier && earlier->mode() == ProgressHUDModeText)
+            earlier->hide(true);
     return showMessage(text, parent, std::move(delegate));
 }

@@ -97,6 +97,8 @@ protected:
         return found;
     }
     bool told(const std::string& text) const { return messages().find(text) != std::string::npos; }
+    // Keeps the window's picture beside the test's home, named by the screen and the moment.
+    void keepPicture(const Screen& screen, const std::string& moment) const;
     // Whether the service's wallet comes to have taken `coins`; polled, as a send the peer passes
     // on late brings the client no event (bounded real time).
     bool paid(long long coins)
@@ -215,6 +217,12 @@ const Screen kScreens[] = {
     {"the fly screen", "flyScreen", 1000, &PaidSendAgainTest::flyScreen, true},
 };
 
+void PaidSendAgainTest::keepPicture(const Screen& screen, const std::string& moment) const
+{
+    const std::string picture = "paid-send-" + std::to_string(&screen - kScreens) + "-" + moment + ".png";
+    ViewRenderer::renderToPNG(*window, (cache.home().parent_path() / picture).string(), 1);
+}
+
 // Taken, then the answer lost: told as sent at once, the screen does as after an answered send,
 // and the next send goes (the seat board takes the next bid).
 TEST_F(PaidSendAgainTest, ASendTakenThenDroppedIsToldAsSentAndTheNextOneGoes)
@@ -230,8 +238,7 @@ TEST_F(PaidSendAgainTest, ASendTakenThenDroppedIsToldAsSentAndTheNextOneGoes)
             EXPECT_TRUE(waitFor([&] { return told(failureWithoutAdvice(taken.description) + "，但已发送成功"); })) << messages();
         }
         RunLoop::main().advance(seconds(0.5)); // the message has faded in
-        const std::string picture = "paid-send-" + std::to_string(&screen - kScreens) + "-taken";
-        ViewRenderer::renderToPNG(*window, (cache.home().parent_path() / (picture + ".png")).string(), 1);
+        keepPicture(screen, "taken");
         RunLoop::main().advance(seconds(2)); // the message has gone, and closing screens with it
         EXPECT_FALSE(opened.offersSend()) << "left as after a send the service answered";
         sendAgain(screen, opened);
@@ -256,8 +263,7 @@ TEST_F(PaidSendAgainTest, ASendNeverTakenIsToldUnsentOnlyAfterTheWatch)
         EXPECT_TRUE(waitFor([&] { return told(failure + "，正在确认是否已发送，当前星币余额：2000.00"); })) << messages();
         const Clock::TimePoint failedAt = Clock::now();
         RunLoop::main().advance(seconds(0.5));
-        const std::string picture = "paid-send-" + std::to_string(&screen - kScreens) + "-confirming";
-        ViewRenderer::renderToPNG(*window, (cache.home().parent_path() / (picture + ".png")).string(), 1);
+        keepPicture(screen, "confirming");
         RunLoop::main().advance(seconds(25));
         settle();
         EXPECT_FALSE(told("可以放心重新发送")) << "not yet: a late take may still show";

@@ -360,12 +360,12 @@ TEST_F(LeftMenuTest, TheBalanceRefreshedAfterASpendShowsInTheOpenMenu)
     menu->loginReloadData();
     ASSERT_EQ(menu->starlabel->text(), "1280.00");
     service.wallets().set("10001", 780);
-    refreshBalanceAfterSpend();
+    refreshBalanceAfterChange();
     EXPECT_TRUE(waitFor([&] { return menu->starlabel->text() == "780.00"; }));
 
     const size_t asked = service.requests().size();
     const RequestsStarted started;
-    refreshBalanceAfterSpend();
+    refreshBalanceAfterChange();
     UserInfo::sharedInstance().clear();
     ASSERT_TRUE(service.waitForRequests(asked + 1, std::chrono::seconds(5)));
     ASSERT_TRUE(started.waitUntilHandled()) << "the reply reached its completion";
