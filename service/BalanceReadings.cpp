@@ -1,12 +1,14 @@
 #include "service/BalanceReadings.h"
 
+#include <map>
+
 using namespace lumora;
 
 namespace {
 
 uint64_t g_changes = 0;
 bool g_current = true; // the login's record is the service's own
-BalanceReadings::Listener g_listener;
+std::map<const void*, BalanceReadings::Listener> g_listeners;
 
 } // namespace
 
@@ -16,8 +18,11 @@ void BalanceReadings::readArrived(const Ticket& ticket, double coins)
 {
     if (ticket.changesKnown == g_changes)
         g_current = true;
-    if (g_listener)
-        g_listener(coins, ticket.asOf);
+    // Copied: a listener may stop listening, or start another, as it hears.
+    const auto listeners = g_listeners;
+    for (const auto& [owner, listener] : listeners)
+        if (g_listeners.count(owner))
+            listener(coins, ticket.asOf);
 }
 
 void BalanceReadings::changeKnown()
@@ -28,11 +33,13 @@ void BalanceReadings::changeKnown()
 
 bool BalanceReadings::cachedIsCurrent() { return g_current; }
 
-void BalanceReadings::setListener(Listener listener) { g_listener = std::move(listener); }
+void BalanceReadings::listen(const void* owner, Listener listener) { g_listeners[owner] = std::move(listener); }
+
+void BalanceReadings::stopListening(const void* owner) { g_listeners.erase(owner); }
 
 void BalanceReadings::reset()
 {
     g_changes = 0;
     g_current = true;
-    g_listener = nullptr;
+    g_listeners.clear();
 }

@@ -6,8 +6,8 @@
 
 // How current the cached balance (UserInfo's coins) is. A spend the service confirmed or a
 // credit an answer named makes it stale, until a reading of the user's record whose request left
-// after it arrives. Readings are told to the one listener (the paid send's watch) with the time
-// their request left, which is the moment they speak for. Main thread only.
+// after it arrives. Readings are told to every listener with the time their request left, which
+// is the moment they speak for. Main thread only.
 class BalanceReadings {
 public:
     struct Ticket {
@@ -24,7 +24,9 @@ public:
     static void changeKnown();
     static bool cachedIsCurrent();
 
-    static void setListener(Listener listener);
-    // Forgets every change and the listener (between tests).
+    // Each listener is known by its owner; listening again replaces the owner's listener.
+    static void listen(const void* owner, Listener listener);
+    static void stopListening(const void* owner);
+    // Forgets every change and listener (between tests).
     static void reset();
 };

@@ -68,7 +68,7 @@ void finish(Update update)
     auto& s = state();
     PaidSend::Listener listener = std::move(s.out->listener);
     s.out.reset();
-    BalanceReadings::setListener({});
+    BalanceReadings::stopListening(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     if (listener)
         listener(update);
@@ -131,8 +131,8 @@ void watch(uint64_t generation, const Error& error)
                       echoExpected);
     if (out.echoHeard)
         out.watch->echoHeard();
-    BalanceReadings::setListener(
-        [generation](double coins, Clock::TimePoint asOf) { reading(generation, coins, asOf); });
+    BalanceReadings::listen(
+        kOwner, [generation](double coins, Clock::TimePoint asOf) { reading(generation, coins, asOf); });
     tellConfirming(out, UserInfo::sharedInstance().coin);
     if (!current(generation))
         return;

@@ -38,6 +38,8 @@ public:
         double price = 0;
         // What the room shows of the send when it went through (PaidSend::echo), or "" for none.
         std::string echo;
+        // What the user sends, as he is told of it anywhere: "玫瑰×1", "广播", "点歌《晚风》", "2号座位".
+        std::string what;
     };
 
     // Sends the request and tells `listener` what became of it, unless another paid send is out:
