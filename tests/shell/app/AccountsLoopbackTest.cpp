@@ -9,9 +9,11 @@
 #include "tests/shell/app/AccountsAppTest.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/RequestsStarted.h"
 #include "tools/standin/AccountsDesk.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "service/HttpResponseParseMethod.h"
 #include "service/ServerInfo.h"
 #include "shell/ui/LeftMenuActions.h"
 
@@ -300,6 +302,63 @@ TEST_F(AccountsLoopbackTest, ALateAutomaticLoginYieldsToALoginByHand)
     EXPECT_EQ(UserInfo::sharedInstance().userName, "xiaolu_sings");
     EXPECT_EQ(ServerInfo::sharedInstance().connectedUserId, UserInfo::sharedInstance().userId);
     EXPECT_EQ(StoredLogin::name(), "xiaolu_sings");
+}
+
+// A read of the balance (the store's, the card page's) leaves, then the user logs out and logs in
+// again or registers someone new while its answer, the figure before, is held on the way back.
+// The late answer lands on neither the new figure nor the session.
+TEST_F(AccountsLoopbackTest, AReadOfTheAccountBeforeLandsOnNoLaterLogin)
+{
+    auto& user = UserInfo::sharedInstance();
+    auto logIn = [&] {
+        const RequestsStarted started;
+        auto login = openLogin();
+        login->accountTF->setText("lumora_demo");
+        login->pwdTF->setText("demo1234");
+        login->loginAction(nullptr);
+        ASSERT_TRUE(waitFor([&] { return user.isLogin; }));
+        ASSERT_TRUE(started.waitUntilHandled());
+    };
+    auto registerNewcomer = [&] {
+        auto login = openLogin();
+        login->registerAct(nullptr);
+        auto reg = login->registerVC();
+        ASSERT_TRUE(reg);
+        ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
+        reg->userNameTF->setText("newcomer");
+        reg->pwdTF->setText("first666");
+        reg->confimPswField->setText("first666");
+        reg->dentifyCode->setText(service.accounts().issuedCaptcha("register"));
+        reg->registerAction(nullptr);
+        ASSERT_TRUE(waitFor([&] { return user.isLogin; }));
+    };
+    for (const bool registering : {false, true}) {
+        SCOPED_TRACE(registering ? "a registration" : "a login");
+        logIn();
+        ASSERT_EQ(user.userId, "10001");
+        service.setRawReply("/MServices.php",
+                            {200, R"({"status":1,"data":{"userId":"10001","userName":"lumora_demo","coin":4321}})"});
+        HeldReplies late(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
+        HttpResponseParseMethod::GetUserInfo(user.userId, nullptr);
+        ASSERT_TRUE(late.waitUntilHeld());
+        service.clearOverrides();
+
+        settings->actionOpt();
+        ASSERT_FALSE(user.isLogin);
+        service.wallets().set("10001", 780);
+        if (registering)
+            registerNewcomer();
+        else
+            logIn();
+        const std::string userId = user.userId;
+        const double coins = user.coin;
+        ASSERT_NE(coins, 4321);
+        ASSERT_TRUE(late.releaseAndWaitUntilHandled());
+        EXPECT_EQ(user.userId, userId);
+        EXPECT_EQ(user.coin, coins);
+        EXPECT_EQ(ServerInfo::sharedInstance().connectedUserId, userId);
+        settings->actionOpt();
+    }
 }
 
 // A reply the client cannot read is told as the time-out it amounts to, in the user's language.
