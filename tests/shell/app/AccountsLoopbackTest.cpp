@@ -52,6 +52,21 @@ protected:
     // The vendor's app hands its answer back by opening ours.
     bool openedWith(const std::string& url) { return app->applicationHandleOpenURL(&UIApplication::sharedApplication(), url); }
     bool shows(UIView& view, const std::string& text) { return uitest::findByText(view, text) != nullptr; }
+    // Registers "newcomer" (password "first666") from the login screen, with the captcha shown.
+    void registerNewcomer()
+    {
+        auto login = openLogin();
+        login->registerAct(nullptr);
+        auto reg = login->registerVC();
+        ASSERT_TRUE(reg);
+        ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
+        reg->userNameTF->setText("newcomer");
+        reg->pwdTF->setText("first666");
+        reg->confimPswField->setText("first666");
+        reg->dentifyCode->setText(service.accounts().issuedCaptcha("register"));
+        reg->registerAction(nullptr);
+        ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    }
 
     std::shared_ptr<AskingScreen> asking = std::make_shared<AskingScreen>();
 };
@@ -59,17 +74,7 @@ protected:
 TEST_F(AccountsLoopbackTest, RegisterThenLogInAgainChangeThePasswordAndLogInWithTheNewOne)
 {
     // Registration from the login screen.
-    auto login = openLogin();
-    login->registerAct(nullptr);
-    auto reg = login->registerVC();
-    ASSERT_TRUE(reg);
-    ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
-    reg->userNameTF->setText("newcomer");
-    reg->pwdTF->setText("first666");
-    reg->confimPswField->setText("first666");
-    reg->dentifyCode->setText(service.accounts().issuedCaptcha("register"));
-    reg->registerAction(nullptr);
-    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    ASSERT_NO_FATAL_FAILURE(registerNewcomer());
     EXPECT_EQ(UserInfo::sharedInstance().userName, "newcomer");
     EXPECT_EQ(UserInfo::sharedInstance().coin, AccountsDesk::kRegistrationGrant);
     EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginBackAction", "loginReloadData"}));
@@ -87,7 +92,7 @@ TEST_F(AccountsLoopbackTest, RegisterThenLogInAgainChangeThePasswordAndLogInWith
     // The next launch: a fresh process state, the login screen ready with the remembered account.
     UserInfo::sharedInstance().clear();
     asking->heard.clear();
-    login = openLogin();
+    auto login = openLogin();
     EXPECT_EQ(login->accountTF->text(), "newcomer");
     EXPECT_EQ(login->pwdTF->text(), "first666");
     login->loginAction(nullptr);
@@ -319,22 +324,9 @@ TEST_F(AccountsLoopbackTest, AReadOfTheAccountBeforeLandsOnNoLaterLogin)
         ASSERT_TRUE(waitFor([&] { return user.isLogin; }));
         ASSERT_TRUE(started.waitUntilHandled());
     };
-    auto registerNewcomer = [&] {
-        auto login = openLogin();
-        login->registerAct(nullptr);
-        auto reg = login->registerVC();
-        ASSERT_TRUE(reg);
-        ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
-        reg->userNameTF->setText("newcomer");
-        reg->pwdTF->setText("first666");
-        reg->confimPswField->setText("first666");
-        reg->dentifyCode->setText(service.accounts().issuedCaptcha("register"));
-        reg->registerAction(nullptr);
-        ASSERT_TRUE(waitFor([&] { return user.isLogin; }));
-    };
     for (const bool registering : {false, true}) {
         SCOPED_TRACE(registering ? "a registration" : "a login");
-        logIn();
+        ASSERT_NO_FATAL_FAILURE(logIn());
         ASSERT_EQ(user.userId, "10001");
         service.setRawReply("/MServices.php",
                             {200, R"({"status":1,"data":{"userId":"10001","userName":"lumora_demo","coin":4321}})"});
@@ -347,9 +339,9 @@ TEST_F(AccountsLoopbackTest, AReadOfTheAccountBeforeLandsOnNoLaterLogin)
         ASSERT_FALSE(user.isLogin);
         service.wallets().set("10001", 780);
         if (registering)
-            registerNewcomer();
+            ASSERT_NO_FATAL_FAILURE(registerNewcomer());
         else
-            logIn();
+            ASSERT_NO_FATAL_FAILURE(logIn());
         const std::string userId = user.userId;
         const double coins = user.coin;
         ASSERT_NE(coins, 4321);
