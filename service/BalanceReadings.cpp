@@ -44,12 +44,11 @@ bool BalanceReadings::isNewest(const Ticket& ticket)
     return ticket.account == g_figure.account && ticket.order > g_figure.applied;
 }
 
-bool BalanceReadings::readArrived(const Ticket& ticket, double coins)
+void BalanceReadings::readArrived(const Ticket& ticket, double coins)
 {
     if (ticket.account != g_figure.account)
-        return false;
-    const bool newest = isNewest(ticket);
-    if (newest) {
+        return;
+    if (isNewest(ticket)) {
         g_figure.applied = ticket.order;
         write(coins);
     }
@@ -58,7 +57,6 @@ bool BalanceReadings::readArrived(const Ticket& ticket, double coins)
     for (const auto& [owner, listener] : listeners)
         if (g_listeners.count(owner))
             listener(coins, ticket.asOf);
-    return newest;
 }
 
 void BalanceReadings::changeKnown() { g_figure.lastChange = g_figure.nextOrder++; }

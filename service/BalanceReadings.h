@@ -27,8 +27,7 @@ public:
     // after the reading applied last.
     static bool isNewest(const Ticket& ticket);
     // What the read found: written into UserInfo when newest, then told to every listener.
-    // Returns whether it was written.
-    static bool readArrived(const Ticket& ticket, double coins);
+    static void readArrived(const Ticket& ticket, double coins);
     // A spend the service answered, a refusal that may follow a change elsewhere, or a credit.
     static void changeKnown();
     static bool cachedIsCurrent();

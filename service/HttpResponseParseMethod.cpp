@@ -112,6 +112,28 @@ void setText(json& to, std::string_view key, const Text& text)
         to[std::string(key)] = *text;
 }
 
+// Everything of the user's record but the balance, which BalanceReadings writes.
+void fillRecord(const json& data)
+{
+    UserInfo& user = UserInfo::sharedInstance();
+    user.isLogin = true;
+    user.userId = lumora::jsonTextOr(data, "userId");
+    user.halvaneId = lumora::jsonTextOr(data, "halvaneId");
+    user.userName = lumora::jsonTextOr(data, "userName");
+    user.nickName = lumora::jsonTextOr(data, "nickName");
+    user.userPhoto = lumora::jsonTextOr(data, "userLogo");
+    user.location = lumora::jsonTextOr(data, "location");
+    user.coinSpend = lumora::jsonDouble(data, "coinSpend");
+    user.coinTotal = lumora::jsonDouble(data, "coinTotal");
+    user.starLevel = lumora::jsonInt(data, "starLevel");
+    user.richLevel = lumora::jsonInt(data, "richLevel");
+    user.sex = lumora::jsonInt(data, "sex");
+    user.xxCount = lumora::jsonInt(data, "xxCount");
+    user.fansCount = lumora::jsonInt(data, "fansCount");
+    user.followCount = lumora::jsonInt(data, "followCount");
+    user.messageCount = lumora::jsonInt(data, "messageCount");
+}
+
 } // namespace
 
 void HttpResponseParseMethod::GetUserInfo(const Text& userId, Delegate delegate)
@@ -341,32 +363,6 @@ void HttpResponseParseMethod::setFailureStatus(int32_t& status, std::string& des
     status = 1;
     desc.clear();
 }
-
-namespace {
-
-// Everything of the user's record but the balance, which BalanceReadings writes.
-void fillRecord(const json& data)
-{
-    UserInfo& user = UserInfo::sharedInstance();
-    user.isLogin = true;
-    user.userId = lumora::jsonTextOr(data, "userId");
-    user.halvaneId = lumora::jsonTextOr(data, "halvaneId");
-    user.userName = lumora::jsonTextOr(data, "userName");
-    user.nickName = lumora::jsonTextOr(data, "nickName");
-    user.userPhoto = lumora::jsonTextOr(data, "userLogo");
-    user.location = lumora::jsonTextOr(data, "location");
-    user.coinSpend = lumora::jsonDouble(data, "coinSpend");
-    user.coinTotal = lumora::jsonDouble(data, "coinTotal");
-    user.starLevel = lumora::jsonInt(data, "starLevel");
-    user.richLevel = lumora::jsonInt(data, "richLevel");
-    user.sex = lumora::jsonInt(data, "sex");
-    user.xxCount = lumora::jsonInt(data, "xxCount");
-    user.fansCount = lumora::jsonInt(data, "fansCount");
-    user.followCount = lumora::jsonInt(data, "followCount");
-    user.messageCount = lumora::jsonInt(data, "messageCount");
-}
-
-} // namespace
 
 void HttpResponseParseMethod::fillUserInfo(const json& data)
 {

@@ -82,8 +82,7 @@ TEST_F(BalanceReadingsTest, AnOlderReadingNeverReplacesANewerOne)
         std::vector<std::pair<double, Clock::TimePoint>> told;
         for (size_t i = 0; i < c.arrival.size(); ++i) {
             const size_t read = c.arrival[i];
-            const bool newest = BalanceReadings::isNewest(tickets[read]);
-            EXPECT_EQ(BalanceReadings::readArrived(tickets[read], found[read]), newest);
+            BalanceReadings::readArrived(tickets[read], found[read]);
             EXPECT_EQ(shown(), c.shownAfterEach[i]);
             told.emplace_back(found[read], tickets[read].asOf);
         }
