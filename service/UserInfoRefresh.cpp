@@ -29,8 +29,7 @@ void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshe
                 failed();
             return;
         }
-        HttpResponseParseMethod::fillUserInfo(*data);
-        BalanceReadings::readArrived(ticket, now.coin);
+        HttpResponseParseMethod::fillUserInfo(*data, ticket);
         if (refreshed)
             refreshed();
     };
