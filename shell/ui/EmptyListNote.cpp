@@ -4,6 +4,7 @@
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/ui/LMProgressHUD.h"
 
@@ -62,12 +63,22 @@ private:
     std::function<void()> m_retry;
 };
 
-// Puts `note` over the upper middle of `list` in place of the one shown, hidden while the
-// message telling the same passes: one of the two shows at a time.
-void place(UIView& list, const std::shared_ptr<UIView>& note, CGFloat height)
+// The scroll view that a finger pulls down: the list, or the first one in it.
+UIScrollView* scrollerOf(UIView& list)
 {
-    UIView* host = list.superview();
-    if (!host)
+    if (auto* scroller = dynamic_cast<UIScrollView*>(&list))
+        return scroller;
+    for (const auto& view : list.subviews())
+        if (auto* scroller = dynamic_cast<UIScrollView*>(view.get()))
+            return scroller;
+    return nullptr;
+}
+
+// Puts `note` in `host` over the upper middle of `area` in place of the note shown over `list`,
+// hidden while the message telling the same passes: one of the two shows at a time.
+void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView>& note, CGFloat height)
+{
+    if (!list.superview())
         return;
     if (auto shown = shownOver(list)) {
         RunLoop::main().cancelPerforms(shown.get(), kRevealSelector);
@@ -76,9 +87,8 @@ void place(UIView& list, const std::shared_ptr<UIView>& note, CGFloat height)
     if (!note)
         return;
     note->setTag(kNoteTag);
-    const CGRect area = list.frame();
     note->setFrame(CGRectMake(area.origin.x + 20, area.origin.y + area.size.height / 3 - 30, area.size.width - 40, height));
-    host->addSubview(note);
+    host.addSubview(note);
     note->setHidden(true);
     RunLoop::main().performAfter<UIView>(seconds(LMProgressHUD::kMessageSeconds), note, kRevealSelector,
                                          [](UIView& shown) { shown.setHidden(false); });
@@ -94,13 +104,15 @@ std::shared_ptr<UIView> shownOver(UIView& list)
 
 void show(UIView& list, const std::string& text)
 {
-    if (text.empty()) {
-        place(list, nullptr, 0);
+    UIView* host = list.superview();
+    if (!host)
         return;
+    std::shared_ptr<UILabel> note;
+    if (!text.empty()) {
+        note = noteLabel(text, 15, UIColor::rgb255(153, 153, 153));
+        note->setUserInteractionEnabled(false);
     }
-    auto note = noteLabel(text, 15, UIColor::rgb255(153, 153, 153));
-    note->setUserInteractionEnabled(false);
-    place(list, note, 60);
+    place(list, *host, list.frame(), note, 60);
 }
 
 void showFailure(UIView& list, const std::string& failure, std::function<void()> retry)
@@ -109,7 +121,12 @@ void showFailure(UIView& list, const std::string& failure, std::function<void()>
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->addTarget(note, &FailureNote::tapped);
     note->addGestureRecognizer(tap);
-    place(list, note, 100);
+    // Inside the scroll view: a finger that starts on the note and moves pulls the list down.
+    UIScrollView* scroller = scrollerOf(list);
+    if (scroller)
+        place(list, *scroller, CGRect{{0, 0}, scroller->bounds().size}, note, 100);
+    else if (UIView* host = list.superview())
+        place(list, *host, list.frame(), note, 100);
 }
 
 } // namespace EmptyListNote

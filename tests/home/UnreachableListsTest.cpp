@@ -51,7 +51,8 @@ protected:
         EXPECT_TRUE(uitest::findByText(*note, kCannotConnect));
         EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
     }
-    static void pullDown(LumoraListView& list) { uitest::drag(*list.m_quiltView, {160, 40}, {160, 300}); }
+    // A finger pulls the list down from `y`.
+    static void pullDown(LumoraListView& list, CGFloat y) { uitest::drag(*list.m_quiltView, {160, y}, {160, y + 250}); }
 
     int m_port = 0;
 };
@@ -65,8 +66,8 @@ TEST_F(UnreachableListsTest, TheHomeSaysItCannotReachTheServiceAndATapLoadsItOnc
     window->layoutIfNeeded();
     keepScreenRender("HomeUnreachable.png");
 
-    // A pull asks again, and fails the same way.
-    pullDown(*list);
+    // A pull from the empty banner's place asks again, and fails the same way.
+    pullDown(*list, 40);
     EXPECT_TRUE(list->reloading);
     RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
     ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
@@ -90,7 +91,9 @@ TEST_F(UnreachableListsTest, AFailedCategoryLeavesNoLoadingSignAndAPullLoadsItOn
     auto list = home->moreView.lock();
     RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
     ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
-    pullDown(*list);
+    // The pull starts on the note.
+    pullDown(*list, failureNote(*list)->center().y);
+    EXPECT_TRUE(list->reloading);
     RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
     ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
 
@@ -105,7 +108,7 @@ TEST_F(UnreachableListsTest, AFailedCategoryLeavesNoLoadingSignAndAPullLoadsItOn
     ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
     bringServiceBack();
     RunLoop::main().advance(seconds(LumoraListView::kRequestDelay)); // the earlier pull's arrow settles
-    pullDown(*list);
+    pullDown(*list, 200);
     RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
     ASSERT_TRUE(waitFor([&] { return list->anchorCount() > 0; }));
     EXPECT_FALSE(failureNote(*list));
