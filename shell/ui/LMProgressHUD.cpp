@@ -37,10 +37,16 @@ std::shared_ptr<ProgressHUD> LMProgressHUD::showMessageWhereSeen(const std::stri
 {
     auto key = UIWindow::keyWindow();
     UIView& parent = preferred.window() || !key ? preferred : *key;
-    // Such news follows news of the same matter (a send being confirmed, then sent): the earlier
-    // message makes way rather than showing through the new one.
-    for (const auto& view : parent.subviews())
+    // Such news follows news of the same matter (a send being confirmed, then sent).
+    return replaceMessage(text, parent, 0.0, std::move(delegate));
+}
+
+std::shared_ptr<ProgressHUD> LMProgressHUD::replaceMessage(const std::string& text, UIView& parentView, double yOffset,
+                                                           std::weak_ptr<ProgressHUDDelegate> delegate)
+{
+    // The earlier message makes way rather than showing through the new one.
+    for (const auto& view : parentView.subviews())
         if (auto earlier = std::dynamic_pointer_cast<ProgressHUD>(view); earlier && earlier->mode() == ProgressHUDModeText)
             earlier->hide(true);
-    return showMessage(text, parent, std::move(delegate));
+    return showMessage(text, parentView, yOffset, std::move(delegate));
 }

@@ -15,6 +15,11 @@
 #include "shell/app/AccountScreensInstall.h"
 #include "shell/ui/BundleImage.h"
 #include "tests/testkit/KeepRender.h"
+#include "tests/testkit/ListSigns.h"
+
+#include "platform/ui/testing/Touches.h"
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
 
 namespace {
 
@@ -311,6 +316,37 @@ TEST_F(TopViewControllerTest, APhotolessStarsUserPageShowsTheSilhouetteOfItsRow)
     for (size_t i = 0; i < inRow.size(); ++i)
         EXPECT_LE(channelDistance(onPage[i], inRow[i]), 12) << "sample " << i;
     EXPECT_GT(channelDistance(onPage[0], onPage[1]), 40) << "a head, not an even square";
+}
+
+// With the service's port closed each kind says once that it failed and leaves no loading sign
+// (the gift kind's footer among them); its page then says so, and once the service is back a tap
+// on that loads the rows.
+TEST_F(TopViewControllerTest, AKindThatCannotReachTheServiceSaysSoAndATapLoadsItOnceBack)
+{
+    const int port = service.port();
+    service.stop();
+    open();
+    for (auto choose : {&TopViewController::actionStarTop, &TopViewController::actionGiftTop}) {
+        ((*screen).*choose)(nullptr);
+        ASSERT_TRUE(waitFor([&] { return !messagesShown(*screen->view()).empty(); }));
+        settle();
+        EXPECT_EQ(messagesShown(*screen->view()), std::vector<std::string>{"网络连接超时！"});
+        EXPECT_FALSE(loadingShown(*screen->view())) << "the loading sign ends with the failure";
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+        auto note = EmptyListNote::shownOver(*screen->m_tableView);
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(uitest::isVisible(*note));
+        EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
+    }
+    keepRender(*screen->view(), "rankings-unreachable.png");
+
+    ASSERT_TRUE(service.start(port));
+    uitest::tap(*EmptyListNote::shownOver(*screen->m_tableView));
+    EXPECT_FALSE(EmptyListNote::shownOver(*screen->m_tableView));
+    ASSERT_TRUE(rowsShown(15));
+    screen->actionStarTop(nullptr);
+    EXPECT_FALSE(EmptyListNote::shownOver(*screen->m_tableView)) << "the note went with the gift kind";
+    ASSERT_TRUE(rowsShown(12));
 }
 
 TEST_F(TopViewControllerTest, EachKindRendersToPNG)
