@@ -47,7 +47,7 @@ json starList(int period)
 {
     json rows = json::array();
     for (int i = 0; i < kStarsListed[period]; ++i) {
-        const json& star = rankableStar(period * 5 + i * 11);
+        const json& star = rankableStar(period * 5 + i * 31);
         const std::string roomId = textArg(star, "roomId");
         rows.push_back({{"rank", std::to_string(i + 1)},
                         {"userId", star["userId"]},
