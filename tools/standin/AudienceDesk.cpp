@@ -75,10 +75,18 @@ std::vector<json> AudienceDesk::everyoneIn(const std::string& roomId, const json
     // A star is listed in his own room only, never in another star's.
     if (auto room = m_sources.room(roomId); room && !room->starUserId.empty())
         add(viewerRow(room->starUserId, m_sources.userRecord(room->starUserId), room->starNickName, 0));
-    for (const ChatSessionRecord& session : m_sources.chatSessions())
-        if (session.open && session.entered && session.roomId == roomId && !session.userId.empty())
-            add(viewerRow(session.userId, m_sources.userRecord(session.userId), session.nickName,
-                          std::atoi(session.richLevel.c_str())));
+    std::map<std::string, json> regularRows; // a regular who enters keeps his row (his admin mark)
+    for (const json& regular : regulars.is_array() ? regulars : json::array())
+        if (regular.is_object())
+            regularRows.emplace(chatlines::textOf(regular.value("userid", json())), regular);
+    for (const ChatSessionRecord& session : m_sources.chatSessions()) {
+        if (!session.open || !session.entered || session.roomId != roomId || session.userId.empty())
+            continue;
+        auto regular = regularRows.find(session.userId);
+        add(regular != regularRows.end() ? regular->second
+                                         : viewerRow(session.userId, m_sources.userRecord(session.userId),
+                                                     session.nickName, std::atoi(session.richLevel.c_str())));
+    }
     for (const json& regular : regulars.is_array() ? regulars : json::array())
         if (regular.is_object())
             add(regular);

@@ -115,7 +115,7 @@ TEST_F(StandinStarsTest, ARankedStarIsTheHomesStarWithHisRoom)
 }
 
 // A room lists its own audience: its star (in his room only), the people whose chat is in the
-// room, the demo account only while he is, and the viewer who has just entered.
+// room, the demo account only while he is, the viewer who has just entered, each once.
 TEST_F(StandinStarsTest, EachRoomListsItsOwnAudience)
 {
     auto ids = [&](const char* room) { return idsIn(audience(room)["list"]); };
@@ -126,16 +126,20 @@ TEST_F(StandinStarsTest, EachRoomListsItsOwnAudience)
     for (const char* room : {"60001", "60002", "60003"})
         EXPECT_FALSE(ids(room).count("10001")) << "the demo account is nowhere before he enters: " << room;
 
-    ChatTestClient demo(service.chatPort()), visitor(service.chatPort());
+    ChatTestClient demo(service.chatPort()), visitor(service.chatPort()), admin(service.chatPort());
     demo.send(SocketRequestMethod::packageEnterRoom("60002", "20002", "10001", "晚风听歌", 3, "", "enter-60002"));
     visitor.send(SocketRequestMethod::packageEnterRoom("60002", "20002", "900001", "路过的", 0, "", "enter-60002"));
-    auto bothIn = [](const std::vector<ChatSessionRecord>& sessions) {
-        return std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.entered; }) == 2;
+    admin.send(SocketRequestMethod::packageEnterRoom("60002", "20002", "10005", "房管小七", 9, "", "enter-60002"));
+    auto allIn = [](const std::vector<ChatSessionRecord>& sessions) {
+        return std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.entered; }) == 3;
     };
-    ASSERT_TRUE(service.chat().waitForLines(bothIn, 5s));
+    ASSERT_TRUE(service.chat().waitForLines(allIn, 5s));
     const json inRoom = audience("60002")["list"];
     EXPECT_EQ(inRoom[1]["nickname"], "晚风听歌");
     EXPECT_EQ(inRoom[2]["nickname"], "路过的");
+    const auto admins = std::count_if(inRoom.begin(), inRoom.end(), [](const json& v) { return v["userid"] == "10005"; });
+    EXPECT_EQ(admins, 1) << inRoom;
+    EXPECT_EQ(inRoom[3]["admin"], 1) << "the room's admin keeps his mark when he enters";
     EXPECT_FALSE(ids("60001").count("10001")) << "he is in one room only";
 }
 
