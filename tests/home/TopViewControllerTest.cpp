@@ -16,10 +16,13 @@
 #include "shell/ui/BundleImage.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/ListSigns.h"
+#include "tools/standin/StarPages.h"
 
 #include "platform/ui/testing/Touches.h"
 #include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +62,13 @@ struct TopViewControllerTest : ServiceLoopbackTest {
         for (const auto& call : serviceCalls(service))
             names.push_back(call.mtd);
         return names;
+    }
+    // The path the service answers a row's photo at.
+    static std::string photoPath(const RankedUserInfo& user)
+    {
+        const std::string logo = user.userLogo.value_or("");
+        const size_t host = logo.find("//");
+        return logo.substr(std::min(logo.size(), logo.find('/', host == std::string::npos ? 0 : host + 2)));
     }
     void renderTo(const char* name) { ViewRenderer::renderToPNG(*screen->view(), (AppFolders::home() / name).string()); }
     // Opens the screen as the drawer's centre, with the user pages its rows open.
@@ -171,12 +181,13 @@ TEST_F(TopViewControllerTest, AnOlderPeriodsAnswerArrivingLastIsDropped)
     ASSERT_TRUE(held.waitUntilHeld());
     screen->actionWeek(nullptr);
     ASSERT_TRUE(rowsShown(18));
+    const auto weeksFirst = screen->arrTopStar[0]->nickName;
     held.release();
     ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5)));
     settle();
     EXPECT_EQ(table().numberOfRowsInSection(0), 18);
     ASSERT_EQ(screen->arrTopStar.size(), 18u);
-    EXPECT_EQ(screen->arrTopStar[0]->nickName.value_or("").rfind("周榜", 0), 0u);
+    EXPECT_EQ(screen->arrTopStar[0]->nickName, weeksFirst);
     EXPECT_EQ(screen->topTitleLabel->text(), "周榜");
 }
 
@@ -187,7 +198,7 @@ TEST_F(TopViewControllerTest, APhotoArrivingLateStaysWithItsRecord)
     open();
     ASSERT_TRUE(rowsShown(12));
     auto dayStar = screen->arrTopStar[0];
-    HeldReplies held(service, HeldReplies::path("/img/star/" + dayStar->userId.value_or("") + ".png"));
+    HeldReplies held(service, HeldReplies::path(photoPath(*dayStar)));
     table().layoutIfNeeded();
     RunLoop::main().advance(seconds(TopViewController::kPhotoDelay));
     ASSERT_TRUE(held.waitUntilHeld());
@@ -207,7 +218,7 @@ TEST_F(TopViewControllerTest, AFailedPhotoKeepsNoPictureAndIsNotAskedAgain)
 {
     open();
     ASSERT_TRUE(rowsShown(12));
-    auto broken = screen->arrTopStar[6]; // its photo is missing on the service
+    auto broken = screen->arrTopStar[6]; // its photo is no picture on the service
     ASSERT_TRUE(photosUntil([&] { return broken->photoFailed; }));
     EXPECT_FALSE(broken->starPhoto);
     ASSERT_TRUE(starCell(6));
@@ -216,7 +227,7 @@ TEST_F(TopViewControllerTest, AFailedPhotoKeepsNoPictureAndIsNotAskedAgain)
     auto missingAsked = [&] {
         int asked = 0;
         for (const auto& r : service.requests())
-            asked += r.path.rfind("/missing/", 0) == 0;
+            asked += r.path == photoPath(*broken);
         return asked;
     };
     const int before = missingAsked();
@@ -292,14 +303,14 @@ TEST_F(TopViewControllerTest, APhotolessStarsUserPageShowsTheSilhouetteOfItsRow)
 {
     openInDrawer(std::make_shared<UIViewController>());
     ASSERT_TRUE(rowsShown(12));
-    auto star = screen->arrTopStar[6]; // its photo is missing on the service
+    auto star = screen->arrTopStar[6]; // its photo is no picture on the service
     ASSERT_TRUE(photosUntil([&] { return star->photoFailed; }));
     const auto row = ViewRenderer::render(*starCell(6), 2);
     const auto inRow = silhouetteSamples(*row, CGRectMake(41, 14, 38, 38), 2);
 
     auto userPage = openUserPage(6);
     ASSERT_TRUE(userPage);
-    const std::string missing = "/missing/" + star->userId.value_or("") + ".png";
+    const std::string missing = photoPath(*star);
     auto photoAsked = [&] {
         int asked = 0;
         for (const auto& r : service.requests())
@@ -347,6 +358,21 @@ TEST_F(TopViewControllerTest, AKindThatCannotReachTheServiceSaysSoAndATapLoadsIt
     screen->actionStarTop(nullptr);
     EXPECT_FALSE(EmptyListNote::shownOver(*screen->m_tableView)) << "the note went with the gift kind";
     ASSERT_TRUE(rowsShown(12));
+}
+
+// A ranked star is the home's star: the day's first is the home grid's first, under the same
+// name and with the same room.
+TEST_F(TopViewControllerTest, TheDaysFirstStarIsTheHomesFirstUnderHisNameAndRoom)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    const nlohmann::json home = StarPages::page("popular", 1, 1).at(0);
+    const auto& first = *screen->arrTopStar[0];
+    EXPECT_EQ(first.userId, home["userId"].get<std::string>());
+    EXPECT_EQ(first.nickName, home["nickName"].get<std::string>());
+    EXPECT_EQ(first.roomId, home["roomId"].get<std::string>());
+    ASSERT_TRUE(photosUntil([&] { return first.starPhoto != nullptr; }));
+    keepRender(*screen->view(), "rankings-home-star.png");
 }
 
 TEST_F(TopViewControllerTest, EachKindRendersToPNG)
