@@ -9,7 +9,6 @@
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITapGestureRecognizer.h"
-#include "service/PaidSend.h"
 #include "service/UserInfo.h"
 #include "shell/ui/SendButton.h"
 
@@ -161,8 +160,6 @@ void QivGiftView::buildSendLine(double top)
     _sendView->addSubview(_receiverNameLabel);
     _sendButton = lineButton<SendButton>(*_sendView, "赠送", "lumoraqiv/gift_gree_btn");
     _sendButton->addTarget(self(), &QivGiftView::actionSend, UIControlEventTouchUpInside);
-    // Opened again while a send is out: no second one is offered until it ends.
-    _sendButton->setEnabled(!PaidSend::busy());
     _contentView->addSubview(_sendView);
 }
 

@@ -38,10 +38,13 @@ void QivGiftView::updateData()
     }
     updateCoin();
     startAsyncRequestData();
-    // Opened while a send of an earlier panel is watched: its watch stays in sight, over this one.
+    // Opened while a send of an earlier panel is watched: the watch stays in sight, over this
+    // panel, and no second send is offered until that send has ended (kQivSendEnded).
     if (UIView* host = superview())
-        if (auto watch = PaidSendWatchView::over(*host))
+        if (auto watch = PaidSendWatchView::over(*host)) {
             host->bringSubviewToFront(watch.get());
+            _sendButton->setEnabled(false);
+        }
 }
 
 void QivGiftView::startAsyncRequestData()

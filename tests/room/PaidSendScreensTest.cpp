@@ -73,6 +73,8 @@ protected:
     }
 };
 
+// Lost before the service saw it, so that the watch lasts: each screen shows it alike, in sight
+// and once, beside its send button, which is off and drawn otherwise than before the send.
 TEST_F(PaidSendScreensTest, EveryScreenShowsTheWatchAlikeWithItsSendOff)
 {
     for (const Screen& screen : kScreens) {
@@ -104,8 +106,10 @@ TEST_F(PaidSendScreensTest, EveryScreenShowsTheWatchAlikeWithItsSendOff)
         EXPECT_FALSE(inWindow(watch, watch.boxFrame()).intersects(buttonArea)) << "the watch leaves the button seen";
         EXPECT_GT(change(*before, *ViewRenderer::render(*window, 1), buttonArea), 20) << "the button is drawn off";
 
-        if (show->m_giftView) // the reopened panel
-            show->m_giftView->removeFromSuperview(), show->m_giftView = nullptr;
+        if (show->m_giftView) { // the reopened panel
+            show->m_giftView->removeFromSuperview();
+            show->m_giftView = nullptr;
+        }
         watchToTheEnd(failedAt);
         EXPECT_TRUE(waitFor([&] { return told("未发送"); })) << messages();
         EXPECT_TRUE(uitest::findAllOfClass<PaidSendWatchView>(*window).empty()) << "the watch ends with it";
