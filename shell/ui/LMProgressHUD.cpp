@@ -2,6 +2,8 @@
 
 #include "platform/ui/UIWindow.h"
 
+#include <vector>
+
 using namespace lumora;
 
 std::shared_ptr<ProgressHUD> LMProgressHUD::showMessage(const std::string& text, UIView& parentView,
@@ -44,9 +46,9 @@ std::shared_ptr<ProgressHUD> LMProgressHUD::showMessageWhereSeen(const std::stri
 std::shared_ptr<ProgressHUD> LMProgressHUD::replaceMessage(const std::string& text, UIView& parentView, double yOffset,
                                                            std::weak_ptr<ProgressHUDDelegate> delegate)
 {
-    // The earlier message makes way rather than showing through the new one.
-    for (const auto& view : parentView.subviews())
+    // The earlier message goes at once rather than fading behind the new one.
+    for (const auto& view : std::vector(parentView.subviews()))
         if (auto earlier = std::dynamic_pointer_cast<ProgressHUD>(view); earlier && earlier->mode() == ProgressHUDModeText)
-            earlier->hide(true);
+            earlier->hide(false);
     return showMessage(text, parentView, yOffset, std::move(delegate));
 }
