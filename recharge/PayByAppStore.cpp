@@ -11,7 +11,6 @@
 #include "platform/ui/UIApplication.h"
 #include "recharge/LumoraIAPHelper.h"
 #include "recharge/RechargeLook.h"
-#include "service/BalanceReadings.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/UserInfoRefresh.h"
 #include "service/UserInfo.h"
@@ -165,7 +164,6 @@ void PayByAppStore::helperNotified(const Notification& note)
         hideOverlay();
     } else if (name == ProductPurchased) {
         checkRestoreStatus();
-        BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
         HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
                                              std::static_pointer_cast<PayByAppStore>(shared_from_this()));
         alert("购买星币成功!");

@@ -2,8 +2,8 @@
 
 #include "platform/ui/UIAlertView.h"
 #include "recharge/PaymentRequest.h"
-#include "service/HttpRequestMethod.h"
 #include "service/BalanceReadings.h"
+#include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/UserInfo.h"
 

@@ -7,6 +7,7 @@
 #include "platform/ui/testing/Typing.h"
 #include "recharge/PayByAlipayVC.h"
 #include "recharge/PayByMobleCardView.h"
+#include "service/BalanceReadings.h"
 #include "service/PhoneCardCreditWatch.h"
 
 #include <atomic>
@@ -197,6 +198,7 @@ TEST_F(PhoneCardTest, PollsUntilTheCardIsCreditedThenShowsTheNewBalance)
     auto alert = RechargeScreen::alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), "充值成功");
+    EXPECT_FALSE(BalanceReadings::cachedIsCurrent()) << "the credit leaves the cache behind until read";
     EXPECT_FALSE(page->timer);
     ASSERT_TRUE(waitFor([&] { return page->xxCount->text() == "3400.00"; })) << page->xxCount->text();
     // Polling has stopped.
