@@ -36,7 +36,7 @@ protected:
         RechargeLoopbackTest::TearDown();
     }
 
-    // Opens 手机卡充值 afresh, as the recharge hub does, over whatever screen is up.
+    // Opens 手机卡充值 afresh, as the recharge hub does, in place of whatever screen is up.
     void openPage()
     {
         screen->root->dismissViewControllerAnimated(false);
@@ -436,6 +436,26 @@ TEST_F(PhoneCardTest, AWatchThatSeesNoCreditEndsOnTimeAndSaysSo)
     const size_t orders = payRequests().size();
     uitest::tap(*page->submitBtn);
     EXPECT_TRUE(waitForPayRequests(orders + 1)) << "the card can be sent again";
+}
+
+// What became of a card is the business of the account that sent it: after a logout and another
+// login nothing is told, and the card is settled.
+TEST_F(PhoneCardTest, ACardsOutcomeIsNotToldToAnotherAccount)
+{
+    const auto network = LostOrderAnswer::all().front().network(service.port());
+    orderCard(std::string(17, '5'));
+    ASSERT_TRUE(waitFor([&] { return RechargeScreen::alert() != nullptr; }));
+    RechargeScreen::alert()->removeFromSuperview();
+    UserInfo& user = UserInfo::sharedInstance();
+    user.userId = "10002";
+    service.wallets().set("10002", 500);
+    for (double after : PhoneCardCreditWatch::kReadSeconds) {
+        RechargeScreen::advance(after);
+        settle();
+    }
+    RechargeScreen::advance(std::chrono::duration<double>(PhoneCardCreditWatch::kReadLimit).count());
+    EXPECT_FALSE(RechargeScreen::alert());
+    EXPECT_FALSE(PhoneCardCreditWatch::isOut(std::string(17, '5')));
 }
 
 // The balance the card is judged against cannot be read: nothing is sent, and the user is told.
