@@ -429,6 +429,7 @@ TEST_F(PhoneCardTest, AWatchThatSeesNoCreditEndsOnTimeAndSaysSo)
                                         PayByMobleCardView::kServiceQQ);
         EXPECT_FALSE(PhoneCardCreditWatch::isOut(serial));
         EXPECT_EQ(page->cardNo->text(), serial);
+        RechargeScreen::render("phone-card-credit-not-seen");
         alert->removeFromSuperview();
     }
     settle();
