@@ -194,13 +194,18 @@ TEST_F(PhoneCardTest, PollsUntilTheCardIsCreditedThenShowsTheNewBalance)
     RechargeScreen::render("phone-card-waiting");
     nextPoll();
     EXPECT_FALSE(RechargeScreen::alert());
-    nextPoll();
-    auto alert = RechargeScreen::alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), "充值成功");
-    EXPECT_FALSE(BalanceReadings::cachedIsCurrent()) << "the credit leaves the cache behind until read";
-    EXPECT_FALSE(page->timer);
+    {
+        HeldReplies readAfterCredit(service, HeldReplies::method(kGetUserInfo));
+        nextPoll();
+        auto alert = RechargeScreen::alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), "充值成功");
+        EXPECT_FALSE(page->timer);
+        ASSERT_TRUE(readAfterCredit.waitUntilHeld());
+        EXPECT_FALSE(BalanceReadings::cachedIsCurrent()) << "the credit leaves the cache behind until read";
+    }
     ASSERT_TRUE(waitFor([&] { return page->xxCount->text() == "3400.00"; })) << page->xxCount->text();
+    EXPECT_TRUE(BalanceReadings::cachedIsCurrent());
     // Polling has stopped.
     const size_t polls = payRequests("getRechargeResult").size();
     RechargeScreen::advance(20);
