@@ -11,7 +11,10 @@
 // and a reply that comes after its user logged out or was replaced change nothing and call
 // `failed` (when given) in place of `refreshed`. Every reading goes through BalanceReadings, which
 // writes none older than the one shown.
-// `limit`, when given, replaces the client's usual time-out.
+// `limit`, when given, bounds the read on the main run loop's clock: a read still out then is
+// given up, calls `failed`, and its reply, should it come, changes nothing. The limit is a
+// perform of `owner`: RunLoop::cancelPerforms(owner) withdraws it as cancelling the owner's
+// requests withdraws the read.
 void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed,
                      std::function<void()> failed = {}, std::optional<std::chrono::milliseconds> limit = {});
 
