@@ -1,5 +1,6 @@
 #include "service/PaidSend.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/net/ErrorTexts.h"
@@ -7,6 +8,8 @@
 #include "service/AppHttpRequest.h"
 #include "service/BalanceReadings.h"
 #include "service/LumoraAppHttpClient.h"
+#include "service/PaidSendName.h"
+#include "service/PaidSendUnsettled.h"
 #include "service/PaidSendWatch.h"
 #include "service/ServiceReply.h"
 #include "service/UserInfo.h"
@@ -29,8 +32,11 @@ struct Out {
     uint64_t generation;
     PaidSend::Request request;
     PaidSend::Listener listener;
+    std::string account;
     double baseline = 0;
     Clock::TimePoint sentAt;
+    std::optional<uint64_t> unsettledId; // once it has left, its entry among the unsettled sends
+    const void* room = nullptr;          // the room that shows its line, while the user is in it
     bool echoHeard = false;
     std::optional<Error> failure;
     std::optional<PaidSendWatch> watch;
@@ -40,8 +46,8 @@ struct Out {
 struct State {
     std::optional<Out> out;
     uint64_t generation = 0;
-    bool warningOwed = false; // the last outcome was unknown
-    bool roomListens = false;
+    UnsettledPaidSends unsettled;
+    const void* listeningRoom = nullptr; // the room entered, which shows the user's paid lines
     std::shared_ptr<SecondSendWarning> warning = std::make_shared<SecondSendWarning>();
 };
 
@@ -54,6 +60,23 @@ State& state()
 // Every request of the owner is its own, so that no screen that closes cancels one.
 const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
+// What hears the balance for the unsettled sends, for the rest of the session.
+const char kUnsettledTag = 0;
+const void* const kUnsettledOwner = &kUnsettledTag;
+
+const std::string& account() { return UserInfo::sharedInstance().userId; }
+
+std::string nameOf(const PaidSend::Request& request) { return paidSendName(request.what, request.price); }
+
+// A change the service confirmed: the balance is stale until read again. The read is the owner's,
+// so that a reset drops it.
+void readAfterChange()
+{
+    BalanceReadings::changeKnown();
+    refreshUserInfo(kOwner, {});
+}
+
+void hearUnsettledSends();
 
 Out* current(uint64_t generation)
 {
@@ -63,9 +86,29 @@ Out* current(uint64_t generation)
 
 std::string coinsText(double coins) { return stringWithFormat("%0.2f", coins); }
 
+// What becomes of the send's entry among the unsettled sends when its story ends for the screen.
+void settleOut(const Out& out, Update::Kind kind, bool wentThrough)
+{
+    auto& unsettled = state().unsettled;
+    if (!out.unsettledId)
+        return;
+    if (kind == Update::NotTaken || kind == Update::Unknown) {
+        unsettled.watched(*out.unsettledId, kind == Update::Unknown);
+        return hearUnsettledSends();
+    }
+    unsettled.remove(*out.unsettledId);
+    if (!wentThrough)
+        return;
+    unsettled.spent(out.account, out.request.price, Clock::now());
+    // The room shows it later still: that line is this send's, not another's.
+    if (out.room && !out.echoHeard)
+        unsettled.owe(out.room, out.request.echo);
+}
+
 void finish(Update update)
 {
     auto& s = state();
+    settleOut(*s.out, update.kind, update.kind == Update::Taken || update.reply.has_value());
     PaidSend::Listener listener = std::move(s.out->listener);
     s.out.reset();
     BalanceReadings::stopListening(kOwner);
@@ -77,7 +120,8 @@ void finish(Update update)
 Update afterLoss(Update::Kind kind, const std::string& what)
 {
     const Out& out = *state().out;
-    return {kind, std::nullopt, out.failure, failureWithoutAdvice(out.failure->description()) + "，" + what};
+    return {kind, std::nullopt, out.failure,
+            nameOf(out.request) + "：" + failureWithoutAdvice(out.failure->description()) + "，" + what};
 }
 
 void decide(uint64_t generation, bool ended)
@@ -89,12 +133,12 @@ void decide(uint64_t generation, bool ended)
     case PaidSendWatch::Verdict::Watching:
         return;
     case PaidSendWatch::Verdict::Taken:
-        refreshBalanceAfterChange();
+        readAfterChange();
         return finish(afterLoss(Update::Taken, "但已发送成功"));
     case PaidSendWatch::Verdict::NotTaken:
-        return finish(afterLoss(Update::NotTaken, "未发送，可以放心重新发送"));
+        // The service may still take it: what a later reading or line tells is told then.
+        return finish(afterLoss(Update::NotTaken, "目前未扣费"));
     case PaidSendWatch::Verdict::Unknown: {
-        state().warningOwed = true;
         const auto coins = out->watch->latestCoins();
         return finish(afterLoss(Update::Unknown, coins ? "发送结果未知，当前星币余额：" + coinsText(*coins)
                                                        : "发送结果未知，请稍后在左侧菜单查看星币余额"));
@@ -118,7 +162,7 @@ void reading(uint64_t generation, double coins, Clock::TimePoint asOf)
     out->watch->reading(coins, asOf);
     decide(generation, out->watch->lastReadIn());
     if ((out = current(generation)))
-        tellConfirming(*out, coins);
+        tellConfirming(*out, *out->watch->latestCoins());
 }
 
 void watch(uint64_t generation, const Error& error)
@@ -126,9 +170,8 @@ void watch(uint64_t generation, const Error& error)
     Out& out = *current(generation);
     const Clock::TimePoint failedAt = Clock::now();
     out.failure = error;
-    const bool echoExpected = state().roomListens && !out.request.echo.empty();
     out.watch.emplace(out.baseline, out.request.price, out.sentAt, failedAt + std::end(PaidSend::kReadTimes)[-1],
-                      echoExpected);
+                      out.room != nullptr);
     if (out.echoHeard)
         out.watch->echoHeard();
     BalanceReadings::listen(
@@ -153,7 +196,7 @@ void answered(uint64_t generation, const std::optional<std::string>& text, const
         return watch(generation, *error);
     if (text || (error && ServiceReply::isRefusal(*error))) {
         // Spent, or refused perhaps for want of coins: the cached balance is stale either way.
-        refreshBalanceAfterChange();
+        readAfterChange();
     }
     finish({Update::Answered, text, error, {}});
 }
@@ -163,8 +206,14 @@ void leave(uint64_t generation)
     Out* out = current(generation);
     if (!out)
         return;
+    out->account = account();
     out->baseline = UserInfo::sharedInstance().coin;
     out->sentAt = Clock::now();
+    const auto& request = out->request;
+    out->room = request.echo.empty() ? nullptr : state().listeningRoom;
+    // Kept before it leaves: a run that ends while it is out finds it at the next launch.
+    out->unsettledId = state().unsettled.add({0, out->account, request.what, request.price, request.echo,
+                                              out->baseline, out->sentAt, out->room, true, false, false});
     AppHttpRequest::httpPostRequestWithBlock(
         kOwner, "", out->request.call,
         [generation](const std::optional<std::string>& text, const std::optional<Error>& error) {
@@ -182,7 +231,10 @@ void leaveOnCurrentBalance(uint64_t generation)
         [generation] {
             if (current(generation))
                 finish({Update::Answered, std::nullopt,
-                        Error{"lumora.paidsend", 1, {{"description", "无法读取星币余额，未发送，请稍后重试"}}}, {}});
+                        Error{"lumora.paidsend",
+                              1,
+                              {{"description", nameOf(current(generation)->request) + "：无法读取星币余额，未发送，请稍后重试"}}},
+                        {}});
         },
         PaidSend::kReadLimit);
 }
@@ -194,8 +246,38 @@ void SecondSendWarning::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIn
         return;
     if (buttonIndex == 0)
         return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
-    s.warningOwed = false;
+    s.unsettled.warned(account());
     leaveOnCurrentBalance(s.out->generation);
+}
+
+// News of an unsettled send, wherever the user is.
+void tell(const std::string& title, const std::string& message)
+{
+    std::make_shared<UIAlertView>(title, message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+}
+
+void tellTaken(const UnsettledPaidSend& send)
+{
+    tell("之前的发送已成功", paidSendName(send.what, send.price) + "：此前未能确认的这次发送已成功，星币已扣除");
+}
+
+void unsettledReading(double coins, Clock::TimePoint asOf)
+{
+    auto& unsettled = state().unsettled;
+    for (const auto& found : unsettled.reading(account(), coins, asOf)) {
+        if (found.taken)
+            tellTaken(found.send);
+        else
+            tell("上次发送的结果", paidSendName(found.send.what, found.send.price) + "：程序结束前未能确认，目前未扣费");
+    }
+    if (unsettled.empty())
+        BalanceReadings::stopListening(kUnsettledOwner);
+}
+
+void hearUnsettledSends()
+{
+    if (!state().unsettled.empty())
+        BalanceReadings::listen(kUnsettledOwner, unsettledReading);
 }
 
 } // namespace
@@ -209,11 +291,14 @@ bool PaidSend::send(Request request, Listener listener)
     s.out->generation = ++s.generation;
     s.out->request = std::move(request);
     s.out->listener = std::move(listener);
-    if (!s.warningOwed) {
+    const UnsettledPaidSend* unknown = s.unsettled.unknownOf(account());
+    if (!unknown) {
         leaveOnCurrentBalance(s.generation);
         return true;
     }
-    std::make_shared<UIAlertView>("上次发送的结果未知", "上次发送可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
+    std::make_shared<UIAlertView>("上次发送的结果未知",
+                                  "上次的" + paidSendName(unknown->what, unknown->price) +
+                                      "可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
                                   s.warning, "取消", std::vector<std::string>{"仍然发送"})
         ->show();
     return true;
@@ -233,18 +318,57 @@ bool PaidSend::mayHaveBeenTaken(const Error& error)
     return !unsent;
 }
 
-void PaidSend::setRoomListens(bool listens) { state().roomListens = listens; }
+void PaidSend::roomListens(const void* room) { state().listeningRoom = room; }
+
+void PaidSend::roomStopsListening(const void* room)
+{
+    auto& s = state();
+    if (!room)
+        return;
+    if (s.listeningRoom == room)
+        s.listeningRoom = nullptr;
+    s.unsettled.roomLeft(room);
+    if (!s.out || s.out->room != room)
+        return;
+    s.out->room = nullptr;
+    if (s.out->watch) {
+        s.out->watch->echoNoLongerExpected();
+        decide(s.out->generation, false);
+    }
+}
 
 void PaidSend::heardInRoom(const std::string& echo)
 {
-    auto& out = state().out;
-    if (!out || echo.empty() || echo != out->request.echo)
+    auto& s = state();
+    const auto send = s.unsettled.line(s.listeningRoom, echo);
+    if (!send)
         return;
-    out->echoHeard = true;
-    if (out->watch) {
-        out->watch->echoHeard();
-        decide(out->generation, false);
+    if (!send->out) {
+        readAfterChange();
+        return tellTaken(*send);
     }
+    if (!s.out || s.out->unsettledId != send->id)
+        return;
+    s.out->echoHeard = true;
+    if (s.out->watch) {
+        s.out->watch->echoHeard();
+        decide(s.out->generation, false);
+    }
+}
+
+void PaidSend::settleKeptSends()
+{
+    state().unsettled.load();
+    hearUnsettledSends();
+    // The login fills in the record: then the balance is read once for the account's kept sends.
+    NotificationCenter::defaultCenter().addObserver(
+        kUnsettledOwner,
+        [](const Notification&) {
+            const UserInfo& user = UserInfo::sharedInstance();
+            if (user.isLogin && state().unsettled.fromLastRun(user.userId))
+                refreshUserInfo(kOwner, {});
+        },
+        LUMORA_USERINFO_CHANGE);
 }
 
 void PaidSend::reset()
@@ -253,8 +377,9 @@ void PaidSend::reset()
     LumoraAppHttpClient::sharedClient().cancel(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     s.out.reset();
-    s.warningOwed = false;
-    s.roomListens = false;
+    s.unsettled.clear();
+    NotificationCenter::defaultCenter().removeObserver(kUnsettledOwner);
+    s.listeningRoom = nullptr;
     ++s.generation;
     BalanceReadings::reset();
 }
