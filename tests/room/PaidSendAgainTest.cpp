@@ -16,13 +16,17 @@ using namespace paid_screens;
 
 class PaidSendAgainTest : public PaidScreensFixture {
 protected:
-    // The user's broadcast, sent through the network, until the page shows the watch.
-    void broadcastWatched(FaultyNetwork& network)
+    // The screen, opened, sends through the network until it shows `shown` of the watch.
+    OpenScreen sendIntoTheWatch(const Screen& screen, FaultyNetwork& network,
+                                const std::string& shown = PaidSend::kConfirming)
     {
-        OpenScreen opened = broadcast();
+        OpenScreen opened = open(screen);
         network.send(opened.send);
-        ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+        EXPECT_TRUE(waitFor([&] { return told(shown); })) << messages();
+        return opened;
     }
+    static constexpr const Screen& kBroadcast = kScreens[4];
+    void broadcastWatched(FaultyNetwork& network) { sendIntoTheWatch(kBroadcast, network); }
 };
 
 // Taken, then the answer lost: told as sent at once, the screen does as after an answered send,
@@ -61,10 +65,8 @@ TEST_F(PaidSendAgainTest, ASendNeverTakenIsToldUnsentOnlyAfterTheWatch)
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
         arrange();
-        OpenScreen opened = open(screen);
         FaultyNetwork network(service, screen.method, unsent);
-        network.send(opened.send);
-        EXPECT_TRUE(waitFor([&] { return told(failure + "，正在确认是否已发送，当前星币余额：2000.00"); })) << messages();
+        OpenScreen opened = sendIntoTheWatch(screen, network, failure + "，正在确认是否已发送，当前星币余额：2000.00");
         const Clock::TimePoint failedAt = Clock::now();
         RunLoop::main().advance(seconds(0.5));
         keepPicture(screen, "confirming");
@@ -101,11 +103,9 @@ TEST_F(PaidSendAgainTest, ALateTakeIsToldAsSent)
         for (const PaidSendFault& f : lateTakes()) {
             SCOPED_TRACE(std::string(screen.name) + ", " + f.name);
             arrange();
-            OpenScreen opened = open(screen);
             FaultyNetwork network(service, screen.method, f);
-            network.send(opened.send);
             const std::string failure = failureWithoutAdvice(f.description);
-            ASSERT_TRUE(waitFor([&] { return told(failure + "，正在确认是否已发送"); })) << messages();
+            sendIntoTheWatch(screen, network, failure + "，正在确认是否已发送");
             const Clock::TimePoint failedAt = Clock::now();
             settle(); // the read at once: nothing spent yet
             EXPECT_EQ(service.wallets().balance(kViewer), kCoins);
@@ -295,10 +295,8 @@ TEST_F(PaidSendAgainTest, ATakeAfterTheWatchIsToldLater)
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
         arrange();
-        OpenScreen opened = open(screen);
         FaultyNetwork network(service, screen.method, late);
-        network.send(opened.send);
-        ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+        sendIntoTheWatch(screen, network);
         const Clock::TimePoint failedAt = Clock::now();
         watchToTheEnd(failedAt);
         EXPECT_TRUE(waitFor([&] { return told(screen.named() + failure + "，目前未扣费"); })) << messages();
@@ -354,10 +352,8 @@ TEST_F(PaidSendAgainTest, AfterTheRoomIsLeftAFallByThePriceTellsTheSend)
     arrange();
     const PaidSendFault taken = lostAnswers()[0];
     PaidSend::roomListens(room.get());
-    OpenScreen opened = broadcast();
     FaultyNetwork network(service, "addRoomBroadcast", taken);
-    network.send(opened.send);
-    ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送，当前星币余额：1500.00"); })) << messages();
+    sendIntoTheWatch(kBroadcast, network, "正在确认是否已发送，当前星币余额：1500.00");
     const char anotherRoom = 0;
     PaidSend::roomStopsListening(&anotherRoom);
     settle();
