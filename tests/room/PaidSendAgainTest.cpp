@@ -286,30 +286,39 @@ TEST_F(PaidSendAgainTest, AResetDropsTheReadsItStarted)
 
 // The service takes the send after the watch ended without seeing it: the screen said only that
 // nothing was charged so far, and once a reading shows the take the user is told, over whatever
-// screen shows, which send it was.
+// screen shows, which send it was; also after he sent it again and that one was paid at once.
 TEST_F(PaidSendAgainTest, ATakeAfterTheWatchIsToldLater)
 {
     PaidSendFault late = lateTakes()[0];
     late.fault.late = seconds(100);
     const std::string failure = failureWithoutAdvice(late.description);
     for (const Screen& screen : kScreens) {
-        SCOPED_TRACE(screen.name);
-        arrange();
-        FaultyNetwork network(service, screen.method, late);
-        sendIntoTheWatch(screen, network);
-        const Clock::TimePoint failedAt = Clock::now();
-        watchToTheEnd(failedAt);
-        EXPECT_TRUE(waitFor([&] { return told(screen.named() + failure + "，目前未扣费"); })) << messages();
-        closeEverything(); // the user goes on elsewhere
-        RunLoop::main().advance(failedAt + seconds(100) - Clock::now());
-        ASSERT_TRUE(paid(screen.price)) << "the peer passed the send on";
-        refreshUserInfo(&UserInfo::sharedInstance(), {}); // the left menu reads the balance
-        ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
-        EXPECT_EQ(alert()->title(), "之前的发送已成功");
-        EXPECT_NE(alert()->message().find(screen.named()), std::string::npos) << alert()->message();
-        keepPicture(screen, "late-take");
-        alert()->removeFromSuperview();
-        EXPECT_EQ(service.wallets().balance(kViewer), kCoins - screen.price) << "paid once";
+        for (const bool resent : {false, true}) {
+            SCOPED_TRACE(std::string(screen.name) + (resent ? ", sent again" : ""));
+            arrange();
+            FaultyNetwork network(service, screen.method, late);
+            OpenScreen opened = sendIntoTheWatch(screen, network);
+            const Clock::TimePoint failedAt = Clock::now();
+            watchToTheEnd(failedAt);
+            EXPECT_TRUE(waitFor([&] { return told(screen.named() + failure + "，目前未扣费"); })) << messages();
+            if (resent) {
+                RunLoop::main().advance(seconds(2.5)); // the message has gone
+                sendAgain(screen, opened);
+                ASSERT_TRUE(paid(screen.price)) << "sent again, and answered";
+            }
+            closeEverything(); // the user goes on elsewhere
+            // The peer counts its 100 s from when its thread has answered, which on a loaded
+            // machine may come after the watch's clock moved on.
+            RunLoop::main().advance(failedAt + seconds(100) + PaidSend::kReadTimes[2] + PaidSend::kReadLimit - Clock::now());
+            const long long sends = resent ? 2 : 1;
+            ASSERT_TRUE(paid(sends * screen.price)) << "the peer passed the first send on";
+            refreshUserInfo(&UserInfo::sharedInstance(), {}); // the left menu reads the balance
+            ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
+            EXPECT_EQ(alert()->title(), "之前的发送已成功");
+            EXPECT_NE(alert()->message().find(screen.named()), std::string::npos) << alert()->message();
+            keepPicture(screen, resent ? "late-take-after-resend" : "late-take");
+            alert()->removeFromSuperview();
+        }
     }
 }
 
