@@ -1,6 +1,5 @@
 #include "service/PaidSend.h"
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/net/ErrorTexts.h"
@@ -9,7 +8,7 @@
 #include "service/BalanceReadings.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/PaidSendName.h"
-#include "service/PaidSendUnsettled.h"
+#include "service/PaidSendLater.h"
 #include "service/PaidSendWatch.h"
 #include "service/ServiceReply.h"
 #include "service/UserInfo.h"
@@ -46,7 +45,6 @@ struct Out {
 struct State {
     std::optional<Out> out;
     uint64_t generation = 0;
-    UnsettledPaidSends unsettled;
     const void* listeningRoom = nullptr; // the room entered, which shows the user's paid lines
     std::shared_ptr<SecondSendWarning> warning = std::make_shared<SecondSendWarning>();
 };
@@ -60,10 +58,6 @@ State& state()
 // Every request of the owner is its own, so that no screen that closes cancels one.
 const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
-// What hears the balance for the unsettled sends, for the rest of the session.
-const char kUnsettledTag = 0;
-const void* const kUnsettledOwner = &kUnsettledTag;
-
 const std::string& account() { return UserInfo::sharedInstance().userId; }
 
 std::string nameOf(const PaidSend::Request& request) { return paidSendName(request.what, request.price); }
@@ -76,7 +70,6 @@ void readAfterChange()
     refreshUserInfo(kOwner, {});
 }
 
-void hearUnsettledSends();
 
 Out* current(uint64_t generation)
 {
@@ -89,12 +82,12 @@ std::string coinsText(double coins) { return stringWithFormat("%0.2f", coins); }
 // What becomes of the send's entry among the unsettled sends when its story ends for the screen.
 void settleOut(const Out& out, Update::Kind kind, bool wentThrough)
 {
-    auto& unsettled = state().unsettled;
+    auto& unsettled = paid_send_later::unsettled();
     if (!out.unsettledId)
         return;
     if (kind == Update::NotTaken || kind == Update::Unknown) {
         unsettled.watched(*out.unsettledId, kind == Update::Unknown);
-        return hearUnsettledSends();
+        return paid_send_later::hear();
     }
     unsettled.remove(*out.unsettledId);
     if (!wentThrough)
@@ -212,7 +205,7 @@ void leave(uint64_t generation)
     const auto& request = out->request;
     out->room = request.echo.empty() ? nullptr : state().listeningRoom;
     // Kept before it leaves: a run that ends while it is out finds it at the next launch.
-    out->unsettledId = state().unsettled.add({0, out->account, request.what, request.price, request.echo,
+    out->unsettledId = paid_send_later::unsettled().add({0, out->account, request.what, request.price, request.echo,
                                               out->baseline, out->sentAt, out->room, true, false, false});
     AppHttpRequest::httpPostRequestWithBlock(
         kOwner, "", out->request.call,
@@ -246,38 +239,8 @@ void SecondSendWarning::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIn
         return;
     if (buttonIndex == 0)
         return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
-    s.unsettled.warned(account());
+    paid_send_later::unsettled().warned(account());
     leaveOnCurrentBalance(s.out->generation);
-}
-
-// News of an unsettled send, wherever the user is.
-void tell(const std::string& title, const std::string& message)
-{
-    std::make_shared<UIAlertView>(title, message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
-}
-
-void tellTaken(const UnsettledPaidSend& send)
-{
-    tell("之前的发送已成功", paidSendName(send.what, send.price) + "：此前未能确认的这次发送已成功，星币已扣除");
-}
-
-void unsettledReading(double coins, Clock::TimePoint asOf)
-{
-    auto& unsettled = state().unsettled;
-    for (const auto& found : unsettled.reading(account(), coins, asOf)) {
-        if (found.taken)
-            tellTaken(found.send);
-        else
-            tell("上次发送的结果", paidSendName(found.send.what, found.send.price) + "：程序结束前未能确认，目前未扣费");
-    }
-    if (unsettled.empty())
-        BalanceReadings::stopListening(kUnsettledOwner);
-}
-
-void hearUnsettledSends()
-{
-    if (!state().unsettled.empty())
-        BalanceReadings::listen(kUnsettledOwner, unsettledReading);
 }
 
 } // namespace
@@ -291,7 +254,7 @@ bool PaidSend::send(Request request, Listener listener)
     s.out->generation = ++s.generation;
     s.out->request = std::move(request);
     s.out->listener = std::move(listener);
-    const UnsettledPaidSend* unknown = s.unsettled.unknownOf(account());
+    const UnsettledPaidSend* unknown = paid_send_later::unsettled().unknownOf(account());
     if (!unknown) {
         leaveOnCurrentBalance(s.generation);
         return true;
@@ -327,7 +290,7 @@ void PaidSend::roomStopsListening(const void* room)
         return;
     if (s.listeningRoom == room)
         s.listeningRoom = nullptr;
-    s.unsettled.roomLeft(room);
+    paid_send_later::unsettled().roomLeft(room);
     if (!s.out || s.out->room != room)
         return;
     s.out->room = nullptr;
@@ -340,12 +303,12 @@ void PaidSend::roomStopsListening(const void* room)
 void PaidSend::heardInRoom(const std::string& echo)
 {
     auto& s = state();
-    const auto send = s.unsettled.line(s.listeningRoom, echo);
+    const auto send = paid_send_later::unsettled().line(s.listeningRoom, echo);
     if (!send)
         return;
     if (!send->out) {
         readAfterChange();
-        return tellTaken(*send);
+        return paid_send_later::tellTaken(*send);
     }
     if (!s.out || s.out->unsettledId != send->id)
         return;
@@ -356,20 +319,7 @@ void PaidSend::heardInRoom(const std::string& echo)
     }
 }
 
-void PaidSend::settleKeptSends()
-{
-    state().unsettled.load();
-    hearUnsettledSends();
-    // The login fills in the record: then the balance is read once for the account's kept sends.
-    NotificationCenter::defaultCenter().addObserver(
-        kUnsettledOwner,
-        [](const Notification&) {
-            const UserInfo& user = UserInfo::sharedInstance();
-            if (user.isLogin && state().unsettled.fromLastRun(user.userId))
-                refreshUserInfo(kOwner, {});
-        },
-        LUMORA_USERINFO_CHANGE);
-}
+void PaidSend::settleKeptSends() { paid_send_later::settleKept(kOwner); }
 
 void PaidSend::reset()
 {
@@ -377,8 +327,7 @@ void PaidSend::reset()
     LumoraAppHttpClient::sharedClient().cancel(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     s.out.reset();
-    s.unsettled.clear();
-    NotificationCenter::defaultCenter().removeObserver(kUnsettledOwner);
+    paid_send_later::reset();
     s.listeningRoom = nullptr;
     ++s.generation;
     BalanceReadings::reset();
