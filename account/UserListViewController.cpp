@@ -39,7 +39,7 @@ void UserListViewController::startAsyncRequestData(bool fresh)
     if (!Reachability::isReachable()) {
         m_tableView->finishReloadingData();
         m_tableView->setRequestDataFinished();
-        tell("网络不可用，请检查！");
+        pageFailed("网络不可用，请检查！", rows.empty());
         return;
     }
     postPage(paging.begin(fresh), [](UserListViewController& list, const ListPaging::Request& request,
@@ -70,7 +70,7 @@ void UserListViewController::pageArrived(const ListPaging::Request& request, con
     if (!pageAnswered(request))
         return;
     if (error) {
-        tell(serviceFailureText(error, "网络连接超时！"));
+        pageFailed(serviceFailureText(error, "网络连接超时！"), rows.empty());
         return;
     }
     int count = 0;

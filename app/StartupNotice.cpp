@@ -61,15 +61,27 @@ bool answers(const SDL_Event& event, const StartupNoticeBox& box, bool& pressedO
     }
 }
 
+// The most height, in points, the box may take on the display the window opens on: its usable
+// part less the room a title bar takes, so that the whole box, its button too, is on the screen.
+// 0 (no bound) when the display does not say.
+CGFloat mostBoxHeight()
+{
+    constexpr int kTitleBarAllowance = 48;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= kTitleBarAllowance)
+        return 0;
+    return (usable.h - kTitleBarAllowance) / kScale;
+}
+
 // Shows the notice in a small window of its own until it is answered; nothing when no window
 // can be opened (the console has the text).
-void showInAWindow(const std::string& text)
+void showInAWindow(const StartupNotice& notice)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return;
     // A still picture: the window's own surface, without a GL texture behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const StartupNoticeBox box(text);
+    const StartupNoticeBox box(notice.title, notice.message, mostBoxHeight());
     const auto picture = box.render(kScale);
     SDL_Window* window = SDL_CreateWindow("lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           picture->pixelWidth(), picture->pixelHeight(), 0);
@@ -90,9 +102,9 @@ void showInAWindow(const std::string& text)
 
 void showStartupNotice(const StartupNotice& notice)
 {
-    std::cerr << notice.text;
+    std::cerr << notice.console;
     if (notice.inABox)
-        showInAWindow(notice.text);
+        showInAWindow(notice);
 }
 
 } // namespace lumora

@@ -3,11 +3,14 @@
 
 namespace lumora {
 
-// Why the program ends before it has a window of its own: always on the console and, when it
-// would have shown a window and nothing on the display answers already, in a small window of
-// its own too, until the user answers it (a launch from the desktop has no console to read).
+// Why the program ends before it has a window of its own. The console always has the whole
+// account (what failed, the folder, the process); when the launch would have shown a window and
+// nothing on the display answers already, a small window of its own shows the user's words, a
+// title and a message, until the user answers it (a launch from the desktop has no console).
 struct StartupNotice {
-    std::string text;
+    std::string console;
+    std::string title;
+    std::string message;
     bool inABox = false;
 };
 

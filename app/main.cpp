@@ -2,8 +2,8 @@
 #include "app/AppOptions.h"
 #include "app/AppRunner.h"
 #include "app/ConsoleLog.h"
-#include "app/HomeInUseNotice.h"
 #include "app/HomeLock.h"
+#include "app/HomeNotices.h"
 #include "app/LinkHandover.h"
 #include "app/RememberedLogin.h"
 #include "platform/foundation/AppFolders.h"
@@ -43,7 +43,7 @@ std::optional<int> holdTheHome(const lumora::AppOptions& options, const std::fil
     const bool windowed = !lumora::AppRunner::headlessFor(options);
     const auto lock = lumora::HomeLock::take(home);
     if (lock.outcome() == lumora::HomeLock::Outcome::Failed) {
-        lumora::showStartupNotice({"lumora: " + lock.detail() + "\n", windowed});
+        lumora::showStartupNotice(lumora::homeUnusableNotice(lock.detail(), windowed));
         return 1;
     }
     if (lock.outcome() == lumora::HomeLock::Outcome::HeldElsewhere) {

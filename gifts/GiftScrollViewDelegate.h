@@ -1,6 +1,9 @@
 #pragma once
 
 class GiftScrollView;
+namespace lumora {
+class UIView;
+}
 
 // What the gift shop view tells its owner, the gift panel. Every method is optional.
 class GiftScrollViewDelegate {
@@ -22,4 +25,6 @@ public:
     virtual void showRecharge() {}
     // The login screen opened from the storage page closed.
     virtual void loginBackAction() {}
+    // Where news of a send goes that comes as the panel closes: the view the panel lies in.
+    virtual lumora::UIView* newsHost() { return nullptr; }
 };

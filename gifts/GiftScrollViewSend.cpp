@@ -13,6 +13,7 @@
 #include "service/PaidSend.h"
 #include "service/PaidSendEcho.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/PaidSendWatchView.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
@@ -77,7 +78,7 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
         double(m_sendGiftTotalPrice), paid_send_echo::gift(giftId, count),
         paidGiftWhat(GiftMallInfo::sharedInstance().arrGift[m_curSelGiftIndex]->giftName, count)};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
-        self->m_aivLoadingView->setHidden(update.kind != PaidSend::Update::Confirming);
+        self->m_aivLoadingView->setHidden(true); // the request is back; a watch shows on its own
         if (update.kind == PaidSend::Update::Answered)
             return self->mallGiftAnswered(update.reply, update.error, roomId, categoryId);
         self->mallGiftSettled(update, roomId, categoryId);
@@ -109,17 +110,25 @@ void GiftScrollView::mallGiftAnswered(const std::optional<std::string>& text, co
     mallGiftSent(roomId, categoryId);
 }
 
-// The send button stays off while the balance is watched; the news goes over the room, since the
-// panel may have closed meanwhile.
+// The send button stays off while the balance is watched, and the watch shows over the panel. A
+// send told taken closes the panel at once: that news goes over the room the panel lies in.
 void GiftScrollView::mallGiftSettled(const PaidSend::Update& update, const std::string& roomId, int categoryId)
 {
-    if (auto d = delegate())
+    auto d = delegate();
+    if (d)
         d->updateCoin();
+    UIView& panel = superview() ? *superview() : *this;
+    if (update.kind == PaidSend::Update::Confirming) {
+        PaidSendWatchView::showOver(panel, update.message);
+        return;
+    }
+    PaidSendWatchView::endOver(panel);
+    UIView* room = update.kind == PaidSend::Update::Taken && d ? d->newsHost() : nullptr;
     if (update.kind != PaidSend::Update::Withdrawn)
-        LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
+        LMProgressHUD::showMessageWhereSeen(update.message, room ? *room : panel, {});
     if (update.kind == PaidSend::Update::Taken)
         mallGiftSent(roomId, categoryId);
-    else if (update.kind != PaidSend::Update::Confirming)
+    else
         NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
 }
 

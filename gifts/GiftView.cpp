@@ -14,6 +14,7 @@
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/LiveNotLoginView.h"
+#include "shell/ui/SendButton.h"
 
 using namespace lumora;
 using gift_look::bundleImage;
@@ -132,7 +133,7 @@ void GiftView::buildSendBar(UIView& panel, double y)
     receiverBox->setFrame(CGRectMake(145, 10, 122, 22));
     receiverBox->addTarget(self(), &GiftView::actionReciver, UIControlEventTouchUpInside);
     send->addSubview(receiverBox);
-    m_sendGiftBtn = UIButton::buttonWithType(UIButtonTypeCustom);
+    m_sendGiftBtn = std::make_shared<SendButton>();
     m_sendGiftBtn->setFrame(CGRectMake(271, 9, 46, 24));
     m_sendGiftBtn->setImage(bundleImage("sendgiftbtn"), UIControlStateNormal);
     m_sendGiftBtn->setImage(bundleImage("sendgiftbtp"), UIControlStateHighlighted);
@@ -186,7 +187,7 @@ void GiftView::GiftScrollViewDidSelectedAtIndex(GiftScrollView* view, int)
         m_numberLabel->setText("1");
 }
 
-void GiftView::actionSend(UIButton* sender)
+void GiftView::actionSend(UIButton*)
 {
     if (!UserInfo::sharedInstance().isLogin) {
         showNotLoginView();
@@ -196,12 +197,12 @@ void GiftView::actionSend(UIButton* sender)
     std::optional<std::string> receiver;
     if (m_curRecvIndex >= 0 && size_t(m_curRecvIndex) < m_arrReceiver.size())
         receiver = m_arrReceiver[m_curRecvIndex].userId;
-    if (sender)
-        sender->setUserInteractionEnabled(false);
+    // Off, and drawn so, until the send ends without closing the panel.
+    m_sendGiftBtn->setEnabled(false);
     m_giftScrollView->sendGift(count, receiver, m_roomId);
 }
 
-void GiftView::showGiftBtn() { m_sendGiftBtn->setUserInteractionEnabled(true); }
+void GiftView::showGiftBtn() { m_sendGiftBtn->setEnabled(true); }
 
 void GiftView::updateCoin()
 {

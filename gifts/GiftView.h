@@ -64,6 +64,7 @@ public:
     void GiftScrollViewDidSelectedAtIndex(GiftScrollView* view, int index) override;
     void GiftScrollViewDidChangePageAtIndex(GiftScrollView* view, int page) override;
     void showRecharge() override;
+    lumora::UIView* newsHost() override { return superview(); }
     // LiveNotLoginViewDelegate: the login overlay's button asks for the login screen.
     void login() override;
 

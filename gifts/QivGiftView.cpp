@@ -2,6 +2,7 @@
 
 #include "gifts/GiftCountPresets.h"
 #include "gifts/GiftLook.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/ui/CGAffineTransform.h"
 #include "platform/ui/UIButton.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "service/UserInfo.h"
+#include "shell/ui/SendButton.h"
 
 #include <cmath>
 #include <numbers>
@@ -37,9 +39,10 @@ std::shared_ptr<UILabel> fittedLabel(UIView& parent, double x, double y, const s
 }
 
 // A 60 x 32 button with a white title on a picture stretched between 17-point caps.
-std::shared_ptr<UIButton> lineButton(UIView& line, const std::string& title, const char* background)
+template <class Button = UIButton>
+std::shared_ptr<Button> lineButton(UIView& line, const std::string& title, const char* background)
 {
-    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    auto button = std::make_shared<Button>();
     button->setFrame(CGRectMake(line.frame().size.width - 70, 5, 60, 32));
     button->setTitle(title, UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
@@ -65,6 +68,8 @@ std::shared_ptr<QivGiftView> QivGiftView::initWithFrame(const CGRect& frame)
 {
     auto panel = std::make_shared<QivGiftView>(frame);
     panel->build();
+    NotificationCenter::defaultCenter().addObserver<QivGiftView>(
+        panel, [](QivGiftView& opened, const Notification&) { opened._sendButton->setEnabled(true); }, kQivSendEnded);
     return panel;
 }
 
@@ -153,8 +158,8 @@ void QivGiftView::buildSendLine(double top)
     _receiverNameLabel->setFont(UIFont::boldSystemFontOfSize(15));
     _receiverNameLabel->setBackgroundColor(UIColor::clearColor());
     _sendView->addSubview(_receiverNameLabel);
-    lineButton(*_sendView, "赠送", "lumoraqiv/gift_gree_btn")
-        ->addTarget(self(), &QivGiftView::actionSend, UIControlEventTouchUpInside);
+    _sendButton = lineButton<SendButton>(*_sendView, "赠送", "lumoraqiv/gift_gree_btn");
+    _sendButton->addTarget(self(), &QivGiftView::actionSend, UIControlEventTouchUpInside);
     _contentView->addSubview(_sendView);
 }
 

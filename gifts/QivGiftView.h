@@ -3,12 +3,14 @@
 #include "gifts/QivGiftItemView.h"
 #include "gifts/QivGiftViewDelegate.h"
 #include "platform/foundation/Error.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
+#include "service/PaidSend.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,10 @@
 // the programme's guest. It checks the balance, sends, and closes at once; the answer to a send
 // is shown over the view the panel was sent from, since the panel has gone by then. Main thread
 // only.
+// Posted (no object) when a send from the panel has ended, whatever became of it: a panel opened
+// meanwhile offers its send again.
+inline constexpr const char* kQivSendEnded = "qivSendEnded";
+
 class QivGiftView : public lumora::UIView,
                     public lumora::UITableViewDataSource,
                     public lumora::UITableViewDelegate,
@@ -46,7 +52,7 @@ public:
     // Not retained.
     void setDelegate(std::weak_ptr<QivGiftViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
-    // Empties the list, shows the balance and loads the show's gifts.
+    // Empties the list, shows the balance and loads the show's gifts; the host has added the panel.
     void updateData();
     // The balance check and the send of the selected gift; the host has checked the login.
     void sendGift();
@@ -99,6 +105,7 @@ public:
     lumora::UIView& tapView() const { return *_tapView; }
     lumora::UIView& chargeView() const { return *_chargeView; }
     lumora::UIView& sendView() const { return *_sendView; }
+    lumora::UIButton& sendButton() const { return *_sendButton; }
 
 private:
     std::shared_ptr<QivGiftView> self() { return std::static_pointer_cast<QivGiftView>(shared_from_this()); }
@@ -107,6 +114,8 @@ private:
     void buildSendLine(double top);
     // A send's answer, shown over the view the panel was sent from while it is there.
     void showSendMessage(const std::string& text);
+    // The watch of a lost answer and the end of a send, whatever became of it.
+    void sendUpdated(const PaidSend::Update& update);
     std::shared_ptr<lumora::UITableViewCell> giftRow(lumora::UITableView& tableView, int row);
     std::shared_ptr<lumora::UITableViewCell> countRow(lumora::UITableView& tableView, int row);
 
@@ -124,6 +133,7 @@ private:
     std::shared_ptr<lumora::UILabel> _numLabel;
     std::shared_ptr<lumora::UIImageView> _dropListView;
     std::shared_ptr<lumora::UILabel> _receiverNameLabel;
+    std::shared_ptr<lumora::UIButton> _sendButton;
     std::shared_ptr<lumora::UITableView> _tableView;
     std::weak_ptr<QivGiftViewDelegate> m_delegate;
     // Each gift-list request's number; an answer to an older one is dropped.

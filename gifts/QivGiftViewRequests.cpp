@@ -5,6 +5,7 @@
 #include "gifts/ServiceFailureText.h"
 #include "service/UserInfoRefresh.h"
 #include "platform/foundation/TextNumbers.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -15,6 +16,7 @@
 #include "service/UserInfo.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/LoadingView.h"
+#include "shell/ui/PaidSendWatchView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +38,13 @@ void QivGiftView::updateData()
     }
     updateCoin();
     startAsyncRequestData();
+    // Opened while a send of an earlier panel is watched: the watch stays in sight, over this
+    // panel, and no second send is offered until that send has ended (kQivSendEnded).
+    if (UIView* host = superview())
+        if (auto watch = PaidSendWatchView::over(*host)) {
+            host->bringSubviewToFront(watch.get());
+            _sendButton->setEnabled(false);
+        }
 }
 
 void QivGiftView::startAsyncRequestData()
@@ -98,6 +107,21 @@ void QivGiftView::showSendMessage(const std::string& text)
         LMProgressHUD::showMessageWhereSeen(text, *host, {});
 }
 
+// The panel has closed: the watch shows over the room it was sent from, until the send ends.
+void QivGiftView::sendUpdated(const PaidSend::Update& update)
+{
+    auto host = m_sentFrom.lock();
+    if (update.kind == PaidSend::Update::Confirming) {
+        updateCoin();
+        if (host)
+            PaidSendWatchView::showOver(*host, update.message);
+        return;
+    }
+    if (host)
+        PaidSendWatchView::endOver(*host);
+    NotificationCenter::defaultCenter().postNotificationName(kQivSendEnded);
+}
+
 void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::optional<std::string>& receiver,
                                                 const std::optional<std::string>& roomId, int categoryId, double price)
 {
@@ -110,9 +134,10 @@ void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), num, roomId, false), price,
         paid_send_echo::gift(giftId, num), paidGiftWhat(_giftList[_curSelectedItem]->giftName, num)};
     PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
+        self->sendUpdated(update);
         if (update.kind == PaidSend::Update::Answered)
             return self->mallGiftAnswered(update.reply, update.error, roomId, categoryId);
-        if (update.kind == PaidSend::Update::Withdrawn)
+        if (update.kind == PaidSend::Update::Withdrawn || update.kind == PaidSend::Update::Confirming)
             return;
         self->updateCoin();
         self->showSendMessage(update.message);

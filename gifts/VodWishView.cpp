@@ -17,6 +17,8 @@
 #include "service/JsonRead.h"
 #include "service/PaidSend.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/PaidSendWatchView.h"
+#include "shell/ui/SendButton.h"
 #include "shell/ui/StarIsLive.h"
 #include "stats/RADOzozu.h"
 
@@ -29,11 +31,14 @@ using namespace lumora;
 namespace {
 
 constexpr UIColor kInk = UIColor::rgb255(115, 115, 115);
+// The watch's offset from the dialog's middle, which puts it over the wish, clear of the buttons.
+constexpr double kWatchOverWish = -110;
 
-std::shared_ptr<UIButton> imageButton(UIView& parent, const CGRect& frame, const std::string& normal,
-                                      const std::string& pressed)
+template <class Button = UIButton>
+std::shared_ptr<Button> imageButton(UIView& parent, const CGRect& frame, const std::string& normal,
+                                    const std::string& pressed)
 {
-    auto button = std::make_shared<UIButton>(frame);
+    auto button = std::make_shared<Button>(frame);
     button->setImage(UIImage::imageNamed(normal), UIControlStateNormal);
     button->setImage(UIImage::imageNamed(pressed), UIControlStateHighlighted);
     parent.addSubview(button);
@@ -101,9 +106,10 @@ void VodWishView::build()
     m_placeholderLabel = SongRowViews::label(*m_msgTextView, CGRectMake(10, 8, 250, 20), kInk, 15);
     m_placeholderLabel->setText("请输入点歌寄语,不能超过40个字!");
 
-    auto confirm = imageButton(content, CGRectMake(45, 242, 94, 42), "VARuz_ADA_Vavazu.bundle/vodsongokbtnn",
-                               "VARuz_ADA_Vavazu.bundle/vodsongokbtnp");
-    confirm->addTarget(self(), &VodWishView::actionCertain, UIControlEventTouchUpInside);
+    m_confirmButton = imageButton<SendButton>(content, CGRectMake(45, 242, 94, 42),
+                                              "VARuz_ADA_Vavazu.bundle/vodsongokbtnn",
+                                              "VARuz_ADA_Vavazu.bundle/vodsongokbtnp");
+    m_confirmButton->addTarget(self(), &VodWishView::actionCertain, UIControlEventTouchUpInside);
     auto cancel = imageButton(content, CGRectMake(190, 241, 94, 42), "VARuz_ADA_Vavazu.bundle/vodsongcancelbtnn",
                               "VARuz_ADA_Vavazu.bundle/vodsongcancelbtnp");
     cancel->addTarget(self(), &VodWishView::actionCancel, UIControlEventTouchUpInside);
@@ -193,14 +199,20 @@ void VodWishView::actionCertain(UIButton*)
     startAsyncRequestChooseSong();
 }
 
+void VodWishView::setRequestOut(bool out)
+{
+    isRequestData = out;
+    m_confirmButton->setEnabled(!out);
+}
+
 void VodWishView::startAsyncRequestChooseSong()
 {
-    isRequestData = true;
+    setRequestOut(true);
     showAivLoadingViewWithText("正在为您点歌...");
     bringAivLoadingViewToFront();
     if (!Reachability::isReachable()) {
         showMessage("网络不可用，请检查！");
-        isRequestData = false;
+        setRequestOut(false);
         return;
     }
     const RequestedSong song = requestedSong(m_curItem);
@@ -210,7 +222,7 @@ void VodWishView::startAsyncRequestChooseSong()
         vodSongPrice, {}, "点歌《" + song.songName + "》"};
     // The dialog takes no second request until this one is answered or settled.
     if (!PaidSend::send(request, [self = self()](const PaidSend::Update& update) { self->songRequestUpdated(update); })) {
-        isRequestData = false;
+        setRequestOut(false);
         showMessage(PaidSend::kStillSettling);
     }
 }
@@ -219,7 +231,12 @@ void VodWishView::songRequestUpdated(const PaidSend::Update& update)
 {
     using Update = PaidSend::Update;
     hideAivLoadingView();
-    isRequestData = update.kind == Update::Confirming;
+    setRequestOut(update.kind == Update::Confirming);
+    if (update.kind == Update::Confirming) {
+        PaidSendWatchView::showOver(*this, update.message, kWatchOverWish);
+        return;
+    }
+    PaidSendWatchView::endOver(*this); // at once: the outcome is never drawn over it
     switch (update.kind) {
     case Update::Answered:
         return songAnswered(update.reply, update.error);
@@ -227,14 +244,9 @@ void VodWishView::songRequestUpdated(const PaidSend::Update& update)
         return songChosen(update.message);
     case Update::Withdrawn:
         return;
-    case Update::Confirming:
-        showAivLoadingViewWithText(PaidSend::kConfirming);
-        bringAivLoadingViewToFront();
-        break;
     default:
-        break;
+        LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
     }
-    LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
 }
 
 void VodWishView::songAnswered(const std::optional<std::string>& text, const std::optional<Error>& error)

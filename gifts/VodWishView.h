@@ -58,6 +58,8 @@ public:
 private:
     void build();
     void showPlaceholder(bool shown);
+    // A request is out: the confirm button is off, and drawn so, until it ends.
+    void setRequestOut(bool out);
     void tooLong() { showMessage(kTooLong, -40); }
     // What became of the request: its answer, or what the balance told of a lost one.
     void songRequestUpdated(const PaidSend::Update& update);
@@ -67,4 +69,5 @@ private:
     std::shared_ptr<VodWishView> self() { return std::static_pointer_cast<VodWishView>(shared_from_this()); }
 
     std::weak_ptr<VodWishRechargeDelegate> m_recharge_delegate;
+    std::shared_ptr<lumora::UIButton> m_confirmButton;
 };

@@ -53,6 +53,8 @@ void LumoraListView::buildBannerHeader()
     m_scrollView->setScrollEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setDelegate(self());
+    // Hidden until it has items: an empty banner would take the finger that pulls the list down.
+    m_scrollView->setHidden(true);
     m_containerView->addSubview(m_scrollView);
     if (auto notice = storedNotice()) {
         buildPushView(*notice);
@@ -152,12 +154,13 @@ void LumoraListView::startAsynRequestBanner()
 {
     if (!prepareRequest())
         return;
+    m_untoldBannerFailure.clear();
     auto list = self();
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageGetIndexInfo(),
         [list](const std::optional<std::string>& text, const std::optional<Error>& error) {
             if (error) {
-                list->showMessage(HomePanels::kTimeoutText);
+                list->m_untoldBannerFailure = HomePanels::kTimeoutText;
             } else {
                 list->applyBannerReply(json::parse(text.value_or(""), nullptr, false));
             }
@@ -191,6 +194,7 @@ void LumoraListView::addBannerInScrollView()
     const CGFloat w = m_scrollView->frame().size.width, h = m_scrollView->frame().size.height;
     const int n = static_cast<int>(arrBanner.size());
     marqueeImgCount = n;
+    m_scrollView->setHidden(n == 0);
     for (int i = 0; i < n; ++i) {
         auto imageView = std::make_shared<UIImageView>(CGRectMake(i * w + 6, 0, w - 12, h));
         imageView->layer().setBorderColor(UIColor::whiteColor());

@@ -4,6 +4,7 @@
 #include "home/StarListCell.h"
 #include "home/StarListRequest.h"
 #include "home/StarPhoto.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/ServiceMessage.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 using namespace lumora;
 using namespace HomePanels;
@@ -77,12 +79,10 @@ void LumoraListView::build(const std::string& listType, std::weak_ptr<LumoraList
         after(kRequestDelay, "startAsynRequestBanner", &LumoraListView::startAsynRequestBanner);
     } else {
         buildNotLoginView(std::move(target));
-        if (!UserInfo::sharedInstance().isLogin && starListNeedsLogin(type)) {
-            hideLoadingRow();
-            m_notLoginView->setHidden(false);
-        } else {
+        if (!UserInfo::sharedInstance().isLogin && starListNeedsLogin(type))
+            showNotLoginPanel();
+        else
             after(kRequestDelay, "startAsynRequestStarList", &LumoraListView::startAsynRequestStarList);
-        }
     }
     auto panel = HomePanels::noNetworkPanel(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width,
                                                        frame.size.height));
@@ -122,6 +122,15 @@ void LumoraListView::buildNotLoginView(std::weak_ptr<LumoraListLoginTarget> targ
     addSubview(m_notLoginView);
 }
 
+void LumoraListView::showNotLoginPanel()
+{
+    // Nothing is asked: no loading sign may stay over the panel.
+    hideLoadingRow();
+    removeFooterView();
+    finishReloadingData();
+    m_notLoginView->setHidden(false);
+}
+
 void LumoraListView::starRequestWithType(const std::string& newType)
 {
     ++m_generation;
@@ -130,14 +139,11 @@ void LumoraListView::starRequestWithType(const std::string& newType)
     type = newType;
     arrAnchor.clear();
     m_quiltView->reloadData();
-    for (int tag : {kEmptyLabelTag, kEmptyImageTag})
-        if (auto view = viewWithTag(tag))
-            view->removeFromSuperview();
+    clearNotes();
     if (!m_notLoginView)
         buildNotLoginView(m_loginTarget);
     if ((type == "manager" || type == "history") && !UserInfo::sharedInstance().isLogin) {
-        hideLoadingRow();
-        m_notLoginView->setHidden(false);
+        showNotLoginPanel();
         return;
     }
     m_aivLoadingView->setHidden(false);
@@ -151,6 +157,7 @@ bool LumoraListView::checkNetwork()
         return true;
     finishReloadingData();
     if (m_noNetView->isHidden()) {
+        clearNotes();
         if (m_containerView)
             m_containerView->setHidden(true);
         m_quiltView->setHidden(true);
@@ -199,9 +206,11 @@ void LumoraListView::startAsynRequestStarList()
             list->hideLoadingRow();
             list->finishReloadingData();
             if (error) {
-                list->showMessage(serviceFailureText(error, kTimeoutText));
+                list->pageFailed(serviceFailureText(error, kTimeoutText));
                 return;
             }
+            if (!list->m_untoldBannerFailure.empty())
+                list->showMessage(std::exchange(list->m_untoldBannerFailure, {}));
             json reply = json::parse(text.value_or(""), nullptr, false);
             if (const json* stars = jsonArray(reply, "data"))
                 list->mergePage(*stars);
@@ -217,14 +226,10 @@ void LumoraListView::mergePage(const json& stars)
     for (const auto& item : stars)
         records.push_back(std::make_shared<StarInfo>(StarInfo::fromJSON(item)));
     mergeStarPage(arrAnchor, std::move(records));
-    // A list filled by a refresh loses the empty-list text it showed.
-    if (!arrAnchor.empty()) {
-        for (int tag : {kEmptyLabelTag, kEmptyImageTag})
-            if (auto view = viewWithTag(tag))
-                view->removeFromSuperview();
-    } else if (page == 1) {
+    // A list filled by a refresh loses the text it showed.
+    clearNotes();
+    if (arrAnchor.empty() && page == 1)
         showDefaultMessage(type);
-    }
     m_quiltView->reloadData();
     if (static_cast<int>(stars.size()) < kPageSize) {
         isLoadFinished = true;
@@ -233,6 +238,34 @@ void LumoraListView::mergePage(const json& stars)
         setFooterView();
     }
     ++page;
+}
+
+void LumoraListView::pageFailed(const std::string& text)
+{
+    m_untoldBannerFailure.clear();
+    showMessage(text);
+    if (!arrAnchor.empty()) {
+        // The next time the end comes into view shows the footer again and asks once more.
+        if (refreshFooterView) {
+            refreshFooterView->hideLoadingView();
+            refreshFooterView->setHidden(true);
+        }
+        return;
+    }
+    removeFooterView();
+    std::weak_ptr<LumoraListView> weakList = self();
+    EmptyListNote::showFailure(*m_quiltView, text, [weakList] {
+        if (auto list = weakList.lock())
+            list->tryAgain();
+    });
+}
+
+void LumoraListView::clearNotes()
+{
+    for (int tag : {kEmptyLabelTag, kEmptyImageTag})
+        if (auto view = viewWithTag(tag))
+            view->removeFromSuperview();
+    EmptyListNote::show(*m_quiltView, "");
 }
 
 void LumoraListView::showDefaultMessage(const std::string& listType)
@@ -268,7 +301,7 @@ void LumoraListView::showDefaultMessage(const std::string& listType)
 void LumoraListView::showMessage(const std::string& text)
 {
     hideLoadingRow();
-    LMProgressHUD::showMessage(text, *this, 10, {});
+    LMProgressHUD::replaceMessage(text, *this, 10, {});
 }
 
 void LumoraListView::setFooterView()
@@ -333,6 +366,16 @@ void LumoraListView::beginToReloadData(int value)
 void LumoraListView::actionReconnetNet(UIButton*)
 {
     startAsynRequestBanner();
+}
+
+void LumoraListView::tryAgain()
+{
+    clearNotes();
+    m_aivLoadingView->setHidden(false);
+    if (type == "lumorabanner")
+        startAsynRequestBanner();
+    else
+        startAsynRequestStarList();
 }
 
 std::optional<CGFloat> LumoraListView::quiltViewMargin(QuiltView*, QuiltViewMarginType marginType)
@@ -422,10 +465,13 @@ void LumoraListView::scrollViewDidScroll(UIScrollView* scrollView)
     }
     if (scrollView != m_quiltView.get())
         return;
-    if (!isLoadFinished &&
+    // An empty list is asked for its first page by a refresh, never for more.
+    if (!isLoadFinished && !arrAnchor.empty() &&
         scrollView->contentSize().height - kFooterHeight < scrollView->contentOffset().y + scrollView->frame().size.height) {
-        if (refreshFooterView)
+        if (refreshFooterView) {
+            refreshFooterView->setHidden(false);
             refreshFooterView->showLoadingView();
+        }
         if (isRequestDataFinished) {
             isRequestDataFinished = false;
             after(kMoreDelay, "startAsynRequestStarList", &LumoraListView::startAsynRequestStarList);

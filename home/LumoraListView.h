@@ -104,6 +104,8 @@ public:
     void finishReloadingData();
     void beginToReloadData(int value);
     void actionReconnetNet(lumora::UIButton* sender);
+    // The failure note's tap: the first page is asked again, the loading row showing meanwhile.
+    void tryAgain();
     void actionLogin(lumora::UIButton* sender) {}
     void startDownloadImage(const lumora::NSIndexPath& indexPath);
     void hideLoadingRow() { m_aivLoadingView->setHidden(true); }
@@ -152,12 +154,18 @@ private:
     std::shared_ptr<LumoraListView> self();
     void build(const std::string& listType, std::weak_ptr<LumoraListLoginTarget> target);
     void buildNotLoginView(std::weak_ptr<LumoraListLoginTarget> target);
+    void showNotLoginPanel();
     void after(double seconds, const char* selector, void (LumoraListView::*step)());
     // Shows the no-network panel, or the toast once it shows; false when offline.
     bool checkNetwork();
     // Online: shows the grid (and banner) instead of the no-network panel; false when offline.
     bool prepareRequest();
     void mergePage(const nlohmann::json& stars);
+    // A page that could not be had: one message, the loading signs end, and an empty list says
+    // on the page itself why it is empty and how to try again.
+    void pageFailed(const std::string& text);
+    // Takes away the empty-list texts and the failure note.
+    void clearNotes();
     void openStar(const std::shared_ptr<StarInfo>& star);
     void askPlayStatus(const std::string& userId, const std::string& roomId);
     lumora::UIViewController* hostController();
@@ -173,6 +181,9 @@ private:
     void trackBannerPage(lumora::UIScrollView* scrollView);
 
     std::weak_ptr<LumoraListLoginTarget> m_loginTarget;
+    // A failed banner, told only when the page asked after it arrives: the page's own failure
+    // is told instead, so that one message shows at a time.
+    std::string m_untoldBannerFailure;
     // Bumped by every reset of the list: answers of an older generation are dropped.
     int m_generation = 0;
     // Photo addresses that failed: the default picture shows and they are not asked again.

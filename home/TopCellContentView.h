@@ -1,6 +1,7 @@
 #pragma once
 #include "home/RankingRowDrawing.h"
 #include "home/TopInfoBaseCell.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UIView.h"
 
@@ -40,7 +41,12 @@ public:
 
     std::shared_ptr<ContentView> cellContentView;
 
-    void redrawRect() { cellContentView->setNeedsDisplay(); }
+    // The row's name goes with it as its label: its text is drawn, not held by a label.
+    void redrawRect()
+    {
+        lumora::setAccessibilityLabel(*this, this->nickName.value_or(""));
+        cellContentView->setNeedsDisplay();
+    }
     void setHighlighted(bool highlighted, bool animated = false) override
     {
         Values::setHighlighted(highlighted, animated);

@@ -1,6 +1,7 @@
 #include "home/TopViewController.h"
 
 #include "home/RankingRowDrawing.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMRefreshListLoadingView.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/UIImageView.h"
@@ -186,6 +187,8 @@ void TopViewController::switchToKind(int kind)
     if (kind == curSelItemIndex)
         return;
     curSelItemIndex = kind;
+    // A note about another kind's rows goes with them.
+    EmptyListNote::show(*m_tableView, "");
     setTopTitle();
     for (int other = KindStar; other <= KindGift; ++other)
         if (other != kind)
@@ -287,6 +290,7 @@ void TopViewController::resetTableView()
     nextGeneration(curSelItemIndex);
     m_tableView->reloadData();
     m_tableView->setFooterView(nullptr);
+    EmptyListNote::show(*m_tableView, "");
     m_tableView->showAivLoadingView();
 }
 

@@ -122,6 +122,9 @@ private:
     unsigned nextGeneration(int kind) { return ++m_generation[kind]; }
     void applyReply(const Asked& asked, const std::optional<std::string>& text, bool failed);
     void finishRequest();
+    // The shown kind's rows could not be had: one message and, while it has none, no footer and
+    // a note on the page that says so; a tap on it asks again.
+    void rowsFailed(const std::string& text);
     // Photos: a row's record is captured when its cell is filled and fetched once.
     template <class Info>
     void schedulePhoto(int kind, int row, const std::shared_ptr<Info>& record);

@@ -5,6 +5,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
 
 #include <nlohmann/json.hpp>
@@ -48,7 +49,7 @@ void TopViewController::startAsyncRequestData(bool fresh)
         m_tableView->finishReloadingData();
         m_tableView->hideAivLoadingView();
         m_tableView->setFooterView(nullptr);
-        LMProgressHUD::showMessage("网络不可用，请检查！", *view(), {});
+        rowsFailed("网络不可用，请检查！");
         m_tableView->setRequestDataFinished();
         return;
     }
@@ -76,7 +77,10 @@ void TopViewController::applyReply(const Asked& asked, const std::optional<std::
     m_tableView->finishReloadingData();
     m_tableView->hideAivLoadingView();
     if (failed) {
-        LMProgressHUD::showMessage("网络连接超时！", *view(), {});
+        if (asked.kind == curSelItemIndex)
+            rowsFailed("网络连接超时！");
+        else
+            LMProgressHUD::replaceMessage("网络连接超时！", *view(), 0.0, {});
         return finishRequest();
     }
     const auto reply = jsonParse(text.value_or(""));
@@ -108,6 +112,8 @@ void TopViewController::applyReply(const Asked& asked, const std::optional<std::
         ++giftPage;
     }
     m_loadedPeriod[kind] = asked.period;
+    if (shown)
+        EmptyListNote::show(*m_tableView, "");
     m_tableView->reloadData();
     if (kind == KindGift && shown) {
         if (data->size() < size_t(kGiftPageSize))
@@ -121,4 +127,19 @@ void TopViewController::applyReply(const Asked& asked, const std::optional<std::
 void TopViewController::finishRequest()
 {
     m_tableView->setRequestDataFinished();
+}
+
+void TopViewController::rowsFailed(const std::string& text)
+{
+    LMProgressHUD::replaceMessage(text, *view(), 0.0, {});
+    if (rowCount(curSelItemIndex) > 0)
+        return;
+    m_tableView->setFooterView(nullptr);
+    std::weak_ptr<TopViewController> weakScreen = self();
+    EmptyListNote::showFailure(*m_tableView, text, [weakScreen] {
+        if (auto screen = weakScreen.lock()) {
+            screen->resetTableView();
+            screen->startAsyncRequestData(true);
+        }
+    });
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WriteRetry.h"
+#include "service/BalanceReadings.h"
 
 using namespace lumora;
 
@@ -133,7 +134,10 @@ void IAPHelper::transactionResultNotification(int code, NotificationObject ident
 {
     const char* name = ProductErrorNotRestored;
     switch (code) {
-    case IAPResultPurchased: name = ProductPurchased; break;
+    case IAPResultPurchased:
+        name = ProductPurchased;
+        BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
+        break;
     case IAPResultRepeatPurchased: name = ProductRepeatPurchased; break;
     case IAPResultIllegal: name = ProductillegalPurchased; break;
     case IAPResultShouldBeRestored: name = ProductShouldBeRestored; break;

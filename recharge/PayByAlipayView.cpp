@@ -2,6 +2,7 @@
 
 #include "platform/sdk/AlipayApi.h"
 #include "platform/ui/UIAlertView.h"
+#include "service/BalanceReadings.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/UserInfo.h"
 
@@ -19,7 +20,9 @@ bool PayByAlipayView::parseURL(const std::string& url, UIApplication*)
     const bool paid = result->statusCode == kPaid;
     std::make_shared<UIAlertView>("提示", paid ? "充值成功！" : "未成功充值！", std::weak_ptr<UIAlertViewDelegate>(), "确定")
         ->show();
-    if (paid)
+    if (paid) {
+        BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
         HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId, nullptr);
+    }
     return true;
 }

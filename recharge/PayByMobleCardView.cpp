@@ -1,5 +1,6 @@
 #include "recharge/PayByMobleCardView.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/foundation/TextNumbers.h"
 #include "platform/foundation/Utf16.h"
@@ -11,9 +12,11 @@
 #include "recharge/PaymentRequest.h"
 #include "recharge/RechargeLook.h"
 #include "recharge/TopUpDownView.h"
+#include "service/BalanceReadings.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/UserInfo.h"
+#include "service/UserInfoRefresh.h"
 #include "shell/ui/BundleImage.h"
 
 #include <nlohmann/json.hpp>
@@ -96,6 +99,8 @@ std::string textField(const nlohmann::json& reply, const char* name)
 
 } // namespace phone_card_look
 
+PayByMobleCardView::~PayByMobleCardView() { NotificationCenter::defaultCenter().removeObserver(this); }
+
 void PayByMobleCardView::viewDidLoad()
 {
     using namespace phone_card_look;
@@ -119,6 +124,9 @@ void PayByMobleCardView::viewDidLoad()
     root->addSubview(PayByBaseVC::accountHeader(width, userName, xxCount));
     userName->setText(UserInfo::sharedInstance().userName);
     showBalance();
+    // Any reading shows: the watch of a card sent before, a spend elsewhere.
+    NotificationCenter::defaultCenter().addObserver<PayByMobleCardView>(
+        self, [](PayByMobleCardView& page, const Notification&) { page.showBalance(); }, LUMORA_USERINFO_CHANGE);
 
     auto dropButton = [&](CGFloat y, void (PayByMobleCardView::*action)(UIButton*), std::shared_ptr<UILabel>& label,
                           const std::string& text) {
@@ -311,8 +319,8 @@ bool PayByMobleCardView::validate()
 
 void PayByMobleCardView::actiontopUp(UIButton*)
 {
-    if (creditWatch) {
-        showMessage(kStillWatching);
+    if (PhoneCardCreditWatch::isOut(cardNo->text())) {
+        showMessage(PhoneCardCreditWatch::kStillConfirming);
         return;
     }
     if (!validate())
@@ -325,11 +333,28 @@ void PayByMobleCardView::actiontopUp(UIButton*)
     loadview->tiplabeltext = "正在提交订单";
     loadview->tiplabel->setText("正在提交订单");
 
+    m_ordered = {cardNo->text(), cardPwd->text(), cardType, fee, 0, Clock::now()};
+    // The cache may be behind a spend or credit made elsewhere: a lost answer is judged against
+    // what the service holds now.
+    refreshUserInfo(
+        this, [self] { self->sendOrder(); },
+        [self] {
+            if (self->loadview)
+                self->loadview->hideAlertView();
+            self->loadview.reset();
+            self->showAlert("", kBalanceUnread);
+        },
+        PhoneCardCreditWatch::kReadLimit);
+}
+
+void PayByMobleCardView::sendOrder()
+{
     const UserInfo& user = UserInfo::sharedInstance();
-    m_balanceAtOrder = user.coin;
-    PaymentRequest::order(
-        HttpRequestMethod::packagePhoneRecharge(user.userId, user.halvaneId, cardType, cardNo->text(), cardPwd->text(), fee),
-        [self](const std::optional<nlohmann::json>& reply) { self->orderAnswered(reply); });
+    m_ordered.baseline = user.coin;
+    auto self = std::static_pointer_cast<PayByMobleCardView>(shared_from_this());
+    PaymentRequest::order(HttpRequestMethod::packagePhoneRecharge(user.userId, user.halvaneId, m_ordered.cardType,
+                                                                  m_ordered.number, m_ordered.password, m_ordered.fee),
+                          [self](const std::optional<nlohmann::json>& reply) { self->orderAnswered(reply); });
 }
 
 void PayByMobleCardView::orderAnswered(const std::optional<nlohmann::json>& reply)
@@ -359,36 +384,7 @@ void PayByMobleCardView::orderAnswered(const std::optional<nlohmann::json>& repl
     showAlert("充值结果未知", std::string("未收到充值结果，无法确定是否成功。如果充值卡已被受理，星币稍后会到账，"
                                           "请稍后查看余额；如有问题请联系客服QQ：") +
                                   kServiceQQ);
-    watchForCredit();
-}
-
-void PayByMobleCardView::watchForCredit()
-{
-    std::weak_ptr<PayByMobleCardView> weakPage = std::static_pointer_cast<PayByMobleCardView>(shared_from_this());
-    auto onPage = [weakPage](void (PayByMobleCardView::*then)()) -> std::function<void()> {
-        return [weakPage, then] {
-            if (auto page = weakPage.lock())
-                (page.get()->*then)();
-        };
-    };
-    CardCreditWatch::Calls calls{onPage(&PayByMobleCardView::showBalance), onPage(&PayByMobleCardView::cardCredited),
-                                 onPage(&PayByMobleCardView::creditUnconfirmed)};
-    creditWatch = std::make_unique<CardCreditWatch>(m_balanceAtOrder, phone_card_look::coinsFor(fee), std::move(calls));
-}
-
-void PayByMobleCardView::cardCredited()
-{
-    creditWatch.reset();
-    cardNo->setText("");
-    cardPwd->setText("");
-    showAlert("", stringWithFormat("充值卡已到账，当前星币余额：%.2f", UserInfo::sharedInstance().coin));
-}
-
-void PayByMobleCardView::creditUnconfirmed()
-{
-    creditWatch.reset();
-    showAlert("", stringWithFormat("暂未查到充值卡的星币到账，当前星币余额：%.2f。如有问题请联系客服QQ：%s",
-                                   UserInfo::sharedInstance().coin, kServiceQQ));
+    PhoneCardCreditWatch::watch(m_ordered.number, coinsFor(m_ordered.fee), m_ordered.baseline, m_ordered.baselineAsOf);
 }
 
 void PayByMobleCardView::checktopup()
@@ -412,6 +408,7 @@ void PayByMobleCardView::pollAnswered(const std::optional<nlohmann::json>& reply
         loadview->hideAlertView();
         loadview.reset();
     }
+    BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
     HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
                                          std::static_pointer_cast<PayByMobleCardView>(shared_from_this()));
     showAlert("", "充值成功");

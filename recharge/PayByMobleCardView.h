@@ -7,9 +7,9 @@
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
-#include "recharge/CardCreditWatch.h"
 #include "recharge/LoadingView.h"
 #include "service/HttpResponseParseResultDelegate.h"
+#include "service/PhoneCardCreditWatch.h"
 #include "shell/ui/RootViewController.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,8 +20,9 @@
 
 // The recharge with a prepaid phone card: operator, face value, serial number and password go
 // to the service as an order; the page then asks every 5 seconds whether the coins arrived,
-// under the paying overlay's 300-second countdown. When the order goes unanswered the card may
-// have been taken all the same: the page then watches the balance for the card's coins.
+// under the paying overlay's 300-second countdown. The balance is read just before the order
+// leaves: when the order goes unanswered the card may have been taken all the same, and the
+// service watches for the card's coins from that balance (PhoneCardCreditWatch).
 class PayByMobleCardView : public RootViewController, public HttpResponseParseResultDelegate,
                            public lumora::UITableViewDataSource, public lumora::UITableViewDelegate,
                            public lumora::UITextFieldDelegate, public recharge::LoadingViewDelegate {
@@ -30,11 +31,12 @@ public:
     static constexpr lumora::CGFloat kTypeListHeight = 100;
     static constexpr lumora::CGFloat kFeeListHeight = 231;
     // The customer service's QQ number, shown at the end of the tip.
-    static constexpr const char* kServiceQQ = "800000000";
+    static constexpr const char* kServiceQQ = PhoneCardCreditWatch::kServiceQQ;
     static constexpr const char* kSubmitTitle = "确认充值";
-    // What a submit is told while the balance is watched for a card whose answer was lost.
-    static constexpr const char* kStillWatching = "正在确认上次充值的结果，请稍候";
+    // What an order is told when the balance cannot be read before it.
+    static constexpr const char* kBalanceUnread = "无法读取星币余额，充值卡未提交，请稍后重试";
 
+    ~PayByMobleCardView() override;
     void viewDidLoad() override;
     void leftDrawerButtonPress(lumora::UIButton* sender) override;
 
@@ -77,8 +79,6 @@ public:
     std::shared_ptr<lumora::UILabel> xxCount;
     std::shared_ptr<recharge::LoadingView> loadview;
     std::shared_ptr<lumora::Timer> timer;
-    // Watches the balance for a card whose order went unanswered.
-    std::unique_ptr<CardCreditWatch> creditWatch;
     std::vector<std::string> typeListArray;
     std::vector<std::string> feeListArray;
 
@@ -93,15 +93,22 @@ private:
     void moveViewTo(lumora::CGFloat y);
     // The checks before an order; false after showing what is wrong.
     bool validate();
+    // Sends the card the user submitted, on the balance just read.
+    void sendOrder();
     void orderAnswered(const std::optional<nlohmann::json>& reply);
     void pollAnswered(const std::optional<nlohmann::json>& reply);
     void stopWaiting();
-    void watchForCredit();
-    void cardCredited();
-    void creditUnconfirmed();
     void showBalance();
     void showAlert(const std::string& title, const std::string& message);
 
-    // The balance the running order was sent on.
-    double m_balanceAtOrder = 0;
+    // The card of the running order, as submitted.
+    struct OrderedCard {
+        std::string number;
+        std::string password;
+        std::string cardType;
+        int fee = 0;
+        double baseline = 0;
+        lumora::Clock::TimePoint baselineAsOf;
+    };
+    OrderedCard m_ordered;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UIAlertView.h"
 #include "recharge/PaymentRequest.h"
+#include "service/BalanceReadings.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/UserInfo.h"
@@ -37,9 +38,11 @@ void UnionPayCardVC::actionSubmit(UIButton*)
 void UnionPayCardVC::unionPayPluginResult(const std::string& result)
 {
     std::make_shared<UIAlertView>("支付结果", result, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
-    if (result == "success")
+    if (result == "success") {
+        BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
         HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
                                              std::static_pointer_cast<UnionPayCardVC>(shared_from_this()));
+    }
 }
 
 void UnionPayCardVC::GetUserInfoFinish(int32_t status, const std::string& desc)

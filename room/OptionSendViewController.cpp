@@ -11,6 +11,7 @@
 #include "room/PaidMessageLimit.h"
 #include "shell/ui/BundleImage.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/SendButton.h"
 
 #include <typeinfo>
 
@@ -81,7 +82,7 @@ void OptionSendViewController::setup()
     setupCounter(*textFrame);
 
     const bool broadcast = vcType == BroadcastType;
-    _sendBtn = UIButton::buttonWithType(UIButtonTypeCustom);
+    _sendBtn = std::make_shared<SendButton>();
     _sendBtn->setFrame(CGRectMake(15, textFrame->frame().maxY() + 15, 290, 42));
     _sendBtn->setTitle((broadcast ? "广播 (价格" : "飞屏 (价格") + std::to_string(price()) + "星币)", UIControlStateNormal);
     _sendBtn->setBackgroundImage(BundleImage::named(broadcast ? "broadcast_send_normal" : "send_flyScreen_normal"),

@@ -10,11 +10,19 @@
 #include "service/PaidSend.h"
 #include "service/PaidSendEcho.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/PaidSendWatchView.h"
 #include "stats/RADOzozu.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace lumora;
+
+namespace {
+
+// The watch's offset from the page's middle, which puts it under the send button.
+constexpr double kWatchBelowSend = 70;
+
+} // namespace
 
 void OptionSendViewController::clickSendBtn(UIButton*)
 {
@@ -49,8 +57,10 @@ void OptionSendViewController::clickSendBtn(UIButton*)
 void OptionSendViewController::sendUpdated(const PaidSend::Update& update)
 {
     using Update = PaidSend::Update;
-    if (update.kind != Update::Confirming)
+    if (update.kind != Update::Confirming) {
         _sendBtn->setEnabled(update.kind != Update::Taken);
+        PaidSendWatchView::endOver(*view());
+    }
     switch (update.kind) {
     case Update::Answered:
         return sendFinished(update.reply, update.error);
@@ -62,8 +72,8 @@ void OptionSendViewController::sendUpdated(const PaidSend::Update& update)
         LMProgressHUD::showMessageWhereSeen(update.message, *view(), std::static_pointer_cast<ProgressHUDDelegate>(self()));
         return;
     case Update::Confirming:
-        showAivLoadingViewWithText(PaidSend::kConfirming);
-        LMProgressHUD::showMessageWhereSeen(update.message, *view(), {});
+        hideAivLoadingView(); // the watch says it all, below the send button
+        PaidSendWatchView::showOver(*view(), update.message, kWatchBelowSend);
         return;
     case Update::NotTaken:
     case Update::Unknown:

@@ -34,12 +34,12 @@ inline std::shared_ptr<lumora::UILabel> label(lumora::UIView& parent, const lumo
     return view;
 }
 
-template <class T>
-std::shared_ptr<lumora::UIButton> button(lumora::UIView& parent, const lumora::CGRect& frame, const std::string& normal,
-                                         const std::string& highlighted, const std::shared_ptr<T>& target,
-                                         void (T::*action)(lumora::UIButton*))
+template <class T, class Button = lumora::UIButton>
+std::shared_ptr<Button> button(lumora::UIView& parent, const lumora::CGRect& frame, const std::string& normal,
+                               const std::string& highlighted, const std::shared_ptr<T>& target,
+                               void (T::*action)(lumora::UIButton*))
 {
-    auto view = lumora::UIButton::buttonWithType(lumora::UIButtonTypeCustom);
+    auto view = std::make_shared<Button>();
     view->setFrame(frame);
     if (!normal.empty())
         view->setImage(lumora::UIImage::imageNamed(normal), lumora::UIControlStateNormal);

@@ -9,6 +9,7 @@
 #include "platform/ui/UIView.h"
 #include "room/RushSeatInfo.h"
 #include "room/RushSeatRoomDelegate.h"
+#include "service/PaidSend.h"
 #include "service/StarInfo.h"
 #include "shell/ui/LiveNotLoginViewDelegate.h"
 #include "shell/ui/LoginRefresh.h"
@@ -40,6 +41,7 @@ public:
     static constexpr int kSeatButtonTag = 7788;
     static constexpr int kTicketDialogTag = 4477;
     static constexpr int kTicketFieldTag = 4455;
+    static constexpr int kConfirmTicketsTag = 4466;
     static constexpr int kLowBalanceAlertTag = 2001;
     static constexpr double kSlideSeconds = 0.4;
     static constexpr double kFlipSeconds = 1.5;
@@ -132,7 +134,11 @@ private:
     void flipSeat(int slot, const std::string& userLogo, const std::string& nickName);
     void createSelectionView();
     void startAsyncRequestRushSeat(int32_t seatId, uint32_t cost);
+    // What became of a bid: its answer, or the watch of a lost one and what it told.
+    void bidUpdated(const PaidSend::Update& update, uint32_t coins);
     void bidAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error, uint32_t coins);
+    // The dialog's confirm button: off, and drawn so, while a bid is out.
+    void offerBid(bool offered);
     // The service took a bid of that many coins: the dialog closes.
     void bidTaken(uint32_t coins);
     void endTicketEditing();

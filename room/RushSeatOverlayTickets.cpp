@@ -11,6 +11,8 @@
 #include "service/PaidSend.h"
 #include "service/PaidSendEcho.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/PaidSendWatchView.h"
+#include "shell/ui/SendButton.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,8 @@ namespace {
 
 constexpr CGFloat kDialogWidth = 250, kDialogHeight = 140;
 constexpr double kDimmedAlpha = 0.7;
+// The watch's offset from the overlay's middle, which puts it under the dialog.
+constexpr double kWatchBelowDialog = kDialogHeight / 2 + 70;
 
 } // namespace
 
@@ -66,8 +70,10 @@ void RushSeatOverlay::createSelectionView()
            "VARuz_ADA_Vavazu.bundle/seat_add_btn_hl", overlay, &RushSeatOverlay::actionAddTickets);
     label(*dialog, CGRectMake(98, 53, 100, 30), 16, NSTextAlignmentCenter, UIColor::rgb255(167, 167, 167))
         ->setText("100星币/门票");
-    button(*dialog, CGRectMake(98, 91, 60, 40), "VARuz_ADA_Vavazu.bundle/seat_confirm_btn_normal",
-           "VARuz_ADA_Vavazu.bundle/seat_confirm_btn_hl", overlay, &RushSeatOverlay::actionConfirmTickets);
+    button<RushSeatOverlay, SendButton>(*dialog, CGRectMake(98, 91, 60, 40), "VARuz_ADA_Vavazu.bundle/seat_confirm_btn_normal",
+                                        "VARuz_ADA_Vavazu.bundle/seat_confirm_btn_hl", overlay,
+                                        &RushSeatOverlay::actionConfirmTickets)
+        ->setTag(kConfirmTicketsTag);
     button(*dialog, CGRectMake(178, 91, 60, 40), "VARuz_ADA_Vavazu.bundle/seat_cancel_btn_normal",
            "VARuz_ADA_Vavazu.bundle/seat_cancel_btn_hl", overlay, &RushSeatOverlay::actionCancelTickets);
 }
@@ -162,22 +168,41 @@ void RushSeatOverlay::startAsyncRequestRushSeat(int32_t seatId, uint32_t cost)
     const PaidSend::Request bid{HttpRequestMethod::packageRobSeat(m_curItem.roomId, std::to_string(seatId), cost),
                                 double(cost), paid_send_echo::seat(seatId, cost), std::to_string(seatId) + "号座位"};
     const bool sent = PaidSend::send(bid, [overlay = std::static_pointer_cast<RushSeatOverlay>(shared_from_this()),
-                                           cost](const PaidSend::Update& update) {
-        switch (update.kind) {
-        case PaidSend::Update::Answered:
-            return overlay->bidAnswered(update.reply, update.error, cost);
-        case PaidSend::Update::Taken:
-            LMProgressHUD::showMessageWhereSeen(update.message, *overlay, {});
-            return overlay->bidTaken(cost);
-        case PaidSend::Update::Withdrawn:
-            return;
-        default:
-            LMProgressHUD::showMessageWhereSeen(update.message, *overlay, {});
-            return;
-        }
-    });
-    if (!sent)
+                                           cost](const PaidSend::Update& update) { overlay->bidUpdated(update, cost); });
+    if (sent)
+        offerBid(false);
+    else
         showMessage(PaidSend::kStillSettling);
+}
+
+void RushSeatOverlay::bidUpdated(const PaidSend::Update& update, uint32_t coins)
+{
+    using Update = PaidSend::Update;
+    if (update.kind == Update::Confirming) {
+        PaidSendWatchView::showOver(*this, update.message, kWatchBelowDialog);
+        return;
+    }
+    PaidSendWatchView::endOver(*this);
+    offerBid(true);
+    switch (update.kind) {
+    case Update::Answered:
+        return bidAnswered(update.reply, update.error, coins);
+    case Update::Taken:
+        LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
+        return bidTaken(coins);
+    case Update::Withdrawn:
+        return;
+    default:
+        LMProgressHUD::showMessageWhereSeen(update.message, *this, {});
+        return;
+    }
+}
+
+void RushSeatOverlay::offerBid(bool offered)
+{
+    auto confirm = m_container ? std::dynamic_pointer_cast<UIButton>(m_container->viewWithTag(kConfirmTicketsTag)) : nullptr;
+    if (confirm)
+        confirm->setEnabled(offered);
 }
 
 void RushSeatOverlay::bidAnswered(const std::optional<std::string>& text, const std::optional<Error>& error,

@@ -65,17 +65,8 @@ std::string describe(const Error& error)
 void AppHttpRequest::httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                               Completion completion)
 {
-    httpPostRequestWithBlock(owner, tag, para, std::nullopt, std::move(completion));
-}
-
-void AppHttpRequest::httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
-                                              std::optional<std::chrono::milliseconds> limit, Completion completion)
-{
     auto& client = LumoraAppHttpClient::sharedClient();
-    lumora::HttpRequest request = client.requestWithMethod("POST", kServicePath, para);
-    if (limit)
-        request.timeout = *limit;
-    client.enqueue(owner, std::move(request),
+    client.enqueue(owner, client.requestWithMethod("POST", kServicePath, para),
                    envelopeReply(std::string(tag), requestName(kServicePath, para), std::move(completion), std::nullopt));
 }
 

@@ -42,9 +42,6 @@ public:
     // completion the reply changes nothing.
     static void httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                          Completion completion);
-    // The same, given up after `limit`, when given, rather than the client's usual time-out.
-    static void httpPostRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
-                                         std::optional<std::chrono::milliseconds> limit, Completion completion);
     // The same as a GET with the envelope as query; a failure passes "" instead of no text.
     static void httpGetRequestWithBlock(Owner owner, std::string_view tag, const lumora::Parameters& para,
                                         Completion completion);

@@ -1,23 +1,57 @@
 #include "service/BalanceReadings.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "service/UserInfo.h"
+
 #include <map>
 
 using namespace lumora;
 
 namespace {
 
-uint64_t g_changes = 0;
-bool g_current = true; // the login's record is the service's own
+struct Figure {
+    uint64_t account = 1;
+    uint64_t nextOrder = 1;
+    uint64_t applied = 0;    // the order of the reading written last; 0 before any
+    uint64_t lastChange = 0; // the order of the last known change; 0 before any
+};
+
+Figure g_figure;
 std::map<const void*, BalanceReadings::Listener> g_listeners;
+
+void write(double coins)
+{
+    UserInfo& user = UserInfo::sharedInstance();
+    if (user.coin == coins)
+        return;
+    user.coin = coins;
+    NotificationCenter::defaultCenter().postNotificationName(LUMORA_USERINFO_CHANGE);
+}
+
+// Readings out for the figure before are told apart by their account.
+void startFigure()
+{
+    const uint64_t next = g_figure.nextOrder;
+    g_figure = {g_figure.account + 1, next, 0, 0};
+}
 
 } // namespace
 
-BalanceReadings::Ticket BalanceReadings::readLeaving() { return {g_changes, Clock::now()}; }
+BalanceReadings::Ticket BalanceReadings::readLeaving() { return {g_figure.account, g_figure.nextOrder++, Clock::now()}; }
+
+bool BalanceReadings::isNewest(const Ticket& ticket)
+{
+    return ticket.account == g_figure.account && ticket.order > g_figure.applied;
+}
 
 void BalanceReadings::readArrived(const Ticket& ticket, double coins)
 {
-    if (ticket.changesKnown == g_changes)
-        g_current = true;
+    if (ticket.account != g_figure.account)
+        return;
+    if (isNewest(ticket)) {
+        g_figure.applied = ticket.order;
+        write(coins);
+    }
     // Copied: a listener may stop listening, or start another, as it hears.
     const auto listeners = g_listeners;
     for (const auto& [owner, listener] : listeners)
@@ -25,13 +59,19 @@ void BalanceReadings::readArrived(const Ticket& ticket, double coins)
             listener(coins, ticket.asOf);
 }
 
-void BalanceReadings::changeKnown()
+void BalanceReadings::changeKnown() { g_figure.lastChange = g_figure.nextOrder++; }
+
+// Orders are unique, so the two are equal only when nothing has been known to change.
+bool BalanceReadings::cachedIsCurrent() { return g_figure.applied >= g_figure.lastChange; }
+
+void BalanceReadings::accountStarted(double coins)
 {
-    ++g_changes;
-    g_current = false;
+    startFigure();
+    g_figure.applied = g_figure.nextOrder++;
+    write(coins);
 }
 
-bool BalanceReadings::cachedIsCurrent() { return g_current; }
+void BalanceReadings::accountEnded() { startFigure(); }
 
 void BalanceReadings::listen(const void* owner, Listener listener) { g_listeners[owner] = std::move(listener); }
 
@@ -39,7 +79,6 @@ void BalanceReadings::stopListening(const void* owner) { g_listeners.erase(owner
 
 void BalanceReadings::reset()
 {
-    g_changes = 0;
-    g_current = true;
+    startFigure();
     g_listeners.clear();
 }

@@ -4,29 +4,43 @@
 #include <cstdint>
 #include <functional>
 
-// How current the cached balance (UserInfo's coins) is. A spend the service confirmed or a
-// credit an answer named makes it stale, until a reading of the user's record whose request left
-// after it arrives. Readings are told to every listener with the time their request left, which
-// is the moment they speak for. Main thread only.
+// The one owner of the balance UserInfo shows (its coins): every reading of the user's record goes
+// through here with the ticket its request took when it left. A reading that left before one
+// already applied is not written (a late answer never undoes a newer figure); a spend the service
+// confirmed or a credit an answer named makes the figure stale until a reading whose request left
+// after it is applied. A login or registration starts a new account's figure and a logout ends
+// it: readings still out for the account before are dropped. LUMORA_USERINFO_CHANGE is posted
+// whenever the coins written differ from those shown. Main thread only.
 class BalanceReadings {
 public:
     struct Ticket {
-        uint64_t changesKnown = 0;
+        uint64_t account = 0; // the figure it was taken for
+        uint64_t order = 0;   // when it left, among every ticket and known change
         lumora::Clock::TimePoint asOf;
     };
+    // Hears every reading of the current account, applied or not, with the time its request left.
     using Listener = std::function<void(double coins, lumora::Clock::TimePoint asOf)>;
 
     // A read of the user's record is leaving now.
     static Ticket readLeaving();
-    // What it found, already copied into UserInfo.
+    // Whether a reading with this ticket would be applied: it is the current account's and left
+    // after the reading applied last.
+    static bool isNewest(const Ticket& ticket);
+    // What the read found: written into UserInfo when newest, then told to every listener.
     static void readArrived(const Ticket& ticket, double coins);
-    // A spend the service answered, or a refusal that may follow a change elsewhere.
+    // A spend the service answered, a refusal that may follow a change elsewhere, or a credit.
     static void changeKnown();
     static bool cachedIsCurrent();
+
+    // The record a login or registration answered with: the new account's figure, current.
+    // Told to no listener, as what they watch is the figure before it.
+    static void accountStarted(double coins);
+    // A logout: no reading still out is applied or told.
+    static void accountEnded();
 
     // Each listener is known by its owner; listening again replaces the owner's listener.
     static void listen(const void* owner, Listener listener);
     static void stopListening(const void* owner);
-    // Forgets every change and listener (between tests).
+    // Forgets every change, listener and reading still out (between tests).
     static void reset();
 };

@@ -1,6 +1,5 @@
 #include "service/HttpResponseParseMethod.h"
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -113,17 +112,40 @@ void setText(json& to, std::string_view key, const Text& text)
         to[std::string(key)] = *text;
 }
 
+// Everything of the user's record but the balance, which BalanceReadings writes.
+void fillRecord(const json& data)
+{
+    UserInfo& user = UserInfo::sharedInstance();
+    user.isLogin = true;
+    user.userId = lumora::jsonTextOr(data, "userId");
+    user.halvaneId = lumora::jsonTextOr(data, "halvaneId");
+    user.userName = lumora::jsonTextOr(data, "userName");
+    user.nickName = lumora::jsonTextOr(data, "nickName");
+    user.userPhoto = lumora::jsonTextOr(data, "userLogo");
+    user.location = lumora::jsonTextOr(data, "location");
+    user.coinSpend = lumora::jsonDouble(data, "coinSpend");
+    user.coinTotal = lumora::jsonDouble(data, "coinTotal");
+    user.starLevel = lumora::jsonInt(data, "starLevel");
+    user.richLevel = lumora::jsonInt(data, "richLevel");
+    user.sex = lumora::jsonInt(data, "sex");
+    user.xxCount = lumora::jsonInt(data, "xxCount");
+    user.fansCount = lumora::jsonInt(data, "fansCount");
+    user.followCount = lumora::jsonInt(data, "followCount");
+    user.messageCount = lumora::jsonInt(data, "messageCount");
+}
+
 } // namespace
 
 void HttpResponseParseMethod::GetUserInfo(const Text& userId, Delegate delegate)
 {
     if (!checked(delegate))
         return;
+    // A read, not a login: a late answer must not change whom the session speaks for.
     send(
-        delegate, "loginWithUserInfo", HttpRequestMethod::packageGetUserInfo(userId),
-        [](Report& report, json& reply) {
+        delegate, HttpRequestMethod::packageGetUserInfo(userId),
+        [ticket = BalanceReadings::readLeaving()](Report& report, json& reply) {
             if (json* data = dataObject(reply)) {
-                fillUserInfo(*data);
+                fillUserInfo(*data, ticket);
                 succeed(report);
             }
         },
@@ -344,27 +366,16 @@ void HttpResponseParseMethod::setFailureStatus(int32_t& status, std::string& des
 
 void HttpResponseParseMethod::fillUserInfo(const json& data)
 {
-    UserInfo& user = UserInfo::sharedInstance();
-    double oldCoin = user.coin;
-    user.isLogin = true;
-    user.userId = lumora::jsonTextOr(data, "userId");
-    user.halvaneId = lumora::jsonTextOr(data, "halvaneId");
-    user.userName = lumora::jsonTextOr(data, "userName");
-    user.nickName = lumora::jsonTextOr(data, "nickName");
-    user.userPhoto = lumora::jsonTextOr(data, "userLogo");
-    user.location = lumora::jsonTextOr(data, "location");
-    user.coin = lumora::jsonDouble(data, "coin");
-    user.coinSpend = lumora::jsonDouble(data, "coinSpend");
-    user.coinTotal = lumora::jsonDouble(data, "coinTotal");
-    user.starLevel = lumora::jsonInt(data, "starLevel");
-    user.richLevel = lumora::jsonInt(data, "richLevel");
-    user.sex = lumora::jsonInt(data, "sex");
-    user.xxCount = lumora::jsonInt(data, "xxCount");
-    user.fansCount = lumora::jsonInt(data, "fansCount");
-    user.followCount = lumora::jsonInt(data, "followCount");
-    user.messageCount = lumora::jsonInt(data, "messageCount");
-    if (user.coin != oldCoin)
-        lumora::NotificationCenter::defaultCenter().postNotificationName(LUMORA_USERINFO_CHANGE);
+    fillRecord(data);
+    BalanceReadings::accountStarted(lumora::jsonDouble(data, "coin"));
+}
+
+void HttpResponseParseMethod::fillUserInfo(const json& data, const BalanceReadings::Ticket& ticket)
+{
+    // An older record than the one shown is not written, neither its balance nor the rest.
+    if (BalanceReadings::isNewest(ticket))
+        fillRecord(data);
+    BalanceReadings::readArrived(ticket, lumora::jsonDouble(data, "coin"));
 }
 
 json HttpResponseParseMethod::flattenLiveInfo(json data)

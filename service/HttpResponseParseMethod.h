@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/foundation/Error.h"
+#include "service/BalanceReadings.h"
 #include "service/HttpResponseParseResultDelegate.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -49,9 +50,12 @@ public:
     static void setSuccessStatus(int32_t& status, std::string& desc);
     static void setFailureStatus(int32_t& status, std::string& desc);
 
-    // Fills the current user from a user-info reply's `data`; posts LUMORA_USERINFO_CHANGE
-    // when the coin balance changed.
+    // Fills the current user from the record (`data`) a login or registration answered with:
+    // a new account's balance starts (BalanceReadings).
     static void fillUserInfo(const nlohmann::json& data);
+    // Fills the current user from the record a read that left with `ticket` found, unless a
+    // newer one was written already; its balance goes through BalanceReadings.
+    static void fillUserInfo(const nlohmann::json& data, const BalanceReadings::Ticket& ticket);
     // The room reply's `data` flattened into the one dictionary that LiveInfo and the rooms read.
     static nlohmann::json flattenLiveInfo(nlohmann::json data);
 };

@@ -1,6 +1,7 @@
 #include "service/UserInfo.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "service/BalanceReadings.h"
 
 #include <array>
 
@@ -58,6 +59,7 @@ void UserInfo::clear()
     userPhoto.clear();
     location.clear();
     coin = coinSpend = coinTotal = 0;
+    BalanceReadings::accountEnded();
     starLevel = richLevel = sex = xxCount = fansCount = followCount = messageCount = vipLevel = 0;
     setIsSignin(true);
 }

@@ -33,7 +33,8 @@ public:
     // Posts SIGNIN_STATUS_CHANGED with the new value on every setting, also of an equal value.
     void setIsSignin(bool isSignin);
 
-    // The logout reset; halvaneId and votes keep their values.
+    // The logout reset; halvaneId and votes keep their values. Balance readings still out for
+    // this account are dropped (BalanceReadings).
     void clear();
 
     // The share of the way to the next rich (star) level, between 0.09 and 0.99.

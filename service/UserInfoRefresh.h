@@ -9,8 +9,12 @@
 // every screen reads (LUMORA_USERINFO_CHANGE is posted when the coins changed), then calls
 // `refreshed`. Nothing is asked for a visitor; a failed call, a reply without a `data` object
 // and a reply that comes after its user logged out or was replaced change nothing and call
-// `failed` (when given) in place of `refreshed`. Every reading is told to BalanceReadings.
-// `limit`, when given, replaces the client's usual time-out.
+// `failed` (when given) in place of `refreshed`. Every reading goes through BalanceReadings, which
+// writes none older than the one shown.
+// `limit`, when given, bounds the read on the main run loop's clock: a read still out then is
+// given up, calls `failed`, and its reply, should it come, changes nothing. The limit is a
+// perform of `owner`: RunLoop::cancelPerforms(owner) withdraws it as cancelling the owner's
+// requests withdraws the read.
 void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed,
                      std::function<void()> failed = {}, std::optional<std::chrono::milliseconds> limit = {});
 

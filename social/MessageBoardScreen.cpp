@@ -46,7 +46,7 @@ void MessageBoardScreen::startAsyncRequestData(bool fresh)
         // Both flags end, so that neither the pull-down nor load-more stays stuck.
         m_tableView->finishReloadingData();
         m_tableView->setRequestDataFinished();
-        tell("网络不可用，请检查！");
+        pageFailed("网络不可用，请检查！", arrayMeg.empty());
         return;
     }
     const ListPaging::Request request = paging.begin(fresh);
@@ -67,7 +67,7 @@ void MessageBoardScreen::pageArrived(const ListPaging::Request& request, const s
     if (!pageAnswered(request))
         return;
     if (error) {
-        tell("网络连接超时！");
+        pageFailed("网络连接超时！", arrayMeg.empty());
         return;
     }
     int count = 0;

@@ -32,7 +32,7 @@ void PhotoAlbumScreen::startAsyncRequestData(bool fresh)
     if (!Reachability::isReachable()) {
         m_tableView->finishReloadingData();
         m_tableView->setRequestDataFinished();
-        tell("网络不可用，请检查！");
+        pageFailed("网络不可用，请检查！", m_arrPhotos->empty());
         return;
     }
     const ListPaging::Request request = paging.begin(fresh);
@@ -55,7 +55,7 @@ void PhotoAlbumScreen::pageArrived(const ListPaging::Request& request, const std
     if (!paging.wanted(request))
         return;
     if (error) {
-        tell("网络连接超时！");
+        pageFailed("网络连接超时！", m_arrPhotos->empty());
         return;
     }
     int count = 0;

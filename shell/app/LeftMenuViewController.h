@@ -55,7 +55,7 @@ public:
     // Asks the service for the logged-in user's record, or logs in with the stored account.
     void updateUserInfo() override;
     void showHome() override { actionHome(homebtn.get()); }
-    // Fills the current user from a user-info or login reply, then the header and the push alias.
+    // Fills the current user from a login reply, then the header and the push alias.
     void setUserInfo(const std::string& reply);
 
     void actionHome(lumora::UIButton* sender);
@@ -80,6 +80,8 @@ private:
     void dropUserCenter();
     void showLoginScreen();
     void loginWithStoredAccount();
+    // The current user was filled: the header, the user centre and the push alias follow.
+    void userFilled();
     // The service refused the stored account (its password changed elsewhere): the user, left
     // logged out, is told so.
     void tellRefusedLogin(const std::string& reason);

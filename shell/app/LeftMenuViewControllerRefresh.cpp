@@ -14,6 +14,7 @@
 #include "service/JsonRead.h"
 #include "service/ServiceReply.h"
 #include "service/UserInfo.h"
+#include "service/UserInfoRefresh.h"
 #include "shell/ui/LMProgressHUD.h"
 
 #include <nlohmann/json.hpp>
@@ -29,16 +30,10 @@ void LeftMenuViewController::updateUserInfo()
     const UserInfo& user = UserInfo::sharedInstance();
     if (user.isLogin) {
         std::weak_ptr<LeftMenuViewController> weak = self();
-        const std::string userId = user.userId;
-        AppHttpRequest::httpPostRequestWithBlock(
-            this, "", HttpRequestMethod::packageGetUserInfo(userId),
-            [weak, userId](const std::optional<std::string>& text, const std::optional<Error>& error) {
-                const UserInfo& now = UserInfo::sharedInstance();
-                // The record of a user who has logged out (or been replaced) in the meantime is dropped.
-                auto menu = weak.lock();
-                if (menu && text && !error && now.isLogin && now.userId == userId)
-                    menu->setUserInfo(*text);
-            });
+        refreshUserInfo(this, [weak] {
+            if (auto menu = weak.lock())
+                menu->userFilled();
+        });
         return;
     }
     if (StoredLogin::isRemembered())
@@ -86,7 +81,11 @@ void LeftMenuViewController::setUserInfo(const std::string& reply)
     if (!data || !data->is_object())
         return;
     HttpResponseParseMethod::fillUserInfo(*data);
+    userFilled();
+}
 
+void LeftMenuViewController::userFilled()
+{
     auto app = LumoraAppDelegate::shared();
     if (app)
         if (auto center = app->showViewController<UserCenterViewController>("userCenterViewController"))

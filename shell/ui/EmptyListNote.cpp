@@ -4,6 +4,8 @@
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/ui/LMProgressHUD.h"
 
 using namespace lumora;
@@ -15,6 +17,82 @@ namespace {
 // Tag of the note in the list's superview.
 constexpr int kNoteTag = 47001;
 constexpr const char* kRevealSelector = "revealEmptyListNote";
+constexpr CGFloat kLineHeight = 22;
+
+std::shared_ptr<UILabel> noteLabel(const std::string& text, CGFloat size, UIColor colour)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setFont(UIFont::systemFontOfSize(size));
+    label->setTextColor(colour);
+    label->setBackgroundColor(UIColor::clearColor());
+    label->setTextAlignment(NSTextAlignmentCenter);
+    label->setNumberOfLines(0);
+    label->setText(text);
+    return label;
+}
+
+// The note of a list whose page could not be had: why, and below it how to try again; a tap
+// anywhere on it tries again.
+class FailureNote : public UIView {
+public:
+    FailureNote(const std::string& failure, std::function<void()> retry) : m_retry(std::move(retry))
+    {
+        setBackgroundColor(UIColor::clearColor());
+        m_failure = noteLabel(failure, 15, UIColor::rgb255(153, 153, 153));
+        addSubview(m_failure);
+        m_tryAgain = noteLabel(kTryAgainText, 14, UIColor::rgb255(255, 150, 0));
+        addSubview(m_tryAgain);
+    }
+    void layoutSubviews() override
+    {
+        const CGFloat width = bounds().size.width;
+        const CGFloat height = m_failure->sizeThatFits(CGSizeMake(width, 1000)).height;
+        m_failure->setFrame(CGRectMake(0, 0, width, height));
+        m_tryAgain->setFrame(CGRectMake(0, height + 8, width, kLineHeight));
+    }
+    void tapped()
+    {
+        // The call takes the note away: it runs on a copy.
+        if (auto retry = m_retry)
+            retry();
+    }
+
+private:
+    std::shared_ptr<UILabel> m_failure;
+    std::shared_ptr<UILabel> m_tryAgain;
+    std::function<void()> m_retry;
+};
+
+// The scroll view that a finger pulls down: the list, or the first one in it.
+UIScrollView* scrollerOf(UIView& list)
+{
+    if (auto* scroller = dynamic_cast<UIScrollView*>(&list))
+        return scroller;
+    for (const auto& view : list.subviews())
+        if (auto* scroller = dynamic_cast<UIScrollView*>(view.get()))
+            return scroller;
+    return nullptr;
+}
+
+// Puts `note` in `host` over the upper middle of `area` in place of the note shown over `list`,
+// hidden while the message telling the same passes: one of the two shows at a time.
+void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView>& note, CGFloat height)
+{
+    if (!list.superview())
+        return;
+    if (auto shown = shownOver(list)) {
+        RunLoop::main().cancelPerforms(shown.get(), kRevealSelector);
+        shown->removeFromSuperview();
+    }
+    if (!note)
+        return;
+    note->setTag(kNoteTag);
+    note->setFrame(CGRectMake(area.origin.x + 20, area.origin.y + area.size.height / 3 - 30, area.size.width - 40, height));
+    host.addSubview(note);
+    note->setHidden(true);
+    RunLoop::main().performAfter<UIView>(seconds(LMProgressHUD::kMessageSeconds), note, kRevealSelector,
+                                         [](UIView& shown) { shown.setHidden(false); });
+}
 
 } // namespace
 
@@ -29,32 +107,26 @@ void show(UIView& list, const std::string& text)
     UIView* host = list.superview();
     if (!host)
         return;
-    auto note = std::dynamic_pointer_cast<UILabel>(shownOver(list));
-    if (note)
-        RunLoop::main().cancelPerforms(note.get(), kRevealSelector);
-    if (text.empty()) {
-        if (note)
-            note->removeFromSuperview();
-        return;
-    }
-    if (!note) {
-        note = std::make_shared<UILabel>();
-        note->setTag(kNoteTag);
-        note->setFont(UIFont::systemFontOfSize(15));
-        note->setTextColor(UIColor::rgb255(153, 153, 153));
-        note->setBackgroundColor(UIColor::clearColor());
-        note->setTextAlignment(NSTextAlignmentCenter);
-        note->setNumberOfLines(0);
+    std::shared_ptr<UILabel> note;
+    if (!text.empty()) {
+        note = noteLabel(text, 15, UIColor::rgb255(153, 153, 153));
         note->setUserInteractionEnabled(false);
-        host->addSubview(note);
     }
-    const CGRect area = list.frame();
-    note->setFrame(CGRectMake(area.origin.x + 20, area.origin.y + area.size.height / 3 - 30, area.size.width - 40, 60));
-    note->setText(text);
-    // The message telling the same text passes first: one of the two shows at a time.
-    note->setHidden(true);
-    RunLoop::main().performAfter<UILabel>(seconds(LMProgressHUD::kMessageSeconds), note, kRevealSelector,
-                                          [](UILabel& shown) { shown.setHidden(false); });
+    place(list, *host, list.frame(), note, 60);
+}
+
+void showFailure(UIView& list, const std::string& failure, std::function<void()> retry)
+{
+    auto note = std::make_shared<FailureNote>(failure, std::move(retry));
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->addTarget(note, &FailureNote::tapped);
+    note->addGestureRecognizer(tap);
+    // Inside the scroll view: a finger that starts on the note and moves pulls the list down.
+    UIScrollView* scroller = scrollerOf(list);
+    if (scroller)
+        place(list, *scroller, CGRect{{0, 0}, scroller->bounds().size}, note, 100);
+    else if (UIView* host = list.superview())
+        place(list, *host, list.frame(), note, 100);
 }
 
 } // namespace EmptyListNote

@@ -2,6 +2,8 @@
 
 #include "platform/ui/UIWindow.h"
 
+#include <vector>
+
 using namespace lumora;
 
 std::shared_ptr<ProgressHUD> LMProgressHUD::showMessage(const std::string& text, UIView& parentView,
@@ -37,10 +39,16 @@ std::shared_ptr<ProgressHUD> LMProgressHUD::showMessageWhereSeen(const std::stri
 {
     auto key = UIWindow::keyWindow();
     UIView& parent = preferred.window() || !key ? preferred : *key;
-    // Such news follows news of the same matter (a send being confirmed, then sent): the earlier
-    // message makes way rather than showing through the new one.
-    for (const auto& view : parent.subviews())
+    // Such news follows news of the same matter (a send being confirmed, then sent).
+    return replaceMessage(text, parent, 0.0, std::move(delegate));
+}
+
+std::shared_ptr<ProgressHUD> LMProgressHUD::replaceMessage(const std::string& text, UIView& parentView, double yOffset,
+                                                           std::weak_ptr<ProgressHUDDelegate> delegate)
+{
+    // The earlier message goes at once rather than fading behind the new one.
+    for (const auto& view : std::vector(parentView.subviews()))
         if (auto earlier = std::dynamic_pointer_cast<ProgressHUD>(view); earlier && earlier->mode() == ProgressHUDModeText)
-            earlier->hide(true);
-    return showMessage(text, parent, std::move(delegate));
+            earlier->hide(false);
+    return showMessage(text, parentView, yOffset, std::move(delegate));
 }

@@ -20,6 +20,10 @@ public:
     static std::shared_ptr<lumora::ProgressHUD> showMessage(const std::string& text, lumora::UIView& parentView,
                                                             double yOffset,
                                                             std::weak_ptr<lumora::ProgressHUDDelegate> delegate);
+    // The same in place of the text messages shown over `parentView`: one message at a time.
+    static std::shared_ptr<lumora::ProgressHUD> replaceMessage(const std::string& text, lumora::UIView& parentView,
+                                                               double yOffset,
+                                                               std::weak_ptr<lumora::ProgressHUDDelegate> delegate);
     // The same over `preferred` while it is shown, else over the key window: wherever the user
     // now is, for news that may come after the screen that asked for it has gone.
     static std::shared_ptr<lumora::ProgressHUD> showMessageWhereSeen(const std::string& text, lumora::UIView& preferred,

@@ -1,6 +1,8 @@
 #include "shell/ui/UniversalListViewController.h"
 
 #include "service/JsonRead.h"
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
 
 using namespace lumora;
 
@@ -42,6 +44,25 @@ bool UniversalListViewController::pageAnswered(const ListPaging::Request& reques
             m_tableView->finishReloadingData();
     }
     return paging.wanted(request);
+}
+
+void UniversalListViewController::pageFailed(const std::string& text, bool empty)
+{
+    LMProgressHUD::replaceMessage(text, *view(), 0.0, {});
+    if (!m_tableView)
+        return;
+    m_tableView->hideAivLoadingView();
+    if (!empty)
+        return;
+    std::weak_ptr<HVTableView> weakList = m_tableView;
+    EmptyListNote::showFailure(*m_tableView, text, [weakList] {
+        auto list = weakList.lock();
+        if (!list)
+            return;
+        EmptyListNote::show(*list, "");
+        list->showAivLoadingView();
+        list->beginToReloadData(RefreshTablePositionTop);
+    });
 }
 
 std::optional<nlohmann::json> UniversalListViewController::pageList(const std::string& text)

@@ -38,6 +38,10 @@ public:
     // An answer to `request` arrived: the list's request state ends (the pull-down's too for a
     // first page); whether the answer may still change the rows.
     bool pageAnswered(const ListPaging::Request& request);
+    // A page that could not be had: `text` in a message (in place of an earlier one), the loading
+    // row goes and, while the list is `empty`, a note over it keeps saying `text` and how to try
+    // again once the message has passed; a tap on it asks for the first page, as a pull-down does.
+    void pageFailed(const std::string& text, bool empty);
 
     // A page of a reply into `arr`: false, and nothing changed, for a missing array or a reply
     // that is not an object whose `data` is an object with a `list` array. Otherwise the list's

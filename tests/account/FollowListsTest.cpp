@@ -4,6 +4,7 @@
 #include "account/UserCenterViewController.h"
 #include "tests/account/ProfileScreensTest.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/ListSigns.h"
 
 #include "platform/ui/UILabel.h"
 #include "shell/ui/EmptyListNote.h"
@@ -219,6 +220,36 @@ TEST_F(FollowListsTest, AnEmptyListKeepsItsTextOnceTheToastHasGone)
     follows->followReloadData();
     ASSERT_TRUE(rowsAre(*follows, 1));
     EXPECT_FALSE(EmptyListNote::shownOver(*follows->m_tableView)) << "rows again: no note";
+}
+
+// With the service's port closed the list says so on the page, with no loading sign left; once
+// the service is back, a tap on the note loads the list.
+TEST_F(FollowListsTest, AListThatCannotReachTheServiceSaysSoAndATapLoadsItOnceBack)
+{
+    logIn();
+    followStars(2);
+    const int port = service.port();
+    service.stop();
+    auto follows = open<FollowViewController>("followViewController");
+    app->window->addSubview(follows->view());
+    ASSERT_TRUE(waitFor([&] { return !messagesShown(*follows->view()).empty(); }));
+    EXPECT_FALSE(loadingShown(*follows->view())) << "the loading sign ends with the failure";
+    advance(LMProgressHUD::kMessageSeconds + 0.5);
+    auto note = EmptyListNote::shownOver(*follows->m_tableView);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(uitest::isVisible(*note)) << "the message has passed, the note shows";
+    EXPECT_TRUE(uitest::findByText(*note, "无法连接服务器，请稍后重试！"));
+    EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
+    EXPECT_TRUE(messagesShown(*follows->view()).empty());
+    keepRender(*follows->view(), "follow-list-unreachable.png");
+
+    ASSERT_TRUE(service.start(port));
+    uitest::tap(*note);
+    EXPECT_FALSE(EmptyListNote::shownOver(*follows->m_tableView));
+    EXPECT_TRUE(loadingShown(*follows->view())) << "the loading row shows while it asks";
+    advance(HVTableView::kReloadDelay);
+    ASSERT_TRUE(rowsAre(*follows, 2));
+    EXPECT_FALSE(EmptyListNote::shownOver(*follows->m_tableView));
 }
 
 TEST_F(FollowListsTest, FansRowsOpenTheFansPage)

@@ -90,7 +90,7 @@ protected:
         ADD_FAILURE() << "no gift " << giftId;
         return -1;
     }
-    static bool sendEnabled(GiftView& panel) { return panel.sendGiftBtn().isUserInteractionEnabled(); }
+    static bool sendEnabled(GiftView& panel) { return panel.sendGiftBtn().isEnabled(); }
     static std::shared_ptr<lumora::UIAlertView> alert()
     {
         auto alerts = lumora::UIAlertView::visibleAlerts();

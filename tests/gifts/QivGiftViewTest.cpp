@@ -210,8 +210,8 @@ TEST_F(QivGiftViewTest, NoSecondSendWhileTheFirstOneIsSettled)
     RunLoop::main().advance(seconds(1));
     auto again = open();
     tapGift(*again, 102);
+    EXPECT_FALSE(again->sendButton().isEnabled()) << "no second send offered while the first is watched";
     uitest::tap(*uitest::findByText(*again, "赠送"));
-    EXPECT_TRUE(hudOnRoom(PaidSend::kStillSettling));
     held.release();
     EXPECT_TRUE(waitFor([&] { return hudOnRoom("掌声×1（10星币）：" + failureWithoutAdvice(dropped.description) + "，但已发送成功"); }));
     settle();

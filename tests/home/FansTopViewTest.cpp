@@ -92,10 +92,11 @@ TEST_F(FansTopViewTest, AnEarlierTabsAnswerArrivingLastIsDropped)
     ASSERT_TRUE(held.waitUntilHeld());
     panel->actionThe30Days(nullptr);
     ASSERT_TRUE(rowsShown(3));
+    const auto monthsFirst = panel->arrFans[0].senderId;
     held.release();
     settle();
     EXPECT_EQ(panel->m_tableView->numberOfRowsInSection(0), 3);
-    EXPECT_EQ(panel->arrFans[0].nickName.value_or("").rfind("月粉", 0), 0u);
+    EXPECT_EQ(panel->arrFans[0].senderId, monthsFirst);
 }
 
 TEST_F(FansTopViewTest, WithoutNetworkTheCoverGoesAndNothingIsAsked)

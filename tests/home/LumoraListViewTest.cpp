@@ -235,7 +235,7 @@ TEST_F(LumoraListViewTest, TapsOpenTheLiveRoomTheUserPageOrTheShowRoomByPlayStat
                                              static_cast<UserInfoViewController*>(s)->userId() == "20008" &&
                                              s->view()->layer().presentationLayer().opacity < 1; }}, // fading in
         {3, [](UIViewController* s) { return dynamic_cast<QivLivingStarViewController*>(s) &&
-                                             static_cast<QivLivingStarViewController*>(s)->starItem().nickName == "午夜电台"; }},
+                                             static_cast<QivLivingStarViewController*>(s)->starItem().nickName.starts_with("琪薇访谈 第"); }},
         {4, [](UIViewController* s) { return dynamic_cast<ReviewLivingStarViewController*>(s) != nullptr; }},
     };
     for (const auto& c : cases) {

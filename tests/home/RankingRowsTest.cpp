@@ -1,6 +1,10 @@
+#include "home/CustomRichTopCell.h"
+#include "home/CustomStarTopCell.h"
 #include "home/RankingRowDrawing.h"
 #include "home/StarTopInfo.h"
 #include "service/FansTopInfo.h"
+
+#include "platform/ui/testing/ViewQuery.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +68,24 @@ TEST(RankingRowDrawing, FansTotalsAboveOneHundredThousandCountTenThousands)
         {99999, "99999"}, {100000, "100000"}, {100001, "10万+"}, {1234567, "123万+"}, {0, "0"}};
     for (const auto& [total, text] : cases)
         EXPECT_EQ(fansTotalText(total), text) << total;
+}
+
+// A row draws its words itself: its name goes with it, so that a tap by name (a scripted step, an
+// assistive tool) finds the row, and a reused row answers to the name it shows now only.
+TEST(RankingRowDrawing, ARowAnswersToTheNameItShows)
+{
+    auto star = std::make_shared<CustomStarTopCell>(UITableViewCellStyleDefault, "star");
+    star->setOrder(1, 12, "50001", "阿朵");
+    star->redrawRect();
+    EXPECT_EQ(uitest::findByText(*star, "阿朵"), star);
+    star->setOrder(9, 3, "50009", std::nullopt);
+    star->redrawRect();
+    EXPECT_EQ(uitest::findByText(*star, "阿朵"), nullptr) << "a row without a name keeps no other's";
+
+    auto rich = std::make_shared<CustomRichTopCell>(UITableViewCellStyleDefault, "rich");
+    rich->setOrder(0, 5, "富豪甲");
+    rich->redrawRect();
+    EXPECT_EQ(uitest::findByText(*rich, "富豪甲"), rich);
 }
 
 } // namespace

@@ -15,6 +15,14 @@
 #include "shell/app/AccountScreensInstall.h"
 #include "shell/ui/BundleImage.h"
 #include "tests/testkit/KeepRender.h"
+#include "tests/testkit/ListSigns.h"
+#include "tools/standin/StarPages.h"
+
+#include "platform/ui/testing/Touches.h"
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +62,13 @@ struct TopViewControllerTest : ServiceLoopbackTest {
         for (const auto& call : serviceCalls(service))
             names.push_back(call.mtd);
         return names;
+    }
+    // The path the service answers a row's photo at.
+    static std::string photoPath(const RankedUserInfo& user)
+    {
+        const std::string logo = user.userLogo.value_or("");
+        const size_t host = logo.find("//");
+        return logo.substr(std::min(logo.size(), logo.find('/', host == std::string::npos ? 0 : host + 2)));
     }
     void renderTo(const char* name) { ViewRenderer::renderToPNG(*screen->view(), (AppFolders::home() / name).string()); }
     // Opens the screen as the drawer's centre, with the user pages its rows open.
@@ -166,12 +181,13 @@ TEST_F(TopViewControllerTest, AnOlderPeriodsAnswerArrivingLastIsDropped)
     ASSERT_TRUE(held.waitUntilHeld());
     screen->actionWeek(nullptr);
     ASSERT_TRUE(rowsShown(18));
+    const auto weeksFirst = screen->arrTopStar[0]->nickName;
     held.release();
     ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5)));
     settle();
     EXPECT_EQ(table().numberOfRowsInSection(0), 18);
     ASSERT_EQ(screen->arrTopStar.size(), 18u);
-    EXPECT_EQ(screen->arrTopStar[0]->nickName.value_or("").rfind("周榜", 0), 0u);
+    EXPECT_EQ(screen->arrTopStar[0]->nickName, weeksFirst);
     EXPECT_EQ(screen->topTitleLabel->text(), "周榜");
 }
 
@@ -182,7 +198,7 @@ TEST_F(TopViewControllerTest, APhotoArrivingLateStaysWithItsRecord)
     open();
     ASSERT_TRUE(rowsShown(12));
     auto dayStar = screen->arrTopStar[0];
-    HeldReplies held(service, HeldReplies::path("/img/star/" + dayStar->userId.value_or("") + ".png"));
+    HeldReplies held(service, HeldReplies::path(photoPath(*dayStar)));
     table().layoutIfNeeded();
     RunLoop::main().advance(seconds(TopViewController::kPhotoDelay));
     ASSERT_TRUE(held.waitUntilHeld());
@@ -202,7 +218,7 @@ TEST_F(TopViewControllerTest, AFailedPhotoKeepsNoPictureAndIsNotAskedAgain)
 {
     open();
     ASSERT_TRUE(rowsShown(12));
-    auto broken = screen->arrTopStar[6]; // its photo is missing on the service
+    auto broken = screen->arrTopStar[6]; // its photo is no picture on the service
     ASSERT_TRUE(photosUntil([&] { return broken->photoFailed; }));
     EXPECT_FALSE(broken->starPhoto);
     ASSERT_TRUE(starCell(6));
@@ -211,7 +227,7 @@ TEST_F(TopViewControllerTest, AFailedPhotoKeepsNoPictureAndIsNotAskedAgain)
     auto missingAsked = [&] {
         int asked = 0;
         for (const auto& r : service.requests())
-            asked += r.path.rfind("/missing/", 0) == 0;
+            asked += r.path == photoPath(*broken);
         return asked;
     };
     const int before = missingAsked();
@@ -287,14 +303,14 @@ TEST_F(TopViewControllerTest, APhotolessStarsUserPageShowsTheSilhouetteOfItsRow)
 {
     openInDrawer(std::make_shared<UIViewController>());
     ASSERT_TRUE(rowsShown(12));
-    auto star = screen->arrTopStar[6]; // its photo is missing on the service
+    auto star = screen->arrTopStar[6]; // its photo is no picture on the service
     ASSERT_TRUE(photosUntil([&] { return star->photoFailed; }));
     const auto row = ViewRenderer::render(*starCell(6), 2);
     const auto inRow = silhouetteSamples(*row, CGRectMake(41, 14, 38, 38), 2);
 
     auto userPage = openUserPage(6);
     ASSERT_TRUE(userPage);
-    const std::string missing = "/missing/" + star->userId.value_or("") + ".png";
+    const std::string missing = photoPath(*star);
     auto photoAsked = [&] {
         int asked = 0;
         for (const auto& r : service.requests())
@@ -311,6 +327,52 @@ TEST_F(TopViewControllerTest, APhotolessStarsUserPageShowsTheSilhouetteOfItsRow)
     for (size_t i = 0; i < inRow.size(); ++i)
         EXPECT_LE(channelDistance(onPage[i], inRow[i]), 12) << "sample " << i;
     EXPECT_GT(channelDistance(onPage[0], onPage[1]), 40) << "a head, not an even square";
+}
+
+// With the service's port closed each kind says once that it failed and leaves no loading sign
+// (the gift kind's footer among them); its page then says so, and once the service is back a tap
+// on that loads the rows.
+TEST_F(TopViewControllerTest, AKindThatCannotReachTheServiceSaysSoAndATapLoadsItOnceBack)
+{
+    const int port = service.port();
+    service.stop();
+    open();
+    for (auto choose : {&TopViewController::actionStarTop, &TopViewController::actionGiftTop}) {
+        ((*screen).*choose)(nullptr);
+        ASSERT_TRUE(waitFor([&] { return !messagesShown(*screen->view()).empty(); }));
+        settle();
+        EXPECT_EQ(messagesShown(*screen->view()), std::vector<std::string>{"网络连接超时！"});
+        EXPECT_FALSE(loadingShown(*screen->view())) << "the loading sign ends with the failure";
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+        auto note = EmptyListNote::shownOver(*screen->m_tableView);
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(uitest::isVisible(*note));
+        EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
+    }
+    keepRender(*screen->view(), "rankings-unreachable.png");
+
+    ASSERT_TRUE(service.start(port));
+    uitest::tap(*EmptyListNote::shownOver(*screen->m_tableView));
+    EXPECT_FALSE(EmptyListNote::shownOver(*screen->m_tableView));
+    ASSERT_TRUE(rowsShown(15));
+    screen->actionStarTop(nullptr);
+    EXPECT_FALSE(EmptyListNote::shownOver(*screen->m_tableView)) << "the note went with the gift kind";
+    ASSERT_TRUE(rowsShown(12));
+}
+
+// A ranked star is the home's star: the day's first is the home grid's first, under the same
+// name and with the same room.
+TEST_F(TopViewControllerTest, TheDaysFirstStarIsTheHomesFirstUnderHisNameAndRoom)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    const nlohmann::json home = StarPages::page("popular", 1, 1).at(0);
+    const auto& first = *screen->arrTopStar[0];
+    EXPECT_EQ(first.userId, home["userId"].get<std::string>());
+    EXPECT_EQ(first.nickName, home["nickName"].get<std::string>());
+    EXPECT_EQ(first.roomId, home["roomId"].get<std::string>());
+    ASSERT_TRUE(photosUntil([&] { return first.starPhoto != nullptr; }));
+    keepRender(*screen->view(), "rankings-home-star.png");
 }
 
 TEST_F(TopViewControllerTest, EachKindRendersToPNG)

@@ -12,6 +12,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
+#include "service/BalanceReadings.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,7 @@ TEST_F(AppStorePanelTest, APriceTapBuysItsCoinsAndShowsTheNewBalance)
     RechargeScreen::render("app-store-paying");
 
     ASSERT_TRUE(waitFor([&] { return alertTitle() == "购买星币成功!"; }));
+    EXPECT_FALSE(BalanceReadings::cachedIsCurrent()) << "the credit leaves the cache behind until read";
     EXPECT_EQ(SKPaymentQueue::defaultQueue().paymentsAdded(), std::vector<std::string>{product("39200coin")});
     EXPECT_FALSE(panel->loadingview);
     EXPECT_EQ(coins(), before + 39200);

@@ -5,8 +5,13 @@
 #include "tests/testkit/HeldReplies.h"
 
 #include "platform/ui/testing/Typing.h"
+#include "recharge/PayByAlipayVC.h"
 #include "recharge/PayByMobleCardView.h"
-#include "service/UserInfoRefresh.h"
+#include "service/BalanceReadings.h"
+#include "service/PhoneCardCreditWatch.h"
+
+#include <atomic>
+#include <chrono>
 
 using namespace lumora;
 
@@ -14,19 +19,40 @@ namespace {
 
 class PhoneCardTest : public RechargeLoopbackTest {
 protected:
+    static constexpr const char* kGetUserInfo = "MobileService.UserService.getUserInfo";
+
     void SetUp() override
     {
         RechargeLoopbackTest::SetUp();
-        page = std::make_shared<PayByMobleCardView>();
-        screen->present(page);
+        openPage();
     }
     void TearDown() override
     {
-        if (page->loadview)
+        if (page && page->loadview)
             page->loadview->hideAlertView();
-        if (page->timer)
+        if (page && page->timer)
             page->timer->invalidate();
+        PhoneCardCreditWatch::reset();
         RechargeLoopbackTest::TearDown();
+    }
+
+    // Opens 手机卡充值 afresh, as the recharge hub does, in place of whatever screen is up.
+    void openPage()
+    {
+        screen->root->dismissViewControllerAnimated(false);
+        RechargeScreen::advance(0);
+        page = std::make_shared<PayByMobleCardView>();
+        screen->present(page);
+    }
+    // The user backs out of the page to another screen, and nothing keeps the page.
+    void leavePage()
+    {
+        std::weak_ptr<PayByMobleCardView> left = page;
+        page->leftDrawerButtonPress(nullptr);
+        page = nullptr;
+        RechargeScreen::advance(0);
+        EXPECT_FALSE(left.lock()) << "the page outlives its screen";
+        screen->present(std::make_shared<PayByAlipayVC>());
     }
 
     void chooseOperator(int row)
@@ -168,12 +194,18 @@ TEST_F(PhoneCardTest, PollsUntilTheCardIsCreditedThenShowsTheNewBalance)
     RechargeScreen::render("phone-card-waiting");
     nextPoll();
     EXPECT_FALSE(RechargeScreen::alert());
-    nextPoll();
-    auto alert = RechargeScreen::alert();
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), "充值成功");
-    EXPECT_FALSE(page->timer);
+    {
+        HeldReplies readAfterCredit(service, HeldReplies::method(kGetUserInfo));
+        nextPoll();
+        auto alert = RechargeScreen::alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), "充值成功");
+        EXPECT_FALSE(page->timer);
+        ASSERT_TRUE(readAfterCredit.waitUntilHeld());
+        EXPECT_FALSE(BalanceReadings::cachedIsCurrent()) << "the credit leaves the cache behind until read";
+    }
     ASSERT_TRUE(waitFor([&] { return page->xxCount->text() == "3400.00"; })) << page->xxCount->text();
+    EXPECT_TRUE(BalanceReadings::cachedIsCurrent());
     // Polling has stopped.
     const size_t polls = payRequests("getRechargeResult").size();
     RechargeScreen::advance(20);
@@ -245,25 +277,27 @@ TEST_F(PhoneCardTest, RefusedOrFailedOrdersCloseTheOverlay)
         EXPECT_EQ(alert->message().rfind(c.message, 0), 0u) << alert->message();
         alert->removeFromSuperview();
         EXPECT_FALSE(page->timer);
-        page->creditWatch.reset();
+        PhoneCardCreditWatch::reset();
         RechargeScreen::advance(0.3);
         EXPECT_FALSE(uitest::findOfClass<recharge::LoadingView>(*screen->window)) << c.message;
     }
 }
 
 // The service takes the card, then its answer is lost (the connection drops, or what comes is
-// unreadable): the card is spent, so the page does not call it failed. It says the result is not
-// known and how to check, and watches the balance: when the card's coins arrive (the operator's
-// check ends 15 s after the card was taken) it shows them, says so and empties the card fields.
-TEST_F(PhoneCardTest, ACardWhoseAnswerIsLostIsWatchedForUntilItsCoinsArrive)
+// unreadable): the card may be spent, so the page says the result is not known and how to check.
+// The user backs out to another screen; the card stays out, so 手机卡充值 opened again does not
+// send it a second time. When its coins arrive (the operator's check ends 15 s after the card
+// was taken) the user is told over the screen he is on.
+TEST_F(PhoneCardTest, ACardWhoseAnswerIsLostStaysOutAfterItsPageIsLeftUntilItsCoinsAreTold)
 {
     long long balance = 1000;
     int card = 0;
     for (const auto& lost : LostOrderAnswer::all()) {
         SCOPED_TRACE(lost.what);
         const auto network = lost.network(service.port());
-        const size_t balanceReads = userInfoCalls();
-        orderCard(std::string(16, '8') + std::to_string(card++));
+        const std::string serial = std::string(12, '8') + "123" + std::to_string(card++) + "6";
+        openPage();
+        orderCard(serial);
         ASSERT_TRUE(waitFor([&] { return RechargeScreen::alert() != nullptr; }));
         EXPECT_EQ(network->chosenReceived(), 1) << "the service took the card";
         auto alert = RechargeScreen::alert();
@@ -271,78 +305,178 @@ TEST_F(PhoneCardTest, ACardWhoseAnswerIsLostIsWatchedForUntilItsCoinsArrive)
         for (const char* told : {"如果充值卡已被受理，星币稍后会到账", "请稍后查看余额", PayByMobleCardView::kServiceQQ})
             EXPECT_NE(alert->message().find(told), std::string::npos) << told << " in " << alert->message();
         EXPECT_FALSE(page->timer) << "nothing to poll for";
-        ASSERT_TRUE(waitFor([&] { return userInfoCalls() > balanceReads; })) << "the balance is read at once";
-        settle();
-        EXPECT_EQ(page->xxCount->text(), std::to_string(balance) + ".00");
-        if (card == 1)
-            RechargeScreen::render("phone-card-answer-lost");
         alert->removeFromSuperview();
-        RechargeScreen::advance(0.3);
-        EXPECT_FALSE(uitest::findOfClass<recharge::LoadingView>(*screen->window));
+        leavePage();
 
-        // Meanwhile the same card is not sent again.
+        openPage();
         const size_t orders = payRequests().size();
+        enterCard(serial, std::string(18, '2'));
         uitest::tap(*page->submitBtn);
-        EXPECT_EQ(message(), PayByMobleCardView::kStillWatching);
+        EXPECT_EQ(message(), PhoneCardCreditWatch::kStillConfirming);
         settle();
-        EXPECT_EQ(payRequests().size(), orders);
+        if (card == 1) {
+            RechargeScreen::advance(0.5); // the message fades in
+            RechargeScreen::render("phone-card-still-out");
+        }
+        EXPECT_EQ(payRequests().size(), orders) << "the same card is not sent again";
+        leavePage();
 
-        // The later reads, on the page's clock, until the coins are there (30 yuan: 2400).
+        // 30 yuan: 2400 coins, seen by the reads that go on without the page.
         balance += 2400;
-        const std::string credited = std::to_string(balance) + ".00";
-        const auto& readAt = CardCreditWatch::kReadSeconds;
-        for (size_t i = 1; i < readAt.size() && page->creditWatch; ++i) {
+        const auto& readAt = PhoneCardCreditWatch::kReadSeconds;
+        for (size_t i = 1; i < readAt.size() && !RechargeScreen::alert(); ++i) {
             const size_t reads = userInfoCalls();
             RechargeScreen::advance(readAt[i] - readAt[i - 1]);
             ASSERT_TRUE(waitFor([&] { return userInfoCalls() > reads; })) << "read " << i;
             settle();
         }
-        EXPECT_EQ(page->xxCount->text(), credited);
         alert = RechargeScreen::alert();
         ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->message(), "充值卡已到账，当前星币余额：" + credited);
-        EXPECT_EQ(page->cardNo->text(), "");
-        EXPECT_EQ(page->cardPwd->text(), "");
-        EXPECT_FALSE(page->creditWatch);
+        EXPECT_EQ(alert->title(), PhoneCardCreditWatch::kTitle);
+        EXPECT_EQ(alert->message(), "尾号" + serial.substr(serial.size() - 4) + "的充值卡的2400星币已到账，当前星币余额：" +
+                                        std::to_string(balance) + ".00");
+        EXPECT_FALSE(PhoneCardCreditWatch::isOut(serial));
         if (card == 1)
-            RechargeScreen::render("phone-card-credited");
+            RechargeScreen::render("phone-card-credited-elsewhere");
+        alert->removeFromSuperview();
+    }
+}
+
+// Only a rise by the card's own coins is its credit, counted from the balance the service held
+// when the card left, whatever the cache said: a credit elsewhere is not the card's, and a cache
+// behind a spend elsewhere does not hide the card's coins when the first reading already holds
+// them.
+TEST_F(PhoneCardTest, OnlyTheCardsOwnCoinsCountAsItsCredit)
+{
+    const struct {
+        const char* what;
+        double cached;                 // the cache when the card is sent
+        int cardChecks;                // 0: the card is never credited
+        long long walletAfterSeconds5; // the service's balance 5 s into the watch, moved elsewhere
+        int watchReadsLost;            // the first reads of the watch hang
+        const char* told;
+    } cases[] = {
+        {"a credit of 5000 elsewhere, the card never credited", 1000, 0, 6000, 0,
+         "暂未查到尾号1116的充值卡的星币到账，当前星币余额：6000.00。如有问题请联系客服QQ：800000000"},
+        {"a credit of 500 elsewhere before the card's", 1000, 2, 1500, 0,
+         "尾号1126的充值卡的2400星币已到账，当前星币余额：3900.00"},
+        {"a cache of 5000 after a spend elsewhere left 1000", 5000, 2, 1000, 2,
+         "尾号1136的充值卡的2400星币已到账，当前星币余额：3400.00"},
+    };
+    int card = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto network = LostOrderAnswer::all().front().network(service.port());
+        auto readsSeen = std::make_shared<std::atomic<int>>(0);
+        const int lost = c.watchReadsLost;
+        HeldReplies lostReads(service, [readsSeen, lost, userInfo = HeldReplies::method(kGetUserInfo)](
+                                           const ReceivedRequest& r) {
+            if (!userInfo(r))
+                return false;
+            const int read = ++*readsSeen; // the first is the one before the order
+            return read > 1 && read <= 1 + lost;
+        });
+        service.wallets().set(kUser, 1000);
+        UserInfo::sharedInstance().coin = c.cached;
+        service.payments().setCardChecksBeforeCredit(c.cardChecks);
+        const size_t orders = payRequests().size();
+        const size_t reads = userInfoCalls();
+        enterCard(std::string(15, '1') + std::to_string(card++) + "6", std::string(18, '2'));
+        uitest::tap(*page->submitBtn);
+        ASSERT_TRUE(waitFor([&] { return payRequests().size() > orders; }));
+        EXPECT_EQ(userInfoCalls(), reads + 1) << "the balance is read before the card leaves";
+        ASSERT_TRUE(waitFor([&] { return RechargeScreen::alert() != nullptr; }));
+        RechargeScreen::alert()->removeFromSuperview();
+        RechargeScreen::advance(5);
+        service.wallets().set(kUser, c.walletAfterSeconds5);
+        for (int i = 0; i < 12 && !RechargeScreen::alert(); ++i) {
+            RechargeScreen::advance(5);
+            settle();
+        }
+        auto alert = RechargeScreen::alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), c.told);
         alert->removeFromSuperview();
     }
 }
 
 // A card that is never credited, and balance reads that hang: each read is given up after its
-// short limit, and once the last is over the page says the coins have not been seen, with the
-// balance and where to ask; the card stays filled in, and the page takes orders again.
+// limit on the run loop's clock, and once the last is over the user is told the coins have not
+// been seen, with the balance and where to ask. The card is then no longer out.
 TEST_F(PhoneCardTest, AWatchThatSeesNoCreditEndsOnTimeAndSaysSo)
 {
     service.payments().setCardChecksBeforeCredit(0);
     const auto network = LostOrderAnswer::all().front().network(service.port());
+    const std::string serial = std::string(16, '9') + "1";
     {
-        HeldReplies hanging(service, HeldReplies::method("MobileService.UserService.getUserInfo"));
-        orderCard(std::string(16, '9') + "1");
+        // The read before the order is answered; the watch's reads hang.
+        auto readsSeen = std::make_shared<std::atomic<int>>(0);
+        HeldReplies hanging(service, [readsSeen, userInfo = HeldReplies::method(kGetUserInfo)](const ReceivedRequest& r) {
+            return userInfo(r) && ++*readsSeen > 1;
+        });
+        orderCard(serial);
         ASSERT_TRUE(waitFor([&] { return RechargeScreen::alert() != nullptr; }));
         RechargeScreen::alert()->removeFromSuperview();
-        const auto& reads = CardCreditWatch::kReadSeconds;
+        const auto& reads = PhoneCardCreditWatch::kReadSeconds;
         for (size_t i = 0; i < reads.size(); ++i) {
             RechargeScreen::advance(reads[i] - (i ? reads[i - 1] : reads[0]));
             ASSERT_TRUE(hanging.waitUntilHeld(int(i) + 1)) << "read " << i;
             EXPECT_FALSE(RechargeScreen::alert()) << "read " << i;
         }
-        // The last read still hangs: its limit ends the watch.
-        RechargeScreen::advance(CardCreditWatch::kReadLimitSeconds);
+        // The last read still hangs: its limit ends the watch, not a moment before.
+        const double limit = std::chrono::duration<double>(PhoneCardCreditWatch::kReadLimit).count();
+        RechargeScreen::advance(limit - 0.01);
+        EXPECT_FALSE(RechargeScreen::alert());
+        RechargeScreen::advance(0.01);
         auto alert = RechargeScreen::alert();
         ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->message(), std::string("暂未查到充值卡的星币到账，当前星币余额：1000.00。如有问题请联系客服QQ：") +
+        EXPECT_EQ(alert->message(), std::string("暂未查到尾号9991的充值卡的星币到账，当前星币余额：1000.00。如有问题请联系客服QQ：") +
                                         PayByMobleCardView::kServiceQQ);
-        EXPECT_FALSE(page->creditWatch);
-        EXPECT_EQ(page->cardNo->text(), std::string(16, '9') + "1");
+        EXPECT_FALSE(PhoneCardCreditWatch::isOut(serial));
+        EXPECT_EQ(page->cardNo->text(), serial);
+        RechargeScreen::render("phone-card-credit-not-seen");
         alert->removeFromSuperview();
     }
     settle();
     EXPECT_EQ(page->xxCount->text(), "1000.00") << "a given-up read changes nothing";
     const size_t orders = payRequests().size();
     uitest::tap(*page->submitBtn);
-    EXPECT_TRUE(waitForPayRequests(orders + 1)) << "the page takes orders again";
+    EXPECT_TRUE(waitForPayRequests(orders + 1)) << "the card can be sent again";
+}
+
+// What became of a card is the business of the account that sent it: after a logout and another
+// login nothing is told, and the card is settled.
+TEST_F(PhoneCardTest, ACardsOutcomeIsNotToldToAnotherAccount)
+{
+    const auto network = LostOrderAnswer::all().front().network(service.port());
+    orderCard(std::string(17, '5'));
+    ASSERT_TRUE(waitFor([&] { return RechargeScreen::alert() != nullptr; }));
+    RechargeScreen::alert()->removeFromSuperview();
+    UserInfo& user = UserInfo::sharedInstance();
+    user.userId = "10002";
+    service.wallets().set("10002", 500);
+    for (double after : PhoneCardCreditWatch::kReadSeconds) {
+        RechargeScreen::advance(after);
+        settle();
+    }
+    RechargeScreen::advance(std::chrono::duration<double>(PhoneCardCreditWatch::kReadLimit).count());
+    EXPECT_FALSE(RechargeScreen::alert());
+    EXPECT_FALSE(PhoneCardCreditWatch::isOut(std::string(17, '5')));
+}
+
+// The balance the card is judged against cannot be read: nothing is sent, and the user is told.
+TEST_F(PhoneCardTest, ACardIsNotSentWithoutAFreshBalance)
+{
+    HeldReplies hanging(service, HeldReplies::method(kGetUserInfo));
+    enterCard(std::string(17, '6'), std::string(18, '2'));
+    uitest::tap(*page->submitBtn);
+    ASSERT_TRUE(hanging.waitUntilHeld());
+    RechargeScreen::advance(std::chrono::duration<double>(PhoneCardCreditWatch::kReadLimit).count());
+    auto alert = RechargeScreen::alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), PayByMobleCardView::kBalanceUnread);
+    EXPECT_FALSE(page->loadview);
+    EXPECT_TRUE(payRequests().empty());
 }
 
 } // namespace

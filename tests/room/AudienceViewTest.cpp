@@ -38,7 +38,8 @@ struct RecordingTabs : AudienceViewDelegate {
     void sendWarn(const AudienceInfo& a) override { actions.push_back("warn " + a.userid); }
 };
 
-// The stand-in's audience of a live room: the star, the room's admin (10005) and three viewers.
+// The stand-in's audience of room 60001 while nobody's chat is in it: the star, the room's admin
+// (10005), the two viewers who talk in the rooms (10003, 10004) and one patron (40002).
 constexpr int kAudience = 5;
 
 json viewer(const std::string& userId, const std::string& nickname)
@@ -103,10 +104,10 @@ protected:
 TEST_F(AudienceViewTest, ThePageShowsTheRowsAndTheCountTheServiceGives)
 {
     load();
-    EXPECT_EQ(rowIds(), (Names{"20001", "10005", "10001", "10003", "10004"}));
+    EXPECT_EQ(rowIds(), (Names{"20001", "10005", "10003", "10004", "40002"}));
     EXPECT_EQ(tabs->counts, std::vector<int>{kAudience});
     EXPECT_EQ(page->arrAudience()[1]->admin, 1);
-    EXPECT_EQ(page->arrAudience()[2]->richlevel, 3);
+    EXPECT_EQ(page->arrAudience()[2]->richlevel, 5);
     EXPECT_TRUE(page->loadingView()->isHidden());
     EXPECT_EQ(page->m_tableView()->visibleCells().size(), 5u);
 }
@@ -139,11 +140,11 @@ TEST_F(AudienceViewTest, TheStripHoldsWhatTheUserMayDoToTheViewer)
         // 10005 arrives as a number in the reply's admin list.
         {"admin on a viewer", "10005", {}, 2, {B::File, B::Gift, B::Chat, B::Kickout, B::Banspeak, B::Warn}, 84},
         {"admin on the star", "10005", {}, 0, {B::File, B::Gift, B::Chat, B::Kickout, B::Banspeak, B::Warn}, 84},
-        {"viewer on a viewer", "10001", {}, 1, {B::File, B::Gift, B::Chat, B::Warn}, 45},
-        {"viewer on his own row", "10001", {}, 2, {}, 0},
+        {"viewer on a viewer", "10003", {}, 1, {B::File, B::Gift, B::Chat, B::Warn}, 45},
+        {"viewer on his own row", "10003", {}, 2, {}, 0},
         {"admin on his own row", "10005", {}, 1, {}, 0},
         {"visitor on another", {}, "900001", 2, {B::File, B::Gift, B::Chat, B::Warn}, 45},
-        {"visitor on his own identity", {}, "10001", 2, {}, 0},
+        {"visitor on his own identity", {}, "10003", 2, {}, 0},
     };
     for (const auto& c : cases) {
         UserInfo::sharedInstance().clear();
@@ -183,7 +184,7 @@ TEST_F(AudienceViewTest, AStripButtonPassesItsViewerOnAndTheRowFoldsBack)
     RunLoop::main().advance(seconds(UICustomTableView::kFoldDuration));
     ViewRenderer::renderToPNG(*page, (AppFolders::home() / "audience-unfolded.png").string());
     uitest::tap(*uitest::findByTag(*strip, AudienceUnfoldView::Kickout));
-    EXPECT_EQ(tabs->actions, Names{"kick 10001"});
+    EXPECT_EQ(tabs->actions, Names{"kick 10003"});
     RunLoop::main().advance(seconds(UICustomTableView::kFoldDuration));
     EXPECT_FALSE(page->m_tableView()->subClassContentView);
     EXPECT_TRUE(page->m_tableView()->isScrollEnabled());
@@ -196,10 +197,10 @@ TEST_F(AudienceViewTest, AViewerKickedOutIsNoLongerListed)
     logIn("10005");
     load();
     auto delegate = std::make_shared<HttpResponseParseResultDelegate>();
-    HttpResponseParseMethod::KickoutRoom("20001", "10001", "60001", "晚风听歌", delegate);
+    HttpResponseParseMethod::KickoutRoom("20001", "10003", "60001", "青柠", delegate);
     ASSERT_TRUE(serveUntil([&] { return service.requests().size() == 2; }));
     load();
-    EXPECT_EQ(rowIds(), (Names{"20001", "10005", "10003", "10004"}));
+    EXPECT_EQ(rowIds(), (Names{"20001", "10005", "10004", "40002"}));
     EXPECT_EQ(tabs->counts.back(), kAudience - 1);
 }
 
@@ -218,7 +219,7 @@ TEST_F(AudienceViewTest, InTheRoomsTabsThePageLoadsWithItsTabAndItsActionsReachT
     EXPECT_EQ(tabs->m_audienceNumLabel()->text(), "(" + std::to_string(kAudience) + ")") << "the service's count";
     page->m_tableView()->layoutIfNeeded();
     uitest::tap(*uitest::findByTag(*tapRow(2), AudienceUnfoldView::Chat));
-    EXPECT_EQ(room->calls, Names{"chat with 晚风听歌"});
+    EXPECT_EQ(room->calls, Names{"chat with 青柠"});
 
     uitest::tap(*tabs->tabButton(LiveTabView::PublicChat)); // leaving the tab empties the page
     EXPECT_FALSE(page->legal());

@@ -99,7 +99,7 @@ TEST_F(ProgrammeCoverTest, ATapOnAProgrammeOnAirEntersItsLiveShowRoom)
                                 {{"status", 1},
                                  {"data", {{"isPushSub", false},
                                            {"interview", {{"showId", 301}, {"roomId", "70001"}, {"roomStatus", 1},
-                                                          {"status", 1}, {"title", "午夜电台"}, {"showTime", 0}}},
+                                                          {"status", 1}, {"title", "琪薇访谈 第301期"}, {"showTime", 0}}},
                                            {"interviewList", {{"list", json::array()}}}}}});
              auto centre = std::make_shared<StarCenterViewController>();
              window->setRootViewController(centre);
@@ -130,7 +130,7 @@ TEST_F(ProgrammeCoverTest, ATapOnAProgrammeOnAirEntersItsLiveShowRoom)
         ASSERT_TRUE(waitFor([&] { return showRoom() != nullptr; }));
         EXPECT_EQ(calls("MobileService.InterviewService.getLatest").back(), json({{"roomId", "70001"}}));
         auto room = showRoom();
-        EXPECT_EQ(room->starItem().nickName, "午夜电台");
+        EXPECT_TRUE(room->starItem().nickName.starts_with("琪薇访谈 第")) << "the programme's title: " << room->starItem().nickName;
 
         ASSERT_TRUE(tickUntil([&] { return pictureDrawn(); }, 20s)) << "no picture of the show's stream";
         ASSERT_TRUE(serveUntil([&] {

@@ -315,8 +315,11 @@ TEST_F(ShowRoomVisitTest, AGiftWhoseAnswerIsLostIsToldSentOnlyByItsLineInTheChat
         {
             FaultyNetwork network(service, "GiftService.sendGift", c.fault);
             network.send([&] { sendGiftOf10Coins(); });
-            ASSERT_TRUE(serveUntil([&] { return messages().find("正在确认是否已发送") != std::string::npos; }))
-                << messages();
+            // The line may come before the failed answer does: then the send is told sent at once.
+            ASSERT_TRUE(serveUntil([&] {
+                return messages().find("正在确认是否已发送") != std::string::npos ||
+                       messages().find(c.told) != std::string::npos;
+            })) << messages();
         }
         const Clock::TimePoint failedAt = Clock::now();
         if (c.spentElsewhere) {

@@ -1,4 +1,8 @@
 #include "tests/social/PhotoScreensTest.h"
+#include "tests/testkit/ListSigns.h"
+
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,32 @@ TEST_F(PhotoAlbumTest, WithoutNetworkOrWithAFailedCallTheListStays)
     ASSERT_TRUE(waitFor([&] { return shows(*album->view(), "网络连接超时！"); }));
     EXPECT_EQ(album->arrPhotos()->size(), 4u);
     EXPECT_EQ(album->page(), 2);
+}
+
+// A first page that fails leaves no loading sign, and the empty album says so on its page;
+// once the service answers again, a tap on that loads the photos.
+TEST_F(PhotoAlbumTest, AFailedFirstPageSaysSoOnThePageAndATapLoadsIt)
+{
+    service.photos().setPhotos(kLiveStar, 4);
+    service.setReply(kListCall, {{"status", 0}, {"errorcode", "服务忙"}});
+    auto album = std::make_shared<UserPhotosViewController>();
+    album->setUserID(kLiveStar);
+    album->setIsOther(true);
+    drawer->presentViewController(album, false);
+    advance(0.1);
+    ASSERT_TRUE(waitFor([&] { return shows(*album->view(), "网络连接超时！"); }));
+    EXPECT_FALSE(loadingShown(*album->view())) << "the loading sign ends with the failure";
+    advance(LMProgressHUD::kMessageSeconds + 0.5);
+    auto note = EmptyListNote::shownOver(*album->m_tableView);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(uitest::isVisible(*note));
+    EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
+
+    service.clearOverrides();
+    uitest::tap(*note);
+    advance(HVTableView::kReloadDelay);
+    ASSERT_TRUE(waitFor([&] { return album->arrPhotos()->size() == 4u; }));
+    EXPECT_FALSE(EmptyListNote::shownOver(*album->m_tableView));
 }
 
 TEST_F(PhotoAlbumTest, TheCameraChoiceWithoutACameraOnlyAlerts)

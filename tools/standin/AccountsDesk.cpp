@@ -2,7 +2,7 @@
 
 #include "tools/standin/DrawnPng.h"
 #include "tools/standin/MethodArgs.h"
-#include "tools/standin/RankingDesk.h"
+#include "tools/standin/Patrons.h"
 #include "tools/standin/StarPages.h"
 
 #include <cairo.h>
@@ -178,7 +178,7 @@ bool AccountsDesk::takeCaptcha(const std::string& type, const std::string& code)
 std::string AccountsDesk::newUserId()
 {
     auto taken = [this](const std::string& id) {
-        return m_users.count(id) || m_wallets.holds(id) || StarPages::starOfUser(id) || RankingDesk::listedUser(id);
+        return m_users.count(id) || m_wallets.holds(id) || StarPages::starOfUser(id) || patrons::userRecord(id);
     };
     while (taken(std::to_string(++m_lastId)))
         ;

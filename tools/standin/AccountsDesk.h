@@ -21,7 +21,7 @@ namespace lumora {
 // user, password changes, the captchas of image.php, the do-not-disturb setting and feedback.
 // Coins live in the wallets: a registration is granted kRegistrationGrant. Calls made for a
 // user need a session opened for that user. A new user's id is one no desk knows: no seeded
-// account, listed star or ranked user, nor a user whose coins the kept payments hold. `getUserInfo`
+// account, listed star or patron, nor a user whose coins the kept payments hold. `getUserInfo`
 // answers for the listed stars too, with their rooms. Thread-safe.
 class AccountsDesk {
 public:

@@ -2,7 +2,7 @@
 
 #include "tools/standin/MethodArgs.h"
 #include "tools/standin/PhotoDesk.h"
-#include "tools/standin/RankingDesk.h"
+#include "tools/standin/Patrons.h"
 #include "tools/standin/ServiceMethods.h"
 #include "tools/standin/StarPages.h"
 
@@ -36,7 +36,7 @@ std::pair<std::string, bool> roomOf(const std::string& userId)
     return {textArg(*star, "roomId"), intField(*star, "status") == 1};
 }
 
-// A star the home lists name, or a user of the rankings, as a user record.
+// A star the home lists name, or a patron, as a user record.
 std::optional<json> starRecord(const std::string& userId)
 {
     if (auto star = StarPages::starOfUser(userId))
@@ -48,7 +48,7 @@ std::optional<json> starRecord(const std::string& userId)
                     {"fansCount", (*star)["viewerNum"]},
                     {"followCount", 0},
                     {"messageCount", 0}};
-    return RankingDesk::listedUser(userId);
+    return patrons::userRecord(userId);
 }
 
 json photosOf(const json& profile, size_t most)

@@ -17,7 +17,7 @@ class ServiceMethods;
 // Users' profiles and follows, keyed by user id: the profile reads (user total info), the changes of nickname, sex, region and avatar, follow and unfollow, and the caller's
 // follows and fans in the order they were made, kPageSize a page. A user it has not seen yet
 // is seeded from the accounts' record of that user, or else from its star in the popular or
-// follow list, with its room in the popular list, or from its row in the rankings; a user with a star level has two album
+// follow list, with its room in the popular list, or from the patrons (the rankings' rich users and fans); a user with a star level has two album
 // photos. The accounts own their users' records: every read takes their fields afresh and
 // every change is handed to them, so the accounts' replies show it. Changes need the caller's
 // user id.

@@ -45,7 +45,7 @@ json ProgrammeDesk::programme(int showId, int status, long long showTime) const
         {"roomId", onAir ? kOnAirRoom : kProgrammeRoom},
         {"roomStatus", onAir ? 1 : 0},
         {"status", status},
-        {"title", onAir ? std::string("午夜电台") : "琪薇访谈 第" + id + "期"},
+        {"title", "琪薇访谈 第" + id + "期"},
         {"guest", kGuests[showId % std::size(kGuests)]},
         {"mobileCover", "cover/programme" + id + ".jpg"},
         {"cover", "cover/programme" + id + "-wide.jpg"},

@@ -1,11 +1,14 @@
 #include "tools/standin/RankingDesk.h"
 
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Patrons.h"
+#include "tools/standin/StarPages.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace lumora {
 
@@ -13,72 +16,74 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::array<const char*, 12> kRankedNames = {"小鹿唱歌", "阿朵", "夜空中最亮的星星永远照亮回家的路", "糖糖",
-                                             "北方的狼", "米粒儿", "清风", "小太阳", "橙子", "木木",
-                                             "Lily", "大鱼海棠"};
-const std::array<const char*, 4> kPeriods = {"日", "周", "月", "总"};
+const std::array<int, 4> kStarsListed = {12, 18, 24, 30};
+const std::array<int, 4> kRichListed = {10, 15, 20, 25};
 const std::array<const char*, 6> kGifts = {"玫瑰", "棒棒糖", "么么哒", "跑车", "城堡", "钻戒"};
-const std::array<int, 8> kLevels = {3, 12, 30, 31, 40, 7, 18, 25};
 
-// The name of the row at this place of a list: a list longer than the names goes round them
-// again with a number, so that no two of its users share a name.
-std::string rankedName(const std::string& prefix, int row, int shift)
+// The stars a ranking names are the home's own (the popular list's, without its show-room
+// programmes), with the name, photo, level, room and live state the home gives them.
+const std::vector<json>& rankableStars()
 {
-    const int count = static_cast<int>(kRankedNames.size());
-    const std::string name = prefix + kRankedNames[(row + shift) % count];
-    return row < count ? name : name + std::to_string(row / count + 1);
+    static const std::vector<json> stars = [] {
+        std::vector<json> found;
+        for (const json& star : StarPages::page("popular", 1, StarPages::listSize("popular")))
+            if (!star.value("isInterviewRoom", false))
+                found.push_back(star);
+        return found;
+    }();
+    return stars;
 }
 
-// Every seventh row's photo is missing on the service.
-std::string photo(const std::string& folder, const std::string& id, int row)
+// The star at this place of the home's stars (any number: it goes round). The lists step
+// through them by strides prime to their count, so that no list repeats a star while each
+// period's list begins with another.
+const json& rankableStar(int place)
 {
-    return row % 7 == 6 ? "${WEB_ROOT}missing/" + id + ".png" : "${WEB_ROOT}img/" + folder + "/" + id + ".png";
+    const auto& stars = rankableStars();
+    return stars[static_cast<size_t>(place) % stars.size()];
 }
-
-// A ranked star's room is this more than its user id, apart from the rooms of the home lists'
-// stars, so that a room is the same star's wherever it is listed.
-constexpr int kRankedRoomOffset = 20000;
 
 json starList(int period)
 {
-    const int count = 12 + period * 6;
     json rows = json::array();
-    for (int i = 0; i < count; ++i) {
-        const int userId = 30000 + period * 100 + i;
-        const std::string id = std::to_string(userId);
-        json row = {{"rank", std::to_string(i + 1)}, {"userId", id}, {"userLogo", photo("star", id, i)},
-                    {"level", kLevels[(i + period) % kLevels.size()]}, {"starIcon", "icon/star.png"}};
-        // Rooms come as numbers and as texts; one star has no nickname.
-        const int roomId = userId + kRankedRoomOffset;
-        row["roomId"] = i % 2 ? json(roomId) : json(std::to_string(roomId));
-        if (i != 9)
-            row["nickName"] = rankedName(std::string(kPeriods[period]) + "榜·", i, period);
-        rows.push_back(row);
+    for (int i = 0; i < kStarsListed[period]; ++i) {
+        const json& star = rankableStar(period * 5 + i * 31);
+        const std::string roomId = textArg(star, "roomId");
+        rows.push_back({{"rank", std::to_string(i + 1)},
+                        {"userId", star["userId"]},
+                        {"nickName", star["nickName"]},
+                        {"userLogo", star["imgPath"]},
+                        {"level", intArg(star, "starLevel", 0)},
+                        {"starIcon", "icon/star.png"},
+                        // Rooms come as numbers and as texts.
+                        {"roomId", i % 2 ? json(std::stoi(roomId)) : json(roomId)}});
     }
     return rows;
 }
 
-// A rich user is a viewer with no room of his own (a room id shorter than five digits).
+// A rich user is a patron: a viewer with no room of his own (a room id shorter than five digits).
 constexpr const char* kNoRoom = "0";
 
 json richList(int period)
 {
-    const int count = 10 + period * 5;
     json rows = json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string id = std::to_string(40000 + period * 100 + i);
-        rows.push_back({{"rank", i + 1}, {"userId", id}, {"userLogo", photo("rich", id, i)},
-                        {"nickName", rankedName(std::string(kPeriods[period]) + "富豪·", i, 2 * period)},
-                        {"roomId", kNoRoom}, {"level", (i * 5 + period) % 36},
+    for (int i = 0; i < kRichListed[period]; ++i) {
+        const patrons::Patron patron = patrons::at(period * 7 + i * 5);
+        rows.push_back({{"rank", i + 1}, {"userId", patron.userId}, {"userLogo", patron.userLogo},
+                        {"nickName", patron.nickName}, {"roomId", kNoRoom}, {"level", patron.richLevel},
                         {"cost", 1000000 - i * 1000}, {"richIcon", "icon/rich.png"}, {"costShort", "100万"},
                         {"coinSpend", 1000000.5 - i * 1000}});
     }
     return rows;
 }
 
-// The gifts' week stars are users of their own, the same in this and last week's charts.
-constexpr int kFirstGiftStar = 31000;
+// Every seventh gift's picture is missing on the service.
+std::string giftPicture(const std::string& id, int row)
+{
+    return row % 7 == 6 ? "${WEB_ROOT}missing/" + id + ".png" : "${WEB_ROOT}img/gift/" + id + ".png";
+}
 
+// A gift's week star is one of the home's stars, the same in this and last week's charts.
 json giftPage(bool lastWeek, const json& args)
 {
     const int total = lastWeek ? RankingDesk::kLastWeekGifts : RankingDesk::kThisWeekGifts;
@@ -86,9 +91,10 @@ json giftPage(bool lastWeek, const json& args)
     json rows = json::array();
     for (int i = (page - 1) * size; page >= 1 && size > 0 && i < page * size && i < total; ++i) {
         const std::string id = std::to_string(500 + i);
+        const json& star = rankableStar(2 + i * 13);
         rows.push_back({{"giftId", id}, {"giftName", std::string(lastWeek ? "上周" : "本周") + kGifts[i % kGifts.size()] + std::to_string(i + 1)},
-                        {"giftImg", photo("gift", id, i)}, {"userId", std::to_string(kFirstGiftStar + i)},
-                        {"nickName", rankedName("周星·", i, 0)}, {"level", kLevels[i % kLevels.size()]},
+                        {"giftImg", giftPicture(id, i)}, {"userId", star["userId"]},
+                        {"nickName", star["nickName"]}, {"level", intArg(star, "starLevel", 0)},
                         {"num", std::to_string(999 - i * 7)}, {"week", lastWeek ? 1 : 0}, {"rank", 1},
                         {"weekShow", 1}, {"starIcon", "icon/star.png"}});
     }
@@ -107,70 +113,24 @@ json giftRank(const json& args)
 }
 
 // This show's fans: 8 (the panel shows 5); the last 30 days: 3; the super fans: 6 whose
-// totals straddle the "万+" boundary.
+// totals straddle the "万+" boundary. Fans are patrons, a different few for each star and list.
 json fans(int list, const json& args)
 {
     static const std::array<int, 6> kSuperTotals = {1234567, 100001, 100000, 99999, 5200, 1};
-    const std::string star = textArg(args, "userId");
+    const int star = std::atoi(textArg(args, "userId").c_str());
     const int count = list == 0 ? 8 : list == 1 ? 3 : 6;
     json rows = json::array();
     for (int i = 0; i < count; ++i) {
-        const std::string id = std::to_string(80000 + list * 100 + i);
+        const patrons::Patron fan = patrons::at(star + list * 17 + i * 5);
         const int total = list == 2 ? kSuperTotals[i] : (count - i) * (list == 0 ? 1314 : 52000);
-        rows.push_back({{"senderId", id}, {"total", i % 2 ? json(std::to_string(total)) : json(total)},
-                        {"nickName", std::string(list == 0 ? "本场" : list == 1 ? "月粉" : "超粉") + "·" +
-                                         kRankedNames[(i + star.size()) % kRankedNames.size()]},
-                        {"richLevel", i == 0 ? 40 : (i * 6) % 33}, {"userLogo", photo("fans", id, i)},
+        rows.push_back({{"senderId", fan.userId}, {"total", i % 2 ? json(std::to_string(total)) : json(total)},
+                        {"nickName", fan.nickName}, {"richLevel", fan.richLevel}, {"userLogo", fan.userLogo},
                         {"roomId", 0}}); // a fan has no room of his own
     }
     return rows;
 }
 
-// A ranking row as a user record: its name (when it has one), photo, levels and room.
-json userRecord(const json& row, const json& userLogo, int starLevel, int richLevel)
-{
-    json record = {{"userId", row["userId"]}, {"userLogo", userLogo}, {"starLevel", starLevel},
-                   {"richLevel", richLevel}, {"fansCount", 0}, {"followCount", 0}, {"messageCount", 0}};
-    if (row.contains("nickName"))
-        record["nickName"] = row["nickName"];
-    if (row.contains("roomId"))
-        record["roomId"] = textArg(row, "roomId");
-    return record;
-}
-
 } // namespace
-
-std::optional<json> RankingDesk::listedUser(const std::string& userId)
-{
-    for (int period = 0; period < static_cast<int>(kPeriods.size()); ++period) {
-        for (const json& row : starList(period))
-            if (row["userId"] == userId) {
-                json record = userRecord(row, row["userLogo"], row["level"], 0);
-                record["isLiving"] = isLive(row) ? 1 : 0;
-                return record;
-            }
-        for (const json& row : richList(period))
-            if (row["userId"] == userId)
-                return userRecord(row, row["userLogo"], 0, row["level"]);
-    }
-    const json everyRow = {{"page", 1}, {"pageSize", kThisWeekGifts}};
-    for (bool lastWeek : {false, true})
-        for (const json& row : giftPage(lastWeek, everyRow))
-            if (row["userId"] == userId)
-                return userRecord(row, photo("star", userId, 0), row["level"], 0);
-    return std::nullopt;
-}
-
-bool RankingDesk::isLive(const json& starRow) { return intArg(starRow, "rank", 0) % 4 != 0; }
-
-std::optional<json> RankingDesk::rankedStarOfRoom(const std::string& roomId)
-{
-    for (int period = 0; period < static_cast<int>(kPeriods.size()); ++period)
-        for (const json& row : starList(period))
-            if (textArg(row, "roomId") == roomId)
-                return row;
-    return std::nullopt;
-}
 
 RankingDesk::RankingDesk(ServiceMethods& methods)
 {

@@ -3,7 +3,6 @@
 #include "tools/standin/ChatLines.h"
 #include "tools/standin/FixtureReplies.h"
 #include "tools/standin/MethodArgs.h"
-#include "tools/standin/RankingDesk.h"
 #include "tools/standin/StarPages.h"
 
 namespace lumora {
@@ -34,15 +33,14 @@ std::optional<RoomEntry> entryOf(const std::string& roomId, const nlohmann::json
                      text(contest, "matchZoneRank")};
 }
 
-// The room of a listed star (photo: the field of the star's record that holds the picture): a
-// plain room with no contest, where anyone may chat.
-nlohmann::json listedRoom(const std::string& roomId, const nlohmann::json& star, const char* photo)
+// The room of a listed star: a plain room with no contest, where anyone may chat.
+nlohmann::json listedRoom(const std::string& roomId, const nlohmann::json& star)
 {
     const std::string userId = textArg(star, "userId");
     return success({{"vipLevel", 0},
                     {"publicTalkLimit", {{"limitType", 1}, {"limitValue", 0}}},
                     {"starData",
-                     {{"userId", userId}, {"nickName", star.value("nickName", nlohmann::json())}, {"userLogo", star.value(photo, nlohmann::json())}}},
+                     {{"userId", userId}, {"nickName", star.value("nickName", nlohmann::json())}, {"userLogo", star.value("imgPath", nlohmann::json())}}},
                     {"socketConfig",
                      {{"sokt", "[{\"ip\": \"127.0.0.1\", \"connet\": \"${CHAT_PORT}\"}]"},
                       {"enter", "enter-" + roomId},
@@ -73,9 +71,7 @@ std::optional<nlohmann::json> RoomDirectory::information(const nlohmann::json& a
         return reply;
     const std::string roomId = textArg(args, "roomId");
     if (auto star = StarPages::starOfRoom(roomId))
-        return listedRoom(roomId, *star, "imgPath");
-    if (auto ranked = RankingDesk::rankedStarOfRoom(roomId))
-        return listedRoom(roomId, *ranked, "userLogo");
+        return listedRoom(roomId, *star);
     return reply;
 }
 
@@ -99,18 +95,13 @@ std::optional<RoomEntry> RoomDirectory::byStar(const std::string& starUserId) co
     }
     if (auto star = StarPages::starOfUser(starUserId))
         return byId(textArg(*star, "roomId"));
-    // A user of the rankings, when the room his record names is his.
-    auto ranked = RankingDesk::listedUser(starUserId);
-    auto room = ranked ? byId(textArg(*ranked, "roomId")) : std::nullopt;
-    return room && room->starUserId == starUserId ? room : std::nullopt;
+    return std::nullopt;
 }
 
 bool RoomDirectory::isLive(const std::string& roomId) const
 {
     if (auto star = StarPages::starOfRoom(roomId))
         return intArg(*star, "status", 0) == 1;
-    if (auto ranked = RankingDesk::rankedStarOfRoom(roomId))
-        return RankingDesk::isLive(*ranked);
     return byId(roomId).has_value();
 }
 

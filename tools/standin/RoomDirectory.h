@@ -16,9 +16,8 @@ struct RoomEntry {
 
 // The rooms of the room-information method ("MobileService.RoomService.Live": its fixture, or
 // a test's reply, with one case per `roomId`), read afresh on every question. Every star the
-// home lists or the star rankings name that the fixture does not know has a plain room of one
-// template, which plays the live loop and whose chat is entered with "enter-<room>"; other rooms
-// do not exist.
+// home lists name that the fixture does not know has a plain room of one template, which plays
+// the live loop and whose chat is entered with "enter-<room>"; other rooms do not exist.
 class RoomDirectory {
 public:
     // Answers the room-information method.

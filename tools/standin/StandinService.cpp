@@ -129,7 +129,11 @@ struct StandinService::Impl {
     MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
-    AudienceDesk audience{methods, [this](const std::string& roomId) { return rooms.isLive(roomId); }};
+    AudienceDesk audience{methods,
+                          {[this](const std::string& roomId) { return rooms.isLive(roomId); },
+                           [this](const std::string& roomId) { return rooms.byId(roomId); },
+                           [this] { return chat.sessions(); },
+                           [this](const std::string& userId) { return profiles.profileOf(userId); }}};
     PaidMessageDesk paidMessages{methods, wallets};
     RushSeatDesk rushSeats{methods, wallets, accounts};
     ShowGiftDesk showGiftDesk{methods, wallets};

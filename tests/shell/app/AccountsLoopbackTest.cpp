@@ -9,9 +9,11 @@
 #include "tests/shell/app/AccountsAppTest.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/RequestsStarted.h"
 #include "tools/standin/AccountsDesk.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "service/HttpResponseParseMethod.h"
 #include "service/ServerInfo.h"
 #include "shell/ui/LeftMenuActions.h"
 
@@ -50,6 +52,21 @@ protected:
     // The vendor's app hands its answer back by opening ours.
     bool openedWith(const std::string& url) { return app->applicationHandleOpenURL(&UIApplication::sharedApplication(), url); }
     bool shows(UIView& view, const std::string& text) { return uitest::findByText(view, text) != nullptr; }
+    // Registers "newcomer" (password "first666") from the login screen, with the captcha shown.
+    void registerNewcomer()
+    {
+        auto login = openLogin();
+        login->registerAct(nullptr);
+        auto reg = login->registerVC();
+        ASSERT_TRUE(reg);
+        ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
+        reg->userNameTF->setText("newcomer");
+        reg->pwdTF->setText("first666");
+        reg->confimPswField->setText("first666");
+        reg->dentifyCode->setText(service.accounts().issuedCaptcha("register"));
+        reg->registerAction(nullptr);
+        ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    }
 
     std::shared_ptr<AskingScreen> asking = std::make_shared<AskingScreen>();
 };
@@ -57,17 +74,7 @@ protected:
 TEST_F(AccountsLoopbackTest, RegisterThenLogInAgainChangeThePasswordAndLogInWithTheNewOne)
 {
     // Registration from the login screen.
-    auto login = openLogin();
-    login->registerAct(nullptr);
-    auto reg = login->registerVC();
-    ASSERT_TRUE(reg);
-    ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha("register").empty(); }));
-    reg->userNameTF->setText("newcomer");
-    reg->pwdTF->setText("first666");
-    reg->confimPswField->setText("first666");
-    reg->dentifyCode->setText(service.accounts().issuedCaptcha("register"));
-    reg->registerAction(nullptr);
-    ASSERT_TRUE(waitFor([] { return UserInfo::sharedInstance().isLogin; }));
+    ASSERT_NO_FATAL_FAILURE(registerNewcomer());
     EXPECT_EQ(UserInfo::sharedInstance().userName, "newcomer");
     EXPECT_EQ(UserInfo::sharedInstance().coin, AccountsDesk::kRegistrationGrant);
     EXPECT_EQ(asking->heard, (std::vector<std::string>{"loginBackAction", "loginReloadData"}));
@@ -85,7 +92,7 @@ TEST_F(AccountsLoopbackTest, RegisterThenLogInAgainChangeThePasswordAndLogInWith
     // The next launch: a fresh process state, the login screen ready with the remembered account.
     UserInfo::sharedInstance().clear();
     asking->heard.clear();
-    login = openLogin();
+    auto login = openLogin();
     EXPECT_EQ(login->accountTF->text(), "newcomer");
     EXPECT_EQ(login->pwdTF->text(), "first666");
     login->loginAction(nullptr);
@@ -300,6 +307,50 @@ TEST_F(AccountsLoopbackTest, ALateAutomaticLoginYieldsToALoginByHand)
     EXPECT_EQ(UserInfo::sharedInstance().userName, "xiaolu_sings");
     EXPECT_EQ(ServerInfo::sharedInstance().connectedUserId, UserInfo::sharedInstance().userId);
     EXPECT_EQ(StoredLogin::name(), "xiaolu_sings");
+}
+
+// A read of the balance (the store's, the card page's) leaves, then the user logs out and logs in
+// again or registers someone new while its answer, the figure before, is held on the way back.
+// The late answer lands on neither the new figure nor the session.
+TEST_F(AccountsLoopbackTest, AReadOfTheAccountBeforeLandsOnNoLaterLogin)
+{
+    auto& user = UserInfo::sharedInstance();
+    auto logIn = [&] {
+        const RequestsStarted started;
+        auto login = openLogin();
+        login->accountTF->setText("lumora_demo");
+        login->pwdTF->setText("demo1234");
+        login->loginAction(nullptr);
+        ASSERT_TRUE(waitFor([&] { return user.isLogin; }));
+        ASSERT_TRUE(started.waitUntilHandled());
+    };
+    for (const bool registering : {false, true}) {
+        SCOPED_TRACE(registering ? "a registration" : "a login");
+        ASSERT_NO_FATAL_FAILURE(logIn());
+        ASSERT_EQ(user.userId, "10001");
+        service.setRawReply("/MServices.php",
+                            {200, R"({"status":1,"data":{"userId":"10001","userName":"lumora_demo","coin":4321}})"});
+        HeldReplies late(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
+        HttpResponseParseMethod::GetUserInfo(user.userId, nullptr);
+        ASSERT_TRUE(late.waitUntilHeld());
+        service.clearOverrides();
+
+        settings->actionOpt();
+        ASSERT_FALSE(user.isLogin);
+        service.wallets().set("10001", 780);
+        if (registering)
+            ASSERT_NO_FATAL_FAILURE(registerNewcomer());
+        else
+            ASSERT_NO_FATAL_FAILURE(logIn());
+        const std::string userId = user.userId;
+        const double coins = user.coin;
+        ASSERT_NE(coins, 4321);
+        ASSERT_TRUE(late.releaseAndWaitUntilHandled());
+        EXPECT_EQ(user.userId, userId);
+        EXPECT_EQ(user.coin, coins);
+        EXPECT_EQ(ServerInfo::sharedInstance().connectedUserId, userId);
+        settings->actionOpt();
+    }
 }
 
 // A reply the client cannot read is told as the time-out it amounts to, in the user's language.

@@ -18,6 +18,7 @@
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 
+#include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/RequestsStarted.h"
 
@@ -370,6 +371,28 @@ TEST_F(LeftMenuTest, TheBalanceRefreshedAfterASpendShowsInTheOpenMenu)
     ASSERT_TRUE(service.waitForRequests(asked + 1, std::chrono::seconds(5)));
     ASSERT_TRUE(started.waitUntilHandled()) << "the reply reached its completion";
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
+}
+
+// The menu's read leaves first but its answer, 1280 coins, is held on the way back; a read that
+// left after a spend answers 780 meanwhile. The late answer does not bring 1280 back.
+TEST_F(LeftMenuTest, AnOlderBalanceAnsweredLateLeavesTheNewerShown)
+{
+    logIn("10001", 1280, 0);
+    menu->loginReloadData();
+    service.setRawReply("/MServices.php",
+                        {200, R"({"status":1,"data":{"userId":"10001","nickName":"晚风听歌","coin":1280}})"});
+    HeldReplies late(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
+    menu->updateUserInfo();
+    ASSERT_TRUE(late.waitUntilHeld());
+    service.clearOverrides();
+
+    service.wallets().set("10001", 780);
+    refreshBalanceAfterChange();
+    ASSERT_TRUE(waitFor([&] { return menu->starlabel->text() == "780.00"; }));
+    ASSERT_TRUE(late.releaseAndWaitUntilHandled());
+    EXPECT_EQ(menu->starlabel->text(), "780.00");
+    EXPECT_EQ(UserInfo::sharedInstance().coin, 780);
+    keepRender(*app->window, "LeftMenuAfterALateOlderBalance.png");
 }
 
 TEST_F(LeftMenuTest, RepliesWithoutADataObjectChangeNothing)

@@ -1,7 +1,7 @@
 #include "tools/standin/AccountsDesk.h"
 #include "tools/standin/MethodArgs.h"
+#include "tools/standin/Patrons.h"
 #include "tools/standin/PaymentDesk.h"
-#include "tools/standin/RankingDesk.h"
 #include "tools/standin/SignInDesk.h"
 #include "tools/standin/StarPages.h"
 
@@ -73,7 +73,7 @@ TEST_F(StandinAccountsTest, ANewUsersIdIsNoSeededOrKeptUsers)
                          {"NewNickName", ""}})["data"]["userId"]);
     for (const std::string& id : made) {
         EXPECT_FALSE(StarPages::starOfUser(id)) << id;
-        EXPECT_FALSE(RankingDesk::listedUser(id)) << id;
+        EXPECT_FALSE(patrons::userRecord(id)) << id;
         EXPECT_NE(id, kept);
     }
     EXPECT_EQ(service.wallets().balance(made.front()), AccountsDesk::kRegistrationGrant) << "no kept coins came with it";
@@ -241,9 +241,11 @@ TEST_F(StandinAccountsTest, TheFollowTabListsTheCallersOwnFollows)
 TEST_F(StandinAccountsTest, EveryUserOfTheRankingsHasAProfileWithTheListedNameAndRoom)
 {
     const json weekGifts = call("MobileService.GiftWeekStarService.getNowWeekCharts", {{"page", 3}, {"pageSize", 15}})["data"];
+    json fan = call("MobileService.FansService.getSuperFans", {{"userId", "20002"}})["data"][2];
+    fan["userId"] = fan["senderId"];
     const json listed[] = {call("MobileService.StarService.getSuper", json::object())["data"].back(),
-                           call("MobileService.StarService.getDay", json::object())["data"][9], // has no nickname
-                           call("MobileService.RichService.getMonth", json::object())["data"][4], weekGifts.back()};
+                           call("MobileService.StarService.getDay", json::object())["data"][9],
+                           call("MobileService.RichService.getMonth", json::object())["data"][4], weekGifts.back(), fan};
     for (const json& row : listed) {
         const json reply = call("MobileService.UserService.getUserTotalInfo", {{"userId", row["userId"]}, {"photoCount", "2"}});
         ASSERT_EQ(reply["status"], 1) << row;

@@ -184,7 +184,7 @@ TEST_F(StandinChatTest, AListedStarsOnlineCountIsItsRoomsAudience)
     };
     expectAudiencesShown("at first");
     const json first = popular()[0];
-    ASSERT_EQ(call("MobileService.RoomManageService.kickOut", {{"roomId", first["roomId"]}, {"toId", "10001"}})["status"], 1);
+    ASSERT_EQ(call("MobileService.RoomManageService.kickOut", {{"roomId", first["roomId"]}, {"toId", "10004"}})["status"], 1);
     expectAudiencesShown("after a kick");
     EXPECT_EQ(popular()[0]["viewerNum"], first["viewerNum"].get<int>() - 1);
 }
@@ -382,13 +382,13 @@ TEST_F(StandinChatTest, AKickedViewerLeavesTheAudienceAndFallsSilent)
     auto audience = [&](const char* room) {
         return call("MobileService.RoomService.getViewerList", {{"roomId", room}})["data"];
     };
-    const json before = audience("60002");
+    const json before = audience("60002"), otherBefore = audience("60001");
     ASSERT_EQ(call("MobileService.RoomManageService.kickOut", {{"roomId", "60002"}, {"toId", "10004"}})["status"], 1);
     const json after = audience("60002");
     EXPECT_EQ(after["count"], before["count"].get<int>() - 1);
     EXPECT_EQ(after["count"], after["list"].size());
     EXPECT_EQ(after["list"].dump().find("10004"), std::string::npos);
-    EXPECT_EQ(audience("60001"), before);
+    EXPECT_EQ(audience("60001"), otherBefore);
 
     auto client = connect();
     ASSERT_NE(enter(*client, "60002", "enter-60002", "10001"), 0);

@@ -39,8 +39,10 @@ TEST_F(StandinTest, TheProgrammesAreOneOfEachKindAndARoomsLatestIsItsProgramme)
     const json current = index["interview"];
     EXPECT_EQ(current["status"], 0) << "the current programme is upcoming";
     std::set<int> kinds;
-    for (const json& listed : index["interviewList"]["list"])
+    for (const json& listed : index["interviewList"]["list"]) {
         kinds.insert(listed.value("status", -1));
+        EXPECT_EQ(listed.value("title", "").rfind("琪薇访谈 第", 0), 0u) << "one series, whatever its state: " << listed;
+    }
     EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
 
     const json latest = call("MobileService.InterviewService.getLatest", {{"roomId", current["roomId"]}})["data"];
@@ -50,7 +52,7 @@ TEST_F(StandinTest, TheProgrammesAreOneOfEachKindAndARoomsLatestIsItsProgramme)
 
     const json onAir = call("MobileService.InterviewService.getLatest", {{"roomId", ProgrammeDesk::kOnAirRoom}})["data"];
     EXPECT_EQ(onAir["roomStatus"], 1);
-    EXPECT_EQ(onAir["title"], "午夜电台");
+    EXPECT_EQ(onAir["title"], "琪薇访谈 第" + std::to_string(onAir.value("showId", 0)) + "期");
 }
 
 // The upcoming programme's start holds still over a run, so its countdown runs down.

@@ -1,13 +1,14 @@
-// The stars as every list, room and profile gives them: a name is one star's, a room's audience
-// is the viewer list it counts and follows whether its star is live, and a live ranked star's
-// page leads into his room.
+// The stars as every list, room and profile gives them: a name is one person's, a ranked star is
+// the home's star with his room, a room's audience is its own, is the viewer list it counts and
+// follows whether its star is live, and a live ranked star's page leads into his room.
 #include "tests/tools/standin/ChatTestClient.h"
 #include "tests/tools/standin/StandinTestClient.h"
 
 #include "service/SocketRequestMethod.h"
 #include "tools/standin/MethodArgs.h"
-#include "tools/standin/RankingDesk.h"
+#include "tools/standin/StarPages.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -49,8 +50,7 @@ TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
             const std::string id = textArg(row, idField), name = textArg(row, nameField);
             if (const std::string room = textArg(row, "roomId"); room.size() > 4) // shorter: no room
                 idsOfRoom[room].insert(id);
-            if (name.empty()) // a ranked star without a nickname
-                continue;
+            EXPECT_FALSE(name.empty()) << "a row without a name: " << row;
             idsOfName[name].insert(id);
             namesOfId[id].insert(name);
         }
@@ -93,6 +93,56 @@ TEST_F(StandinStarsTest, ANameIsOneUsersWhereverItIsShown)
         EXPECT_EQ(ids.size(), 1u) << room << " is the room of " << json(ids).dump();
 }
 
+// Every star a ranking or a gift's week names is a star of the home, with the home's name and
+// room, so that the two never show one star as two people.
+TEST_F(StandinStarsTest, ARankedStarIsTheHomesStarWithHisRoom)
+{
+    std::vector<json> ranked;
+    for (const char* period : {"getDay", "getWeek", "getMonth", "getSuper"})
+        for (const json& row : data(std::string("MobileService.StarService.") + period))
+            ranked.push_back(row);
+    for (const char* week : {"getNowWeekCharts", "getLastWeekCharts"})
+        for (const json& row : data(std::string("MobileService.GiftWeekStarService.") + week, {{"page", 1}, {"pageSize", 15}}))
+            ranked.push_back(row);
+    ASSERT_EQ(ranked.size(), 12u + 18 + 24 + 30 + 15 + 15);
+    for (const json& row : ranked) {
+        auto home = StarPages::starOfUser(textArg(row, "userId"));
+        ASSERT_TRUE(home) << "no star of the home: " << row;
+        EXPECT_EQ(row["nickName"], (*home)["nickName"]) << row;
+        if (row.contains("roomId"))
+            EXPECT_EQ(textArg(row, "roomId"), textArg(*home, "roomId")) << row;
+    }
+}
+
+// A room lists its own audience: its star (in his room only), the people whose chat is in the
+// room, the demo account only while he is, the viewer who has just entered, each once.
+TEST_F(StandinStarsTest, EachRoomListsItsOwnAudience)
+{
+    auto ids = [&](const char* room) { return idsIn(audience(room)["list"]); };
+    EXPECT_EQ(audience("60001")["list"][0]["nickname"], "小鹿唱歌");
+    EXPECT_EQ(audience("60003")["list"][0]["nickname"], "北岛吉他");
+    EXPECT_FALSE(ids("60003").count("20001")) << "a star live in his own room is not in another's";
+    EXPECT_NE(ids("60001"), ids("60002"));
+    for (const char* room : {"60001", "60002", "60003"})
+        EXPECT_FALSE(ids(room).count("10001")) << "the demo account is nowhere before he enters: " << room;
+
+    ChatTestClient demo(service.chatPort()), visitor(service.chatPort()), admin(service.chatPort());
+    demo.send(SocketRequestMethod::packageEnterRoom("60002", "20002", "10001", "晚风听歌", 3, "", "enter-60002"));
+    visitor.send(SocketRequestMethod::packageEnterRoom("60002", "20002", "900001", "路过的", 0, "", "enter-60002"));
+    admin.send(SocketRequestMethod::packageEnterRoom("60002", "20002", "10005", "房管小七", 9, "", "enter-60002"));
+    auto allIn = [](const std::vector<ChatSessionRecord>& sessions) {
+        return std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.entered; }) == 3;
+    };
+    ASSERT_TRUE(service.chat().waitForLines(allIn, 5s));
+    const json inRoom = audience("60002")["list"];
+    EXPECT_EQ(inRoom[1]["nickname"], "晚风听歌");
+    EXPECT_EQ(inRoom[2]["nickname"], "路过的");
+    const auto admins = std::count_if(inRoom.begin(), inRoom.end(), [](const json& v) { return v["userid"] == "10005"; });
+    EXPECT_EQ(admins, 1) << inRoom;
+    EXPECT_EQ(inRoom[3]["admin"], 1) << "the room's admin keeps his mark when he enters";
+    EXPECT_FALSE(ids("60001").count("10001")) << "he is in one room only";
+}
+
 // Whether anyone is in a room, and how many, is whether its star is live; the viewers who talk in
 // a live room are listed in it.
 TEST_F(StandinStarsTest, ARoomsAudienceIsTheListItCountsAndFollowsWhetherItsStarIsLive)
@@ -120,7 +170,7 @@ TEST_F(StandinStarsTest, ARoomsAudienceIsTheListItCountsAndFollowsWhetherItsStar
     }
     for (const json& row : {day[1], day[3]})
         EXPECT_EQ(data("MobileService.UserService.getUserTotalInfo", {{"userId", row["userId"]}})["isLiving"],
-                  RankingDesk::isLive(row) ? 1 : 0)
+                  StarPages::starOfUser(textArg(row, "userId")).value()["status"])
             << row;
 
     const json tiles = data("MobileService.IndexService.getPopularLiveRoomList", {{"page", "1"}, {"pageSize", "12"}});

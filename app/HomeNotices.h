@@ -12,4 +12,7 @@ namespace lumora {
 StartupNotice homeInUseNotice(const std::filesystem::path& home, const std::string& holder, bool windowed,
                               bool linkHanded);
 
+// The notice of a launch that cannot make, write or lock its home (`problem`: what failed).
+StartupNotice homeUnusableNotice(const std::string& problem, bool windowed);
+
 } // namespace lumora

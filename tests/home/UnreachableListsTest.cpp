@@ -1,0 +1,117 @@
+// The home's lists with the service out of reach (its port closed): one message, then a note on
+// the page that says so and how to try again, no loading sign left behind, and a tap or a pull
+// that loads the list once the service is back. The home is written to HomeUnreachable.png.
+#include "home/LumoraViewController.h"
+
+#include "tests/home/HomeLoopback.h"
+#include "tests/testkit/KeepRender.h"
+#include "tests/testkit/ListSigns.h"
+
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
+
+namespace {
+
+using namespace lumora;
+
+constexpr const char* kCannotConnect = "无法连接服务器，请稍后重试！";
+
+class UnreachableListsTest : public HomeLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        HomeLoopbackTest::SetUp();
+        UserDefaults::standardUserDefaults().setBool(true, "hadLiveRoom_signinFirstBoot");
+        m_port = service.port();
+        service.stop();
+    }
+    void bringServiceBack() { ASSERT_TRUE(service.start(m_port)); }
+
+    std::shared_ptr<LumoraViewController> showHome()
+    {
+        auto home = std::make_shared<LumoraViewController>();
+        window->setRootViewController(home);
+        return home;
+    }
+    static std::shared_ptr<UIView> failureNote(LumoraListView& list) { return EmptyListNote::shownOver(*list.m_quiltView); }
+    // The list's request fails: its message shows, then passes and leaves the note.
+    void failsWithOneMessage(LumoraListView& list)
+    {
+        ASSERT_TRUE(waitFor([&] { return !messagesShown(list).empty(); }));
+        settle();
+        EXPECT_EQ(messagesShown(list), std::vector<std::string>{kCannotConnect}) << "one message at a time";
+        EXPECT_FALSE(loadingShown(list)) << "the loading sign ends with the failure";
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+        EXPECT_TRUE(messagesShown(list).empty());
+        auto note = failureNote(list);
+        ASSERT_TRUE(note) << "the page says why it is empty";
+        EXPECT_TRUE(uitest::isVisible(*note));
+        EXPECT_TRUE(uitest::findByText(*note, kCannotConnect));
+        EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
+    }
+    // A finger pulls the list down from `y`.
+    static void pullDown(LumoraListView& list, CGFloat y) { uitest::drag(*list.m_quiltView, {160, y}, {160, y + 250}); }
+
+    int m_port = 0;
+};
+
+TEST_F(UnreachableListsTest, TheHomeSaysItCannotReachTheServiceAndATapLoadsItOnceBack)
+{
+    auto home = showHome();
+    auto list = home->mainPageView.lock();
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
+    window->layoutIfNeeded();
+    keepScreenRender("HomeUnreachable.png");
+
+    // A pull from the empty banner's place asks again, and fails the same way.
+    pullDown(*list, 40);
+    EXPECT_TRUE(list->reloading);
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
+
+    // Back up, a tap on the note loads the home.
+    bringServiceBack();
+    uitest::tap(*failureNote(*list));
+    EXPECT_FALSE(failureNote(*list));
+    EXPECT_FALSE(list->m_aivLoadingView->isHidden()) << "the loading row shows while it asks";
+    ASSERT_TRUE(waitFor([&] { return list->anchorCount() == 81; }));
+    EXPECT_EQ(list->arrBanner.size(), 2u);
+    EXPECT_TRUE(messagesShown(*list).empty());
+}
+
+// A category of the more tab fails, is pulled in vain, and then the visitor picks 我看过的: its
+// login panel shows with no loading sign over it; a pull on a category brings it once back.
+TEST_F(UnreachableListsTest, AFailedCategoryLeavesNoLoadingSignAndAPullLoadsItOnceBack)
+{
+    auto home = showHome();
+    home->chooseMoreCategory(0); // 新星
+    auto list = home->moreView.lock();
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
+    // The pull starts on the note.
+    pullDown(*list, failureNote(*list)->center().y);
+    EXPECT_TRUE(list->reloading);
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
+
+    home->chooseMoreCategory(6); // 我看过的
+    ASSERT_EQ(home->moreView.lock(), list);
+    EXPECT_FALSE(list->m_notLoginView->isHidden());
+    EXPECT_FALSE(failureNote(*list));
+    EXPECT_FALSE(loadingShown(*list));
+
+    home->chooseMoreCategory(0);
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*list));
+    bringServiceBack();
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay)); // the earlier pull's arrow settles
+    pullDown(*list, 200);
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_TRUE(waitFor([&] { return list->anchorCount() > 0; }));
+    EXPECT_FALSE(failureNote(*list));
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// A read of the user record given a limit ends by it on the run loop's clock, whatever the
+// network does: a read that hangs is given up then, and not a moment before.
+#include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/HeldReplies.h"
+
+#include "service/BalanceReadings.h"
+#include "service/UserInfo.h"
+#include "service/UserInfoRefresh.h"
+
+#include <chrono>
+#include <optional>
+
+namespace {
+
+using lumora::RunLoop;
+using std::chrono::milliseconds;
+
+class UserInfoReadLimitTest : public ServiceLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        ServiceLoopbackTest::SetUp();
+        UserInfo& user = UserInfo::sharedInstance();
+        user.clear();
+        user.isLogin = true;
+        user.userId = "10001";
+        user.coin = 1000;
+        service.wallets().set("10001", 1300);
+    }
+    void TearDown() override
+    {
+        RunLoop::main().cancelPerforms(this);
+        UserInfo::sharedInstance().clear();
+        ServiceLoopbackTest::TearDown();
+    }
+
+    static constexpr const char* kGetUserInfo = "MobileService.UserService.getUserInfo";
+};
+
+// The read a paid send makes first when the cached balance is stale: it hangs, and the send is
+// refused at PaidSend's limit without leaving.
+TEST_F(UserInfoReadLimitTest, APaidSendsReadThatHangsIsGivenUpAtItsLimit)
+{
+    HeldReplies hanging(service, HeldReplies::method(kGetUserInfo));
+    BalanceReadings::changeKnown();
+    std::optional<PaidSend::Update> told;
+    ASSERT_TRUE(PaidSend::send({{{"mtd", "MobileService.GiftService.sendGift"}}, 10, "", "玫瑰×1"},
+                               [&](const PaidSend::Update& update) { told = update; }));
+    ASSERT_TRUE(hanging.waitUntilHeld());
+    RunLoop::main().advance(PaidSend::kReadLimit - milliseconds(1));
+    EXPECT_FALSE(told) << "given up before its limit";
+    RunLoop::main().advance(milliseconds(1));
+    ASSERT_TRUE(told) << "still waiting at its limit";
+    EXPECT_EQ(told->kind, PaidSend::Update::Answered);
+    ASSERT_TRUE(told->error);
+    EXPECT_EQ(told->error->description(), "无法读取星币余额，未发送，请稍后重试");
+    EXPECT_FALSE(PaidSend::busy());
+    EXPECT_TRUE(hanging.releaseAndWaitUntilHandled());
+    EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty()) << "nothing left";
+}
+
+// A read ends once: answered in time it is not failed later; given up, its late reply changes
+// nothing.
+TEST_F(UserInfoReadLimitTest, AReadEndsOnceWhicheverComesFirst)
+{
+    const milliseconds limit(8000);
+    for (const bool hangs : {false, true}) {
+        SCOPED_TRACE(hangs ? "the read hangs" : "the read is answered");
+        std::optional<HeldReplies> held;
+        if (hangs)
+            held.emplace(service, HeldReplies::method(kGetUserInfo));
+        UserInfo::sharedInstance().coin = 1000;
+        int refreshed = 0, failed = 0;
+        refreshUserInfo(this, [&] { ++refreshed; }, [&] { ++failed; }, limit);
+        if (hangs)
+            ASSERT_TRUE(held->waitUntilHeld());
+        else
+            ASSERT_TRUE(waitFor([&] { return refreshed == 1; }));
+        RunLoop::main().advance(limit);
+        if (hangs)
+            EXPECT_TRUE(held->releaseAndWaitUntilHandled());
+        settle();
+        EXPECT_EQ(refreshed, hangs ? 0 : 1);
+        EXPECT_EQ(failed, hangs ? 1 : 0);
+        EXPECT_EQ(UserInfo::sharedInstance().coin, hangs ? 1000 : 1300);
+    }
+}
+
+} // namespace
