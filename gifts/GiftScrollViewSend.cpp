@@ -75,7 +75,8 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
     m_aivLoadingView->setHidden(false);
     const PaidSend::Request request{
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
-        double(m_sendGiftTotalPrice), paid_send_echo::gift(giftId, count)};
+        double(m_sendGiftTotalPrice), paid_send_echo::gift(giftId, count),
+        paidGiftWhat(GiftMallInfo::sharedInstance().arrGift[m_curSelGiftIndex]->giftName, count)};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->m_aivLoadingView->setHidden(true); // the request is back; a watch shows on its own
         if (update.kind == PaidSend::Update::Answered)

@@ -1,4 +1,5 @@
 #pragma once
+#include "service/BalanceReadings.h"
 #include "service/JsonRead.h"
 #include "service/UserInfoRefresh.h"
 
@@ -9,12 +10,16 @@
 
 // An opened lucky box's answer names the coins it paid back: a credit the cached balance may
 // not hold yet, so it is read again, and the next paid send is measured against a balance read
-// after it.
+// after it. An answer lost or unreadable may hide such a credit: the balance is stale all the
+// same, and the next paid send reads it first.
 inline void countLuckyBoxPrize(const std::optional<std::string>& reply)
 {
     auto answer = reply ? lumora::jsonParse(*reply) : std::nullopt;
     const nlohmann::json* data = answer ? lumora::jsonObject(*answer, "data") : nullptr;
-    if (!data || lumora::jsonDouble(*data, "coin") <= 0)
+    if (!data) {
+        BalanceReadings::changeKnown();
         return;
-    refreshBalanceAfterChange();
+    }
+    if (lumora::jsonDouble(*data, "coin") > 0)
+        refreshBalanceAfterChange();
 }

@@ -132,7 +132,7 @@ void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::
     }
     const PaidSend::Request request{
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), num, roomId, false), price,
-        paid_send_echo::gift(giftId, num)};
+        paid_send_echo::gift(giftId, num), paidGiftWhat(_giftList[_curSelectedItem]->giftName, num)};
     PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->sendUpdated(update);
         if (update.kind == PaidSend::Update::Answered)

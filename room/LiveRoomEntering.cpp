@@ -115,7 +115,7 @@ void LiveViewController::connectHost(const std::string& host, int port)
 std::vector<uint8_t> LiveViewController::chatSessionEnterPacket()
 {
     // Entered, the room shows the user's own paid lines, which tell a lost send that it went.
-    PaidSend::setRoomListens(true);
+    PaidSend::roomListens(this);
     const auto& user = UserInfo::sharedInstance();
     const auto& live = m_curLiveInfo;
     if (user.isLogin)
@@ -161,6 +161,6 @@ void LiveViewController::chatSessionDidWrite(long tag)
 
 void LiveViewController::chatSessionNetworkLost()
 {
-    PaidSend::setRoomListens(false);
+    PaidSend::roomStopsListening(this);
     NetworkUnconnect(kNetworkLostText);
 }

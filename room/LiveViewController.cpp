@@ -47,7 +47,7 @@ LiveViewController::LiveViewController(StarInfo item)
 LiveViewController::~LiveViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    PaidSend::setRoomListens(false);
+    PaidSend::roomStopsListening(this);
     // Dropping the session writes the leave line and closes after it, within the socket's bound.
     m_clientSocket.reset();
     releaseLiveInfo();
@@ -206,6 +206,7 @@ void LiveViewController::exitRoom()
     cancelRoomRequests();
     if (m_clientSocket)
         m_clientSocket->leave();
+    PaidSend::roomStopsListening(this);
     withViews([](LiveRoomViews& views) { views.stopVotesTimer(); });
     GiftMallInfo::sharedInstance().removeAll();
     // The room's pictures (avatars, gifts, covers) are not kept in memory after it.
@@ -224,6 +225,7 @@ void LiveViewController::resetLive()
     // The leave line goes out before the connection closes, without holding the main loop.
     if (m_clientSocket)
         m_clientSocket->leave();
+    PaidSend::roomStopsListening(this);
     withViews([](LiveRoomViews& views) { views.stopPlay(); });
     gLiveInfoOwner = this;
     startRequestLive();

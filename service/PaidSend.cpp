@@ -7,6 +7,8 @@
 #include "service/AppHttpRequest.h"
 #include "service/BalanceReadings.h"
 #include "service/LumoraAppHttpClient.h"
+#include "service/PaidSendName.h"
+#include "service/PaidSendLater.h"
 #include "service/PaidSendWatch.h"
 #include "service/ServiceReply.h"
 #include "service/UserInfo.h"
@@ -29,8 +31,11 @@ struct Out {
     uint64_t generation;
     PaidSend::Request request;
     PaidSend::Listener listener;
+    std::string account;
     double baseline = 0;
     Clock::TimePoint sentAt;
+    std::optional<uint64_t> unsettledId; // once it has left, its entry among the unsettled sends
+    const void* room = nullptr;          // the room that shows its line, while the user is in it
     bool echoHeard = false;
     std::optional<Error> failure;
     std::optional<PaidSendWatch> watch;
@@ -40,8 +45,7 @@ struct Out {
 struct State {
     std::optional<Out> out;
     uint64_t generation = 0;
-    bool warningOwed = false; // the last outcome was unknown
-    bool roomListens = false;
+    const void* listeningRoom = nullptr; // the room entered, which shows the user's paid lines
     std::shared_ptr<SecondSendWarning> warning = std::make_shared<SecondSendWarning>();
 };
 
@@ -54,6 +58,18 @@ State& state()
 // Every request of the owner is its own, so that no screen that closes cancels one.
 const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
+const std::string& account() { return UserInfo::sharedInstance().userId; }
+
+std::string nameOf(const PaidSend::Request& request) { return paidSendName(request.what, request.price); }
+
+// A change the service confirmed: the balance is stale until read again. The read is the owner's,
+// so that a reset drops it.
+void readAfterChange()
+{
+    BalanceReadings::changeKnown();
+    refreshUserInfo(kOwner, {});
+}
+
 
 Out* current(uint64_t generation)
 {
@@ -63,9 +79,29 @@ Out* current(uint64_t generation)
 
 std::string coinsText(double coins) { return stringWithFormat("%0.2f", coins); }
 
+// What becomes of the send's entry among the unsettled sends when its story ends for the screen.
+void settleOut(const Out& out, Update::Kind kind, bool wentThrough)
+{
+    auto& unsettled = paid_send_later::unsettled();
+    if (!out.unsettledId)
+        return;
+    if (kind == Update::NotTaken || kind == Update::Unknown) {
+        unsettled.watched(*out.unsettledId, kind == Update::Unknown);
+        return paid_send_later::hear();
+    }
+    unsettled.remove(*out.unsettledId);
+    if (!wentThrough)
+        return;
+    unsettled.spent(out.account, out.request.price, Clock::now());
+    // The room shows it later still: that line is this send's, not another's.
+    if (out.room && !out.echoHeard)
+        unsettled.owe(out.room, out.request.echo);
+}
+
 void finish(Update update)
 {
     auto& s = state();
+    settleOut(*s.out, update.kind, update.kind == Update::Taken || update.reply.has_value());
     PaidSend::Listener listener = std::move(s.out->listener);
     s.out.reset();
     BalanceReadings::stopListening(kOwner);
@@ -77,7 +113,8 @@ void finish(Update update)
 Update afterLoss(Update::Kind kind, const std::string& what)
 {
     const Out& out = *state().out;
-    return {kind, std::nullopt, out.failure, failureWithoutAdvice(out.failure->description()) + "，" + what};
+    return {kind, std::nullopt, out.failure,
+            nameOf(out.request) + "：" + failureWithoutAdvice(out.failure->description()) + "，" + what};
 }
 
 void decide(uint64_t generation, bool ended)
@@ -89,12 +126,12 @@ void decide(uint64_t generation, bool ended)
     case PaidSendWatch::Verdict::Watching:
         return;
     case PaidSendWatch::Verdict::Taken:
-        refreshBalanceAfterChange();
+        readAfterChange();
         return finish(afterLoss(Update::Taken, "但已发送成功"));
     case PaidSendWatch::Verdict::NotTaken:
-        return finish(afterLoss(Update::NotTaken, "未发送，可以放心重新发送"));
+        // The service may still take it: what a later reading or line tells is told then.
+        return finish(afterLoss(Update::NotTaken, "目前未扣费"));
     case PaidSendWatch::Verdict::Unknown: {
-        state().warningOwed = true;
         const auto coins = out->watch->latestCoins();
         return finish(afterLoss(Update::Unknown, coins ? "发送结果未知，当前星币余额：" + coinsText(*coins)
                                                        : "发送结果未知，请稍后在左侧菜单查看星币余额"));
@@ -118,7 +155,7 @@ void reading(uint64_t generation, double coins, Clock::TimePoint asOf)
     out->watch->reading(coins, asOf);
     decide(generation, out->watch->lastReadIn());
     if ((out = current(generation)))
-        tellConfirming(*out, coins);
+        tellConfirming(*out, *out->watch->latestCoins());
 }
 
 void watch(uint64_t generation, const Error& error)
@@ -126,9 +163,8 @@ void watch(uint64_t generation, const Error& error)
     Out& out = *current(generation);
     const Clock::TimePoint failedAt = Clock::now();
     out.failure = error;
-    const bool echoExpected = state().roomListens && !out.request.echo.empty();
     out.watch.emplace(out.baseline, out.request.price, out.sentAt, failedAt + std::end(PaidSend::kReadTimes)[-1],
-                      echoExpected);
+                      out.room != nullptr);
     if (out.echoHeard)
         out.watch->echoHeard();
     BalanceReadings::listen(
@@ -153,7 +189,7 @@ void answered(uint64_t generation, const std::optional<std::string>& text, const
         return watch(generation, *error);
     if (text || (error && ServiceReply::isRefusal(*error))) {
         // Spent, or refused perhaps for want of coins: the cached balance is stale either way.
-        refreshBalanceAfterChange();
+        readAfterChange();
     }
     finish({Update::Answered, text, error, {}});
 }
@@ -163,8 +199,14 @@ void leave(uint64_t generation)
     Out* out = current(generation);
     if (!out)
         return;
+    out->account = account();
     out->baseline = UserInfo::sharedInstance().coin;
     out->sentAt = Clock::now();
+    const auto& request = out->request;
+    out->room = request.echo.empty() ? nullptr : state().listeningRoom;
+    // Kept before it leaves: a run that ends while it is out finds it at the next launch.
+    out->unsettledId = paid_send_later::unsettled().add({0, out->account, request.what, request.price, request.echo,
+                                              out->baseline, out->sentAt, out->room, true, false, false});
     AppHttpRequest::httpPostRequestWithBlock(
         kOwner, "", out->request.call,
         [generation](const std::optional<std::string>& text, const std::optional<Error>& error) {
@@ -182,7 +224,10 @@ void leaveOnCurrentBalance(uint64_t generation)
         [generation] {
             if (current(generation))
                 finish({Update::Answered, std::nullopt,
-                        Error{"lumora.paidsend", 1, {{"description", "无法读取星币余额，未发送，请稍后重试"}}}, {}});
+                        Error{"lumora.paidsend",
+                              1,
+                              {{"description", nameOf(current(generation)->request) + "：无法读取星币余额，未发送，请稍后重试"}}},
+                        {}});
         },
         PaidSend::kReadLimit);
 }
@@ -194,7 +239,7 @@ void SecondSendWarning::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIn
         return;
     if (buttonIndex == 0)
         return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
-    s.warningOwed = false;
+    paid_send_later::unsettled().warned(account());
     leaveOnCurrentBalance(s.out->generation);
 }
 
@@ -209,11 +254,14 @@ bool PaidSend::send(Request request, Listener listener)
     s.out->generation = ++s.generation;
     s.out->request = std::move(request);
     s.out->listener = std::move(listener);
-    if (!s.warningOwed) {
+    const UnsettledPaidSend* unknown = paid_send_later::unsettled().unknownOf(account());
+    if (!unknown) {
         leaveOnCurrentBalance(s.generation);
         return true;
     }
-    std::make_shared<UIAlertView>("上次发送的结果未知", "上次发送可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
+    std::make_shared<UIAlertView>("上次发送的结果未知",
+                                  "上次的" + paidSendName(unknown->what, unknown->price) +
+                                      "可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
                                   s.warning, "取消", std::vector<std::string>{"仍然发送"})
         ->show();
     return true;
@@ -233,19 +281,45 @@ bool PaidSend::mayHaveBeenTaken(const Error& error)
     return !unsent;
 }
 
-void PaidSend::setRoomListens(bool listens) { state().roomListens = listens; }
+void PaidSend::roomListens(const void* room) { state().listeningRoom = room; }
+
+void PaidSend::roomStopsListening(const void* room)
+{
+    auto& s = state();
+    if (!room)
+        return;
+    if (s.listeningRoom == room)
+        s.listeningRoom = nullptr;
+    paid_send_later::unsettled().roomLeft(room);
+    if (!s.out || s.out->room != room)
+        return;
+    s.out->room = nullptr;
+    if (s.out->watch) {
+        s.out->watch->echoNoLongerExpected();
+        decide(s.out->generation, false);
+    }
+}
 
 void PaidSend::heardInRoom(const std::string& echo)
 {
-    auto& out = state().out;
-    if (!out || echo.empty() || echo != out->request.echo)
+    auto& s = state();
+    const auto send = paid_send_later::unsettled().line(s.listeningRoom, echo);
+    if (!send)
         return;
-    out->echoHeard = true;
-    if (out->watch) {
-        out->watch->echoHeard();
-        decide(out->generation, false);
+    if (!send->out) {
+        readAfterChange();
+        return paid_send_later::tellTaken(*send);
+    }
+    if (!s.out || s.out->unsettledId != send->id)
+        return;
+    s.out->echoHeard = true;
+    if (s.out->watch) {
+        s.out->watch->echoHeard();
+        decide(s.out->generation, false);
     }
 }
+
+void PaidSend::settleKeptSends() { paid_send_later::settleKept(kOwner); }
 
 void PaidSend::reset()
 {
@@ -253,8 +327,8 @@ void PaidSend::reset()
     LumoraAppHttpClient::sharedClient().cancel(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     s.out.reset();
-    s.warningOwed = false;
-    s.roomListens = false;
+    paid_send_later::reset();
+    s.listeningRoom = nullptr;
     ++s.generation;
     BalanceReadings::reset();
 }

@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Error.h"
 #include "platform/net/HttpClient.h"
+#include "service/PaidSendName.h"
 
 #include <chrono>
 #include <functional>
@@ -14,8 +15,11 @@
 // and credit the client knows of, read first when the cached one is not. When its answer is
 // lost the service may have taken it, now or later, and a user who sends again may pay twice:
 // the balance is watched for a while, and "not sent" is said only when the request never left
-// or the balance stayed put over the whole watch. Screens keep their own words and what they do
-// after a send that went through. Main thread only.
+// or the balance stayed put over the whole watch. The story does not end with the watch: a send
+// it did not see taken stays unsettled for the rest of the session (and, while its outcome is
+// unknown, in the user defaults across runs), and a later take that a room line or the balance
+// tells is told over whatever screen shows. Screens keep their own words and what they do
+// after a send that went through. Every message names the send and its price. Main thread only.
 class PaidSend {
 public:
     struct Update {
@@ -23,8 +27,8 @@ public:
             Answered,   // the service answered or refused, or the send never left: `reply` / `error`
             Confirming, // the answer was lost and the balance is watched: no send is offered as safe
             Taken,      // it went through: the screen does as after an answered send
-            NotTaken,   // nothing was spent: sending again is safe
-            Unknown,    // the balance cannot tell: a second send goes only once the user confirms
+            NotTaken,   // nothing was spent over the whole watch: a later take is told when seen
+            Unknown,    // the balance cannot tell: the account's next send goes only once the user confirms
             Withdrawn,  // the user kept the send back at the warning: nothing left
         } kind;
         std::optional<std::string> reply;
@@ -54,11 +58,18 @@ public:
     // status and an error of its own), nor when no connection could be made.
     static bool mayHaveBeenTaken(const lumora::Error& error);
 
-    // The room the user is in says whether it shows the user's own paid lines, and tells each
-    // one it shows (its echo text). While a room listens, a send it would show counts as taken
-    // once its echo is heard, and a fall of the balance by the price alone does not tell it.
-    static void setRoomListens(bool listens);
+    // The room the user entered (known by its screen) shows the user's own paid lines, and tells
+    // each one it shows (its echo text). A send it would show counts as taken once its echo is
+    // heard there, and a fall of the balance by the price alone does not tell it, until the user
+    // leaves that room. A line goes first to a send answered there that still owes it. Only the
+    // room entered stops its listening: a room that goes later leaves another's be.
+    static void roomListens(const void* room);
+    static void roomStopsListening(const void* room);
     static void heardInRoom(const std::string& echo);
+
+    // At launch: the sends a run that ended left unsettled are settled by the next balance read
+    // (told taken, or not charged so far), or the account's next paid send warns first.
+    static void settleKeptSends();
 
     // When the balance is read after a lost answer, counted from the failure: at once; 20 s on,
     // twice the delay of a gateway that answers 500 and passes the send on 10 s later; and 60 s
@@ -68,6 +79,7 @@ public:
                                                             std::chrono::seconds(60)};
     static constexpr std::chrono::milliseconds kReadLimit{8000};
 
-    // Drops the send out, its watch and any warning owed (between tests).
+    // Drops the send out, its watch, the reads it started, the unsettled sends and any warning
+    // owed (between tests).
     static void reset();
 };

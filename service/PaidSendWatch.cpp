@@ -4,12 +4,7 @@
 
 using namespace lumora;
 
-namespace {
-
-// Coins are whole, but the record carries them as decimals.
-bool sameCoins(double a, double b) { return std::fabs(a - b) < 0.005; }
-
-} // namespace
+bool PaidSendWatch::sameCoins(double a, double b) { return std::fabs(a - b) < 0.005; }
 
 PaidSendWatch::PaidSendWatch(double baseline, double price, Clock::TimePoint sentAt, Clock::TimePoint lastReadAt,
                              bool echoExpected)

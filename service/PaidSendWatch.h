@@ -21,11 +21,17 @@ public:
     // A reading whose request left at `asOf`; older ones than the send say nothing of it.
     void reading(double coins, lumora::Clock::TimePoint asOf);
     void echoHeard() { m_echoHeard = true; }
+    // The user left the room that would show the echo: a fall by the price tells from now on.
+    void echoNoLongerExpected() { m_echoExpected = false; }
     // `ended` once no more readings are to be waited for.
     Verdict verdict(bool ended) const;
     // Whether the last read of the watch has come in, after which nothing more is waited for.
     bool lastReadIn() const { return m_lastReadIn; }
+    // The reading whose request left last, whatever the order they came in.
     std::optional<double> latestCoins() const { return m_latest; }
+
+    // Coins are whole, but the record carries them as decimals.
+    static bool sameCoins(double a, double b);
 
 private:
     double m_baseline;

@@ -92,7 +92,7 @@ void QivLivingStarViewController::connectHost(const std::string& host, int port)
 std::vector<uint8_t> QivLivingStarViewController::chatSessionEnterPacket()
 {
     // Entered, the room shows the user's own gift lines and seat bids, which tell a lost send it went.
-    PaidSend::setRoomListens(true);
+    PaidSend::roomListens(this);
     const auto& user = UserInfo::sharedInstance();
     const auto& live = m_curLiveInfo;
     const bool member = user.isLogin;
@@ -117,6 +117,6 @@ void QivLivingStarViewController::chatSessionDidWrite(long tag)
 
 void QivLivingStarViewController::chatSessionNetworkLost()
 {
-    PaidSend::setRoomListens(false);
+    PaidSend::roomStopsListening(this);
     NetworkUnconnect(kNetworkLostText);
 }

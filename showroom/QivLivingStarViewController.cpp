@@ -51,7 +51,7 @@ QivLivingStarViewController::QivLivingStarViewController(StarInfo item, PlayerFa
 QivLivingStarViewController::~QivLivingStarViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    PaidSend::setRoomListens(false);
+    PaidSend::roomStopsListening(this);
     // The playback control refers to this screen: it goes first.
     m_playback.reset();
     m_clientSocket.reset();
@@ -159,7 +159,7 @@ void QivLivingStarViewController::exitRoom()
     // The leave line goes out and the connection closes after it; nothing of it comes back.
     if (m_clientSocket)
         m_clientSocket->leave();
-    PaidSend::setRoomListens(false);
+    PaidSend::roomStopsListening(this);
     m_curLiveInfo.clear();
     UIApplication::sharedApplication().setStatusBarHidden(false);
     RoomDismissal::dismissRoom(self());
@@ -175,7 +175,7 @@ void QivLivingStarViewController::resetLive()
     // The leave line is flushed before the connection closes, without holding the main loop.
     if (m_clientSocket)
         m_clientSocket->leave();
-    PaidSend::setRoomListens(false);
+    PaidSend::roomStopsListening(this);
     m_playback->stopPlayer();
     startRequestLive();
 }

@@ -26,7 +26,7 @@ TEST_F(GiftPanelTest, AGiftTakenThoughItsAnswerFailedIsToldAsSent)
         panel->numberLabel().setText("1");
         network.send([&] { panel->actionSend(&panel->sendGiftBtn()); });
 
-        const std::string told = failureWithoutAdvice(f.description) + "，但已发送成功";
+        const std::string told = "玫瑰×1（1星币）：" + failureWithoutAdvice(f.description) + "，但已发送成功";
         EXPECT_TRUE(waitFor([&] { return uitest::findByText(*window, told) != nullptr; }));
         EXPECT_EQ(panel->starNumLabel().text(), "999.00");
         EXPECT_FALSE(sendEnabled(*panel));

@@ -179,7 +179,7 @@ TEST_F(QivGiftViewTest, ASendTakenThoughItsAnswerFailedIsToldAsSent)
         tapGift(*panel, 102); // 10 coins
         panel->numLabel().setText("1");
         network.send([&] { uitest::tap(*uitest::findByText(*panel, "赠送")); });
-        EXPECT_TRUE(waitFor([&] { return hudOnRoom(failureWithoutAdvice(f.description) + "，但已发送成功"); }));
+        EXPECT_TRUE(waitFor([&] { return hudOnRoom("掌声×1（10星币）：" + failureWithoutAdvice(f.description) + "，但已发送成功"); }));
         EXPECT_EQ(UserInfo::sharedInstance().coin, 990);
         EXPECT_EQ(service.wallets().balance(kViewer), 990) << "taken once";
         panel->dismissSelf();
@@ -203,7 +203,7 @@ TEST_F(QivGiftViewTest, NoSecondSendWhileTheFirstOneIsSettled)
     });
     network.send([&] { uitest::tap(*uitest::findByText(*panel, "赠送")); });
     ASSERT_TRUE(waitFor([&] {
-        return hudOnRoom(failureWithoutAdvice(dropped.description) + "，正在确认是否已发送，当前星币余额：1000.00");
+        return hudOnRoom("掌声×1（10星币）：" + failureWithoutAdvice(dropped.description) + "，正在确认是否已发送，当前星币余额：1000.00");
     }));
     RunLoop::main().runPending(); // the read at once leaves
     ASSERT_TRUE(held.waitUntilHeld(1));
@@ -213,7 +213,7 @@ TEST_F(QivGiftViewTest, NoSecondSendWhileTheFirstOneIsSettled)
     EXPECT_FALSE(again->sendButton().isEnabled()) << "no second send offered while the first is watched";
     uitest::tap(*uitest::findByText(*again, "赠送"));
     held.release();
-    EXPECT_TRUE(waitFor([&] { return hudOnRoom(failureWithoutAdvice(dropped.description) + "，但已发送成功"); }));
+    EXPECT_TRUE(waitFor([&] { return hudOnRoom("掌声×1（10星币）：" + failureWithoutAdvice(dropped.description) + "，但已发送成功"); }));
     settle();
     EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u);
     EXPECT_EQ(service.wallets().balance(kViewer), 990);

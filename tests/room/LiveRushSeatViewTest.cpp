@@ -212,11 +212,12 @@ TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldWithTheBalanceR
                          {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
         UserInfo::sharedInstance().coin = 1000;
         network.send([&] { bid(*overlay, 2, "1"); });
-        ASSERT_TRUE(waitFor([&] { return shows(*overlay, failureWithoutAdvice(f.description) + "，正在确认是否已发送，当前星币余额：1000.00"); }));
+        const std::string named = "3号座位（100星币）：";
+        ASSERT_TRUE(waitFor([&] { return shows(*overlay, named + failureWithoutAdvice(f.description) + "，正在确认是否已发送，当前星币余额：1000.00"); }));
         ASSERT_TRUE(watchToTheEnd(Clock::now()));
         // Neither the price off nor the same: the outcome is not known, the balance is told.
         EXPECT_TRUE(waitFor([&] {
-            return shows(*overlay, failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
+            return shows(*overlay, named + failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
         }));
         EXPECT_EQ(UserInfo::sharedInstance().coin, 123);
         EXPECT_TRUE(overlay->m_containerView()) << "the dialog stays";

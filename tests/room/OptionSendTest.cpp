@@ -205,12 +205,14 @@ TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
                              {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
             UserInfo::sharedInstance().coin = 1000;
             auto screen = present(type);
+            const std::string named = paidSendName(type == OptionSendViewController::BroadcastType ? "广播" : "飞屏",
+                                                   screen->price()) + "：";
             network.send([&] { send(*screen, "你好"); });
-            ASSERT_TRUE(waitFor([&] { return shows(*screen, failureWithoutAdvice(f.description) + "，正在确认是否已发送，当前星币余额：1000.00"); }));
+            ASSERT_TRUE(waitFor([&] { return shows(*screen, named + failureWithoutAdvice(f.description) + "，正在确认是否已发送，当前星币余额：1000.00"); }));
             EXPECT_FALSE(screen->_sendBtn->isEnabled()) << "no send offered while the balance is watched";
             ASSERT_TRUE(watchToTheEnd(Clock::now()));
             EXPECT_TRUE(waitFor([&] {
-                return shows(*screen, failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
+                return shows(*screen, named + failureWithoutAdvice(f.description) + "，发送结果未知，当前星币余额：123.00");
             }));
             EXPECT_EQ(UserInfo::sharedInstance().coin, 123);
             EXPECT_EQ(room->presentedViewController(), screen);

@@ -17,6 +17,7 @@
 #include "platform/ui/testing/Typing.h"
 #include "room/OptionVCFactory.h"
 #include "service/LiveInfo.h"
+#include "service/PaidSendEcho.h"
 #include "shell/ui/StarIsLive.h"
 
 namespace paid_screens {
@@ -34,14 +35,19 @@ struct OpenScreen {
 
 class PaidScreensFixture;
 
-// The screens of the table, each with the method the proxy finds in its request, its price and
-// whether the room shows its sends.
+// The screens of the table, each with the method the proxy finds in its request, its price, how
+// the room shows its sends ("" where it does not) and what the user is told it sends.
 struct Screen {
     const char* name;
     const char* method;
     long long price;
     OpenScreen (PaidScreensFixture::*open)();
-    bool echoed;
+    std::string echo;
+    const char* what;
+
+    bool echoed() const { return !echo.empty(); }
+    // How every message about its send begins.
+    std::string named() const { return paidSendName(what, double(price)) + "："; }
 };
 
 class PaidScreensFixture : public RushSeatTest {
@@ -71,7 +77,11 @@ protected:
         // Each row starts afresh: a read of the user's record that the row before started must
         // not land on this row's balance with that row's figure.
         PaidSend::reset();
-        LumoraAppHttpClient::sharedClient().cancel(&UserInfo::sharedInstance());
+        prepare(coins);
+    }
+    // The wallet and the cached balance as the login left them, whatever came before.
+    void prepare(long long coins = kCoins)
+    {
         service.clearRequests();
         service.wallets().set(kViewer, coins);
         UserInfo::sharedInstance().coin = double(coins); // as the login left it
@@ -119,7 +129,7 @@ protected:
             view->removeFromSuperview();
         show->m_giftView = nullptr;
         RunLoop::main().advance(seconds(1));
-        PaidSend::setRoomListens(false);
+        PaidSend::roomStopsListening(room.get());
     }
 
     // Every HUD text shown in the window.
@@ -208,12 +218,15 @@ protected:
 };
 
 inline const Screen kScreens[] = {
-    {"the room's gift panel", "GiftService.sendGift", 1, &PaidScreensFixture::giftPanel, true},
-    {"the show room's gift panel", "GiftService.sendGift", 10, &PaidScreensFixture::showRoomGiftPanel, true},
-    {"the song request", "SongService.chooseSong", 500, &PaidScreensFixture::songWish, false},
-    {"the seat bid", "RoomService.robSeat", 100, &PaidScreensFixture::seatBid, false},
-    {"the broadcast", "addRoomBroadcast", 500, &PaidScreensFixture::broadcast, true},
-    {"the fly screen", "flyScreen", 1000, &PaidScreensFixture::flyScreen, true},
+    {"the room's gift panel", "GiftService.sendGift", 1, &PaidScreensFixture::giftPanel, paid_send_echo::gift(101, 1),
+     "玫瑰×1"},
+    {"the show room's gift panel", "GiftService.sendGift", 10, &PaidScreensFixture::showRoomGiftPanel,
+     paid_send_echo::gift(102, 1), "掌声×1"},
+    {"the song request", "SongService.chooseSong", 500, &PaidScreensFixture::songWish, "", "点歌《晚风》"},
+    {"the seat bid", "RoomService.robSeat", 100, &PaidScreensFixture::seatBid, "", "3号座位"},
+    {"the broadcast", "addRoomBroadcast", 500, &PaidScreensFixture::broadcast, paid_send_echo::broadcast("主播加油"),
+     "广播"},
+    {"the fly screen", "flyScreen", 1000, &PaidScreensFixture::flyScreen, paid_send_echo::flyScreen("主播加油"), "飞屏"},
 };
 
 inline void PaidScreensFixture::keepPicture(const Screen& screen, const std::string& moment) const

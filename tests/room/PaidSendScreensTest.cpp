@@ -111,7 +111,7 @@ TEST_F(PaidSendScreensTest, EveryScreenShowsTheWatchAlikeWithItsSendOff)
             show->m_giftView = nullptr;
         }
         watchToTheEnd(failedAt);
-        EXPECT_TRUE(waitFor([&] { return told("未发送"); })) << messages();
+        EXPECT_TRUE(waitFor([&] { return told("目前未扣费"); })) << messages();
         EXPECT_TRUE(uitest::findAllOfClass<PaidSendWatchView>(*window).empty()) << "the watch ends with it";
         closeEverything();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,6 +38,7 @@ TEST(PaidSendWatchTest, OnlyABalanceThatStayedUpToTheLastReadTellsASendUnsent)
          Verdict::Unknown},
         {"fallen by the price, and the room showed it", {{990, 0}}, true, true, false, Verdict::Taken},
         {"the echo before any fall", {{1000, 0}}, true, true, false, Verdict::Taken},
+        {"fallen by the price, no echo, the room left", {{990, 0}}, true, false, false, Verdict::Taken},
     };
     const Clock::TimePoint sent = Clock::now();
     for (const Case& c : cases) {
@@ -46,6 +48,8 @@ TEST(PaidSendWatchTest, OnlyABalanceThatStayedUpToTheLastReadTellsASendUnsent)
             watch.reading(r.coins, sent + seconds(r.at));
         if (c.echoHeard)
             watch.echoHeard();
+        if (std::string(c.what).ends_with("the room left"))
+            watch.echoNoLongerExpected();
         EXPECT_EQ(watch.verdict(c.ended || watch.lastReadIn()), c.verdict);
     }
 }
