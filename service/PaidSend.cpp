@@ -139,12 +139,13 @@ void decide(uint64_t generation, bool ended)
     }
 }
 
+// Told again whenever the balance read changes, so that the screen's watch shows it beside the words.
 void tellConfirming(Out& out, double coins)
 {
     if (out.shownCoins && *out.shownCoins == coins)
         return;
     out.shownCoins = coins;
-    out.listener(afterLoss(Update::Confirming, std::string(PaidSend::kConfirming) + "，当前星币余额：" + coinsText(coins)));
+    out.listener(afterLoss(Update::Confirming, PaidSend::kConfirming));
 }
 
 void reading(uint64_t generation, double coins, Clock::TimePoint asOf)

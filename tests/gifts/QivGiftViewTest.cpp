@@ -203,7 +203,7 @@ TEST_F(QivGiftViewTest, NoSecondSendWhileTheFirstOneIsSettled)
     });
     network.send([&] { uitest::tap(*uitest::findByText(*panel, "赠送")); });
     ASSERT_TRUE(waitFor([&] {
-        return hudOnRoom("掌声×1（10星币）：" + failureWithoutAdvice(dropped.description) + "，正在确认是否已发送，当前星币余额：1000.00");
+        return hudOnRoom("掌声×1（10星币）：" + failureWithoutAdvice(dropped.description) + "，正在确认是否已发送");
     }));
     RunLoop::main().runPending(); // the read at once leaves
     ASSERT_TRUE(held.waitUntilHeld(1));

@@ -167,7 +167,7 @@ TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
         // The balance can't be read either: no second request is offered while it is watched.
         {"a failure that leaves the outcome unknown",
          [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); },
-         "点歌《晚风 & 星光 1》（500星币）：服务器出错（502），正在确认是否已发送，当前星币余额：1000.00"},
+         "点歌《晚风 & 星光 1》（500星币）：服务器出错（502），正在确认是否已发送"},
         {"no network", [&] { Reachability::setOverride(NetworkStatus::NotReachable); }, "网络不可用，请检查！"},
     };
     for (const auto& c : cases) {

@@ -213,7 +213,7 @@ TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldWithTheBalanceR
         UserInfo::sharedInstance().coin = 1000;
         network.send([&] { bid(*overlay, 2, "1"); });
         const std::string named = "3号座位（100星币）：";
-        ASSERT_TRUE(waitFor([&] { return shows(*overlay, named + failureWithoutAdvice(f.description) + "，正在确认是否已发送，当前星币余额：1000.00"); }));
+        ASSERT_TRUE(waitFor([&] { return shows(*overlay, named + failureWithoutAdvice(f.description) + "，正在确认是否已发送"); }));
         ASSERT_TRUE(watchToTheEnd(Clock::now()));
         // Neither the price off nor the same: the outcome is not known, the balance is told.
         EXPECT_TRUE(waitFor([&] {

@@ -208,7 +208,7 @@ TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
             const std::string named = paidSendName(type == OptionSendViewController::BroadcastType ? "广播" : "飞屏",
                                                    screen->price()) + "：";
             network.send([&] { send(*screen, "你好"); });
-            ASSERT_TRUE(waitFor([&] { return shows(*screen, named + failureWithoutAdvice(f.description) + "，正在确认是否已发送，当前星币余额：1000.00"); }));
+            ASSERT_TRUE(waitFor([&] { return shows(*screen, named + failureWithoutAdvice(f.description) + "，正在确认是否已发送"); }));
             EXPECT_FALSE(screen->_sendBtn->isEnabled()) << "no send offered while the balance is watched";
             ASSERT_TRUE(watchToTheEnd(Clock::now()));
             EXPECT_TRUE(waitFor([&] {

@@ -8,6 +8,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/testing/Typing.h"
 #include "service/UserInfoRefresh.h"
+#include "shell/ui/PaidSendWatchView.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ TEST_F(PaidSendAgainTest, ASendNeverTakenIsToldUnsentOnlyAfterTheWatch)
         SCOPED_TRACE(screen.name);
         arrange();
         FaultyNetwork network(service, screen.method, unsent);
-        OpenScreen opened = sendIntoTheWatch(screen, network, failure + "，正在确认是否已发送，当前星币余额：2000.00");
+        OpenScreen opened = sendIntoTheWatch(screen, network, failure + "，正在确认是否已发送");
+        EXPECT_TRUE(told(std::string(PaidSendWatchView::kBalancePrefix) + "2000.00")) << messages();
         const Clock::TimePoint failedAt = Clock::now();
         RunLoop::main().advance(seconds(0.5));
         keepPicture(screen, "confirming");
@@ -362,7 +364,7 @@ TEST_F(PaidSendAgainTest, AfterTheRoomIsLeftAFallByThePriceTellsTheSend)
     const PaidSendFault taken = lostAnswers()[0];
     PaidSend::roomListens(room.get());
     FaultyNetwork network(service, "addRoomBroadcast", taken);
-    sendIntoTheWatch(kBroadcast, network, "正在确认是否已发送，当前星币余额：1500.00");
+    sendIntoTheWatch(kBroadcast, network, "正在确认是否已发送");
     const char anotherRoom = 0;
     PaidSend::roomStopsListening(&anotherRoom);
     settle();
@@ -384,13 +386,13 @@ TEST_F(PaidSendAgainTest, TheWatchShowsTheLatestReadingWhateverOrderTheyCome)
     ASSERT_TRUE(atOnce.waitUntilHeld());
     service.wallets().set(kViewer, 1779); // another device spends
     RunLoop::main().advance(seconds(20));
-    ASSERT_TRUE(waitFor([&] { return told("当前星币余额：1779.00"); })) << messages();
+    ASSERT_TRUE(waitFor([&] { return told(std::string(PaidSendWatchView::kBalancePrefix) + "1779.00"); })) << messages();
     service.wallets().set(kViewer, kCoins); // what the read at once found, answered last
     ASSERT_TRUE(atOnce.releaseAndWaitUntilHandled());
     service.wallets().set(kViewer, 1779);
     settle();
-    EXPECT_TRUE(told("当前星币余额：1779.00")) << messages();
-    EXPECT_FALSE(told("当前星币余额：2000.00")) << messages();
+    EXPECT_TRUE(told(std::string(PaidSendWatchView::kBalancePrefix) + "1779.00")) << messages();
+    EXPECT_FALSE(told(std::string(PaidSendWatchView::kBalancePrefix) + "2000.00")) << messages();
 }
 
 // The warning that a send's outcome is unknown is its account's: the next account sends freely,

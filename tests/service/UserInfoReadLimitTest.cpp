@@ -53,7 +53,7 @@ TEST_F(UserInfoReadLimitTest, APaidSendsReadThatHangsIsGivenUpAtItsLimit)
     ASSERT_TRUE(told) << "still waiting at its limit";
     EXPECT_EQ(told->kind, PaidSend::Update::Answered);
     ASSERT_TRUE(told->error);
-    EXPECT_EQ(told->error->description(), "无法读取星币余额，未发送，请稍后重试");
+    EXPECT_EQ(told->error->description(), "玫瑰×1（10星币）：无法读取星币余额，未发送，请稍后重试");
     EXPECT_FALSE(PaidSend::busy());
     EXPECT_TRUE(hanging.releaseAndWaitUntilHandled());
     EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty()) << "nothing left";

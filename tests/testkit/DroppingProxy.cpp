@@ -189,12 +189,15 @@ void DroppingProxy::forget(int fd)
 void DroppingProxy::passLate(int client, const std::string& head, const std::string& body)
 {
     char chunk[16384];
-    if (m_fault.kind == Fault::AnswerThenPassLate)
+    // Counted from before the answer leaves: the test may move the clock as soon as it has it.
+    auto due = lumora::Clock::now() + m_fault.late;
+    if (m_fault.kind == Fault::AnswerThenPassLate) {
         sendAll(client, m_fault.answer);
-    else
+    } else {
         while (::recv(client, chunk, sizeof chunk, 0) > 0) {
         }
-    const auto due = lumora::Clock::now() + m_fault.late;
+        due = lumora::Clock::now() + m_fault.late;
+    }
     while (lumora::Clock::now() < due) {
         {
             std::lock_guard lock(m_mutex);
