@@ -69,7 +69,12 @@ protected:
 
 TEST_F(GiftManagerTest, AGiftIsDownloadedOnceThenServedFromItsFolder)
 {
-    auto first = request(101), second = request(101); // the second arrives while the first downloads
+    // With the resource list in, both requests reach the cache in one turn: the second arrives while
+    // the first downloads, however long the list's answers would have taken apart.
+    bool listed = false;
+    GiftManager::requestGiftResource([&] { listed = true; });
+    ASSERT_TRUE(waitFor([&] { return listed; }));
+    auto first = request(101), second = request(101);
     ASSERT_TRUE(waitFor([&] { return first->answers() && second->answers(); }));
     for (const auto& outcome : {first, second}) {
         EXPECT_EQ(outcome->successes, 1);
