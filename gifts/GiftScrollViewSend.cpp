@@ -85,7 +85,7 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
     });
     if (!sent) {
         m_aivLoadingView->setHidden(true);
-        showMessage(PaidSend::kStillSettling);
+        showMessage(PaidSend::stillSettling());
         NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
     }
 }

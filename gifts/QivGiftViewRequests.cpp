@@ -92,7 +92,7 @@ void QivGiftView::sendGift()
         m_sentFrom = superview()->weak_from_this();
     // The panel closes at once, so a send that is out holds the next one back here.
     if (PaidSend::busy()) {
-        showSendMessage(PaidSend::kStillSettling);
+        showSendMessage(PaidSend::stillSettling());
         return;
     }
     const LiveInfo& live = LiveInfo::sharedInstance();

@@ -223,7 +223,7 @@ void VodWishView::startAsyncRequestChooseSong()
     // The dialog takes no second request until this one is answered or settled.
     if (!PaidSend::send(request, [self = self()](const PaidSend::Update& update) { self->songRequestUpdated(update); })) {
         setRequestOut(false);
-        showMessage(PaidSend::kStillSettling);
+        showMessage(PaidSend::stillSettling());
     }
 }
 

@@ -50,7 +50,7 @@ void OptionSendViewController::clickSendBtn(UIButton*)
     if (!PaidSend::send({call, double(price()), echo, broadcast ? "广播" : "飞屏"}, [self = self()](const PaidSend::Update& update) { self->sendUpdated(update); })) {
         _sendBtn->setEnabled(true);
         hideAivLoadingView();
-        showMessage(PaidSend::kStillSettling);
+        showMessage(PaidSend::stillSettling());
     }
 }
 

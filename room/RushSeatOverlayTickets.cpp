@@ -172,7 +172,7 @@ void RushSeatOverlay::startAsyncRequestRushSeat(int32_t seatId, uint32_t cost)
     if (sent)
         offerBid(false);
     else
-        showMessage(PaidSend::kStillSettling);
+        showMessage(PaidSend::stillSettling());
 }
 
 void RushSeatOverlay::bidUpdated(const PaidSend::Update& update, uint32_t coins)

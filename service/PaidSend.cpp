@@ -1,5 +1,6 @@
 #include "service/PaidSend.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/net/ErrorTexts.h"
@@ -104,6 +105,7 @@ void finish(Update update)
     settleOut(*s.out, update.kind, update.kind == Update::Taken || update.reply.has_value());
     PaidSend::Listener listener = std::move(s.out->listener);
     s.out.reset();
+    NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_BUSY_CHANGE);
     BalanceReadings::stopListening(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     if (listener)
@@ -255,6 +257,7 @@ bool PaidSend::send(Request request, Listener listener)
     s.out->generation = ++s.generation;
     s.out->request = std::move(request);
     s.out->listener = std::move(listener);
+    NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_BUSY_CHANGE);
     const UnsettledPaidSend* unknown = paid_send_later::unsettled().unknownOf(account());
     if (!unknown) {
         leaveOnCurrentBalance(s.generation);
@@ -269,6 +272,21 @@ bool PaidSend::send(Request request, Listener listener)
 }
 
 bool PaidSend::busy() { return state().out.has_value(); }
+
+std::string PaidSend::stillSettling()
+{
+    const auto& out = state().out;
+    if (!out)
+        return "正在确认上次发送的结果，请稍候";
+    return "正在确认上次发送（" + (out->request.what.empty() ? std::string("付费发送") : out->request.what) + " " +
+           stringWithFormat("%.0f", out->request.price) + "星币）的结果，请稍候";
+}
+
+bool PaidSend::hasUnsettled(const std::string& account)
+{
+    const auto& out = state().out;
+    return (out && out->account == account) || paid_send_later::unsettled().has(account);
+}
 
 bool PaidSend::mayHaveBeenTaken(const Error& error)
 {

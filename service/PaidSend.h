@@ -20,6 +20,8 @@
 // unknown, in the user defaults across runs), and a later take that a room line or the balance
 // tells is told over whatever screen shows. Screens keep their own words and what they do
 // after a send that went through. Every message names the send and its price. Main thread only.
+inline constexpr const char* LUMORA_PAIDSEND_BUSY_CHANGE = "LUMORA_PAIDSEND_BUSY_CHANGE";
+
 class PaidSend {
 public:
     struct Update {
@@ -47,10 +49,14 @@ public:
     };
 
     // Sends the request and tells `listener` what became of it, unless another paid send is out:
-    // then nothing leaves and false comes back (the screen says kStillSettling).
+    // then nothing leaves and false comes back (the screen says stillSettling()).
     static bool send(Request request, Listener listener);
+    // Whether a send is out; LUMORA_PAIDSEND_BUSY_CHANGE is posted whenever that changes.
     static bool busy();
-    static constexpr const char* kStillSettling = "正在确认上次发送的结果，请稍候";
+    // What a screen held behind the send out says: it names the send it waits for.
+    static std::string stillSettling();
+    // Whether the account has sends whose outcome the client has not seen (out, or unsettled).
+    static bool hasUnsettled(const std::string& account);
     // What a screen keeps showing while the balance is watched.
     static constexpr const char* kConfirming = "正在确认是否已发送";
 

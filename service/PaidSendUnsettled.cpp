@@ -213,3 +213,8 @@ bool UnsettledPaidSends::fromLastRun(const std::string& account) const
     return std::any_of(m_sends.begin(), m_sends.end(),
                        [&](const auto& send) { return send.account == account && send.fromLastRun; });
 }
+
+bool UnsettledPaidSends::has(const std::string& account) const
+{
+    return std::any_of(m_sends.begin(), m_sends.end(), [&](const auto& send) { return send.account == account; });
+}

@@ -49,6 +49,7 @@ public:
     void watched(uint64_t id, bool unknown);
     void remove(uint64_t id);
     bool empty() const { return m_sends.empty(); }
+    bool has(const std::string& account) const;
 
     // A send answered in `room` whose line is still to come there.
     void owe(const void* room, const std::string& echo);

@@ -229,7 +229,7 @@ TEST_F(PaidSendAgainTest, ASecondSendWaitsWhileTheFirstIsOut)
         ASSERT_TRUE(held.waitUntilHeld());
         RunLoop::main().advance(seconds(1));
         showRoomGiftPanel().send();
-        EXPECT_TRUE(told(PaidSend::kStillSettling)) << messages();
+        EXPECT_TRUE(told(PaidSend::stillSettling())) << messages();
         EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u);
         ASSERT_TRUE(held.releaseAndWaitUntilHandled());
     }
