@@ -12,6 +12,7 @@
 #include "service/JsonRead.h"
 #include "service/PaidSend.h"
 #include "service/PaidSendEcho.h"
+#include "service/ServiceReply.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/PaidSendWatchView.h"
 #include "stats/RADOzozu.h"
@@ -144,10 +145,14 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
                                                       const std::string& roomId, int categoryId)
 {
     m_aivLoadingView->setHidden(false);
+    // Its line in the room is the same as a bought one's: it owes that line as a paid send does.
+    const uint64_t line = PaidSend::freeSendLeaves(paid_send_echo::gift(giftId, count));
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageUseItemFromStorage(receiver, std::to_string(giftId), count, roomId, false),
-        [self = self(), roomId, categoryId](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        [self = self(), roomId, categoryId, line](const std::optional<std::string>& text, const std::optional<Error>& error) {
             self->m_aivLoadingView->setHidden(true);
+            if ((text && !succeeded(text)) || (error && ServiceReply::isRefusal(*error)))
+                PaidSend::freeSendRefused(line);
             if (!text || !succeeded(text)) {
                 NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
                 if (!text) {

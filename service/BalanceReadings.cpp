@@ -69,9 +69,14 @@ void BalanceReadings::accountStarted(double coins)
     startFigure();
     g_figure.applied = g_figure.nextOrder++;
     write(coins);
+    NotificationCenter::defaultCenter().postNotificationName(LUMORA_BALANCE_ACCOUNT_CHANGE);
 }
 
-void BalanceReadings::accountEnded() { startFigure(); }
+void BalanceReadings::accountEnded()
+{
+    startFigure();
+    NotificationCenter::defaultCenter().postNotificationName(LUMORA_BALANCE_ACCOUNT_CHANGE);
+}
 
 void BalanceReadings::listen(const void* owner, Listener listener) { g_listeners[owner] = std::move(listener); }
 

@@ -11,6 +11,9 @@
 // after it is applied. A login or registration starts a new account's figure and a logout ends
 // it: readings still out for the account before are dropped. LUMORA_USERINFO_CHANGE is posted
 // whenever the coins written differ from those shown. Main thread only.
+// Posted when a login, a registration or a logout starts another account's figure.
+inline constexpr const char* LUMORA_BALANCE_ACCOUNT_CHANGE = "LUMORA_BALANCE_ACCOUNT_CHANGE";
+
 class BalanceReadings {
 public:
     struct Ticket {

@@ -8,8 +8,8 @@
 #include "service/AppHttpRequest.h"
 #include "service/BalanceReadings.h"
 #include "service/LumoraAppHttpClient.h"
+#include "service/PaidSendEvidence.h"
 #include "service/PaidSendName.h"
-#include "service/PaidSendLater.h"
 #include "service/PaidSendWatch.h"
 #include "service/ServiceReply.h"
 #include "service/UserInfo.h"
@@ -20,11 +20,16 @@ using namespace lumora;
 namespace {
 
 using Update = PaidSend::Update;
+namespace evidence = paid_send_evidence;
 
-// Asks whether a send after one whose outcome is unknown should go.
-class SecondSendWarning : public UIAlertViewDelegate {
+// Asks whether a send should go: after one whose outcome is unknown, or when it can't be kept.
+class SendAnyway : public UIAlertViewDelegate {
 public:
+    explicit SendAnyway(std::function<void()> send) : m_send(std::move(send)) {}
     void alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex) override;
+
+private:
+    std::function<void()> m_send;
 };
 
 // The send that is out, from the moment a screen asks for it until it is settled.
@@ -33,11 +38,8 @@ struct Out {
     PaidSend::Request request;
     PaidSend::Listener listener;
     std::string account;
-    double baseline = 0;
     Clock::TimePoint sentAt;
-    std::optional<uint64_t> unsettledId; // once it has left, its entry among the unsettled sends
-    const void* room = nullptr;          // the room that shows its line, while the user is in it
-    bool echoHeard = false;
+    std::optional<uint64_t> entry; // its entry in the ledger, once it leaves
     std::optional<Error> failure;
     std::optional<PaidSendWatch> watch;
     std::optional<double> shownCoins; // the balance the last Confirming showed
@@ -47,7 +49,7 @@ struct State {
     std::optional<Out> out;
     uint64_t generation = 0;
     const void* listeningRoom = nullptr; // the room entered, which shows the user's paid lines
-    std::shared_ptr<SecondSendWarning> warning = std::make_shared<SecondSendWarning>();
+    std::shared_ptr<SendAnyway> asking;
 };
 
 State& state()
@@ -71,7 +73,6 @@ void readAfterChange()
     refreshUserInfo(kOwner, {});
 }
 
-
 Out* current(uint64_t generation)
 {
     auto& out = state().out;
@@ -80,34 +81,34 @@ Out* current(uint64_t generation)
 
 std::string coinsText(double coins) { return stringWithFormat("%0.2f", coins); }
 
-// What becomes of the send's entry among the unsettled sends when its story ends for the screen.
-void settleOut(const Out& out, Update::Kind kind, bool wentThrough)
+// What the ledger keeps of the send once its story ends for the screen.
+void settleEntry(const Out& out, Update::Kind kind)
 {
-    auto& unsettled = paid_send_later::unsettled();
-    if (!out.unsettledId)
+    if (!out.entry)
         return;
-    if (kind == Update::NotTaken || kind == Update::Unknown) {
-        unsettled.watched(*out.unsettledId, kind == Update::Unknown);
-        return paid_send_later::hear();
+    auto& ledger = evidence::ledger();
+    switch (kind) {
+    case Update::Answered: // the ledger heard the answer itself
+        return;
+    case Update::Withdrawn:
+        if (out.watch) // its account logged out during the watch: told when the account is back
+            return ledger.setAside(*out.entry);
+        return ledger.withdraw(*out.entry);
+    default:
+        return ledger.watched(*out.entry, kind == Update::Taken);
     }
-    unsettled.remove(*out.unsettledId);
-    if (!wentThrough)
-        return;
-    unsettled.spent(out.account, out.request.price, Clock::now());
-    // The room shows it later still: that line is this send's, not another's.
-    if (out.room && !out.echoHeard)
-        unsettled.owe(out.room, out.request.echo);
 }
 
 void finish(Update update)
 {
     auto& s = state();
-    settleOut(*s.out, update.kind, update.kind == Update::Taken || update.reply.has_value());
+    settleEntry(*s.out, update.kind);
     PaidSend::Listener listener = std::move(s.out->listener);
     s.out.reset();
-    NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_BUSY_CHANGE);
-    BalanceReadings::stopListening(kOwner);
+    evidence::stopWatching(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
+    NotificationCenter::defaultCenter().removeObserver(kOwner);
+    NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_BUSY_CHANGE);
     if (listener)
         listener(update);
 }
@@ -119,12 +120,18 @@ Update afterLoss(Update::Kind kind, const std::string& what)
             nameOf(out.request) + "：" + failureWithoutAdvice(out.failure->description()) + "，" + what};
 }
 
+PaidSendLedger::Evidence evidenceOf(const Out& out)
+{
+    const auto* entry = out.entry ? evidence::ledger().find(*out.entry) : nullptr;
+    return entry ? entry->evidence : PaidSendLedger::Evidence::Unknown;
+}
+
 void decide(uint64_t generation, bool ended)
 {
     Out* out = current(generation);
     if (!out || !out->watch)
         return;
-    switch (out->watch->verdict(ended)) {
+    switch (out->watch->verdict(evidenceOf(*out), ended)) {
     case PaidSendWatch::Verdict::Watching:
         return;
     case PaidSendWatch::Verdict::Taken:
@@ -150,14 +157,16 @@ void tellConfirming(Out& out, double coins)
     out.listener(afterLoss(Update::Confirming, PaidSend::kConfirming));
 }
 
-void reading(uint64_t generation, double coins, Clock::TimePoint asOf)
+// After every piece of evidence the ledger took in.
+void looked(uint64_t generation, const std::optional<evidence::Reading>& reading)
 {
     Out* out = current(generation);
     if (!out || !out->watch)
         return;
-    out->watch->reading(coins, asOf);
+    if (reading)
+        out->watch->reading(reading->coins, reading->asOf);
     decide(generation, out->watch->lastReadIn());
-    if ((out = current(generation)))
+    if ((out = current(generation)) && out->watch->latestCoins())
         tellConfirming(*out, *out->watch->latestCoins());
 }
 
@@ -166,12 +175,8 @@ void watch(uint64_t generation, const Error& error)
     Out& out = *current(generation);
     const Clock::TimePoint failedAt = Clock::now();
     out.failure = error;
-    out.watch.emplace(out.baseline, out.request.price, out.sentAt, failedAt + std::end(PaidSend::kReadTimes)[-1],
-                      out.room != nullptr);
-    if (out.echoHeard)
-        out.watch->echoHeard();
-    BalanceReadings::listen(
-        kOwner, [generation](double coins, Clock::TimePoint asOf) { reading(generation, coins, asOf); });
+    out.watch.emplace(out.sentAt, failedAt + std::end(PaidSend::kReadTimes)[-1]);
+    evidence::watch(kOwner, [generation](const std::optional<evidence::Reading>& reading) { looked(generation, reading); });
     tellConfirming(out, UserInfo::sharedInstance().coin);
     if (!current(generation))
         return;
@@ -186,15 +191,37 @@ void watch(uint64_t generation, const Error& error)
 
 void answered(uint64_t generation, const std::optional<std::string>& text, const std::optional<Error>& error)
 {
-    if (!current(generation))
+    Out* out = current(generation);
+    if (!out)
         return;
     if (!text && error && PaidSend::mayHaveBeenTaken(*error))
         return watch(generation, *error);
+    // A reply is the service's success; anything else never took the send.
+    evidence::ledger().answered(*out->entry, text.has_value());
     if (text || (error && ServiceReply::isRefusal(*error))) {
         // Spent, or refused perhaps for want of coins: the cached balance is stale either way.
         readAfterChange();
     }
     finish({Update::Answered, text, error, {}});
+}
+
+void post(uint64_t generation)
+{
+    Out* out = current(generation);
+    if (!out)
+        return;
+    AppHttpRequest::httpPostRequestWithBlock(
+        kOwner, "", out->request.call,
+        [generation](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            answered(generation, text, error);
+        });
+}
+
+// Asks the user, naming the send: 取消 withdraws it, 仍然发送 runs `send`.
+void ask(const std::string& title, const std::string& message, std::function<void()> send)
+{
+    state().asking = std::make_shared<SendAnyway>(std::move(send));
+    std::make_shared<UIAlertView>(title, message, state().asking, "取消", std::vector<std::string>{"仍然发送"})->show();
 }
 
 void leave(uint64_t generation)
@@ -203,18 +230,24 @@ void leave(uint64_t generation)
     if (!out)
         return;
     out->account = account();
-    out->baseline = UserInfo::sharedInstance().coin;
     out->sentAt = Clock::now();
     const auto& request = out->request;
-    out->room = request.echo.empty() ? nullptr : state().listeningRoom;
+    PaidSendLedger::Entry entry;
+    entry.account = out->account;
+    entry.what = request.what;
+    entry.amount = -request.price;
+    entry.echo = request.echo;
+    entry.room = request.echo.empty() ? nullptr : state().listeningRoom;
+    entry.since = out->sentAt;
+    evidence::hear();
     // Kept before it leaves: a run that ends while it is out finds it at the next launch.
-    out->unsettledId = paid_send_later::unsettled().add({0, out->account, request.what, request.price, request.echo,
-                                              out->baseline, out->sentAt, out->room, true, false, false});
-    AppHttpRequest::httpPostRequestWithBlock(
-        kOwner, "", out->request.call,
-        [generation](const std::optional<std::string>& text, const std::optional<Error>& error) {
-            answered(generation, text, error);
-        });
+    const auto added = evidence::ledger().add(std::move(entry), UserInfo::sharedInstance().coin, out->sentAt);
+    out->entry = added.id;
+    if (added.kept)
+        return post(generation);
+    ask("无法保存发送记录",
+        nameOf(request) + "：发送记录无法写入存储空间，如果程序在确认结果前退出，将无法告诉您是否已扣费。确定要发送吗？",
+        [generation] { post(generation); });
 }
 
 // Sends once the cached balance is one the service gave after every change the client knows of.
@@ -235,15 +268,23 @@ void leaveOnCurrentBalance(uint64_t generation)
         PaidSend::kReadLimit);
 }
 
-void SecondSendWarning::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
+void SendAnyway::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
 {
     auto& s = state();
     if (!s.out)
         return;
     if (buttonIndex == 0)
         return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
-    paid_send_later::unsettled().warned(account());
-    leaveOnCurrentBalance(s.out->generation);
+    m_send();
+}
+
+// The account logged out, or another logged in, while its send was out: the screen ends in
+// silence and the send stays with its account.
+void accountChanged()
+{
+    auto& s = state();
+    if (s.out && s.out->entry && s.out->account != account())
+        finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
 }
 
 } // namespace
@@ -258,16 +299,20 @@ bool PaidSend::send(Request request, Listener listener)
     s.out->request = std::move(request);
     s.out->listener = std::move(listener);
     NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_BUSY_CHANGE);
-    const UnsettledPaidSend* unknown = paid_send_later::unsettled().unknownOf(account());
+    NotificationCenter::defaultCenter().addObserver(kOwner, [](const Notification&) { accountChanged(); },
+                                                    LUMORA_BALANCE_ACCOUNT_CHANGE);
+    const PaidSendLedger::Entry* unknown = evidence::ledger().warningOf(account());
+    const uint64_t generation = s.generation;
     if (!unknown) {
-        leaveOnCurrentBalance(s.generation);
+        leaveOnCurrentBalance(generation);
         return true;
     }
-    std::make_shared<UIAlertView>("上次发送的结果未知",
-                                  "上次的" + paidSendName(unknown->what, unknown->price) +
-                                      "可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
-                                  s.warning, "取消", std::vector<std::string>{"仍然发送"})
-        ->show();
+    ask("上次发送的结果未知",
+        "上次的" + paidSendName(unknown->what, -unknown->amount) + "可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
+        [generation] {
+            evidence::ledger().warned(account());
+            leaveOnCurrentBalance(generation);
+        });
     return true;
 }
 
@@ -282,11 +327,7 @@ std::string PaidSend::stillSettling()
            stringWithFormat("%.0f", out->request.price) + "星币）的结果，请稍候";
 }
 
-bool PaidSend::hasUnsettled(const std::string& account)
-{
-    const auto& out = state().out;
-    return (out && out->account == account) || paid_send_later::unsettled().has(account);
-}
+bool PaidSend::hasUnsettled(const std::string& account) { return evidence::ledger().has(account); }
 
 bool PaidSend::mayHaveBeenTaken(const Error& error)
 {
@@ -309,44 +350,29 @@ void PaidSend::roomStopsListening(const void* room)
         return;
     if (s.listeningRoom == room)
         s.listeningRoom = nullptr;
-    paid_send_later::unsettled().roomLeft(room);
-    if (!s.out || s.out->room != room)
-        return;
-    s.out->room = nullptr;
-    if (s.out->watch) {
-        s.out->watch->echoNoLongerExpected();
-        decide(s.out->generation, false);
-    }
+    evidence::roomLeft(room);
 }
 
-void PaidSend::heardInRoom(const std::string& echo)
+void PaidSend::heardInRoom(const std::string& echo) { evidence::line(state().listeningRoom, echo); }
+
+uint64_t PaidSend::freeSendLeaves(const std::string& echo)
 {
-    auto& s = state();
-    const auto send = paid_send_later::unsettled().line(s.listeningRoom, echo);
-    if (!send)
-        return;
-    if (!send->out) {
-        readAfterChange();
-        return paid_send_later::tellTaken(*send);
-    }
-    if (!s.out || s.out->unsettledId != send->id)
-        return;
-    s.out->echoHeard = true;
-    if (s.out->watch) {
-        s.out->watch->echoHeard();
-        decide(s.out->generation, false);
-    }
+    return evidence::ledger().addFree(account(), echo, state().listeningRoom);
 }
 
-void PaidSend::settleKeptSends() { paid_send_later::settleKept(kOwner); }
+void PaidSend::freeSendRefused(uint64_t id) { evidence::ledger().withdraw(id); }
+
+void PaidSend::settleKeptSends() { evidence::settleKept(kOwner); }
 
 void PaidSend::reset()
 {
     auto& s = state();
     LumoraAppHttpClient::sharedClient().cancel(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
+    NotificationCenter::defaultCenter().removeObserver(kOwner);
     s.out.reset();
-    paid_send_later::reset();
+    s.asking.reset();
+    evidence::reset();
     s.listeningRoom = nullptr;
     ++s.generation;
     BalanceReadings::reset();

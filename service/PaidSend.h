@@ -5,21 +5,22 @@
 #include "service/PaidSendName.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 // The one owner of every request that spends the user's coins: a gift, a song, a seat bid, a
 // paid message. One is out at a time, from the moment it leaves until it is answered or what
-// became of it is settled. It is measured against a balance the service gave after every spend
-// and credit the client knows of, read first when the cached one is not. When its answer is
-// lost the service may have taken it, now or later, and a user who sends again may pay twice:
-// the balance is watched for a while, and "not sent" is said only when the request never left
-// or the balance stayed put over the whole watch. The story does not end with the watch: a send
-// it did not see taken stays unsettled for the rest of the session (and, while its outcome is
-// unknown, in the user defaults across runs), and a later take that a room line or the balance
-// tells is told over whatever screen shows. Screens keep their own words and what they do
-// after a send that went through. Every message names the send and its price. Main thread only.
+// became of it is settled. Each is an entry of the ledger (PaidSendLedger), kept before it leaves,
+// which decides from every reading and room line what became of it. When its answer is lost the
+// service may have taken it, now or later, and a user who sends again may pay twice: the balance
+// is watched for a while, and "not sent" is said only when the request never left or every
+// reading explained the balance without it. The story does not end with the watch: a send it did
+// not see taken stays with its account (across runs too), a later take is told over whatever
+// screen shows, and while its outcome is unknown the account's next send asks first. Screens keep
+// their own words and what they do after a send that went through. Every message names the send
+// and its price. Main thread only.
 inline constexpr const char* LUMORA_PAIDSEND_BUSY_CHANGE = "LUMORA_PAIDSEND_BUSY_CHANGE";
 
 class PaidSend {
@@ -31,7 +32,8 @@ public:
             Taken,      // it went through: the screen does as after an answered send
             NotTaken,   // nothing was spent over the whole watch: a later take is told when seen
             Unknown,    // the balance cannot tell: the account's next send goes only once the user confirms
-            Withdrawn,  // the user kept the send back at the warning: nothing left
+            Withdrawn,  // nothing more to show: the user kept the send back at a warning, or its
+                        // account logged out during the watch (the send stays with that account)
         } kind;
         std::optional<std::string> reply;
         std::optional<lumora::Error> error;
@@ -67,11 +69,15 @@ public:
     // The room the user entered (known by its screen) shows the user's own paid lines, and tells
     // each one it shows (its echo text). A send it would show counts as taken once its echo is
     // heard there, and a fall of the balance by the price alone does not tell it, until the user
-    // leaves that room. A line goes first to a send answered there that still owes it. Only the
-    // room entered stops its listening: a room that goes later leaves another's be.
+    // leaves that room. A line goes to the oldest send that still owes it (PaidSendLedger). Only
+    // the room entered stops its listening: a room that goes later leaves another's be.
     static void roomListens(const void* room);
     static void roomStopsListening(const void* room);
     static void heardInRoom(const std::string& echo);
+    // A free send from 仓库 makes the same line as a bought one, and owes it from when it leaves;
+    // one the service refused owes nothing.
+    static uint64_t freeSendLeaves(const std::string& echo);
+    static void freeSendRefused(uint64_t id);
 
     // At launch: the sends a run that ended left unsettled are settled by the next balance read
     // (told taken, or not charged so far), or the account's next paid send warns first.

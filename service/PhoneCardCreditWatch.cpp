@@ -4,12 +4,12 @@
 #include "platform/foundation/TextFormat.h"
 #include "platform/ui/UIAlertView.h"
 #include "service/AppHttpRequest.h"
-#include "service/BalanceReadings.h"
+#include "service/PaidSendEvidence.h"
+#include "service/PaidSendNews.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 
-#include <cmath>
 #include <map>
 #include <memory>
 
@@ -17,22 +17,19 @@ using namespace lumora;
 
 namespace {
 
-// Balances are kept to the cent.
-constexpr double kCent = 0.005;
+namespace evidence = paid_send_evidence;
 
 class CardWatch : public std::enable_shared_from_this<CardWatch> {
 public:
-    CardWatch(std::string cardNo, double coins, double baseline, Clock::TimePoint baselineAsOf)
+    CardWatch(std::string cardNo, uint64_t entry)
         : m_cardNo(std::move(cardNo))
         , m_userId(UserInfo::sharedInstance().userId)
-        , m_coins(coins)
-        , m_last(baseline)
-        , m_lastAsOf(baselineAsOf)
+        , m_entry(entry)
     {
     }
     ~CardWatch()
     {
-        BalanceReadings::stopListening(this);
+        evidence::stopWatching(this);
         RunLoop::main().cancelPerforms(this);
         AppHttpRequest::cancelAppHttpRequestWithMethod(this, "POST", kServicePath);
     }
@@ -42,9 +39,9 @@ public:
     void start()
     {
         std::weak_ptr<CardWatch> weak = shared_from_this();
-        BalanceReadings::listen(this, [weak](double coins, Clock::TimePoint asOf) {
+        evidence::watch(this, [weak](const std::optional<evidence::Reading>& reading) {
             if (auto watch = weak.lock())
-                watch->reading(coins, asOf);
+                watch->looked(reading);
         });
         for (size_t i = 0; i < PhoneCardCreditWatch::kReadSeconds.size(); ++i)
             RunLoop::main().performAfter(
@@ -65,16 +62,13 @@ private:
         refreshUserInfo(watch.get(), ended, ended, PhoneCardCreditWatch::kReadLimit);
     }
 
-    void reading(double coins, Clock::TimePoint asOf)
+    void looked(const std::optional<evidence::Reading>& reading)
     {
         if (UserInfo::sharedInstance().userId != m_userId)
-            return settle(std::nullopt);
-        if (asOf < m_lastAsOf)
-            return; // older than one already heard
-        if (std::abs(coins - m_last - m_coins) < kCent)
-            return settle(coins);
-        m_last = coins;
-        m_lastAsOf = asOf;
+            return end(); // told when its account is back
+        const auto* entry = evidence::ledger().find(m_entry);
+        if (entry && entry->evidence == PaidSendLedger::Evidence::Taken && reading)
+            settle(reading->coins);
     }
 
     void readEnded(size_t index)
@@ -83,14 +77,14 @@ private:
             settle(std::nullopt);
     }
 
-    // Ends the watch (and this with it), then tells the user what became of the card.
+    // Ends the watch (and this with it), leaving the card to the ledger.
+    void end();
+    // Tells the user what became of the card, then ends the watch.
     void settle(std::optional<double> creditedBalance);
 
     std::string m_cardNo;
     std::string m_userId;
-    double m_coins;
-    double m_last;
-    Clock::TimePoint m_lastAsOf;
+    uint64_t m_entry;
 };
 
 std::map<std::string, std::shared_ptr<CardWatch>>& watches()
@@ -105,25 +99,27 @@ void tell(const std::string& message)
         ->show();
 }
 
-// The card as the user may recognise it among others: the end of its serial number.
-std::string cardName(const std::string& cardNo)
+void CardWatch::end()
 {
-    return "尾号" + cardNo.substr(cardNo.size() > 4 ? cardNo.size() - 4 : 0) + "的充值卡";
+    if (auto* entry = evidence::ledger().find(m_entry); entry && entry->out)
+        evidence::ledger().setAside(m_entry);
+    watches().erase(m_cardNo); // this is gone from here on
 }
 
 void CardWatch::settle(std::optional<double> creditedBalance)
 {
-    const std::string card = cardName(m_cardNo);
-    const double coins = m_coins;
-    const bool sameUser = UserInfo::sharedInstance().isLogin && UserInfo::sharedInstance().userId == m_userId;
-    watches().erase(m_cardNo); // this is gone from here on
-    if (!sameUser)
-        return;
-    if (creditedBalance)
-        tell(stringWithFormat("%s的%.0f星币已到账，当前星币余额：%.2f", card.c_str(), coins, *creditedBalance));
-    else
-        tell(stringWithFormat("暂未查到%s的星币到账，当前星币余额：%.2f。如有问题请联系客服QQ：%s", card.c_str(),
-                              UserInfo::sharedInstance().coin, PhoneCardCreditWatch::kServiceQQ));
+    const std::string cardNo = m_cardNo;
+    const uint64_t id = m_entry;
+    const auto* entry = evidence::ledger().find(id);
+    const double coins = entry ? entry->amount : 0;
+    watches().erase(cardNo); // this is gone from here on
+    if (creditedBalance) {
+        evidence::ledger().watched(id, true);
+        return tell(paid_send_news::cardCredited(cardNo, coins, *creditedBalance));
+    }
+    // Not seen: the card may be ordered again, and the user asks the service about this one.
+    evidence::ledger().cardGivenUp(id);
+    tell(paid_send_news::cardNotSeen(cardNo, UserInfo::sharedInstance().coin));
 }
 
 } // namespace
@@ -131,11 +127,23 @@ void CardWatch::settle(std::optional<double> creditedBalance)
 void PhoneCardCreditWatch::watch(const std::string& cardNo, double coins, double baseline,
                                  Clock::TimePoint baselineAsOf)
 {
-    auto watch = std::make_shared<CardWatch>(cardNo, coins, baseline, baselineAsOf);
+    PaidSendLedger::Entry entry;
+    entry.account = UserInfo::sharedInstance().userId;
+    entry.what = cardNo;
+    entry.amount = coins;
+    entry.card = true;
+    entry.since = Clock::now();
+    evidence::hear();
+    const auto added = evidence::ledger().add(std::move(entry), baseline, baselineAsOf);
+    auto watch = std::make_shared<CardWatch>(cardNo, added.id);
     watches()[cardNo] = watch;
     watch->start();
 }
 
-bool PhoneCardCreditWatch::isOut(const std::string& cardNo) { return watches().count(cardNo) != 0; }
+bool PhoneCardCreditWatch::isOut(const std::string& cardNo) { return evidence::ledger().cardOut(cardNo) != nullptr; }
 
-void PhoneCardCreditWatch::reset() { watches().clear(); }
+void PhoneCardCreditWatch::reset()
+{
+    watches().clear();
+    evidence::reset();
+}

@@ -8,10 +8,12 @@
 // A phone card whose order went unanswered may have been taken all the same: its coins then
 // arrive once the operator has checked the card. Until that is settled the card is out, and the
 // same card is not ordered again. The balance is read a few times over a span that outlasts the
-// check, and every reading is heard, whoever asked for it: a rise by exactly the card's coins
-// from the reading before is the card's credit. The watch belongs to the service, not to the
-// page that ordered, so leaving the page ends nothing; the outcome is told over whatever screen
-// the user is on, and only to the account that sent the card. Main thread only.
+// check; the card is an entry of the paid-send ledger, which matches every reading's movement
+// against everything out, so only a rise that this card alone explains is its credit. The watch
+// belongs to the service, not to the page that ordered, so leaving the page ends nothing; the
+// outcome is told over whatever screen the user is on, and only to the account that sent the
+// card (a card out when that account logs out, or the program ends, is told when it is back).
+// Main thread only.
 class PhoneCardCreditWatch {
 public:
     // When the balance is read, in seconds after the watch starts.
@@ -28,6 +30,6 @@ public:
     // left at `baselineAsOf`, before the order, found.
     static void watch(const std::string& cardNo, double coins, double baseline, lumora::Clock::TimePoint baselineAsOf);
     static bool isOut(const std::string& cardNo);
-    // Ends every watch and tells nothing (between tests).
+    // Ends every watch and forgets every card and send out, telling nothing (between tests).
     static void reset();
 };

@@ -445,7 +445,7 @@ TEST_F(PhoneCardTest, AWatchThatSeesNoCreditEndsOnTimeAndSaysSo)
 }
 
 // What became of a card is the business of the account that sent it: after a logout and another
-// login nothing is told, and the card is settled.
+// login nothing is told, and the card stays with its account, to be told when he is back.
 TEST_F(PhoneCardTest, ACardsOutcomeIsNotToldToAnotherAccount)
 {
     const auto network = LostOrderAnswer::all().front().network(service.port());
@@ -461,7 +461,7 @@ TEST_F(PhoneCardTest, ACardsOutcomeIsNotToldToAnotherAccount)
     }
     RechargeScreen::advance(std::chrono::duration<double>(PhoneCardCreditWatch::kReadLimit).count());
     EXPECT_FALSE(RechargeScreen::alert());
-    EXPECT_FALSE(PhoneCardCreditWatch::isOut(std::string(17, '5')));
+    EXPECT_TRUE(PhoneCardCreditWatch::isOut(std::string(17, '5'))) << "kept for its account, told when he is back";
 }
 
 // The balance the card is judged against cannot be read: nothing is sent, and the user is told.

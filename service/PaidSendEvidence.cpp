@@ -1,0 +1,97 @@
+#include "service/PaidSendEvidence.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/UIAlertView.h"
+#include "service/BalanceReadings.h"
+#include "service/PaidSendNews.h"
+#include "service/UserInfo.h"
+#include "service/UserInfoRefresh.h"
+
+#include <map>
+
+using namespace lumora;
+
+namespace paid_send_evidence {
+namespace {
+
+// What hears the balance and the login for the ledger.
+const char kOwnerTag = 0;
+const void* const kOwner = &kOwnerTag;
+
+std::map<const void*, Watcher>& watchers()
+{
+    static std::map<const void*, Watcher> all;
+    return all;
+}
+
+void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Reading>& reading)
+{
+    // Copied: a watch may end, or another start, as it looks.
+    const auto looking = watchers();
+    for (const auto& [owner, watcher] : looking)
+        if (watchers().count(owner))
+            watcher(reading);
+    const auto words = paid_send_news::told(news);
+    if (!words.message.empty())
+        std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+}
+
+void reading(double coins, Clock::TimePoint asOf)
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (!user.isLogin)
+        return;
+    told(ledger().reading(user.userId, coins, asOf), Reading{coins, asOf});
+}
+
+} // namespace
+
+PaidSendLedger& ledger()
+{
+    static PaidSendLedger all;
+    return all;
+}
+
+void hear() { BalanceReadings::listen(kOwner, reading); }
+
+void watch(const void* owner, Watcher watcher) { watchers()[owner] = std::move(watcher); }
+
+void stopWatching(const void* owner) { watchers().erase(owner); }
+
+void line(const void* room, const std::string& echo)
+{
+    auto news = ledger().line(room, echo);
+    if (!news.empty())
+        refreshBalanceAfterChange(); // a take the balance shown does not hold yet
+    told(news, std::nullopt);
+}
+
+void roomLeft(const void* room)
+{
+    auto news = ledger().roomLeft(room);
+    told(news, std::nullopt);
+}
+
+void settleKept(const void* readOwner)
+{
+    ledger().load();
+    hear();
+    NotificationCenter::defaultCenter().addObserver(
+        kOwner,
+        [readOwner](const Notification&) {
+            const UserInfo& user = UserInfo::sharedInstance();
+            if (user.isLogin && ledger().untold(user.userId))
+                refreshUserInfo(readOwner, {});
+        },
+        LUMORA_USERINFO_CHANGE);
+}
+
+void reset()
+{
+    ledger().clear();
+    watchers().clear();
+    BalanceReadings::stopListening(kOwner);
+    NotificationCenter::defaultCenter().removeObserver(kOwner);
+}
+
+} // namespace paid_send_evidence

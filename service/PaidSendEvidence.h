@@ -1,0 +1,37 @@
+#pragma once
+#include "service/PaidSendLedger.h"
+
+#include <functional>
+#include <optional>
+
+// Where the evidence of paid sends and cards arrives: every balance reading of the account
+// logged in, the user's own lines in the room he is in, the room he leaves. Each goes through
+// the one ledger; what it tells of an entry that a watch speaks for is left to that watch (told
+// to it after every piece of evidence), and the rest is told to the user in one alert over
+// whatever screen shows. Main thread only.
+namespace paid_send_evidence {
+
+PaidSendLedger& ledger();
+// Hears the balance from now on (once is enough).
+void hear();
+
+struct Reading {
+    double coins;
+    lumora::Clock::TimePoint asOf;
+};
+// A watch looks at its entries after every piece of evidence: a reading, or nothing for a line
+// or a room left. Each watch is known by its owner.
+using Watcher = std::function<void(const std::optional<Reading>&)>;
+void watch(const void* owner, Watcher watcher);
+void stopWatching(const void* owner);
+
+void line(const void* room, const std::string& echo);
+void roomLeft(const void* room);
+
+// At launch: the entries kept from the last run; once a login fills in the record of an
+// account with entries whose outcome is untold, the balance is read (a read of `readOwner`).
+void settleKept(const void* readOwner);
+// Forgets every entry and watch (between tests).
+void reset();
+
+} // namespace paid_send_evidence

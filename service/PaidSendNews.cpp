@@ -1,0 +1,79 @@
+#include "service/PaidSendNews.h"
+
+#include "platform/foundation/TextFormat.h"
+#include "service/PaidSendName.h"
+#include "service/PhoneCardCreditWatch.h"
+
+#include <set>
+
+using namespace lumora;
+
+namespace paid_send_news {
+namespace {
+
+using News = PaidSendLedger::News;
+using Entry = PaidSendLedger::Entry;
+
+std::string nameOf(const Entry& entry)
+{
+    if (entry.card)
+        return cardName(entry.what) + "（" + stringWithFormat("%.0f", entry.amount) + "星币）";
+    return paidSendName(entry.what, -entry.amount);
+}
+
+} // namespace
+
+std::string cardName(const std::string& cardNo)
+{
+    return "尾号" + cardNo.substr(cardNo.size() > 4 ? cardNo.size() - 4 : 0) + "的充值卡";
+}
+
+std::string cardCredited(const std::string& cardNo, double coins, double balance)
+{
+    return stringWithFormat("%s的%.0f星币已到账，当前星币余额：%.2f", cardName(cardNo).c_str(), coins, balance);
+}
+
+std::string cardNotSeen(const std::string& cardNo, double balance)
+{
+    return stringWithFormat("暂未查到%s的星币到账，当前星币余额：%.2f。如有问题请联系客服QQ：%s", cardName(cardNo).c_str(),
+                            balance, PhoneCardCreditWatch::kServiceQQ);
+}
+
+Told told(const std::vector<News>& news)
+{
+    std::vector<std::string> lines;
+    std::set<std::string> titles;
+    for (const News& n : news) {
+        if (n.kind == News::MayBe) {
+            std::string names;
+            for (const Entry& e : n.entries)
+                names += (names.empty() ? "" : "、") + nameOf(e);
+            lines.push_back(stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins) + names +
+                            "。无法确定是哪一项，再次发送前会先提醒您");
+            titles.insert("之前的发送可能已扣费");
+            continue;
+        }
+        const Entry& e = n.entries.front();
+        if (e.out)
+            continue;
+        if (e.card) {
+            lines.push_back(n.kind == News::Taken ? cardCredited(e.what, e.amount, n.coins) : cardNotSeen(e.what, n.coins));
+            titles.insert(PhoneCardCreditWatch::kTitle);
+        } else if (n.kind == News::Taken) {
+            lines.push_back(nameOf(e) + "：此前未能确认的这次发送已成功，星币已扣除");
+            titles.insert("之前的发送已成功");
+        } else {
+            lines.push_back(nameOf(e) + "：此前未能确认，目前未扣费");
+            titles.insert("上次发送的结果");
+        }
+    }
+    Told result;
+    if (lines.empty())
+        return result;
+    result.title = titles.size() == 1 ? *titles.begin() : "之前发送的结果";
+    for (const auto& line : lines)
+        result.message += (result.message.empty() ? "" : "\n") + line;
+    return result;
+}
+
+} // namespace paid_send_news

@@ -1,0 +1,24 @@
+#pragma once
+#include "service/PaidSendLedger.h"
+
+#include <string>
+#include <vector>
+
+// The words in which the user is told what later evidence found of his sends and cards: one
+// title and one message for everything one piece of evidence told, a line for each.
+namespace paid_send_news {
+
+struct Told {
+    std::string title;
+    std::string message;
+};
+// Nothing to tell gives an empty message. News of entries still out is their watch's to tell,
+// except where the news names several that one movement may be.
+Told told(const std::vector<PaidSendLedger::News>& news);
+
+// A card as the user may recognise it among others: the end of its serial number.
+std::string cardName(const std::string& cardNo);
+std::string cardCredited(const std::string& cardNo, double coins, double balance);
+std::string cardNotSeen(const std::string& cardNo, double balance);
+
+} // namespace paid_send_news

@@ -1,0 +1,114 @@
+// What comes after a paid send's watch, on the real screens against the stand-in: a line goes to
+// the send that waits for it, a logout leaves the send with its account, and a send whose record
+// can't be kept asks first.
+#include "tests/room/PaidScreensFixture.h"
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/testing/Typing.h"
+#include "service/UserInfoRefresh.h"
+
+namespace {
+
+using namespace lumora;
+using namespace paid_screens;
+
+class PaidSendEvidenceTest : public PaidScreensFixture {
+protected:
+    void TearDown() override
+    {
+        simulateFullDiskUnder({});
+        PaidScreensFixture::TearDown();
+    }
+    static constexpr const Screen& kBroadcast = kScreens[4];
+};
+
+// A send told "not charged so far" is sent again and the service takes the resend, whose line
+// comes before its answer: that line is the resend's, and the first is not told taken.
+TEST_F(PaidSendEvidenceTest, AResendsLineBeforeItsAnswerTellsNothingOfTheFirst)
+{
+    const PaidSendFault unsent = lostAnswers()[1];
+    for (const Screen& screen : kScreens) {
+        if (!screen.echoed())
+            continue;
+        SCOPED_TRACE(screen.name);
+        arrange();
+        PaidSend::roomListens(room.get());
+        OpenScreen opened = open(screen);
+        {
+            FaultyNetwork network(service, screen.method, unsent);
+            network.send(opened.send);
+            ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+            watchToTheEnd(Clock::now());
+            ASSERT_TRUE(waitFor([&] { return told("目前未扣费"); })) << messages();
+        }
+        RunLoop::main().advance(seconds(2.5)); // the message has gone
+        {
+            HeldReplies answer(service, HeldReplies::first([method = std::string(screen.method)](const ReceivedRequest& r) {
+                return fieldValue(r.fields, "mtd").find(method) != std::string::npos;
+            }));
+            sendAgain(screen, opened);
+            ASSERT_TRUE(answer.waitUntilHeld());
+            PaidSend::heardInRoom(screen.echo); // the resend's line, ahead of its answer
+            settle();
+            ASSERT_TRUE(answer.releaseAndWaitUntilHandled());
+        }
+        ASSERT_TRUE(waitFor([] { return !PaidSend::busy(); }));
+        settle();
+        EXPECT_FALSE(alert()) << alert()->message();
+        EXPECT_EQ(service.wallets().balance(kViewer), kCoins - screen.price) << "paid once";
+        closeEverything();
+    }
+}
+
+// The account logs out while its send is watched, and another logs in: the screen ends without a
+// word, the other account hears nothing of it, and the first is told once he is back.
+TEST_F(PaidSendEvidenceTest, ALogoutDuringTheWatchLeavesTheSendWithItsAccount)
+{
+    arrange();
+    FaultyNetwork network(service, kBroadcast.method, lostAnswers()[0]); // taken, the answer lost
+    OpenScreen opened = open(kBroadcast);
+    network.send(opened.send);
+    ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+    logIn("10002");
+    service.wallets().set("10002", 0);
+    EXPECT_FALSE(PaidSend::busy()) << "the watch ended with its account";
+    RunLoop::main().advance(std::end(PaidSend::kReadTimes)[-1] + PaidSend::kReadLimit);
+    refreshUserInfo(&UserInfo::sharedInstance(), {});
+    settle();
+    EXPECT_FALSE(told("广播（500星币）")) << messages();
+    EXPECT_FALSE(alert());
+    keepPicture(kBroadcast, "logout-during-watch");
+
+    logIn(kViewer);
+    refreshUserInfo(&UserInfo::sharedInstance(), {});
+    ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
+    EXPECT_EQ(alert()->title(), "之前的发送已成功");
+    EXPECT_NE(alert()->message().find("广播（500星币）"), std::string::npos) << alert()->message();
+}
+
+// The home can't be written, so a send out when the program ends would be forgotten: the user is
+// asked before it leaves; 取消 sends nothing, 仍然发送 sends once.
+TEST_F(PaidSendEvidenceTest, ASendWhoseRecordCantBeKeptAsksFirst)
+{
+    arrange();
+    simulateFullDiskUnder(UserDefaults::standardUserDefaults().path().parent_path());
+    for (const bool anyway : {false, true}) {
+        SCOPED_TRACE(anyway ? "仍然发送" : "取消");
+        OpenScreen opened = open(kBroadcast);
+        opened.send();
+        ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
+        RunLoop::main().advance(seconds(0.5)); // it has shown
+        EXPECT_EQ(alert()->title(), "无法保存发送记录");
+        EXPECT_EQ(sends(kBroadcast), 0u) << "nothing left before the answer";
+        if (anyway)
+            keepPicture(kBroadcast, "unkept-asks");
+        uitest::tap(*uitest::findByText(*alert(), anyway ? "仍然发送" : "取消"));
+        settle();
+        EXPECT_EQ(paid(anyway ? 500 : 0), true);
+        closeEverything();
+    }
+}
+
+} // namespace

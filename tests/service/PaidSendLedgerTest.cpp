@@ -1,0 +1,277 @@
+// What each piece of evidence (a balance reading, a room line, a room left, a relaunch) tells of
+// the sends and cards whose outcome the client has not seen, and of none other.
+#include "service/PaidSendLedger.h"
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "service/PaidSendNews.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using lumora::Clock;
+using lumora::seconds;
+using Evidence = PaidSendLedger::Evidence;
+using News = PaidSendLedger::News;
+
+const char kRose[] = "gift\n101\n1";
+const char kBroadcast[] = "broadcast\nhi";
+const char kRoom = 0, kOtherRoom = 0;
+const char kViewer[] = "10001";
+
+class PaidSendLedgerTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        lumora::simulateFullDiskUnder({});
+        ledger.clear();
+    }
+
+    // A send of the viewer's that leaves now, on a balance of 1000 when nothing else is unsettled.
+    uint64_t leaves(double price, const std::string& what = "玫瑰×1", const char* echo = kRose,
+                    const void* room = nullptr, const std::string& account = kViewer)
+    {
+        later();
+        PaidSendLedger::Entry entry;
+        entry.account = account;
+        entry.what = what;
+        entry.amount = -price;
+        entry.echo = echo;
+        entry.room = room;
+        entry.since = Clock::now();
+        return ledger.add(entry, 1000, Clock::now()).id;
+    }
+    // Its answer was lost and its watch ended with nothing seen: told "not charged so far".
+    uint64_t unsettled(double price, const std::string& what = "玫瑰×1", const char* echo = kRose,
+                       const void* room = nullptr)
+    {
+        const uint64_t id = leaves(price, what, echo, room);
+        ledger.watched(id, false);
+        return id;
+    }
+    std::vector<News> reading(double coins, const std::string& account = kViewer)
+    {
+        later();
+        return ledger.reading(account, coins, Clock::now());
+    }
+    static void later() { lumora::RunLoop::main().advance(seconds(1)); }
+    Evidence evidenceOf(uint64_t id) const { return ledger.find(id)->evidence; }
+    static std::string words(const std::vector<News>& news) { return paid_send_news::told(news).message; }
+
+    PaidSendLedger ledger;
+};
+
+// Every send owes its line from the moment it leaves, paid or free: a line goes to the oldest send
+// still waiting for one, and only a line nothing owes tells of a send whose watch ended unsettled.
+TEST_F(PaidSendLedgerTest, ALineGoesToTheSendWaitingForIt)
+{
+    struct Case {
+        const char* what;
+        bool freeResend; // from 仓库
+        bool answeredFirst; // the resend's answer before its line
+    };
+    const Case cases[] = {
+        {"a resend whose line comes before its answer", false, false},
+        {"a resend answered before its line", false, true},
+        {"a rose from 仓库", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t first = unsettled(1, "玫瑰×1", kRose, &kRoom);
+        const uint64_t resend = c.freeResend ? ledger.addFree(kViewer, kRose, &kRoom) : leaves(1, "玫瑰×1", kRose, &kRoom);
+        if (c.answeredFirst)
+            ledger.answered(resend, true);
+        EXPECT_TRUE(ledger.line(&kOtherRoom, kRose).empty()) << "another room's line";
+        EXPECT_TRUE(ledger.line(&kRoom, kRose).empty()) << "the resend's own line tells nothing of the first";
+        if (!c.freeResend && !c.answeredFirst) {
+            ASSERT_TRUE(ledger.find(resend));
+            EXPECT_EQ(evidenceOf(resend), Evidence::Taken) << "its watch hears it went";
+            ledger.answered(resend, true);
+        }
+        ASSERT_TRUE(ledger.find(first));
+        EXPECT_EQ(evidenceOf(first), Evidence::Pending);
+        const auto news = ledger.line(&kRoom, kRose);
+        ASSERT_EQ(news.size(), 1u) << "a line nothing owes: the first went through late";
+        EXPECT_EQ(news[0].entries[0].id, first);
+        EXPECT_EQ(words(news), "玫瑰×1（1星币）：此前未能确认的这次发送已成功，星币已扣除");
+        EXPECT_FALSE(ledger.has(kViewer));
+        ledger.clear();
+    }
+}
+
+// One take is told once: a take told by a line is a known change, so the fall it makes tells
+// nothing of a second send of the same price; a refused send owes no line.
+TEST_F(PaidSendLedgerTest, ATakeToldByALineIsCountedOnce)
+{
+    const uint64_t first = unsettled(500, "广播", kBroadcast, &kRoom);
+    const uint64_t second = unsettled(500, "广播", kBroadcast, &kRoom);
+    ASSERT_EQ(ledger.line(&kRoom, kBroadcast).size(), 1u);
+    EXPECT_FALSE(ledger.find(first));
+    EXPECT_TRUE(reading(500).empty()) << "the fall is the first's, told already";
+    EXPECT_EQ(evidenceOf(second), Evidence::Pending);
+
+    const uint64_t refused = leaves(1, "玫瑰×1", kRose, &kRoom);
+    ledger.answered(refused, false);
+    EXPECT_FALSE(ledger.find(refused));
+    EXPECT_EQ(ledger.line(&kRoom, kBroadcast).size(), 1u) << "the second's line, owed by nothing else";
+}
+
+// A reading's movement goes to the one set of sends and cards whose amounts make it; when none or
+// several do, each may have been taken and becomes unknown, and a movement that several sets
+// make is told naming them.
+TEST_F(PaidSendLedgerTest, AMovementSettlesOnlyTheOneSetThatMakesIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> prices; // unsettled, in this order
+        double coins;
+        std::vector<Evidence> after;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a fall by one price", {500, 300}, 700, {Evidence::Pending, Evidence::Taken}, "之前的发送已成功"},
+        {"a fall by both", {500, 300}, 200, {Evidence::Taken, Evidence::Taken}, "之前的发送已成功"},
+        {"no movement", {500, 300}, 1000, {Evidence::Pending, Evidence::Pending}, ""},
+        {"a fall that two sends of one price could be", {500, 500}, 500, {Evidence::Unknown, Evidence::Unknown},
+         "之前的发送可能已扣费"},
+        {"a movement nothing makes", {500}, 493, {Evidence::Unknown}, ""},
+        {"a rise", {500}, 1010, {Evidence::Unknown}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint64_t> ids;
+        for (double price : c.prices)
+            ids.push_back(unsettled(price, "广播", ""));
+        const auto news = reading(c.coins);
+        EXPECT_EQ(news.empty() ? "" : paid_send_news::told(news).title, c.told);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const auto* entry = ledger.find(ids[i]);
+            EXPECT_EQ(entry ? entry->evidence : Evidence::Taken, c.after[i]) << i;
+        }
+        const bool unknown = std::count(c.after.begin(), c.after.end(), Evidence::Unknown) > 0;
+        EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, unknown) << "the next send warns of an unknown";
+        ledger.clear();
+    }
+}
+
+// The song out while a broadcast told "not charged" is taken late: the fall could be either, so
+// the song is not told sent, the broadcast's charge is not lost, and both are named.
+TEST_F(PaidSendLedgerTest, ALateTakeDuringTheWatchOfAnotherOfTheSamePriceNamesBoth)
+{
+    unsettled(500, "广播", "");
+    const uint64_t song = leaves(500, "点歌《晚风》", "");
+    const auto news = reading(500);
+    EXPECT_EQ(evidenceOf(song), Evidence::Unknown);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(words(news), "星币余额变为500.00，可能是以下其中一项所致：广播（500星币）、点歌《晚风》（500星币）。"
+                           "无法确定是哪一项，再次发送前会先提醒您");
+    ledger.watched(song, false);
+    ASSERT_TRUE(ledger.warningOf(kViewer));
+}
+
+// Two cards of one value out at once: a rise by one card's coins settles neither alone.
+TEST_F(PaidSendLedgerTest, TwoCardsOfOneValueShareNoCredit)
+{
+    for (const char* card : {"111122223333", "444455556666"}) {
+        PaidSendLedger::Entry entry;
+        entry.account = kViewer;
+        entry.what = card;
+        entry.amount = 2400;
+        entry.card = true;
+        entry.since = Clock::now();
+        ledger.add(entry, 1000, Clock::now());
+    }
+    const auto news = reading(3400);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].kind, News::MayBe);
+    EXPECT_NE(words(news).find("尾号3333的充值卡（2400星币）、尾号6666的充值卡（2400星币）"), std::string::npos)
+        << words(news);
+    EXPECT_TRUE(ledger.cardOut("111122223333"));
+}
+
+// A reading counts for its account alone: another account's balance says nothing of the send.
+TEST_F(PaidSendLedgerTest, AReadingOfAnotherAccountSaysNothing)
+{
+    const uint64_t id = unsettled(500, "广播", "");
+    for (double coins : {0.0, 1000.0, 500.0})
+        EXPECT_TRUE(reading(coins, "10002").empty());
+    EXPECT_EQ(evidenceOf(id), Evidence::Pending);
+    EXPECT_EQ(reading(500).size(), 1u);
+}
+
+// Across launches: a send out when the run ended is told at the first reading of the next, taken
+// or not charged; one a movement may hold stays unknown however often the program looks.
+TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> launches; // the first reading of each launch
+        const char* told;             // at the first launch
+        bool warnsAtTheEnd;
+    };
+    const Case cases[] = {
+        {"taken while killed", {500}, "之前的发送已成功", false},
+        {"never taken", {1000}, "上次发送的结果", false},
+        {"taken, and 7 coins spent elsewhere", {493, 493, 493}, "", true},
+        {"never taken, then looked at again", {1000, 1000}, "上次发送的结果", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        leaves(500, "广播", ""); // the run ends while it is out
+        std::string told;
+        for (size_t i = 0; i < c.launches.size(); ++i) {
+            PaidSendLedger next;
+            next.load();
+            if (i == 0)
+                EXPECT_TRUE(next.warningOf(kViewer)) << "out when the run ended: its outcome is unknown";
+            later();
+            const auto news = next.reading(kViewer, c.launches[i], Clock::now());
+            if (i == 0)
+                told = paid_send_news::told(news).title;
+            else
+                EXPECT_TRUE(news.empty()) << words(news);
+        }
+        EXPECT_EQ(told, c.told);
+        PaidSendLedger last;
+        last.load();
+        EXPECT_EQ(last.warningOf(kViewer) != nullptr, c.warnsAtTheEnd);
+        ledger.clear();
+    }
+}
+
+// The record is bounded per account and passes over what can't be a send; everything told at one
+// launch is told in one message.
+TEST_F(PaidSendLedgerTest, TheKeptRecordIsBoundedAndToldInOneMessage)
+{
+    nlohmann::json kept = nlohmann::json::array({"junk", {{"price", 5}}});
+    for (int i = 0; i < 20000; ++i)
+        kept.push_back({{"account", kViewer}, {"what", "广播"}, {"price", 500}, {"baseline", 1000}});
+    kept.push_back({{"account", kViewer}, {"what", "坏"}, {"price", -3}, {"baseline", 1000}});
+    kept.push_back({{"account", kViewer}, {"what", "坏"}, {"price", 1e300}, {"baseline", 1000}});
+    lumora::UserDefaults::standardUserDefaults().setObject(kept, "paidSendsUnsettled");
+    ledger.load();
+    later();
+    const auto news = ledger.reading(kViewer, 1000, Clock::now());
+    EXPECT_EQ(news.size(), PaidSendLedger::kMostPerAccount);
+    const auto told = paid_send_news::told(news);
+    EXPECT_EQ(std::count(told.message.begin(), told.message.end(), '\n') + 1, long(PaidSendLedger::kMostPerAccount));
+    EXPECT_EQ(told.message.find("坏"), std::string::npos);
+}
+
+// An entry whose record can't be written is held all the same, and the caller hears so.
+TEST_F(PaidSendLedgerTest, AnUnwritableRecordIsSaid)
+{
+    lumora::simulateFullDiskUnder(lumora::UserDefaults::standardUserDefaults().path().parent_path());
+    PaidSendLedger::Entry entry;
+    entry.account = kViewer;
+    entry.amount = -500;
+    entry.since = Clock::now();
+    const auto added = ledger.add(entry, 1000, Clock::now());
+    EXPECT_FALSE(added.kept);
+    EXPECT_TRUE(ledger.find(added.id));
+}
+
+} // namespace
