@@ -32,8 +32,9 @@ constexpr std::pair<int, int> kPhotoSizes[] = {{99, 99}, {100, 150}, {150, 100},
 
 const char* const kStarNames[] = {"小鹿", "晚风", "糖果", "星河", "阿紫", "木子", "夏天", "小满", "暖暖", "七月"};
 
-// The stars whose rooms the room-information fixture describes go by the names and photos their
-// rooms show. The show room's star is the interviewed guest, whom its gift panel names so.
+// The stars whose rooms the room-information fixture describes go by the names their rooms show
+// (the fixture and the accounts give them their photos from here). The show room's star is the
+// interviewed guest, whom its gift panel names so.
 constexpr std::pair<int, const char*> kRoomFixtureStars[] = {
     {20001, "小鹿唱歌"}, {20002, "阿朵"}, {20003, "北岛吉他"}, {20004, "采访嘉宾"}};
 
@@ -76,20 +77,10 @@ int numberOf(int userId)
     return (userId - 1) % 1000;
 }
 
-const char* roomFixtureName(int userId)
-{
-    for (const auto& [id, name] : kRoomFixtureStars)
-        if (id == userId)
-            return name;
-    return nullptr;
-}
-
 // The star's photo below the image host.
 std::string photoPath(int userId)
 {
     const std::string id = std::to_string(userId);
-    if (roomFixtureName(userId))
-        return "avatar/" + id + ".png";
     if (numberOf(userId) % 7 == 6)
         return "star/broken/" + id + ".png";
     auto [w, h] = kPhotoSizes[numberOf(userId) % std::size(kPhotoSizes)];
@@ -108,8 +99,9 @@ int levelOf(int userId)
 
 std::string nameOf(int userId)
 {
-    if (const char* name = roomFixtureName(userId))
-        return name;
+    for (const auto& [id, name] : kRoomFixtureStars)
+        if (id == userId)
+            return name;
     return std::string(kStarNames[numberOf(userId) % std::size(kStarNames)]) + std::to_string(userId - kNameNumberOffset);
 }
 

@@ -131,7 +131,7 @@ TEST_F(StandinStarsTest, AStarHasOnePhotoAndHisFansWhereverHeIsShown)
         take(data("MobileService.StarService.getSomeStar", {{"str", name}}), "userLogo", service.imageHost());
     for (const char* period : {"getDay", "getWeek", "getMonth", "getSuper"})
         take(data(std::string("MobileService.StarService.") + period), "userLogo");
-    for (const char* room : {"60001", "60003", "70001", "60150", "62001"})
+    for (const char* room : {"60001", "60002", "60003", "70001", "60150", "62001"})
         take(json::array({data("MobileService.RoomService.Live", {{"roomId", room}})["starData"]}), "userLogo");
     ASSERT_TRUE(photosOf.count("20021")) << "小鹿21, whose photo is no picture, is searched for";
 
