@@ -67,7 +67,7 @@ TEST_F(LumoraSearchViewTest, ATrimmedTextIsSearchedAndBlanksAreNot)
     EXPECT_TRUE(view->m_recommendTextView->isHidden());
     ASSERT_TRUE(advanceUntil(LumoraSearchView::kRequestDelay, [&] { return view->searchCount() == 17; }));
     EXPECT_EQ(searchedTexts(), std::vector<std::string>{"小鹿"});
-    EXPECT_EQ(view->arrSearch[0]->imgPath, service.imageHost() + "star/64x64/20001.png");
+    EXPECT_EQ(view->arrSearch[0]->imgPath, service.imageHost() + "star/99x99/20001.png");
 }
 
 TEST_F(LumoraSearchViewTest, FiveStarsFillThreeRowsAndTheSixthCardIsHidden)

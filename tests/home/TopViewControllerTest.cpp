@@ -280,6 +280,21 @@ TEST_F(TopViewControllerTest, AStarRowsUserPageShowsTheAvatarAndTheLevelBadges)
     keepRender(*userPage->view(), "rankings-user-page.png");
 }
 
+// The day's first star's page counts his fans, also once the demo's follows are made (he follows
+// the demo user; nobody the demo names follows him).
+TEST_F(TopViewControllerTest, TheDaysFirstStarsPageCountsHisFansAfterTheDemosFollows)
+{
+    service.seedDemoData();
+    openInDrawer(std::make_shared<UIViewController>());
+    ASSERT_TRUE(rowsShown(12));
+    ASSERT_EQ(screen->arrTopStar[0]->nickName, "小鹿唱歌");
+    auto userPage = openUserPage(0);
+    ASSERT_TRUE(userPage);
+    EXPECT_TRUE(waitFor([&] { return userPage->myfansnum->text() == "2380"; })) << userPage->myfansnum->text();
+    EXPECT_TRUE(waitFor([&] { return userPage->headimage->image() != BundleImage::named(ProfilePage::kNoPhotoImage); }));
+    keepRender(*userPage->view(), "rankings-first-star-fans.png");
+}
+
 // Where in a photo's box the default silhouette has its light ground, its dark head, the ground
 // beside the head and its dark shoulders.
 std::vector<uint32_t> silhouetteSamples(const UIImage& picture, const CGRect& box, double scale)

@@ -39,15 +39,8 @@ std::pair<std::string, bool> roomOf(const std::string& userId)
 // A star the home lists name, or a patron, as a user record.
 std::optional<json> starRecord(const std::string& userId)
 {
-    if (auto star = StarPages::starOfUser(userId))
-        return json{{"userId", userId},
-                    {"nickName", (*star)["nickName"]},
-                    {"userLogo", (*star)["imgPath"]},
-                    {"starLevel", intField(*star, "starLevel")},
-                    {"richLevel", 0},
-                    {"fansCount", (*star)["viewerNum"]},
-                    {"followCount", 0},
-                    {"messageCount", 0}};
+    if (auto star = StarPages::userRecord(userId))
+        return star;
     return patrons::userRecord(userId);
 }
 
@@ -231,20 +224,26 @@ bool ProfileDesk::addFollow(const std::string& follower, const std::string& foll
 void ProfileDesk::seedFollows(const json& links)
 {
     std::lock_guard lock(m_mutex);
-    std::vector<std::string> named;
+    // The counts of the users named, as they were before these links.
+    std::map<std::string, std::pair<int, int>> before;
     for (const json& link : links.is_array() ? links : json::array()) {
         const std::string follower = textArg(link, "follower"), followed = textArg(link, "followed");
         if (!profile(follower) || !profile(followed) || follower == followed)
             continue;
+        for (const std::string& user : {follower, followed}) {
+            const json& counts = *profile(user);
+            before.try_emplace(user, intField(counts, "fansCount"), intField(counts, "followCount"));
+        }
         changeFollow(follower, followed, true);
-        named.insert(named.end(), {follower, followed});
     }
-    for (const std::string& user : named) {
-        auto counted = [&](bool fans) {
-            return std::count_if(m_follows.begin(), m_follows.end(),
-                                 [&](const auto& link) { return (fans ? link.second : link.first) == user; });
+    // A count stands for people these lists do not name (a star's fans), unless they name more.
+    for (const auto& [user, counts] : before) {
+        auto counted = [&, &named = user](bool fans) {
+            return static_cast<int>(std::count_if(m_follows.begin(), m_follows.end(),
+                                                  [&](const auto& link) { return (fans ? link.second : link.first) == named; }));
         };
-        change(user, {{"fansCount", counted(true)}, {"followCount", counted(false)}});
+        change(user, {{"fansCount", std::max(counts.first, counted(true))},
+                      {"followCount", std::max(counts.second, counted(false))}});
     }
 }
 

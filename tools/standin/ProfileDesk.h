@@ -45,7 +45,8 @@ public:
     // Makes `follower` follow `followed`, as the follow call does; false when either is unknown.
     bool addFollow(const std::string& follower, const std::string& followed);
     // Adds the follows (each {"follower", "followed"}) between known users; then every user
-    // they name counts exactly the fans and follows it has. A link naming an unknown user is skipped.
+    // they name counts at least the fans and follows they give him, and no fewer than he counted
+    // before (a star's fans are more than the lists name). A link naming an unknown user is skipped.
     void seedFollows(const nlohmann::json& links);
     // Puts a photo record first in a known user's album; false for an unknown user.
     bool addPhoto(const std::string& userId, const nlohmann::json& record);

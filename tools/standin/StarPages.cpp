@@ -32,14 +32,18 @@ constexpr std::pair<int, int> kPhotoSizes[] = {{99, 99}, {100, 150}, {150, 100},
 
 const char* const kStarNames[] = {"小鹿", "晚风", "糖果", "星河", "阿紫", "木子", "夏天", "小满", "暖暖", "七月"};
 
-// The stars whose rooms the room-information fixture describes go by the names their rooms show.
+// The stars whose rooms the room-information fixture describes go by the names their rooms show
+// (the fixture and the accounts give them their photos from here). The show room's star is the
+// interviewed guest, whom its gift panel names so.
 constexpr std::pair<int, const char*> kRoomFixtureStars[] = {
-    {20001, "小鹿唱歌"}, {20002, "阿朵"}, {20003, "北岛吉他"}, {20004, "午夜电台"}};
+    {20001, "小鹿唱歌"}, {20002, "阿朵"}, {20003, "北岛吉他"}, {20004, "采访嘉宾"}};
 
 // A star's room id is this more than its user id.
 constexpr int kRoomOffset = 40000;
 // A star's name is a base name and its user id less this, so that no two stars share one.
 constexpr int kNameNumberOffset = 20000;
+// Every star has this many fans or more before anyone follows him here.
+constexpr int kFewestFans = 100;
 
 // A user or room id as a number; nothing for a text that is no id.
 std::optional<int> idNumber(const std::string& text)
@@ -66,39 +70,60 @@ const ListShape* shapeOf(const std::string& list)
     return nullptr;
 }
 
-std::string photoAddress(int userId, int index)
+// Each list's stars have a thousand ids of their own from x001 on: a star's figures follow from
+// his number among them, so that he is the same in every list, ranking and search.
+int numberOf(int userId)
 {
-    if (index % 7 == 6)
-        return "${WEB_ROOT}img/star/broken/" + std::to_string(userId) + ".png";
-    auto [w, h] = kPhotoSizes[index % std::size(kPhotoSizes)];
-    return "${WEB_ROOT}img/star/" + std::to_string(w) + "x" + std::to_string(h) + "/" + std::to_string(userId) + ".png";
+    return (userId - 1) % 1000;
 }
 
-std::string nameOf(int userId, int index)
+// The star's photo below the image host.
+std::string photoPath(int userId)
+{
+    const std::string id = std::to_string(userId);
+    if (numberOf(userId) % 7 == 6)
+        return "star/broken/" + id + ".png";
+    auto [w, h] = kPhotoSizes[numberOf(userId) % std::size(kPhotoSizes)];
+    return "star/" + std::to_string(w) + "x" + std::to_string(h) + "/" + id + ".png";
+}
+
+std::string photoAddress(int userId)
+{
+    return "${WEB_ROOT}img/" + photoPath(userId);
+}
+
+int levelOf(int userId)
+{
+    return 1 + numberOf(userId) % 40;
+}
+
+std::string nameOf(int userId)
 {
     for (const auto& [id, name] : kRoomFixtureStars)
         if (id == userId)
             return name;
-    return std::string(kStarNames[index % std::size(kStarNames)]) + std::to_string(userId - kNameNumberOffset);
+    return std::string(kStarNames[numberOf(userId) % std::size(kStarNames)]) + std::to_string(userId - kNameNumberOffset);
 }
 
 // The first stars of the popular list are the rooms the stand-in knows (60001 to 60003); the
 // fourth and fifth are show-room programmes (on air, and over), which open through the
 // play-status query. Every fourth of the other stars is not live.
-json star(int userId, int index)
+json star(int userId)
 {
+    const int number = numberOf(userId);
     std::string roomId = std::to_string(kRoomOffset + userId);
     const bool interview = userId == 20004 || userId == 20005;
     if (userId >= 20001 && userId <= 20003)
         roomId = std::to_string(60001 + (userId - 20001));
     else if (interview)
         roomId = std::to_string(70001 + (userId - 20004));
-    const bool live = interview ? userId == 20004 : index % 4 != 3;
+    const bool live = interview ? userId == 20004 : number % 4 != 3;
+    const std::string photo = photoAddress(userId);
     return {{"userId", std::to_string(userId)},
             {"roomId", roomId},
-            {"nickName", nameOf(userId, index)},
-            {"viewerNum", (index * 37) % 2000},
-            {"starLevel", std::to_string(1 + index % 40)},
+            {"nickName", nameOf(userId)},
+            {"viewerNum", (number * 37) % 2000},
+            {"starLevel", std::to_string(levelOf(userId))},
             {"starName", "主播"},
             {"starIcon", ""},
             {"status", live ? 1 : 0},
@@ -107,8 +132,18 @@ json star(int userId, int index)
             {"isTalentPlayer", false},
             {"isFollow", false},
             {"isInterviewRoom", interview},
-            {"imgPath", photoAddress(userId, index)},
-            {"photoPath", index % 5 == 4 ? "" : photoAddress(userId, index)}};
+            {"imgPath", photo},
+            {"photoPath", number % 5 == 4 ? "" : photo}};
+}
+
+// The id of a star some list holds, or nothing.
+std::optional<int> listedStar(const std::string& userId)
+{
+    auto id = idNumber(userId);
+    for (const auto& shape : kLists)
+        if (id && *id >= shape.firstUserId && *id < shape.firstUserId + shape.size)
+            return id;
+    return std::nullopt;
 }
 
 // A photo of w x h pixels: a warm field in the star's own shade with a lighter disc.
@@ -177,11 +212,23 @@ int StarPages::listSize(const std::string& list)
 
 std::optional<json> StarPages::starOfUser(const std::string& userId)
 {
-    auto id = idNumber(userId);
-    for (const auto& shape : kLists)
-        if (id && *id >= shape.firstUserId && *id < shape.firstUserId + shape.size)
-            return star(*id, *id - shape.firstUserId);
-    return std::nullopt;
+    auto id = listedStar(userId);
+    return id ? std::optional<json>(star(*id)) : std::nullopt;
+}
+
+std::optional<json> StarPages::userRecord(const std::string& userId)
+{
+    auto id = listedStar(userId);
+    if (!id)
+        return std::nullopt;
+    return json{{"userId", userId},
+                {"nickName", nameOf(*id)},
+                {"userLogo", photoAddress(*id)},
+                {"starLevel", levelOf(*id)},
+                {"richLevel", 0},
+                {"fansCount", kFewestFans + (*id * 53) % 5000},
+                {"followCount", 0},
+                {"messageCount", 0}};
 }
 
 std::optional<json> StarPages::starOfRoom(const std::string& roomId)
@@ -202,7 +249,7 @@ json StarPages::page(const std::string& list, int page, int pageSize)
         return stars;
     const auto [first, end] = pageRange(shape->size, page, pageSize);
     for (int index = first; index < end; ++index)
-        stars.push_back(star(shape->firstUserId + index, index));
+        stars.push_back(star(shape->firstUserId + index));
     return stars;
 }
 
@@ -211,11 +258,12 @@ json StarPages::search(const std::string& text)
     json found = json::array();
     const ListShape& popular = kLists[0];
     for (int index = 0; index < popular.size && !text.empty(); ++index) {
-        json one = star(popular.firstUserId + index, index);
+        const int userId = popular.firstUserId + index;
+        json one = star(userId);
         if (one["roomId"] == text || one["nickName"].get<std::string>().find(text) != std::string::npos)
             found.push_back({{"userId", one["userId"]},
                              {"roomId", one["roomId"]},
-                             {"userLogo", "star/64x64/" + one["userId"].get<std::string>() + ".png"},
+                             {"userLogo", photoPath(userId)},
                              {"nickName", one["nickName"]},
                              {"starLevel", one["starLevel"]}});
     }

@@ -11,9 +11,11 @@ namespace lumora {
 // The stars of the home lists, made up per list type: pages of the size asked (81 by the
 // client), where each page after the first begins with the last stars of the page before (as
 // if they had moved down while the user scrolled) and the last page is short. Also the week's
-// recommended stars and the search by name or room id. Photos are addresses below the image
-// host that StarPhotos answers, in several sizes, one of them broken. A star's `viewerNum` in
-// the lists is its room's audience now; the follow list holds the stars the caller follows.
+// recommended stars and the search by name or room id. A star's name, photo, level, room and
+// fans follow from his id alone, so that every list, ranking and search shows him alike. Photos
+// are addresses below the image host that StarPhotos answers, in several sizes, one of them
+// broken. A star's `viewerNum` in the lists is its room's audience now; the follow list holds
+// the stars the caller follows.
 class StarPages {
 public:
     // How many ids each page after the first repeats from the page before.
@@ -38,6 +40,8 @@ public:
     // list holds. A star is the same in every list and on every page.
     static std::optional<nlohmann::json> starOfRoom(const std::string& roomId);
     static std::optional<nlohmann::json> starOfUser(const std::string& userId);
+    // A listed star as a user record (name, photo, level, fans; no follows), or nothing.
+    static std::optional<nlohmann::json> userRecord(const std::string& userId);
 
 private:
     // The success reply of a list of stars, each with its room's audience.

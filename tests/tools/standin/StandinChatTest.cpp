@@ -7,6 +7,7 @@
 #include "tools/standin/GiftDesk.h"
 #include "tools/standin/MethodArgs.h"
 #include "tools/standin/PaidMessageDesk.h"
+#include "tools/standin/StarPages.h"
 
 #include <set>
 
@@ -372,6 +373,25 @@ TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
     }
     EXPECT_EQ(handlers, (std::set<std::string>{"chat", "gift", "star", "flyScreen", "broadcast"}));
     EXPECT_EQ(client->delegate.received[0].message["content"]["sendername"], "青柠");
+}
+
+// The show room's star is its interviewed guest: the lively room's gifts and stars go to him by
+// the name its gift panel gives the receiver, which the home lists him by.
+TEST_F(StandinChatTest, TheShowRoomsGiftsGoToTheGuestUnderTheNameItsPanelGives)
+{
+    auto client = connect();
+    ASSERT_NE(enter(*client, "70001", "visitor-enter-900001", "900001"), 0);
+    service.setLively(20ms);
+    ASSERT_TRUE(client->receive(8));
+    service.setLively(0ms);
+    int given = 0;
+    for (const auto& got : client->delegate.received)
+        if (got.handler == "gift" || got.handler == "star") {
+            ++given;
+            EXPECT_EQ(got.message["content"]["receivername"], "采访嘉宾") << got.message;
+        }
+    EXPECT_GT(given, 0);
+    EXPECT_EQ(StarPages::starOfUser("20004").value()["nickName"], "采访嘉宾");
 }
 
 // A viewer kicked out leaves that room's list and count, and says and sends nothing there any

@@ -114,6 +114,42 @@ TEST_F(StandinStarsTest, ARankedStarIsTheHomesStarWithHisRoom)
     }
 }
 
+// A star shows one photo wherever he is shown: the home, the rankings, the search, his room and
+// his page (the search's photos are below the image host). His page counts his fans, a star
+// with an account his account's, also after the demo's follows are made.
+TEST_F(StandinStarsTest, AStarHasOnePhotoAndHisFansWhereverHeIsShown)
+{
+    service.seedDemoData();
+    std::map<std::string, std::set<std::string>> photosOf;
+    auto take = [&](const json& rows, const char* photoField, const std::string& below = "") {
+        for (const json& row : rows)
+            photosOf[textArg(row, "userId")].insert(below + textArg(row, photoField));
+    };
+    take(data("MobileService.IndexService.getPopularLiveRoomList", {{"page", "1"}, {"pageSize", "81"}}), "imgPath");
+    take(data("MobileService.IndexService.getLiveList", {{"type", "2"}, {"page", "1"}, {"pageSize", "81"}}), "imgPath");
+    for (const char* name : {"小鹿", "北岛", "采访"})
+        take(data("MobileService.StarService.getSomeStar", {{"str", name}}), "userLogo", service.imageHost());
+    for (const char* period : {"getDay", "getWeek", "getMonth", "getSuper"})
+        take(data(std::string("MobileService.StarService.") + period), "userLogo");
+    for (const char* room : {"60001", "60002", "60003", "70001", "60150", "62001"})
+        take(json::array({data("MobileService.RoomService.Live", {{"roomId", room}})["starData"]}), "userLogo");
+    ASSERT_TRUE(photosOf.count("20021")) << "小鹿21, whose photo is no picture, is searched for";
+
+    std::map<std::string, std::string> fans;
+    for (auto& [id, photos] : photosOf) {
+        const json page = data("MobileService.UserService.getUserTotalInfo", {{"userId", id}});
+        photos.insert(textArg(page, "userLogo"));
+        fans[id] = textArg(page, "fansCount");
+        EXPECT_GE(std::stoi(fans[id]), 100) << id << " has too few fans";
+    }
+    for (const auto& [id, photos] : photosOf)
+        EXPECT_EQ(photos.size(), 1u) << id << " shows " << json(photos).dump();
+    const json day = data("MobileService.StarService.getDay");
+    EXPECT_EQ(day[0]["nickName"], "小鹿唱歌");
+    EXPECT_EQ(fans[textArg(day[0], "userId")], "2380") << "his account's count, not the follows the demo made";
+    EXPECT_NE(fans["22001"], fans["20021"]) << "stars differ in their fans";
+}
+
 // A room lists its own audience: its star (in his room only), the people whose chat is in the
 // room, the demo account only while he is, the viewer who has just entered, each once.
 TEST_F(StandinStarsTest, EachRoomListsItsOwnAudience)
