@@ -6,6 +6,7 @@
 #include "room/CustomAudienceCell.h"
 #include "tests/room/ServeUntil.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/testkit/PhotoDisc.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -289,9 +290,8 @@ TEST_F(AudienceViewTest, APhotoNotSquareIsCutToItsFrameNotSqueezed)
     ASSERT_TRUE(serveUntil([&] {
         return page->arrAudience()[0]->starPhoto != nullptr && page->arrAudience()[1]->starPhoto != nullptr;
     }));
-    const auto path = AppFolders::home() / "audience-photos.png";
-    ASSERT_TRUE(ViewRenderer::renderToPNG(*page, path.string()));
-    const auto drawn = UIImage::imageWithContentsOfFile(path.string());
+    keepRender(*page, "audience-photos.png");
+    const auto drawn = UIImage::imageWithContentsOfFile((AppFolders::home() / "audience-photos.png").string());
     ASSERT_TRUE(drawn);
     auto& table = *page->m_tableView();
     for (int row : {0, 1}) {
