@@ -3,6 +3,7 @@
 
 #include "home/HomePanels.h"
 #include "home/PushPayload.h"
+#include "home/SidewaysPager.h"
 #include "home/StarOpening.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -47,7 +48,8 @@ void LumoraListView::buildBannerHeader()
     const CGFloat width = m_quiltView->frame().size.width;
     m_containerView = std::make_shared<UIView>(CGRectMake(0, 0, width, kHeaderHeight));
     m_containerView->setBackgroundColor(UIColor::clearColor());
-    m_scrollView = std::make_shared<UIScrollView>(CGRectMake(0, 6, width, kBannerHeight));
+    // Pages sideways; a pull that starts on it pulls the list.
+    m_scrollView = std::make_shared<SidewaysPager>(CGRectMake(0, 6, width, kBannerHeight));
     m_scrollView->setBackgroundColor(UIColor::clearColor());
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setScrollEnabled(true);

@@ -21,7 +21,7 @@ std::shared_ptr<UIImage> squarePhoto(const std::shared_ptr<UIImage>& image)
         return nullptr;
     std::shared_ptr<UIImage> cut = image;
     if (size.height / size.width > kMostStretch || size.width / size.height > kMostStretch)
-        cut = CroppedPhoto::centredSquare(image);
+        cut = CroppedPhoto::centredCut(image, CGSizeMake(kSide, kSide));
     if (!cut)
         return nullptr;
     if (cut->size().width == kSide && cut->size().height == kSide)

@@ -1,7 +1,7 @@
 #include "home/TopInfoBaseCell.h"
 
+#include "shell/ui/CroppedPhoto.h"
 #include "shell/ui/ImageContext.h"
-#include "shell/ui/RoundRectImage.h"
 #include "platform/ui/UIScreen.h"
 
 using namespace lumora;
@@ -20,7 +20,7 @@ std::shared_ptr<UIImage> TopInfoBaseCell::generateRoundRectImageWithSource(const
 {
     if (!source)
         return nullptr;
-    auto rounded = RoundRectImage::createRoundedRectImage(source, size, radius);
+    auto rounded = CroppedPhoto::roundedThumbnail(source, size, radius);
     const double scale = UIScreen::mainScreen().scale();
     return drawImageInContext(size, scale, scale, [&](cairo_t* cr) {
         if (rounded)

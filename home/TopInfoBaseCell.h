@@ -18,7 +18,8 @@ public:
     std::shared_ptr<lumora::UIImage> defaultImage;     // a photo not there yet
     std::shared_ptr<lumora::UIImage> defaultGiftImage; // a gift picture not there yet
 
-    // The source cut to a rounded rectangle of that size; nothing for no source.
+    // The source cut to the proportions of that size and to a rounded rectangle of it; nothing for
+    // no source.
     static std::shared_ptr<lumora::UIImage> generateRoundRectImageWithSource(
         const std::shared_ptr<lumora::UIImage>& source, lumora::CGSize size, int radius);
 };

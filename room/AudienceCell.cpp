@@ -4,7 +4,7 @@
 #include "service/LiveInfo.h"
 #include "service/UserInfo.h"
 #include "shell/ui/BundleImage.h"
-#include "shell/ui/RoundRectImage.h"
+#include "shell/ui/CroppedPhoto.h"
 
 #include <algorithm>
 
@@ -50,5 +50,5 @@ bool AudienceCell::isOwnRow(const std::string& userId)
 std::shared_ptr<UIImage> AudienceCell::generateRoundRectImageWithSource(const std::shared_ptr<UIImage>& source,
                                                                         CGSize size, int radius)
 {
-    return source ? RoundRectImage::createRoundedRectImage(source, size, radius) : nullptr;
+    return CroppedPhoto::roundedThumbnail(source, size, radius);
 }

@@ -38,6 +38,8 @@ public:
     // nothing and shows no arrow.
     static bool isOwnRow(const std::string& userId);
 
+    // The photo cut to the proportions of that size and to a rounded rectangle of it; nothing for
+    // no photo.
     static std::shared_ptr<lumora::UIImage> generateRoundRectImageWithSource(const std::shared_ptr<lumora::UIImage>& source,
                                                                              lumora::CGSize size, int radius);
 };

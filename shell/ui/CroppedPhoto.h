@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/Geometry.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 
@@ -11,7 +12,13 @@ namespace CroppedPhoto {
 // The image view shows every picture it is given that way.
 void fillAndCrop(lumora::UIImageView& view);
 
-// The centred square of a picture, at the picture's scale (the picture itself when it is square).
-std::shared_ptr<lumora::UIImage> centredSquare(const std::shared_ptr<lumora::UIImage>& image);
+// The largest centred part of a picture that has the proportions of `shape`, at the picture's
+// scale (the picture itself when it has them already).
+std::shared_ptr<lumora::UIImage> centredCut(const std::shared_ptr<lumora::UIImage>& image, lumora::CGSize shape);
+
+// A photo made ready for a thumbnail of `size` with rounded corners of `radius`: cut to the
+// thumbnail's proportions, then drawn into it. Nothing for nothing.
+std::shared_ptr<lumora::UIImage> roundedThumbnail(const std::shared_ptr<lumora::UIImage>& image, lumora::CGSize size,
+                                                  int radius);
 
 } // namespace CroppedPhoto

@@ -1,12 +1,16 @@
 #include "shell/ui/EmptyListNote.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/QuiltView.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/ui/LMProgressHUD.h"
+
+#include <algorithm>
 
 using namespace lumora;
 
@@ -74,8 +78,31 @@ UIScrollView* scrollerOf(UIView& list)
     return nullptr;
 }
 
-// Puts `note` in `host` over the upper middle of `area` in place of the note shown over `list`,
-// hidden while the message telling the same passes: one of the two shows at a time.
+// The header shown above the rows of the list's scroll view, or null.
+UIView* headerOf(UIView& list)
+{
+    UIScrollView* scroller = scrollerOf(list);
+    UIView* header = nullptr;
+    if (auto* table = dynamic_cast<UITableView*>(scroller))
+        header = table->tableHeaderView().get();
+    else if (auto* quilt = dynamic_cast<QuiltView*>(scroller))
+        header = quilt->headerView().get();
+    return header && !header->isHidden() && header->superview() ? header : nullptr;
+}
+
+// The part of `area` (in `host`) below the list's header.
+CGRect belowHeader(UIView& list, UIView& host, CGRect area)
+{
+    UIView* header = headerOf(list);
+    if (!header)
+        return area;
+    const CGFloat top = std::max(area.origin.y, header->convertRectToView(header->bounds(), &host).maxY());
+    return CGRectMake(area.origin.x, top, area.size.width, std::max<CGFloat>(0, area.maxY() - top));
+}
+
+// Puts `note` in `host` over the upper middle of `area`, below the list's header, in place of
+// the note shown over `list`, hidden while the message telling the same passes: one of the two
+// shows at a time.
 void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView>& note, CGFloat height)
 {
     if (!list.superview())
@@ -87,7 +114,9 @@ void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView
     if (!note)
         return;
     note->setTag(kNoteTag);
-    note->setFrame(CGRectMake(area.origin.x + 20, area.origin.y + area.size.height / 3 - 30, area.size.width - 40, height));
+    area = belowHeader(list, host, area);
+    const CGFloat top = std::max(area.origin.y, area.origin.y + area.size.height / 3 - 30);
+    note->setFrame(CGRectMake(area.origin.x + 20, top, area.size.width - 40, height));
     host.addSubview(note);
     note->setHidden(true);
     RunLoop::main().performAfter<UIView>(seconds(LMProgressHUD::kMessageSeconds), note, kRevealSelector,

@@ -5,14 +5,15 @@
 #include <string>
 
 // The text an empty list keeps on screen once the passing message about it has gone: grey,
-// centred over the list, and gone again as soon as the list has entries.
+// centred over the list below its header, and gone again as soon as the list has entries.
 namespace EmptyListNote {
 
 // How a list whose service could not be reached says that it can be tried again.
 inline constexpr const char* kTryAgainText = "下拉或轻点这里重试";
 
-// Shows `text` over the middle of `list` (a subview of its superview) once the passing message
-// that tells it has gone; an empty text hides it at once.
+// Shows `text` over the middle of `list` (a subview of its superview), below the header of the
+// list's scroll view if it has one, once the passing message that tells it has gone; an empty
+// text hides it at once.
 void show(lumora::UIView& list, const std::string& text);
 // The same for a list whose page could not be had: `failure`, then how to try again, inside the
 // list's scroll view (the list, or the first in it), so that a finger moving from the note pulls

@@ -4,6 +4,7 @@
 #include "tests/home/HomeLoopback.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "room/LiveViewController.h"
 #include "shell/ui/InAppBrowser.h"
@@ -83,6 +84,30 @@ TEST_F(LumoraListBannerTest, FourItemsRunBackAndForthWithDotsEndingAt300)
 
     list->removeFromSuperview();
     EXPECT_FALSE(list->timer) << "a list that left its tab stops its banner";
+}
+
+// A sideways drag turns the banner's page without sliding it up or down, and leaves the list
+// where it is; a tap on a picture still opens what it shows.
+TEST_F(LumoraListBannerTest, ASidewaysDragTurnsThePageAndATapStillOpensIt)
+{
+    json reply = focuses(4);
+    reply["data"]["focuses"][1]["userId"] = "20001";
+    service.setReply("MobileService.IndexService.getIndexInfo", reply);
+    auto list = makeHomeList();
+    ASSERT_TRUE(advanceUntil(LumoraListView::kRequestDelay, [&] { return list->anchorCount() == 81; }));
+    auto& banner = *list->m_scrollView;
+    uitest::Finger finger(banner, {250, 60});
+    finger.move({150, 80});
+    EXPECT_EQ(banner.contentOffset(), CGPointMake(100, 0));
+    finger.move({40, 90});
+    finger.lift();
+    EXPECT_EQ(banner.contentOffset(), CGPointMake(320, 0));
+    EXPECT_EQ(list->curSelMarqueeIndex, 1);
+    EXPECT_EQ(list->m_quiltView->contentOffset(), CGPointMake(0, 0));
+    EXPECT_FALSE(list->reloading);
+
+    uitest::tap(*list->arrMarqueeImgView[1]);
+    EXPECT_TRUE(presented()) << "the user page of the star it shows";
 }
 
 TEST_F(LumoraListBannerTest, OneItemHasNoDotsAndDoesNotMove)

@@ -6,6 +6,7 @@
 #include "home/StarSearchCell.h"
 #include "tests/service/ServiceLoopback.h"
 #include "tests/testkit/KeepRender.h"
+#include "tests/testkit/PhotoDisc.h"
 
 #include "platform/ui/testing/ViewQuery.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
@@ -18,32 +19,9 @@ namespace {
 
 using namespace lumora;
 
-// The stand-in's photo of this size is a darker field with a light disc in its centre, whose
-// diameter is two thirds of the photo's height.
+// A wide photo of the stand-in's, with its disc.
 constexpr CGSize kPhotoSize{200, 100};
 constexpr double kScale = 2;
-
-bool isDisc(uint32_t argb)
-{
-    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    return r > 225 && g > 200 && b > 170;
-}
-
-// How far the disc reaches from the centre of `box` (points of the picture), left, right and up
-// (a name label may lie over a thumbnail's lower edge).
-std::vector<double> discReach(const UIImage& picture, const CGRect& box)
-{
-    const int cx = int(box.midX() * kScale), cy = int(box.midY() * kScale);
-    std::vector<double> reach;
-    for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}}) {
-        int n = 0;
-        for (int x = cx + dx, y = cy + dy; x >= 0 && y >= 0 && x < picture.pixelWidth() && isDisc(picture.pixelAt(x, y));
-             x += dx, y += dy)
-            ++n;
-        reach.push_back(n / kScale);
-    }
-    return reach;
-}
 
 // The image view of `holder` that shows the photo.
 std::shared_ptr<UIImageView> showingPhoto(UIView& holder)
@@ -114,7 +92,7 @@ TEST_F(StarThumbnailsTest, AWidePhotoIsCroppedToTheThumbnailNotSqueezed)
         ASSERT_TRUE(drawn);
         // Cropped, the disc is as high as it is wide and spans two thirds of the box; squeezed it
         // would be half as wide, and fitted whole a third of the box.
-        for (double reach : discReach(*drawn, box))
+        for (double reach : testkit::discReach(*drawn, box, kScale))
             EXPECT_NEAR(reach, box.height() / 3, 1.5);
     }
 }

@@ -16,6 +16,7 @@
 #include "shell/ui/BundleImage.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/ListSigns.h"
+#include "tests/testkit/PhotoDisc.h"
 #include "tools/standin/StarPages.h"
 
 #include "platform/ui/testing/Touches.h"
@@ -23,6 +24,7 @@
 #include "shell/ui/LMProgressHUD.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -388,6 +390,43 @@ TEST_F(TopViewControllerTest, TheDaysFirstStarIsTheHomesFirstUnderHisNameAndRoom
     EXPECT_EQ(first.roomId, home["roomId"].get<std::string>());
     ASSERT_TRUE(photosUntil([&] { return first.starPhoto != nullptr; }));
     keepRender(*screen->view(), "rankings-home-star.png");
+}
+
+// A photo wider or taller than its round frame is cut to it, not squeezed: the disc in the middle
+// of the stand-in's photos stays round, a third of the frame from its centre each way.
+TEST_F(TopViewControllerTest, APhotoNotSquareIsCutToItsFrameNotSqueezed)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    table().layoutIfNeeded();
+    // The rows wholly on screen whose photos ("star/<w>x<h>/...") are not square.
+    auto placeOf = [&](int row) {
+        return table().convertRectToView(table().rectForRowAtIndexPath({0, row}), screen->view().get());
+    };
+    std::vector<int> rows;
+    for (const NSIndexPath& path : table().indexPathsForVisibleRows()) {
+        if (placeOf(path.row).maxY() > screen->view()->bounds().maxY())
+            continue;
+        const std::string logo = screen->arrTopStar[path.row]->userLogo.value_or("");
+        int w = 0, h = 0;
+        const size_t at = logo.find("/star/");
+        if (at != std::string::npos && std::sscanf(logo.c_str() + at, "/star/%dx%d/", &w, &h) == 2 && w != h)
+            rows.push_back(path.row);
+    }
+    ASSERT_GE(rows.size(), 2u) << "photos of other shapes on screen";
+    ASSERT_TRUE(photosUntil([&] {
+        return std::all_of(rows.begin(), rows.end(), [&](int row) { return screen->arrTopStar[row]->starPhoto != nullptr; });
+    }));
+    keepRender(*screen->view(), "rankings-photos.png");
+    const auto drawn = UIImage::imageWithContentsOfFile((AppFolders::home() / "rankings-photos.png").string());
+    ASSERT_TRUE(drawn);
+    for (int row : rows) {
+        SCOPED_TRACE(*screen->arrTopStar[row]->userLogo);
+        const CGRect place = placeOf(row);
+        const CGRect frame = CGRectMake(place.origin.x + 41, place.origin.y + 14, 38, 38);
+        for (double reach : testkit::discReach(*drawn, frame, UIScreen::mainScreen().scale()))
+            EXPECT_NEAR(reach, frame.size.height / 3, 1.5);
+    }
 }
 
 TEST_F(TopViewControllerTest, EachKindRendersToPNG)

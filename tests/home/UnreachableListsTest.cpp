@@ -1,9 +1,11 @@
 // The home's lists with the service out of reach (its port closed): one message, then a note on
 // the page that says so and how to try again, no loading sign left behind, and a tap or a pull
-// that loads the list once the service is back. The home is written to HomeUnreachable.png.
+// that loads the list once the service is back. The home is written to HomeUnreachable.png, and
+// with its banner over a failed list to HomeListLost.png.
 #include "home/LumoraViewController.h"
 
 #include "tests/home/HomeLoopback.h"
+#include "tests/testkit/DroppingProxy.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/ListSigns.h"
 
@@ -17,6 +19,24 @@ namespace {
 using namespace lumora;
 
 constexpr const char* kCannotConnect = "无法连接服务器，请稍后重试！";
+constexpr const char* kConnectionLost = "网络连接中断，请稍后重试！";
+
+// The note's text colour.
+bool isNoteGrey(uint32_t argb)
+{
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return r == g && g == b && r > 120 && r < 190;
+}
+
+// How many pixels of `rect` (window points) of the screen drawn at `scale` are the note's grey.
+int notePixels(const UIImage& screen, const CGRect& rect, double scale)
+{
+    int n = 0;
+    for (int y = int(rect.minY() * scale); y < int(rect.maxY() * scale); ++y)
+        for (int x = int(rect.minX() * scale); x < int(rect.maxX() * scale); ++x)
+            n += isNoteGrey(screen.pixelAt(x, y));
+    return n;
+}
 
 class UnreachableListsTest : public HomeLoopbackTest {
 protected:
@@ -80,6 +100,48 @@ TEST_F(UnreachableListsTest, TheHomeSaysItCannotReachTheServiceAndATapLoadsItOnc
     ASSERT_TRUE(waitFor([&] { return list->anchorCount() == 81; }));
     EXPECT_EQ(list->arrBanner.size(), 2u);
     EXPECT_TRUE(messagesShown(*list).empty());
+}
+
+// The banner comes and the stars' page is lost on the way: the note sits below the banner, not
+// under its edge, and a pull that starts on the banner tries again, the banner kept in its frame.
+TEST_F(UnreachableListsTest, WithTheBannerShownTheNoteSitsBelowItAndAPullOnItTriesAgain)
+{
+    bringServiceBack();
+    testkit::DroppingProxy network(service.port(), [](const std::string&, const std::string& body) {
+        return body.find("getPopularLiveRoomList") != std::string::npos;
+    });
+    ASSERT_FALSE(ClientConfig::apply("webRoot = " + network.root()));
+    auto home = showHome();
+    auto list = home->mainPageView.lock();
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_TRUE(waitFor([&] { return !messagesShown(*list).empty(); }));
+    EXPECT_EQ(list->arrBanner.size(), 2u);
+    EXPECT_EQ(messagesShown(*list), std::vector<std::string>{kConnectionLost});
+    RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+    auto note = failureNote(*list);
+    ASSERT_TRUE(note && uitest::isVisible(*note));
+    EXPECT_TRUE(uitest::findByText(*note, kConnectionLost));
+    auto& banner = *list->arrMarqueeImgView[0];
+    ASSERT_TRUE(waitFor([&] { return banner.image() != nullptr; }));
+
+    window->layoutIfNeeded();
+    keepScreenRender("HomeListLost.png");
+    const auto screen = UIImage::imageWithContentsOfFile((AppFolders::home() / "HomeListLost.png").string());
+    ASSERT_TRUE(screen);
+    const double scale = screen->pixelWidth() / window->bounds().size.width;
+    const CGRect bannerOnScreen = banner.convertRectToView(banner.bounds(), nullptr);
+    const CGRect noteOnScreen = note->convertRectToView(note->bounds(), nullptr);
+    EXPECT_GE(noteOnScreen.minY(), list->m_containerView->convertRectToView(list->m_containerView->bounds(), nullptr).maxY());
+    EXPECT_EQ(notePixels(*screen, bannerOnScreen, scale), 0) << "no word of the note on the banner";
+    EXPECT_GT(notePixels(*screen, noteOnScreen, scale), 100) << "the note drawn in full";
+
+    // A pull from the banner asks again; the banner's picture stays in its frame.
+    pullDown(*list, banner.convertRectToView(banner.bounds(), list->m_quiltView.get()).midY());
+    EXPECT_TRUE(list->reloading);
+    EXPECT_EQ(list->m_scrollView->contentOffset(), CGPointMake(0, 0));
+    RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
+    ASSERT_TRUE(waitFor([&] { return list->anchorCount() == 81; }));
+    EXPECT_FALSE(failureNote(*list));
 }
 
 // A category of the more tab fails, is pulled in vain, and then the visitor picks 我看过的: its

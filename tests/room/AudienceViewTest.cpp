@@ -6,9 +6,12 @@
 #include "room/CustomAudienceCell.h"
 #include "tests/room/ServeUntil.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/KeepRender.h"
+#include "tests/testkit/PhotoDisc.h"
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
@@ -271,6 +274,33 @@ TEST_F(AudienceViewTest, APhotoIsFetchedForTheViewerCapturedAndOnlyWhileHeIsList
     auto cell = std::dynamic_pointer_cast<CustomAudienceCell>(page->m_tableView()->cellForRowAtIndexPath({0, 0}));
     EXPECT_EQ(cell->photoImg, page->arrAudience()[0]->starPhoto);
     ViewRenderer::renderToPNG(*page, (AppFolders::home() / "audience-page.png").string());
+}
+
+// A viewer's photo wider or taller than its round frame is cut to it, not squeezed: the disc in
+// the middle of the stand-in's photos stays round, a third of the frame from its centre each way.
+TEST_F(AudienceViewTest, APhotoNotSquareIsCutToItsFrameNotSqueezed)
+{
+    json tall = viewer("20003", "北岛吉他"), wide = viewer("10001", "晚风听歌");
+    tall["userlogo"] = "${WEB_ROOT}img/star/100x150/20003.png";
+    wide["userlogo"] = "${WEB_ROOT}img/star/150x100/10001.png";
+    service.setReply(AudienceDesk::kViewerList,
+                     {{"status", 1}, {"data", {{"count", 2}, {"list", json::array({tall, wide})}}}});
+    load();
+    RunLoop::main().advance(seconds(AudienceView::kPhotoDelaySeconds));
+    ASSERT_TRUE(serveUntil([&] {
+        return page->arrAudience()[0]->starPhoto != nullptr && page->arrAudience()[1]->starPhoto != nullptr;
+    }));
+    keepRender(*page, "audience-photos.png");
+    const auto drawn = UIImage::imageWithContentsOfFile((AppFolders::home() / "audience-photos.png").string());
+    ASSERT_TRUE(drawn);
+    auto& table = *page->m_tableView();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(page->arrAudience()[row]->nickname);
+        const CGRect place = table.convertRectToView(table.rectForRowAtIndexPath({0, row}), page.get());
+        const CGRect frame = CGRectMake(place.origin.x + 11, place.origin.y + 8, 38, 38);
+        for (double reach : testkit::discReach(*drawn, frame, UIScreen::mainScreen().scale()))
+            EXPECT_NEAR(reach, frame.size.height / 3, 1.5);
+    }
 }
 
 } // namespace
