@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextTrim.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/RefreshTableView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
 #include "service/AppHttpRequest.h"
@@ -14,8 +15,10 @@
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/ExtendView.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,11 +121,31 @@ void LumoraSearchView::updateSearchBar()
 void LumoraSearchView::showMessage(const std::string& text)
 {
     m_aivLoadingView->setHidden(true);
-    LMProgressHUD::showMessage(text, *this, 40, {});
+    LMProgressHUD::replaceMessage(text, *this, 40, {});
+}
+
+void LumoraSearchView::listFailed(const std::string& text, std::function<void(LumoraSearchView&)> ask)
+{
+    showMessage(text);
+    if (searchCount() > 0)
+        return;
+    m_askAgain = std::move(ask);
+    std::weak_ptr<LumoraSearchView> weakView = self();
+    EmptyListNote::showFailure(*m_tableView, text, [weakView] {
+        if (auto view = weakView.lock())
+            view->askAgain();
+    });
+}
+
+void LumoraSearchView::askAgain()
+{
+    if (auto ask = std::exchange(m_askAgain, nullptr))
+        ask(*this);
 }
 
 void LumoraSearchView::startAsynRequestRecommand()
 {
+    EmptyListNote::show(*m_tableView, "");
     if (!Reachability::isReachable()) {
         if (m_noNetView->isHidden() && searchCount() <= 0) {
             m_noNetView->setHidden(false);
@@ -145,7 +168,8 @@ void LumoraSearchView::startAsynRequestRecommand()
                 return; // the field has moved on to a search
             view->m_aivLoadingView->setHidden(true);
             if (error) {
-                view->showMessage(kTimeoutText);
+                view->listFailed(serviceFailureText(error, kTimeoutText),
+                                 [](LumoraSearchView& shown) { shown.startAsynRequestRecommand(); });
                 return;
             }
             json reply = json::parse(text.value_or(""), nullptr, false);
@@ -159,22 +183,24 @@ void LumoraSearchView::startAsynRequestRecommand()
 
 void LumoraSearchView::startAsynRequestSearch(const std::string& text)
 {
+    auto again = [text](LumoraSearchView& view) { view.startAsynRequestSearch(text); };
     if (!Reachability::isReachable()) {
-        showMessage(kNoNetworkText);
+        listFailed(kNoNetworkText, again);
         return;
     }
+    EmptyListNote::show(*m_tableView, "");
     m_notFindView->setHidden(true);
     m_aivLoadingView->setHidden(false);
     auto view = self();
     const int generation = m_generation;
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageGetStarByKeyword(text),
-        [view, generation](const std::optional<std::string>& reply, const std::optional<Error>& error) {
+        [view, generation, again](const std::optional<std::string>& reply, const std::optional<Error>& error) {
             if (view->m_generation != generation)
                 return; // another search, or the recommendations, are shown now
             view->m_aivLoadingView->setHidden(true);
             if (error) {
-                view->showMessage(kTimeoutText);
+                view->listFailed(serviceFailureText(error, kTimeoutText), again);
                 return;
             }
             json answer = json::parse(reply.value_or(""), nullptr, false);
@@ -206,6 +232,7 @@ void LumoraSearchView::showList(bool recommendations)
 {
     ++m_generation;
     arrSearch.clear();
+    EmptyListNote::show(*m_tableView, "");
     const CGFloat width = m_tableView->frame().size.width;
     m_searchView->setFrame(CGRectMake(0, 0, width, recommendations ? kHeaderHeight : kSearchHeaderHeight));
     m_recommendTextView->setHidden(!recommendations);
@@ -299,8 +326,14 @@ void LumoraSearchView::loadImagesForVisibleRows()
     }
 }
 
-void LumoraSearchView::scrollViewDidEndDragging(UIScrollView*, bool willDecelerate)
+void LumoraSearchView::scrollViewDidEndDragging(UIScrollView* scrollView, bool willDecelerate)
 {
+    // The cards have no pull-to-refresh of their own: a pull as far as a list's asks again only
+    // where a failure note offers it.
+    if (EmptyListNote::shownOver(*m_tableView) && scrollView->contentOffset().y < -RefreshTableView::kThreshold) {
+        askAgain();
+        return;
+    }
     if (!willDecelerate)
         loadImagesForVisibleRows();
 }

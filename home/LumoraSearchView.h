@@ -9,6 +9,7 @@
 #include "platform/ui/UITableViewDelegate.h"
 #include "service/HttpResponseParseResultDelegate.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,8 +82,14 @@ private:
     // Empties the cards and shows the recommendations' header (90, titled) or the search's (50).
     void showList(bool recommendations);
     void appendStars(const nlohmann::json& stars, bool fromSearch);
+    // A list that could not be had: the message, and while no card shows, a note saying `text`
+    // whose tap, or a pull of the cards, runs `ask` once.
+    void listFailed(const std::string& text, std::function<void(LumoraSearchView&)> ask);
+    void askAgain();
     void after(double seconds, std::function<void(LumoraSearchView&)> step);
 
     // Bumped whenever the cards are emptied for another list: older answers are dropped.
     int m_generation = 0;
+    // What the failure note offers to ask again.
+    std::function<void(LumoraSearchView&)> m_askAgain;
 };

@@ -1,18 +1,38 @@
 #include "showroom/ProgrammeList.h"
 
+#include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/LMRefreshListLoadingView.h"
+#include "shell/ui/ServiceMessage.h"
 #include "showroom/LivingStarCell.h"
 
 using namespace lumora;
 
+namespace {
+
+std::shared_ptr<LMRefreshListLoadingView> loadingFooter(const HVTableView& table)
+{
+    return std::dynamic_pointer_cast<LMRefreshListLoadingView>(table.footerView());
+}
+
+} // namespace
+
 void ProgrammeList::request(bool fresh)
 {
+    if (!Reachability::isReachable())
+        return failed("网络不可用，请检查！");
     if (fresh) {
-        m_pages.restart();
         ++m_generation;
+    } else if (auto table = m_table.lock()) {
+        // A footer rested by a failure shows again while the page is asked.
+        if (auto footer = loadingFooter(*table)) {
+            footer->setHidden(false);
+            footer->showLoadingView();
+        }
     }
     const auto para = fresh ? HttpRequestMethod::packageGetStarIndexInfo()
                             : HttpRequestMethod::packageGetStarList(m_pages.page());
@@ -24,18 +44,17 @@ void ProgrammeList::request(bool fresh)
         });
 }
 
-// A failed request leaves the list's request unended, so the footer asks for nothing more
-// until a later first page succeeds.
 void ProgrammeList::arrived(unsigned generation, bool fresh, const std::optional<std::string>& text,
                             const std::optional<Error>& error)
 {
     auto table = m_table.lock();
     if (generation != m_generation || !table)
         return;
+    if (error)
+        return failed(serviceFailureText(error, "网络连接超时！"));
     table->finishReloadingData();
     table->hideAivLoadingView();
-    if (error)
-        return;
+    EmptyListNote::show(*table, "");
     const auto reply = jsonParse(text.value_or(""));
     const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
     if (data && fresh && m_firstPage)
@@ -53,14 +72,35 @@ void ProgrammeList::arrived(unsigned generation, bool fresh, const std::optional
     table->setRequestDataFinished();
 }
 
+// Nothing is being asked any more: the next time the end comes into view asks again.
+void ProgrammeList::failed(const std::string& text)
+{
+    auto table = m_table.lock();
+    if (!table)
+        return;
+    if (auto screen = m_screen.lock())
+        LMProgressHUD::replaceMessage(text, *screen, 0.0, {});
+    table->finishReloadingData();
+    table->hideAivLoadingView();
+    table->setRequestDataFinished();
+    if (m_pages.rows().empty()) {
+        table->setFooterView(nullptr);
+        table->showFailureNote(text);
+    } else if (auto footer = loadingFooter(*table)) {
+        footer->hideLoadingView();
+        footer->setHidden(true);
+    }
+}
+
 const nlohmann::json* ProgrammeList::rowAt(int row) const
 {
     return row >= 0 && size_t(row) < m_pages.rows().size() ? &m_pages.rows()[row] : nullptr;
 }
 
-void ProgrammeList::setTableView(const std::shared_ptr<HVTableView>& table)
+void ProgrammeList::setTableView(const std::shared_ptr<HVTableView>& table, const std::shared_ptr<UIView>& screen)
 {
     m_table = table;
+    m_screen = screen;
     table->setDataSource(shared_from_this());
 }
 

@@ -8,19 +8,23 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // The paged programme list of the centre and the detail screen: asks the service for pages,
 // shows them in the table with the loading footer while more may come, and drops a reply that
-// a newer first page has overtaken; it is the table's data source. Completions run on the main
-// loop.
+// a newer first page has overtaken; it is the table's data source. A page that cannot be had
+// (no network, or no answer from the service) is told over the screen and ends the loading
+// signs: an empty list keeps a note whose tap asks again, a list with rows rests its footer
+// until the end comes into view again. Completions run on the main loop.
 class ProgrammeList : public HVTableViewDataSource, public std::enable_shared_from_this<ProgrammeList> {
 public:
     // Told of a first page's whole reply and its `data`, before the rows change.
     using FirstPage = std::function<void(const nlohmann::json& reply, const nlohmann::json& data)>;
 
     explicit ProgrammeList(FirstPage firstPage = {}) : m_firstPage(std::move(firstPage)) {}
-    // The list shows its rows in the table and asks it nothing else.
-    void setTableView(const std::shared_ptr<HVTableView>& table);
+    // The list shows its rows in the table and its failures over `screen`, and asks the table
+    // nothing else.
+    void setTableView(const std::shared_ptr<HVTableView>& table, const std::shared_ptr<lumora::UIView>& screen);
 
     // The first page (getIndexInfo) or the next one (getList).
     void request(bool fresh);
@@ -35,9 +39,11 @@ public:
 private:
     void arrived(unsigned generation, bool fresh, const std::optional<std::string>& text,
                  const std::optional<lumora::Error>& error);
+    void failed(const std::string& text);
 
     FirstPage m_firstPage;
     std::weak_ptr<HVTableView> m_table;
+    std::weak_ptr<lumora::UIView> m_screen;
     ProgrammePages m_pages;
     unsigned m_generation = 0;
 };

@@ -17,6 +17,7 @@ ProgrammePages::Outcome ProgrammePages::apply(const nlohmann::json* data, bool f
     const nlohmann::json* list = nullptr;
     if (fresh) {
         m_rows.clear();
+        m_page = 1;
         if (const auto* lists = jsonObject(*data, "interviewList"))
             list = jsonArray(*lists, "list");
     } else {

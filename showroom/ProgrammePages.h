@@ -14,10 +14,9 @@ public:
     };
 
     const std::vector<nlohmann::json>& rows() const { return m_rows; }
-    // The number of the next page to ask for (2 after the first page).
+    // The number of the next page to ask for (2 after the first page). It moves only with a page
+    // taken, so a failed first page leaves it following the rows still shown.
     int page() const { return m_page; }
-    // A first page is asked for: the next page after it is 2.
-    void restart() { m_page = 1; }
     // Applies the reply's `data` (null when it is not an object): a first page (`fresh`)
     // replaces the rows with `interviewList.list`, a later one appends `list`. Six rows or more
     // install the footer that asks for the next page.

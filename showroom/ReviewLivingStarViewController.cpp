@@ -136,7 +136,7 @@ void ReviewLivingStarViewController::viewDidLoad()
     m_tableView->setDelegate(self());
     m_tableView->setTableBackgroundColor(UIColor::colorWithWhite(0.949, 1));
     m_scrollView->addSubview(m_tableView);
-    m_list->setTableView(m_tableView);
+    m_list->setTableView(m_tableView, view());
 
     m_videoView->setAvPlayerViewControllerDelegate(std::static_pointer_cast<AVVideoViewDelegate>(self()));
     view()->addSubview(m_videoView);
@@ -395,11 +395,6 @@ void ReviewLivingStarViewController::changeSelectedBtnImg(int index)
 // The programme centre's list, without its header: a first page updates nothing else.
 void ReviewLivingStarViewController::startAsyncRequestData(bool fresh)
 {
-    if (!Reachability::isReachable()) {
-        m_tableView->finishReloadingData();
-        showMessage("网络不可用，请检查！");
-        return;
-    }
     m_list->request(fresh);
 }
 

@@ -3,7 +3,6 @@
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
@@ -86,7 +85,7 @@ void StarCenterViewController::viewDidLoad()
     m_tableView->setDelegate(self());
     m_tableView->setTableBackgroundColor(UIColor::colorWithWhite(0.949, 1));
     m_tableView->setHeaderView(buildHeader());
-    m_list->setTableView(m_tableView);
+    m_list->setTableView(m_tableView, view());
     view()->addSubview(m_tableView);
 
     NotificationCenter::defaultCenter().addObserver(
@@ -162,12 +161,6 @@ void StarCenterViewController::viewDidDisappear(bool animated)
 
 void StarCenterViewController::startAsyncRequestData(bool fresh)
 {
-    if (!Reachability::isReachable()) {
-        m_tableView->finishReloadingData();
-        m_tableView->setFooterView(nullptr);
-        showMessage("网络不可用，请检查！");
-        return;
-    }
     m_list->request(fresh);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/HVTableView.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "shell/ui/EmptyListNote.h"
 
 using namespace lumora;
 
@@ -93,6 +94,19 @@ void HVTableView::finishReloadingData()
     reloading = false;
     if (refreshHeaderView)
         refreshHeaderView->dataSourceDidFinishLoading(*m_tableView);
+}
+
+void HVTableView::showFailureNote(const std::string& failure)
+{
+    std::weak_ptr<HVTableView> weakList = self();
+    EmptyListNote::showFailure(*this, failure, [weakList] {
+        auto list = weakList.lock();
+        if (!list)
+            return;
+        EmptyListNote::show(*list, "");
+        list->showAivLoadingView();
+        list->beginToReloadData(RefreshTablePositionTop);
+    });
 }
 
 void HVTableView::setTableBackgroundColor(UIColor colour)

@@ -5,6 +5,8 @@
 #include "shell/ui/HVTableViewDataSource.h"
 #include "shell/ui/HVTableViewDelegate.h"
 
+#include <string>
+
 // The paged list: an inner plain table with a centred loading row until the first page is
 // there, a pull-to-refresh header that asks for the first page again, and a load-more trigger
 // at the footer. Pages are asked of the delegate; delegate and data source are weak, so a list
@@ -53,6 +55,10 @@ public:
     void startRequest();
     void finishReloadingData();
     void setRequestDataFinished() { isRequestingData = false; }
+    // Says over the list, once the passing message has gone, that its page could not be had
+    // (`failure`) and how to try again: a tap on the note asks for the first page as a pull
+    // does, with the loading row up.
+    void showFailureNote(const std::string& failure);
     void setTableBackgroundColor(lumora::UIColor colour);
     // Null when the row is not on screen.
     std::shared_ptr<lumora::UITableViewCell> hvCellForRowAtIndexPath(const lumora::NSIndexPath& indexPath);

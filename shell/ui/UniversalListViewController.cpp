@@ -1,7 +1,6 @@
 #include "shell/ui/UniversalListViewController.h"
 
 #include "service/JsonRead.h"
-#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
 
 using namespace lumora;
@@ -54,15 +53,7 @@ void UniversalListViewController::pageFailed(const std::string& text, bool empty
     m_tableView->hideAivLoadingView();
     if (!empty)
         return;
-    std::weak_ptr<HVTableView> weakList = m_tableView;
-    EmptyListNote::showFailure(*m_tableView, text, [weakList] {
-        auto list = weakList.lock();
-        if (!list)
-            return;
-        EmptyListNote::show(*list, "");
-        list->showAivLoadingView();
-        list->beginToReloadData(RefreshTablePositionTop);
-    });
+    m_tableView->showFailureNote(text);
 }
 
 std::optional<nlohmann::json> UniversalListViewController::pageList(const std::string& text)

@@ -1,7 +1,9 @@
-// The home's lists with the service out of reach (its port closed): one message, then a note on
-// the page that says so and how to try again, no loading sign left behind, and a tap or a pull
-// that loads the list once the service is back. The home is written to HomeUnreachable.png, and
-// with its banner over a failed list to HomeListLost.png.
+// The home's lists and its search page with the service out of reach (its port closed): one
+// message, then a note on the page that says so and how to try again, no loading sign left
+// behind, and a tap or a pull that loads the list once the service is back. The home is written
+// to HomeUnreachable.png, with its banner over a failed list to HomeListLost.png, and the search
+// page to SearchUnreachable.png.
+#include "home/LumoraSearchView.h"
 #include "home/LumoraViewController.h"
 
 #include "tests/home/HomeLoopback.h"
@@ -56,16 +58,18 @@ protected:
         return home;
     }
     static std::shared_ptr<UIView> failureNote(LumoraListView& list) { return EmptyListNote::shownOver(*list.m_quiltView); }
-    // The list's request fails: its message shows, then passes and leaves the note.
-    void failsWithOneMessage(LumoraListView& list)
+    void failsWithOneMessage(LumoraListView& list) { failsWithOneMessage(list, *list.m_quiltView); }
+    // The request of `list`, shown in `page`, fails: its message shows, then passes and leaves
+    // the note.
+    void failsWithOneMessage(UIView& page, UIView& list)
     {
-        ASSERT_TRUE(waitFor([&] { return !messagesShown(list).empty(); }));
+        ASSERT_TRUE(waitFor([&] { return !messagesShown(page).empty(); }));
         settle();
-        EXPECT_EQ(messagesShown(list), std::vector<std::string>{kCannotConnect}) << "one message at a time";
-        EXPECT_FALSE(loadingShown(list)) << "the loading sign ends with the failure";
+        EXPECT_EQ(messagesShown(page), std::vector<std::string>{kCannotConnect}) << "one message at a time";
+        EXPECT_FALSE(loadingShown(page)) << "the loading sign ends with the failure";
         RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
-        EXPECT_TRUE(messagesShown(list).empty());
-        auto note = failureNote(list);
+        EXPECT_TRUE(messagesShown(page).empty());
+        auto note = EmptyListNote::shownOver(list);
         ASSERT_TRUE(note) << "the page says why it is empty";
         EXPECT_TRUE(uitest::isVisible(*note));
         EXPECT_TRUE(uitest::findByText(*note, kCannotConnect));
@@ -73,6 +77,7 @@ protected:
     }
     // A finger pulls the list down from `y`.
     static void pullDown(LumoraListView& list, CGFloat y) { uitest::drag(*list.m_quiltView, {160, y}, {160, y + 250}); }
+    static void pullDown(UIView& list, CGFloat y) { uitest::drag(list, {160, y}, {160, y + 250}); }
 
     int m_port = 0;
 };
@@ -174,6 +179,39 @@ TEST_F(UnreachableListsTest, AFailedCategoryLeavesNoLoadingSignAndAPullLoadsItOn
     RunLoop::main().advance(seconds(LumoraListView::kRequestDelay));
     ASSERT_TRUE(waitFor([&] { return list->anchorCount() > 0; }));
     EXPECT_FALSE(failureNote(*list));
+}
+
+// The search page's recommendations and a search fail the same way under the header; a pull of
+// the cards or a tap on the note asks again.
+TEST_F(UnreachableListsTest, TheSearchPageSaysItCannotReachTheServiceAndATapSearchesAgainOnceBack)
+{
+    auto search = LumoraSearchView::initWithFrame(CGRectMake(0, 0, 320, 455));
+    host->view()->addSubview(search);
+    UITableView& cards = *search->m_tableView;
+    RunLoop::main().advance(seconds(LumoraSearchView::kRequestDelay));
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*search, cards));
+    EXPECT_GE(EmptyListNote::shownOver(cards)->frame().origin.y, LumoraSearchView::kHeaderHeight)
+        << "the note lies under 本周推荐";
+    keepScreenRender("SearchUnreachable.png");
+
+    pullDown(cards, EmptyListNote::shownOver(cards)->center().y);
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*search, cards));
+
+    search->m_searchBar->setText("星");
+    search->searchBarSearchButtonClicked(search->m_searchBar.get());
+    EXPECT_FALSE(EmptyListNote::shownOver(cards)) << "the note went with the recommendations";
+    RunLoop::main().advance(seconds(LumoraSearchView::kRequestDelay));
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*search, cards));
+
+    bringServiceBack();
+    const nlohmann::json star = {{"userId", "30001"}, {"roomId", "40001"}, {"nickName", "星星"}, {"starLevel", "3"}};
+    service.setReply("MobileService.StarService.getSomeStar", {{"status", 1}, {"data", nlohmann::json::array({star})}});
+    uitest::tap(*EmptyListNote::shownOver(cards));
+    EXPECT_FALSE(EmptyListNote::shownOver(cards));
+    EXPECT_TRUE(loadingShown(*search)) << "the loading row shows while it asks";
+    ASSERT_TRUE(waitFor([&] { return search->searchCount() == 1; }));
+    EXPECT_FALSE(EmptyListNote::shownOver(cards));
+    EXPECT_TRUE(messagesShown(*search).empty());
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// The programme lists (the centre's and the detail screen's "更多节目") with the service out of
+// reach: one message, then a note on the page that says so and how to try again, no loading sign
+// left behind, and a tap or a pull that loads the list once the service is back. A next page
+// that fails rests its footer until the end of the list comes into view again.
+#include "showroom/StarCenterViewController.h"
+#include "showroom/StarReviewViewController.h"
+
+#include "platform/media/AudioOutputRoute.h"
+#include "platform/media/NullSink.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
+#include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/KeepRender.h"
+#include "tests/testkit/ListSigns.h"
+
+#include <gtest/gtest.h>
+
+namespace lumora::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kCannotConnect = "无法连接服务器，请稍后重试！";
+constexpr const char* kNoNetwork = "网络不可用，请检查！";
+constexpr size_t kFirstPageRows = 5; // the stand-in's first page, the current programme left out
+
+class UnreachableProgrammesTest : public ServiceLoopbackTest {
+protected:
+    void SetUp() override
+    {
+        ServiceLoopbackTest::SetUp();
+        setAudioOutputRoute({std::make_shared<NullSink>(), 1});
+        UIApplication::sharedApplication().reset();
+        window->makeKeyAndVisible();
+        m_port = service.port();
+    }
+    void TearDown() override
+    {
+        setAudioOutputRoute({});
+        ServiceLoopbackTest::TearDown();
+    }
+    void bringServiceBack() { ASSERT_TRUE(service.start(m_port)); }
+
+    std::shared_ptr<StarCenterViewController> showCentre()
+    {
+        auto centre = std::make_shared<StarCenterViewController>();
+        window->setRootViewController(centre);
+        RunLoop::main().advance(200ms); // the list asks for its first page 0.1 s after it is made
+        return centre;
+    }
+    // A replay's detail screen turned to its "更多节目" page.
+    std::shared_ptr<StarReviewViewController> showReplays()
+    {
+        auto root = std::make_shared<UIViewController>();
+        window->setRootViewController(root);
+        const nlohmann::json replay = {{"showId", 41}, {"status", 2}, {"roomStatus", 0}, {"title", "琪薇访谈"},
+                                       {"showTime", 1'700'000'000}, {"mobileCover", ""},
+                                       {"reviewUrl", service.webRoot() + "media/replay.mp4"}};
+        auto detail = std::make_shared<StarReviewViewController>(replay, nullptr);
+        root->presentViewController(detail, false);
+        detail->pages()->setContentOffset(CGPointMake(detail->pages()->bounds().size.width, 0));
+        RunLoop::main().advance(200ms);
+        return detail;
+    }
+
+    static std::shared_ptr<UIView> failureNote(HVTableView& list) { return EmptyListNote::shownOver(list); }
+    static size_t rows(HVTableView& list) { return size_t(list.m_tableView->numberOfRowsInSection(0)); }
+    // The list's request fails with `text`: its message over `screen` shows alone, then passes
+    // and leaves the note.
+    static void failsWithOneMessage(UIView& screen, HVTableView& list, const std::string& text)
+    {
+        ASSERT_TRUE(waitFor([&] { return !messagesShown(screen).empty(); }));
+        settle();
+        EXPECT_EQ(messagesShown(screen), std::vector<std::string>{text}) << "one message at a time";
+        EXPECT_FALSE(loadingShown(list)) << "the loading sign ends with the failure";
+        EXPECT_FALSE(list.reloading) << "the pull-down's header closes";
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+        EXPECT_TRUE(messagesShown(screen).empty());
+        auto note = failureNote(list);
+        ASSERT_TRUE(note) << "the page says why it is empty";
+        EXPECT_TRUE(uitest::isVisible(*note));
+        EXPECT_TRUE(uitest::findByText(*note, text));
+        EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
+    }
+    // A finger pulls the list down from the note, which asks for the first page a moment later.
+    static void pullDownFromNote(HVTableView& list)
+    {
+        const CGFloat y = failureNote(list)->center().y;
+        uitest::drag(*list.m_tableView, {160, y}, {160, y + 250});
+        EXPECT_TRUE(list.reloading);
+        RunLoop::main().advance(seconds(HVTableView::kReloadDelay));
+    }
+    // Scrolls the list to its end from its top, as a finger would come back to it.
+    static void scrollToEnd(HVTableView& list)
+    {
+        UITableView& table = *list.m_tableView;
+        table.setContentOffset(CGPointMake(0, 0));
+        table.setContentOffset(CGPointMake(0, table.contentSize().height - table.bounds().size.height));
+    }
+
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    int m_port = 0;
+};
+
+TEST_F(UnreachableProgrammesTest, TheCentreSaysItCannotReachTheServiceAndATapLoadsItOnceBack)
+{
+    service.stop();
+    auto centre = showCentre();
+    HVTableView& list = *centre->tableView();
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*centre->view(), list, kCannotConnect));
+    EXPECT_EQ(rows(list), 0u);
+    EXPECT_FALSE(list.footerView());
+    window->layoutIfNeeded();
+    keepScreenRender("ProgrammeCentreUnreachable.png");
+
+    pullDownFromNote(list);
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*centre->view(), list, kCannotConnect));
+
+    bringServiceBack();
+    uitest::tap(*failureNote(list));
+    EXPECT_FALSE(failureNote(list));
+    EXPECT_TRUE(loadingShown(list)) << "the loading row shows while it asks";
+    RunLoop::main().advance(seconds(HVTableView::kReloadDelay));
+    ASSERT_TRUE(waitFor([&] { return rows(list) == kFirstPageRows && !centre->roomId().empty(); }));
+    EXPECT_FALSE(failureNote(list));
+    EXPECT_TRUE(messagesShown(*centre->view()).empty());
+}
+
+// The replays list fails the same way, without a network as well as with the service down, and
+// a pull loads it once both are back.
+TEST_F(UnreachableProgrammesTest, TheReplaysListSaysWhyItIsEmptyAndAPullLoadsItOnceBack)
+{
+    service.stop();
+    auto detail = showReplays();
+    HVTableView& list = *detail->tableView();
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*detail->view(), list, kCannotConnect));
+    window->layoutIfNeeded();
+    keepScreenRender("ProgrammeReplaysUnreachable.png");
+
+    Reachability::setOverride(NetworkStatus::NotReachable);
+    uitest::tap(*failureNote(list));
+    RunLoop::main().advance(seconds(HVTableView::kReloadDelay));
+    ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*detail->view(), list, kNoNetwork));
+
+    Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+    bringServiceBack();
+    pullDownFromNote(list);
+    ASSERT_TRUE(waitFor([&] { return rows(list) == kFirstPageRows; }));
+    EXPECT_FALSE(failureNote(list));
+}
+
+// A failed refresh keeps the rows and their next page; a failed next page stops the footer's
+// spinner and hides it, and the end of the list asks again once it comes back into view.
+TEST_F(UnreachableProgrammesTest, AFailedNextPageEndsItsSpinnerAndTheEndOfTheListAsksAgain)
+{
+    auto centre = showCentre();
+    HVTableView& list = *centre->tableView();
+    ASSERT_TRUE(waitFor([&] { return rows(list) == kFirstPageRows && !list.isRequestingData; }));
+    ASSERT_TRUE(list.footerView());
+    service.stop();
+
+    centre->startAsyncRequestData(true);
+    ASSERT_TRUE(waitFor([&] { return !messagesShown(*centre->view()).empty(); }));
+    EXPECT_EQ(rows(list), kFirstPageRows) << "the rows shown stay";
+
+    scrollToEnd(list);
+    EXPECT_TRUE(list.isRequestingData);
+    ASSERT_TRUE(waitFor([&] { return !list.isRequestingData; })) << "the failure ends the request";
+    EXPECT_EQ(messagesShown(*centre->view()), std::vector<std::string>{kCannotConnect});
+    EXPECT_FALSE(loadingShown(list)) << "the footer's spinner ends with the failure";
+    EXPECT_EQ(rows(list), kFirstPageRows);
+    EXPECT_FALSE(failureNote(list)) << "a list with rows keeps no note";
+    RunLoop::main().advance(500ms); // the message fades in
+    window->layoutIfNeeded();
+    keepScreenRender("ProgrammeCentreNextPageFailed.png");
+
+    bringServiceBack();
+    scrollToEnd(list);
+    EXPECT_TRUE(loadingShown(list)) << "the footer shows again while it asks";
+    ASSERT_TRUE(waitFor([&] { return rows(list) == 2 * kFirstPageRows + 1 && !list.isRequestingData; }));
+    const auto pages = calls("MobileService.InterviewService.getList");
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.back()["page"], "2") << "the page after the rows still shown";
+}
+
+} // namespace
+} // namespace lumora::test
