@@ -123,6 +123,8 @@ const Look kLooks[] = {
     {"AMinutePasses", &BalanceLooksTest::nothing, &BalanceLooksTest::letAMinutePass, 0, nullptr},
 };
 
+void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
+
 class BalanceLookTest : public BalanceLooksTest, public testing::WithParamInterface<Look> {};
 
 TEST_P(BalanceLookTest, ReadsOnlyTheMenusOwnWhenNothingIsUnsettled)
