@@ -40,6 +40,7 @@ bool unsettledNow()
     return user.isLogin && PaidSend::hasUnsettled(user.userId);
 }
 
+// Reads, unless a read is out for the account; it ends with its answer or at its limit.
 void read()
 {
     const UserInfo& user = UserInfo::sharedInstance();

@@ -8,6 +8,7 @@
 #include "shell/app/LeftMenuViewController.h"
 #include "tests/service/DemoLogin.h"
 #include "tests/shell/app/AccountsAppTest.h"
+#include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/PaidSendFaults.h"
 
@@ -174,6 +175,23 @@ TEST_F(BalanceLooksTest, TheMinutelyReadsLastAsLongAsASendIsUnsettled)
         letAMinutePass();
     settle();
     EXPECT_EQ(reads(), 0u);
+}
+
+// A look while its read is out reads no more; a read that hangs holds the next look back no
+// longer than the read's limit.
+TEST_F(BalanceLooksTest, OneReadIsOutAtATime)
+{
+    HeldReplies hanging(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
+    openMenu();
+    ASSERT_TRUE(hanging.waitUntilHeld());
+    drawer->closeDrawerAnimated(false);
+    openMenu();
+    settle();
+    EXPECT_EQ(reads(), 1u);
+    RunLoop::main().advance(PaidSend::kReadLimit);
+    drawer->closeDrawerAnimated(false);
+    openMenu();
+    EXPECT_TRUE(waitFor([&] { return reads() == 2; })) << reads();
 }
 
 } // namespace
