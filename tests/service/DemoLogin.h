@@ -1,6 +1,6 @@
 #pragma once
-// The stand-in service's demo user logged in through the service, as the login screen does: the
-// calls after it carry the user's session and UserInfo holds the user.
+// The stand-in service's demo user (or another of its users) logged in through the service, as
+// the login screen does: the calls after it carry the user's session and UserInfo holds the user.
 #include "platform/foundation/RunLoop.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
