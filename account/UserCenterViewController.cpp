@@ -7,10 +7,12 @@
 #include "account/ChildScreens.h"
 #include "account/ModifyInfoViewController.h"
 #include "account/UserListViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "service/AppHttpRequest.h"
+#include "service/BalanceLooks.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
@@ -79,10 +81,20 @@ void UserCenterViewController::viewDidLoad()
         setNavLeftMenuImg();
         roomCaption->setText("星币"); // the own row shows the coin balance
         setUserInfo();
+        NotificationCenter::defaultCenter().addObserver<UserCenterViewController>(
+            std::static_pointer_cast<UserCenterViewController>(shared_from_this()),
+            [](UserCenterViewController& centre, const Notification&) { centre.showCoins(); }, LUMORA_USERINFO_CHANGE);
         if (auto menu = LeftMenuActions::current())
             menu->updateUserInfo();
     }
     hideAivLoadingView();
+}
+
+void UserCenterViewController::viewWillAppear(bool animated)
+{
+    ProfilePage::viewWillAppear(animated);
+    if (!isOther)
+        BalanceLooks::balanceShown();
 }
 
 // The own mode's level bars, icons and top-up button, in the header and the coin row.
@@ -141,9 +153,7 @@ void UserCenterViewController::setUserInfo()
     ID = user.userId;
     userName->setText(user.nickName);
     userID->setText(ID);
-    char coins[64];
-    std::snprintf(coins, sizeof coins, "%.2f", user.coin);
-    mycoinnum->setText(coins);
+    showCoins();
     myfansnum->setText(std::to_string(user.fansCount));
     myattentionnum->setText(std::to_string(user.followCount));
     mymessagenum->setText(std::to_string(user.messageCount));
@@ -154,6 +164,13 @@ void UserCenterViewController::setUserInfo()
     setRichOrStarImage(*nextstarimg, user.starLevel > kLastStarLevelWithNext ? -1 : user.starLevel + 1, "star");
     setImgWith(*headimage, user.userPhoto);
     ShowThreePhotos(ID);
+}
+
+void UserCenterViewController::showCoins()
+{
+    char coins[64];
+    std::snprintf(coins, sizeof coins, "%.2f", UserInfo::sharedInstance().coin);
+    mycoinnum->setText(coins);
 }
 
 void UserCenterViewController::setrichesLevel(double richProgress, double starProgress)

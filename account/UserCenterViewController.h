@@ -34,6 +34,8 @@ public:
     void setFollowReloadDelegate(std::weak_ptr<LoginRefresh> delegate) { m_followReloadDelegate = std::move(delegate); }
 
     void viewDidLoad() override;
+    // Own mode: the balance is read when unsettled paid sends may have changed it.
+    void viewWillAppear(bool animated) override;
 
     // Own mode: fills the screen from UserInfo and loads the first three photos.
     void setUserInfo();
@@ -63,6 +65,7 @@ protected:
 
 private:
     void buildOwnViews();
+    void showCoins();
     void layOutOtherMode();
     void connectActions();
     void openChild(const std::string& key, const std::function<void(lumora::UIViewController&)>& configure);

@@ -10,6 +10,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "player/front/VideoOutput.h"
+#include "service/BalanceLooks.h"
 #include "service/PaidSend.h"
 #include "shell/app/LumoraAppDelegate.h"
 #include "stats/BackgroundWorker.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         rememberLogin(options.rememberedName, options.rememberedPassword);
     // A paid send that was out when the last run ended is settled by this run's first balance read.
     PaidSend::settleKeptSends();
+    // While sends are unsettled, the balance is read when the user looks at it.
+    BalanceLooks::start();
     // Headless, the log goes beside the pictures: everything the client and its engine print.
     std::FILE* console = nullptr;
     if (runner.isHeadless() && !(console = lumora::redirectConsoleToLog(runner.logFile()))) {

@@ -10,6 +10,7 @@
 #include "recharge/PayByMobleCardView.h"
 #include "recharge/UnionPayCardVC.h"
 #include "recharge/RechargeLook.h"
+#include "service/BalanceLooks.h"
 #include "service/UserInfo.h"
 #include "shell/ui/BundleImage.h"
 #include "shell/ui/ChannelIdManager.h"
@@ -114,6 +115,7 @@ std::shared_ptr<UIButton> LMPayByAllViewController::methodButton(const CGRect& f
 void LMPayByAllViewController::viewWillAppear(bool animated)
 {
     DrawerCenterViewController::viewWillAppear(animated);
+    BalanceLooks::balanceShown();
     if (m_paybyappstore)
         m_paybyappstore->loginReloadData();
 }

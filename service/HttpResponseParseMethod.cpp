@@ -1,5 +1,6 @@
 #include "service/HttpResponseParseMethod.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -368,6 +369,7 @@ void HttpResponseParseMethod::fillUserInfo(const json& data)
 {
     fillRecord(data);
     BalanceReadings::accountStarted(lumora::jsonDouble(data, "coin"));
+    lumora::NotificationCenter::defaultCenter().postNotificationName(LUMORA_USER_LOGIN);
 }
 
 void HttpResponseParseMethod::fillUserInfo(const json& data, const BalanceReadings::Ticket& ticket)

@@ -51,7 +51,7 @@ public:
     static void setFailureStatus(int32_t& status, std::string& desc);
 
     // Fills the current user from the record (`data`) a login or registration answered with:
-    // a new account's balance starts (BalanceReadings).
+    // a new account's balance starts (BalanceReadings), and LUMORA_USER_LOGIN is posted.
     static void fillUserInfo(const nlohmann::json& data);
     // Fills the current user from the record a read that left with `ticket` found, unless a
     // newer one was written already; its balance goes through BalanceReadings.

@@ -51,5 +51,7 @@ private:
 
 inline constexpr const char* SIGNIN_STATUS_CHANGED = "SIGNIN_STATUS_CHANGED";
 inline constexpr const char* LUMORA_USERINFO_CHANGE = "LUMORA_USERINFO_CHANGE";
+// Posted once a login or registration has filled in the record of the account it logged in.
+inline constexpr const char* LUMORA_USER_LOGIN = "LUMORA_USER_LOGIN";
 // Posted by a screen or view whose action needs a login, with itself as the object.
 inline constexpr const char* LUMORANEEDLOGIN = "LUMORANEEDLOGIN";

@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
+#include "service/BalanceLooks.h"
 #include "service/UserInfo.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ void LeftMenuViewController::viewDidLoad()
 void LeftMenuViewController::viewWillAppear(bool animated)
 {
     loginReloadData();
+    BalanceLooks::menuOpened();
 }
 
 void LeftMenuViewController::loginReloadData()

@@ -16,7 +16,8 @@ class LumoraAppDelegate;
 
 // The root drawer's left side: the current user's header (photo, nickname, coins, rich-level
 // progress) or the login and register buttons, and the rows that replace the drawer's centre.
-// It also refreshes the current user at start-up, logging in again with the stored account.
+// It also refreshes the current user at start-up, logging in again with the stored account, and
+// reads the balance each time it opens.
 class LeftMenuViewController : public lumora::UIViewController, public LoginRefresh, public LeftMenuActions {
 public:
     // The stored account the login screen writes.

@@ -7,7 +7,8 @@
 #include "platform/net/ErrorTexts.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/testing/Typing.h"
-#include "service/UserInfoRefresh.h"
+#include "shell/app/LMDrawerController.h"
+#include "shell/app/LeftMenuViewController.h"
 #include "shell/ui/PaidSendWatchView.h"
 
 namespace {
@@ -25,6 +26,15 @@ protected:
         network.send(opened.send);
         EXPECT_TRUE(waitFor([&] { return told(shown); })) << messages();
         return opened;
+    }
+    // The user, gone on to another screen, opens the root drawer's left menu there.
+    std::shared_ptr<LeftMenuViewController> openLeftMenu()
+    {
+        auto menu = std::make_shared<LeftMenuViewController>();
+        auto drawer = std::make_shared<LMDrawerController>(std::make_shared<UIViewController>(), menu);
+        window->setRootViewController(drawer);
+        drawer->openDrawerSide(DrawerSide::Left, false);
+        return menu;
     }
     static constexpr const Screen& kBroadcast = kScreens[4];
     void broadcastWatched(FaultyNetwork& network) { sendIntoTheWatch(kBroadcast, network); }
@@ -314,12 +324,14 @@ TEST_F(PaidSendAgainTest, ATakeAfterTheWatchIsToldLater)
             RunLoop::main().advance(failedAt + seconds(100) + PaidSend::kReadTimes[2] + PaidSend::kReadLimit - Clock::now());
             const long long sends = resent ? 2 : 1;
             ASSERT_TRUE(paid(sends * screen.price)) << "the peer passed the first send on";
-            refreshUserInfo(&UserInfo::sharedInstance(), {}); // the left menu reads the balance
+            auto menu = openLeftMenu();
             ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
             EXPECT_EQ(alert()->title(), "之前的发送已成功");
             EXPECT_NE(alert()->message().find(screen.named()), std::string::npos) << alert()->message();
+            EXPECT_EQ(menu->starlabel->text(), std::to_string(kCoins - sends * screen.price) + ".00");
             keepPicture(screen, resent ? "late-take-after-resend" : "late-take");
             alert()->removeFromSuperview();
+            window->setRootViewController(roomScreen);
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The stand-in service's demo user logged in through the service, as the login screen does: the
-// calls after it carry the user's session and UserInfo holds the user.
+// The stand-in service's demo user (or another of its users) logged in through the service, as
+// the login screen does: the calls after it carry the user's session and UserInfo holds the user.
 #include "platform/foundation/RunLoop.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -11,13 +11,16 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <string>
 
-// False when no answer came within `wait` (real time).
-inline bool logInDemoUser(std::chrono::milliseconds wait = std::chrono::seconds(10))
+// A user of the stand-in's accounts logged in the same way; false when no answer came within
+// `wait` (real time).
+inline bool logInUser(const std::string& name, const std::string& password,
+                      std::chrono::milliseconds wait = std::chrono::seconds(10))
 {
     bool loggedIn = false;
     AppHttpRequest::httpPostRequestWithBlock(
-        nullptr, "loginWithUserInfo", HttpRequestMethod::packageLogin("lumora_demo", "demo1234", false, ""),
+        nullptr, "loginWithUserInfo", HttpRequestMethod::packageLogin(name, password, false, ""),
         [&](const std::optional<std::string>& text, const std::optional<lumora::Error>&) {
             auto reply = lumora::jsonParse(text.value_or(""));
             if (reply && reply->is_object() && reply->contains("data"))
@@ -26,4 +29,9 @@ inline bool logInDemoUser(std::chrono::milliseconds wait = std::chrono::seconds(
             loggedIn = true;
         });
     return lumora::RunLoop::main().runUntil([&] { return loggedIn; }, wait);
+}
+
+inline bool logInDemoUser(std::chrono::milliseconds wait = std::chrono::seconds(10))
+{
+    return logInUser("lumora_demo", "demo1234", wait);
 }
