@@ -1,5 +1,6 @@
 #include "platform/ui/UIAlertView.h"
 
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIWindow.h"
 
 #include <algorithm>
@@ -74,11 +75,12 @@ void UIAlertView::keepInSight(ProgressHUD& message)
 }
 
 // Into the window above this alert, the message's box centred below the alert's box, or above it
-// where the window has no room below.
+// where the window has no room below. Taps pass through it to the alert's buttons.
 void UIAlertView::liftAbove(ProgressHUD& message)
 {
     UIView& window = *superview();
     window.addSubview(message.shared_from_this());
+    message.setUserInteractionEnabled(false);
     message.setFrame(window.bounds());
     message.setXOffset(0);
     message.setYOffset(0);

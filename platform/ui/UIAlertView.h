@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/ui/UIAlertViewDelegate.h"
 #include "platform/ui/ModalButtonView.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
 
 #include <memory>
@@ -9,6 +8,8 @@
 #include <vector>
 
 namespace lumora {
+
+class ProgressHUD;
 
 // A modal message with buttons over the key window. The cancel button, when there is one, has
 // index 0 and the others follow from 1. A tapped button tells the (weak) delegate, then the

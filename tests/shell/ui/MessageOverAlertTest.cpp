@@ -7,6 +7,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         window->makeKeyAndVisible();
+        screen->setBackgroundColor(UIColor::rgb255(60, 90, 120));
         window->addSubview(screen);
     }
     void TearDown() override
@@ -61,7 +63,6 @@ TEST_F(MessageOverAlert, BothCanBeReadWhicheverIsToldFirst)
 {
     for (const bool alertFirst : {false, true}) {
         SCOPED_TRACE(alertFirst ? "the alert first" : "the message first");
-        screen->setBackgroundColor(UIColor::rgb255(60, 90, 120));
         if (alertFirst) {
             tellLaterTake();
             tellOutcome();
@@ -81,10 +82,13 @@ TEST_F(MessageOverAlert, BothCanBeReadWhicheverIsToldFirst)
         EXPECT_FALSE(inWindow(box, box.bounds()).intersects(messageBox)) << "and clear of its box";
         EXPECT_TRUE(messageBox.minY() >= 0 && messageBox.maxY() <= window->bounds().maxY()) << "within the window";
 
-        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 1));
-        EXPECT_FALSE(message->superview()) << "the message goes at its time";
+        RunLoop::main().advance(seconds(1));
         EXPECT_TRUE(alert->isVisible()) << "the alert waits for its answer";
-        alert->removeFromSuperview();
+        ASSERT_TRUE(message->superview());
+        uitest::tap(*uitest::findByText(*alert, "确定"));
+        EXPECT_FALSE(alert->isVisible()) << "its button is reached while the message shows";
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds));
+        EXPECT_FALSE(message->superview()) << "the message goes at its time";
     }
 }
 
