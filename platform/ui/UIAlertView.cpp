@@ -1,5 +1,6 @@
 #include "platform/ui/UIAlertView.h"
 
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIWindow.h"
 
 #include <algorithm>
@@ -10,6 +11,19 @@ namespace {
 constexpr CGFloat kAlertPadding = 16;
 constexpr CGFloat kButtonHeight = 44;
 std::vector<std::weak_ptr<UIAlertView>> g_shown;
+
+// The short messages shown in the view and beneath it.
+std::vector<std::shared_ptr<ProgressHUD>> messagesIn(UIView& view)
+{
+    std::vector<std::shared_ptr<ProgressHUD>> found;
+    for (const auto& subview : view.subviews()) {
+        if (auto hud = std::dynamic_pointer_cast<ProgressHUD>(subview); hud && hud->mode() == ProgressHUDModeText)
+            found.push_back(hud);
+        for (auto& inner : messagesIn(*subview))
+            found.push_back(std::move(inner));
+    }
+    return found;
+}
 }
 
 UIAlertView::UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
@@ -43,9 +57,41 @@ void UIAlertView::show()
     if (!window || isVisible())
         return;
     auto self = std::static_pointer_cast<UIAlertView>(shared_from_this());
+    auto messages = messagesIn(*window);
     makeButtons(self);
     cover(*window, self);
     g_shown.push_back(self);
+    for (const auto& message : messages)
+        liftAbove(*message);
+}
+
+void UIAlertView::keepInSight(ProgressHUD& message)
+{
+    UIWindow* window = message.window();
+    const auto alerts = visibleAlerts();
+    for (auto alert = alerts.rbegin(); window && alert != alerts.rend(); ++alert)
+        if ((*alert)->window() == window)
+            return (*alert)->liftAbove(message);
+}
+
+// Into the window above this alert, the message's box centred below the alert's box, or above it
+// where the window has no room below. Taps pass through it to the alert's buttons.
+void UIAlertView::liftAbove(ProgressHUD& message)
+{
+    UIView& window = *superview();
+    window.addSubview(message.shared_from_this());
+    message.setUserInteractionEnabled(false);
+    message.setFrame(window.bounds());
+    message.setXOffset(0);
+    message.setYOffset(0);
+    layoutIfNeeded();
+    message.layoutIfNeeded();
+    const CGRect box = m_box->frame();
+    const CGFloat height = message.boxFrame().height();
+    const CGFloat middle = window.bounds().midY();
+    const bool roomBelow = box.maxY() + kAlertPadding + height <= window.bounds().maxY();
+    message.setYOffset(roomBelow ? box.maxY() + kAlertPadding + height / 2 - middle
+                                 : box.minY() - kAlertPadding - height / 2 - middle);
 }
 
 void UIAlertView::clickedButtonAtIndex(int index)

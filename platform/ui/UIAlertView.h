@@ -9,9 +9,12 @@
 
 namespace lumora {
 
+class ProgressHUD;
+
 // A modal message with buttons over the key window. The cancel button, when there is one, has
 // index 0 and the others follow from 1. A tapped button tells the (weak) delegate, then the
-// alert dismisses itself.
+// alert dismisses itself. A short message (a text-only HUD) shown at the same time stays
+// readable: it is drawn above the alert's dimming, below its box.
 class UIAlertView : public ModalButtonView {
 public:
     static constexpr CGFloat kWidth = 270;
@@ -28,8 +31,10 @@ public:
 
     int firstOtherButtonIndex() const;
 
-    // Covers the key window (nothing happens without one).
+    // Covers the key window (nothing happens without one), short messages in sight left above it.
     void show();
+    // Lifts a short message shown while an alert covers its window above the topmost one.
+    static void keepInSight(ProgressHUD& message);
     // The alerts on screen, oldest first.
     static std::vector<std::shared_ptr<UIAlertView>> visibleAlerts();
 
@@ -41,6 +46,8 @@ protected:
     void didDismissWithButtonIndex(int index) override;
 
 private:
+    void liftAbove(ProgressHUD& message);
+
     std::string m_title;
     std::string m_message;
     std::weak_ptr<UIAlertViewDelegate> m_delegate;

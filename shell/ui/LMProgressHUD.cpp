@@ -1,5 +1,6 @@
 #include "shell/ui/LMProgressHUD.h"
 
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIWindow.h"
 
 #include <vector>
@@ -31,6 +32,7 @@ std::shared_ptr<ProgressHUD> LMProgressHUD::showMessage(const std::string& text,
     hud->setYOffset(yOffset);
     hud->setRemoveFromSuperViewOnHide(true);
     hud->hide(true, kMessageSeconds);
+    UIAlertView::keepInSight(*hud);
     return hud;
 }
 

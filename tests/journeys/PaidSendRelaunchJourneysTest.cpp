@@ -30,14 +30,15 @@ TEST_F(PaidSendRelaunchJourney, ABroadcastOutWhenTheProgramIsKilledIsToldAtTheNe
          "--remember-login", "lumora_demo:demo1234"},
         "/dev/null", (first.string() + ".stderr"));
     ASSERT_NE(program, 0);
-    const std::string failure = "request failed: MobileService.RoomService.addRoomBroadcast";
-    const bool failed = testkit::waitUntil(
-        [&] { return testkit::readWholeFile(first / "lumora.log").find(failure) != std::string::npos; },
-        std::chrono::seconds(180));
-    // The page shows the watch before the end comes.
-    testkit::waitUntil([] { return false; }, std::chrono::seconds(3));
+    auto logged = [&](const std::string& line) {
+        return testkit::readWholeFile(first / "lumora.log").find(line) != std::string::npos;
+    };
+    // The steps end once the page shows the watch; a step that falls short ends them too.
+    testkit::waitUntil([&] { return logged("steps done") || logged("fell short"); }, std::chrono::seconds(180));
     program::endProgram(program, SIGKILL);
-    ASSERT_TRUE(failed) << "the broadcast's answer was lost (the screens are in " << first << ")";
+    ASSERT_TRUE(logged("request failed: MobileService.RoomService.addRoomBroadcast"))
+        << "the broadcast's answer was lost (the screens are in " << first << ")";
+    ASSERT_TRUE(logged("steps done")) << "the watch was shown (the screens are in " << first << ")";
     EXPECT_EQ(service.wallets().balance("10001"), 1280) << "not taken before the end";
 
     RunLoop::main().advance(std::chrono::seconds(10)); // the gateway passes the broadcast on

@@ -15,9 +15,11 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/testing/Typing.h"
+#include "platform/ui/testing/ViewQuery.h"
 #include "room/OptionVCFactory.h"
 #include "service/LiveInfo.h"
 #include "service/PaidSendEcho.h"
+#include "shell/ui/SendButton.h"
 #include "shell/ui/StarIsLive.h"
 
 namespace paid_screens {
@@ -141,6 +143,12 @@ protected:
         return shown;
     }
     static bool inWindow(const UIView& view) { return view.window() != nullptr; }
+    // Whether the screen shows a send button in sight that offers a send, as the user sees it.
+    static bool sendOffered(UIView& screen)
+    {
+        const auto button = uitest::findOfClass<SendButton>(screen);
+        return button && inWindow(*button) && uitest::isVisible(*button) && button->offersSend();
+    }
 
 public: // the screens of the table, each opened as the room opens it
     OpenScreen giftPanel()
@@ -155,7 +163,7 @@ public: // the screens of the table, each opened as the room opens it
             if (gifts[i]->giftId == 101) // a rose, 1 coin
                 panel->giftScrollView().selectGiftByIndex(int(i));
         return {[panel] { uitest::tap(panel->sendGiftBtn()); },
-                [panel] { return inWindow(panel->sendGiftBtn()) && panel->sendGiftBtn().isUserInteractionEnabled(); },
+                [panel] { return sendOffered(*panel); },
                 {}};
     }
     // The show room's panel closes at once on a send: each send opens it again.
@@ -171,14 +179,14 @@ public: // the screens of the table, each opened as the room opens it
                     uitest::tap(*panel->giftItem(int(i)));
             uitest::tap(*uitest::findByText(*panel, "赠送"));
         };
-        return {sendOnce, [this] { return show->m_giftView && inWindow(*show->m_giftView); }, {}};
+        return {sendOnce, [this] { return show->m_giftView && sendOffered(*show->m_giftView); }, {}};
     }
     OpenScreen songWish()
     {
         StarInfo starOfRoom = star();
         auto dialog = VodWishView::showOver(*room, starOfRoom, std::string("晚风"), 500, {});
         return {[dialog] { dialog->actionCertain(nullptr); },
-                [dialog] { return inWindow(*dialog) && !dialog->isRequestData; },
+                [dialog] { return sendOffered(*dialog); },
                 {}};
     }
     OpenScreen seatBid()
@@ -193,7 +201,7 @@ public: // the screens of the table, each opened as the room opens it
         uitest::tap(*overlay->m_bottomBarView()->viewWithTag(RushSeatOverlay::kSeatButtonTag + 2));
         ticketField(*overlay).setText("1");
         return {[overlay] { overlay->actionConfirmTickets(nullptr); },
-                [overlay] { return overlay->m_containerView() && inWindow(*overlay->m_containerView()); },
+                [overlay] { return sendOffered(*overlay); },
                 [overlay] { bid(*overlay, 1, "1"); }};
     }
     OpenScreen broadcast() { return paidMessage(OptionSendViewController::BroadcastType); }
@@ -207,7 +215,7 @@ public: // the screens of the table, each opened as the room opens it
         screen->setRoomId(kRoom);
         uitest::type(*screen->_textView, "主播加油");
         return {[screen] { uitest::tap(*screen->_sendBtn); },
-                [screen] { return inWindow(*screen->_sendBtn) && screen->_sendBtn->isEnabled(); },
+                [screen] { return sendOffered(*screen->view()); },
                 {}};
     }
 

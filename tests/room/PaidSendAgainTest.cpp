@@ -280,17 +280,21 @@ TEST_F(PaidSendAgainTest, TheNextTestSendsFreely)
     EXPECT_TRUE(paid(500)) << messages();
 }
 
-// A reset drops the reads the watch started: one still on its way does not land afterwards as
-// the balance of what comes next.
+// A reset drops the reads the watch started: one still on its way is withdrawn, so that nothing
+// of it lands afterwards, least of all as the balance of what comes next.
 TEST_F(PaidSendAgainTest, AResetDropsTheReadsItStarted)
 {
     prepare(1280);
     HeldReplies read(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
+    RequestsStarted requests;
     broadcastWatched(network);
     settle(); // the read at once leaves
     ASSERT_TRUE(read.waitUntilHeld());
+    ASSERT_TRUE(read.waitUntilOthersHandled());
+    ASSERT_EQ(requests.unhandled(), 1u) << "the read is out";
     PaidSend::reset();
+    EXPECT_EQ(requests.unhandled(), 0u) << "the read is withdrawn";
     UserInfo::sharedInstance().coin = double(kCoins); // as the next login leaves it
     ASSERT_TRUE(read.releaseAndWaitUntilHandled());
     EXPECT_EQ(UserInfo::sharedInstance().coin, kCoins);

@@ -1,6 +1,6 @@
 // What each paid screen shows of a send whose answer was lost: while the balance is watched the
 // same box of words, spinner and balance, with the send button off and drawn so; then the one
-// outcome, where the user will see it.
+// outcome, where the user will see it. A screen opened meanwhile holds its own send back.
 #include "tests/room/PaidScreensFixture.h"
 
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -113,6 +113,52 @@ TEST_F(PaidSendScreensTest, EveryScreenShowsTheWatchAlikeWithItsSendOff)
         watchToTheEnd(failedAt);
         EXPECT_TRUE(waitFor([&] { return told("目前未扣费"); })) << messages();
         EXPECT_TRUE(uitest::findAllOfClass<PaidSendWatchView>(*window).empty()) << "the watch ends with it";
+        closeEverything();
+    }
+}
+
+// Another screen's send is watched, and the user has left that screen: each screen opened now draws
+// its send faded and offers none; a tap on it sends nothing and names the send it waits for. Once
+// nothing is out the send is offered, and drawn live, again.
+TEST_F(PaidSendScreensTest, AScreenOpenedWhileAnothersSendIsWatchedHoldsItsSendBack)
+{
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        const Screen& other = std::string(screen.method) == kScreens[4].method ? kScreens[5] : kScreens[4];
+        arrange();
+        OpenScreen elsewhere = open(other);
+        ASSERT_NO_FATAL_FAILURE(sendLosingTheAnswer(other, elsewhere, lostAnswers()[1], PaidSend::kConfirming));
+        const Clock::TimePoint failedAt = Clock::now();
+        roomScreen->dismissViewControllerAnimated(false); // the user leaves it
+        RunLoop::main().advance(seconds(0.5));
+        OpenScreen held = open(screen);
+        openShowRoomPanel(screen);
+        RunLoop::main().advance(seconds(0.6));
+        window->layoutIfNeeded();
+        const auto button = sendButton();
+        ASSERT_TRUE(button) << "the screen's send is in sight";
+        const CGRect buttonArea = inWindow(*button, button->bounds());
+        const auto faded = ViewRenderer::render(*window, 1);
+        EXPECT_FALSE(held.offersSend());
+        EXPECT_EQ(button->alpha(), SendButton::kOffAlpha) << "drawn faded";
+
+        held.send();
+        settle();
+        EXPECT_TRUE(told(PaidSend::stillSettling())) << messages();
+        EXPECT_NE(PaidSend::stillSettling().find(std::string(other.what) + " " + std::to_string(other.price) + "星币"),
+                  std::string::npos)
+            << "it names the send it waits for";
+        EXPECT_EQ(sends(screen), 0u) << "nothing sent";
+        RunLoop::main().advance(seconds(0.5)); // the message has faded in
+        window->layoutIfNeeded();
+        keepPicture(screen, "held");
+        EXPECT_EQ(sendButton()->alpha(), SendButton::kOffAlpha) << "still faded beside the message";
+
+        ASSERT_TRUE(watchToTheEnd(failedAt));
+        RunLoop::main().advance(seconds(3)); // the messages have gone
+        window->layoutIfNeeded();
+        EXPECT_TRUE(held.offersSend()) << "offered again once nothing is out";
+        EXPECT_GT(change(*faded, *ViewRenderer::render(*window, 1), buttonArea), 20) << "drawn live again";
         closeEverything();
     }
 }

@@ -19,6 +19,8 @@ public:
             [&] { return lumora::net::NetworkThread::shared().unfinishedSince(m_first) <= leftOpen; },
             std::chrono::seconds(10));
     }
+    // How many of them have neither run their completion nor been cancelled, now.
+    size_t unhandled() const { return lumora::net::NetworkThread::shared().unfinishedSince(m_first); }
 
 private:
     uint64_t m_first = lumora::net::NetworkThread::shared().nextRequestId();
