@@ -362,7 +362,7 @@ uint64_t PaidSend::freeSendLeaves(const std::string& echo)
 
 void PaidSend::freeSendRefused(uint64_t id) { evidence::ledger().withdraw(id); }
 
-void PaidSend::settleKeptSends() { evidence::settleKept(kOwner); }
+void PaidSend::settleKeptSends() { evidence::settleKept(); }
 
 void PaidSend::reset()
 {

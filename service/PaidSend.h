@@ -79,8 +79,8 @@ public:
     static uint64_t freeSendLeaves(const std::string& echo);
     static void freeSendRefused(uint64_t id);
 
-    // At launch: the sends a run that ended left unsettled are settled by the next balance read
-    // (told taken, or not charged so far), or the account's next paid send warns first.
+    // At launch: the sends and cards a run that ended left unsettled are told by their account's
+    // first reading (taken, or not charged so far); until then its next paid send warns first.
     static void settleKeptSends();
 
     // When the balance is read after a lost answer, counted from the failure: at once; 20 s on,

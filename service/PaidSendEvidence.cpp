@@ -1,6 +1,5 @@
 #include "service/PaidSendEvidence.h"
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIAlertView.h"
 #include "service/BalanceReadings.h"
 #include "service/PaidSendNews.h"
@@ -14,7 +13,7 @@ using namespace lumora;
 namespace paid_send_evidence {
 namespace {
 
-// What hears the balance and the login for the ledger.
+// What hears the balance for the ledger.
 const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
 
@@ -72,18 +71,10 @@ void roomLeft(const void* room)
     told(news, std::nullopt);
 }
 
-void settleKept(const void* readOwner)
+void settleKept()
 {
     ledger().load();
     hear();
-    NotificationCenter::defaultCenter().addObserver(
-        kOwner,
-        [readOwner](const Notification&) {
-            const UserInfo& user = UserInfo::sharedInstance();
-            if (user.isLogin && ledger().untold(user.userId))
-                refreshUserInfo(readOwner, {});
-        },
-        LUMORA_USERINFO_CHANGE);
 }
 
 void reset()
@@ -91,7 +82,6 @@ void reset()
     ledger().clear();
     watchers().clear();
     BalanceReadings::stopListening(kOwner);
-    NotificationCenter::defaultCenter().removeObserver(kOwner);
 }
 
 } // namespace paid_send_evidence

@@ -28,9 +28,9 @@ void stopWatching(const void* owner);
 void line(const void* room, const std::string& echo);
 void roomLeft(const void* room);
 
-// At launch: the entries kept from the last run; once a login fills in the record of an
-// account with entries whose outcome is untold, the balance is read (a read of `readOwner`).
-void settleKept(const void* readOwner);
+// At launch: the entries kept from the last run, told by the first reading of their account
+// (BalanceLooks reads once that account logs in).
+void settleKept();
 // Forgets every entry and watch (between tests).
 void reset();
 

@@ -326,12 +326,6 @@ void PaidSendLedger::warned(const std::string& account)
     keep();
 }
 
-bool PaidSendLedger::untold(const std::string& account) const
-{
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const Entry& e) { return e.account == account && e.untold; });
-}
-
 const PaidSendLedger::Entry* PaidSendLedger::cardOut(const std::string& cardNo) const
 {
     for (const Entry& e : m_entries)

@@ -97,7 +97,6 @@ public:
     const Entry* warningOf(const std::string& account) const;
     // The user chose to send again all the same: the account's sends warn no more.
     void warned(const std::string& account);
-    bool untold(const std::string& account) const;
     // A card not yet settled, by its serial number.
     const Entry* cardOut(const std::string& cardNo) const;
     // The card's watch ended with nothing seen: it is dropped.

@@ -242,6 +242,32 @@ TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
     }
 }
 
+// A card out when the run ended is told at the next launch by the first reading: credited when
+// the balance rose by its coins, else not seen (and given up).
+TEST_F(PaidSendLedgerTest, ACardOutWhenTheRunEndsIsToldAtTheNextLaunch)
+{
+    for (const double coins : {3400.0, 1000.0}) {
+        SCOPED_TRACE(coins);
+        PaidSendLedger::Entry card;
+        card.account = kViewer;
+        card.what = "111122223333";
+        card.amount = 2400;
+        card.card = true;
+        card.since = Clock::now();
+        ledger.add(card, 1000, Clock::now());
+        PaidSendLedger next;
+        next.load();
+        ASSERT_TRUE(next.cardOut("111122223333"));
+        later();
+        const auto told = paid_send_news::told(next.reading(kViewer, coins, Clock::now()));
+        EXPECT_EQ(told.title, "手机卡充值");
+        EXPECT_EQ(told.message, coins > 1000 ? "尾号3333的充值卡的2400星币已到账，当前星币余额：3400.00"
+                                             : "暂未查到尾号3333的充值卡的星币到账，当前星币余额：1000.00。如有问题请联系客服QQ：800000000");
+        EXPECT_FALSE(next.cardOut("111122223333"));
+        ledger.clear();
+    }
+}
+
 // The record is bounded per account and passes over what can't be a send; everything told at one
 // launch is told in one message.
 TEST_F(PaidSendLedgerTest, TheKeptRecordIsBoundedAndToldInOneMessage)
