@@ -1,7 +1,8 @@
 // The programme lists (the centre's and the detail screen's "更多节目") with the service out of
-// reach: one message, then a note on the page that says so and how to try again, no loading sign
-// left behind, and a tap or a pull that loads the list once the service is back. A next page
-// that fails rests its footer until the end of the list comes into view again.
+// reach: one message, then a note on the page (below the centre's header) that says so and how
+// to try again, no loading sign left behind, and a tap or a pull that loads the list once the
+// service is back. A next page that fails rests its footer until the end of the list comes into
+// view again.
 #include "showroom/StarCenterViewController.h"
 #include "showroom/StarReviewViewController.h"
 
@@ -17,6 +18,7 @@
 #include "tests/service/ServiceLoopback.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/ListSigns.h"
+#include "tests/testkit/NoteInk.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,21 @@ protected:
         EXPECT_TRUE(uitest::findByText(*note, text));
         EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
     }
+    // The note lies wholly below the centre's header, down to its caption, and is drawn there.
+    static void noteBelowHeader(HVTableView& list)
+    {
+        auto note = failureNote(list);
+        auto caption = uitest::findByText(*list.headerView(), "精彩回顾");
+        ASSERT_TRUE(note && caption);
+        const CGRect noteOnScreen = note->convertRectToView(note->bounds(), nullptr);
+        const CGRect captionOnScreen = caption->convertRectToView(caption->bounds(), nullptr);
+        const CGRect headerOnScreen = list.headerView()->convertRectToView(list.headerView()->bounds(), nullptr);
+        EXPECT_GE(noteOnScreen.minY(), captionOnScreen.maxY());
+        const CGRect aboveCaptionEnd = CGRectMake(0, headerOnScreen.minY(), headerOnScreen.width(),
+                                                  captionOnScreen.maxY() - headerOnScreen.minY());
+        EXPECT_EQ(note_ink::pixelsChanged(*note, aboveCaptionEnd), 0) << "no word of the note on the header";
+        EXPECT_GT(note_ink::pixelsChanged(*note, noteOnScreen), 100) << "the note drawn in full";
+    }
     // A finger pulls the list down from the note, which asks for the first page a moment later.
     static void pullDownFromNote(HVTableView& list)
     {
@@ -117,9 +134,12 @@ TEST_F(UnreachableProgrammesTest, TheCentreSaysItCannotReachTheServiceAndATapLoa
     EXPECT_FALSE(list.footerView());
     window->layoutIfNeeded();
     keepScreenRender("ProgrammeCentreUnreachable.png");
+    noteBelowHeader(list);
 
     pullDownFromNote(list);
     ASSERT_NO_FATAL_FAILURE(failsWithOneMessage(*centre->view(), list, kCannotConnect));
+    window->layoutIfNeeded();
+    noteBelowHeader(list);
 
     bringServiceBack();
     uitest::tap(*failureNote(list));
