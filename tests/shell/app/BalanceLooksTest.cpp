@@ -133,8 +133,12 @@ TEST_P(BalanceLookTest, ReadsOnlyTheMenusOwnWhenNothingIsUnsettled)
     (this->*GetParam().before)();
     service.clearRequests();
     (this->*GetParam().look)();
+    // A read reaches the service on the network's thread: waited for, however loaded the machine.
+    const size_t expected = GetParam().readsWhenNothingIsUnsettled;
+    if (expected > 0)
+        EXPECT_TRUE(waitFor([&] { return reads() >= expected; }));
     settle();
-    EXPECT_EQ(reads(), GetParam().readsWhenNothingIsUnsettled);
+    EXPECT_EQ(reads(), expected);
 }
 
 TEST_P(BalanceLookTest, FindsALateTakeAndTellsIt)
