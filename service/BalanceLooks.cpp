@@ -1,5 +1,6 @@
 #include "service/BalanceLooks.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "service/LumoraAppHttpClient.h"
@@ -23,6 +24,7 @@ constexpr const char* kNextRead = "balanceLooksNextRead";
 struct ReadOut {
     uint64_t id;
     std::string account;
+    Clock::TimePoint leftAt;
 };
 
 struct Looks {
@@ -40,14 +42,23 @@ bool unsettledNow()
     return user.isLogin && PaidSend::hasUnsettled(user.userId);
 }
 
-// Reads, unless a read is out for the account; it ends with its answer or at its limit.
+// Whether the account's read is still out: it ends with its answer or at its limit, and one
+// whose end never came (its request withdrawn with everything else) is out no longer than that.
+bool readOutFor(const std::string& account)
+{
+    const auto& out = g_looks.out;
+    const Clock::TimePoint now = Clock::now();
+    return out && out->account == account && now >= out->leftAt && now - out->leftAt < PaidSend::kReadLimit;
+}
+
+// Reads, unless a read is out for the account.
 void read()
 {
     const UserInfo& user = UserInfo::sharedInstance();
-    if (!user.isLogin || (g_looks.out && g_looks.out->account == user.userId))
+    if (!user.isLogin || readOutFor(user.userId))
         return;
     const uint64_t id = ++g_looks.reads;
-    g_looks.out = ReadOut{id, user.userId};
+    g_looks.out = ReadOut{id, user.userId, Clock::now()};
     auto ended = [id] {
         if (g_looks.out && g_looks.out->id == id)
             g_looks.out.reset();

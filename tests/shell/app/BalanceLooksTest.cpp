@@ -11,6 +11,7 @@
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/PaidSendFaults.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include "platform/ui/UIAlertView.h"
 #include "service/HttpRequestMethod.h"
@@ -60,6 +61,7 @@ protected:
         EXPECT_NE(last->message.find("目前未扣费"), std::string::npos) << last->message;
     }
     size_t reads() const { return calls("MobileService.UserService.getUserInfo").size(); }
+    RequestsStarted sinceSetUp; // every request of the test, the login's among them
     static std::shared_ptr<UIAlertView> alert()
     {
         auto alerts = UIAlertView::visibleAlerts();
@@ -131,6 +133,8 @@ class BalanceLookTest : public BalanceLooksTest, public testing::WithParamInterf
 TEST_P(BalanceLookTest, ReadsOnlyTheMenusOwnWhenNothingIsUnsettled)
 {
     (this->*GetParam().before)();
+    // A read the login or the screens started is answered before the look: one is out at a time.
+    ASSERT_TRUE(sinceSetUp.waitUntilHandled());
     service.clearRequests();
     (this->*GetParam().look)();
     // A read reaches the service on the network's thread: waited for, however loaded the machine.
