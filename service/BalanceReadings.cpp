@@ -46,12 +46,12 @@ bool BalanceReadings::isNewest(const Ticket& ticket)
 
 void BalanceReadings::readArrived(const Ticket& ticket, double coins)
 {
-    if (ticket.account != g_figure.account)
+    // An older reading than one applied is heard by nobody: every listener and the balance shown
+    // follow the one order in which the reads left.
+    if (!isNewest(ticket))
         return;
-    if (isNewest(ticket)) {
-        g_figure.applied = ticket.order;
-        write(coins);
-    }
+    g_figure.applied = ticket.order;
+    write(coins);
     // Copied: a listener may stop listening, or start another, as it hears.
     const auto listeners = g_listeners;
     for (const auto& [owner, listener] : listeners)

@@ -21,7 +21,7 @@ public:
         uint64_t order = 0;   // when it left, among every ticket and known change
         lumora::Clock::TimePoint asOf;
     };
-    // Hears every reading of the current account, applied or not, with the time its request left.
+    // Hears every reading of the current account that is applied, with the time its request left.
     using Listener = std::function<void(double coins, lumora::Clock::TimePoint asOf)>;
 
     // A read of the user's record is leaving now.
@@ -29,7 +29,7 @@ public:
     // Whether a reading with this ticket would be applied: it is the current account's and left
     // after the reading applied last.
     static bool isNewest(const Ticket& ticket);
-    // What the read found: written into UserInfo when newest, then told to every listener.
+    // What the read found: when newest, written into UserInfo and told to every listener.
     static void readArrived(const Ticket& ticket, double coins);
     // A spend the service answered, a refusal that may follow a change elsewhere, or a credit.
     static void changeKnown();

@@ -332,7 +332,8 @@ TEST_F(PaidSendAgainTest, ATakeAfterTheWatchIsToldLater)
             ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
             EXPECT_EQ(alert()->title(), "之前的发送已成功");
             EXPECT_NE(alert()->message().find(screen.named()), std::string::npos) << alert()->message();
-            EXPECT_EQ(menu->starlabel->text(), std::to_string(kCoins - sends * screen.price) + ".00");
+            const std::string balance = std::to_string(kCoins - sends * screen.price) + ".00";
+            EXPECT_TRUE(waitFor([&] { return menu->starlabel->text() == balance; })) << menu->starlabel->text();
             keepPicture(screen, resent ? "late-take-after-resend" : "late-take");
             alert()->removeFromSuperview();
             window->setRootViewController(roomScreen);

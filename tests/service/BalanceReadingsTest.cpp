@@ -84,9 +84,11 @@ TEST_F(BalanceReadingsTest, AnOlderReadingNeverReplacesANewerOne)
             const size_t read = c.arrival[i];
             BalanceReadings::readArrived(tickets[read], found[read]);
             EXPECT_EQ(shown(), c.shownAfterEach[i]);
-            told.emplace_back(found[read], tickets[read].asOf);
+            if (i == 0 || shown() != c.shownAfterEach[i - 1])
+                told.emplace_back(found[read], tickets[read].asOf);
         }
-        // Every reading is still heard, each with the time its request left.
+        // Only the readings applied are heard, each with the time its request left: a listener
+        // never hears a figure older than the one shown.
         EXPECT_EQ(heard, told);
     }
 }
