@@ -333,5 +333,3 @@ const PaidSendLedger::Entry* PaidSendLedger::cardOut(const std::string& cardNo) 
             return &e;
     return nullptr;
 }
-
-void PaidSendLedger::cardGivenUp(uint64_t id) { withdraw(id); }

@@ -77,7 +77,7 @@ public:
     // A free send from 仓库, which owes its line like any other; a refusal frees it.
     uint64_t addFree(const std::string& account, const std::string& echo, const void* room);
     const Entry* find(uint64_t id) const;
-    // The entry never left (the user kept it back): gone without a trace.
+    // The entry never left (the user kept it back), or a card's watch saw nothing: gone without a trace.
     void withdraw(uint64_t id);
 
     // The service answered: taken (a known change) or refused (gone, no line owed).
@@ -99,8 +99,6 @@ public:
     void warned(const std::string& account);
     // A card not yet settled, by its serial number.
     const Entry* cardOut(const std::string& cardNo) const;
-    // The card's watch ended with nothing seen: it is dropped.
-    void cardGivenUp(uint64_t id);
 
     // Entries kept per account; the oldest go first.
     static constexpr size_t kMostPerAccount = 8;

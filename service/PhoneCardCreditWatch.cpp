@@ -118,7 +118,7 @@ void CardWatch::settle(std::optional<double> creditedBalance)
         return tell(paid_send_news::cardCredited(cardNo, coins, *creditedBalance));
     }
     // Not seen: the card may be ordered again, and the user asks the service about this one.
-    evidence::ledger().cardGivenUp(id);
+    evidence::ledger().withdraw(id);
     tell(paid_send_news::cardNotSeen(cardNo, UserInfo::sharedInstance().coin));
 }
 

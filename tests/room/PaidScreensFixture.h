@@ -89,6 +89,13 @@ protected:
         UserInfo::sharedInstance().coin = double(coins); // as the login left it
     }
     OpenScreen open(const Screen& screen) { return (this->*screen.open)(); }
+    // A row of its own for a screen whose sends the room shows: opened in the room, which listens.
+    OpenScreen openWhereTheRoomListens(const Screen& screen)
+    {
+        arrange();
+        PaidSend::roomListens(room.get());
+        return open(screen);
+    }
     // The user sends again: on the same screen where it stays open, else on one opened anew.
     void sendAgain(const Screen& screen, const OpenScreen& opened)
     {

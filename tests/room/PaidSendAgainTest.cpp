@@ -351,9 +351,7 @@ TEST_F(PaidSendAgainTest, ALateLineOfAnEarlierIdenticalSendSettlesNothingElse)
         if (!screen.echoed())
             continue;
         SCOPED_TRACE(screen.name);
-        arrange();
-        PaidSend::roomListens(room.get());
-        OpenScreen opened = open(screen);
+        OpenScreen opened = openWhereTheRoomListens(screen);
         opened.send();
         ASSERT_TRUE(paid(screen.price)) << "the first, answered";
         ASSERT_TRUE(waitFor([] { return !PaidSend::busy(); }));

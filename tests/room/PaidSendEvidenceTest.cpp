@@ -33,9 +33,7 @@ TEST_F(PaidSendEvidenceTest, AResendsLineBeforeItsAnswerTellsNothingOfTheFirst)
         if (!screen.echoed())
             continue;
         SCOPED_TRACE(screen.name);
-        arrange();
-        PaidSend::roomListens(room.get());
-        OpenScreen opened = open(screen);
+        OpenScreen opened = openWhereTheRoomListens(screen);
         {
             FaultyNetwork network(service, screen.method, unsent);
             network.send(opened.send);

@@ -19,6 +19,16 @@ using namespace std::chrono_literals;
 class StandinChatTest : public StandinTest {
 protected:
     std::unique_ptr<ChatTestClient> connect() { return std::make_unique<ChatTestClient>(service.chatPort()); }
+    // Enters the room and hears eight of its lively lines, then the room goes quiet.
+    std::unique_ptr<ChatTestClient> hearLively(const std::string& room, const std::string& key, const std::string& userId)
+    {
+        auto client = connect();
+        EXPECT_NE(enter(*client, room, key, userId), 0);
+        service.setLively(std::chrono::milliseconds(20));
+        EXPECT_TRUE(client->receive(8));
+        service.setLively(std::chrono::milliseconds(0));
+        return client;
+    }
 
     // Connects and enters the room as the user; the server's session id, or 0 when it refused.
     int enter(ChatTestClient& client, const std::string& room, const std::string& key, const std::string& userId,
@@ -361,11 +371,8 @@ TEST_F(StandinChatTest, APrivateLineReachesOnlyItsReceiver)
 
 TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
 {
-    auto client = connect();
-    ASSERT_NE(enter(*client, "60002", "enter-60002", "10001"), 0);
-    service.setLively(20ms);
-    ASSERT_TRUE(client->receive(8));
-    service.setLively(0ms);
+    auto client = hearLively("60002", "enter-60002", "10001");
+    ASSERT_FALSE(HasFailure());
     std::set<std::string> handlers;
     for (const auto& got : client->delegate.received) {
         handlers.insert(got.handler);
@@ -379,11 +386,8 @@ TEST_F(StandinChatTest, ALivelyRoomHearsChatGiftsAndBroadcastsInTurn)
 // the name its gift panel gives the receiver, which the home lists him by.
 TEST_F(StandinChatTest, TheShowRoomsGiftsGoToTheGuestUnderTheNameItsPanelGives)
 {
-    auto client = connect();
-    ASSERT_NE(enter(*client, "70001", "visitor-enter-900001", "900001"), 0);
-    service.setLively(20ms);
-    ASSERT_TRUE(client->receive(8));
-    service.setLively(0ms);
+    auto client = hearLively("70001", "visitor-enter-900001", "900001");
+    ASSERT_FALSE(HasFailure());
     int given = 0;
     for (const auto& got : client->delegate.received)
         if (got.handler == "gift" || got.handler == "star") {
