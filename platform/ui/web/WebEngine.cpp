@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace lumora::WebEngine {
 
@@ -42,11 +43,16 @@ void usePrivateDisplay(const std::string& name)
     setenv("GDK_BACKEND", "x11", 1);
 }
 
+// The private display startSoon has asked for and waits for in the background: a start meanwhile
+// waits for the same server rather than starting another.
+std::function<std::optional<std::string>()> g_comingDisplay;
+
 bool openDisplay()
 {
     if (displayNamed() && gtk_init_check(nullptr, nullptr))
         return true;
-    auto display = PrivateDisplay::launch()();
+    const auto waitForDisplay = g_comingDisplay ? std::exchange(g_comingDisplay, nullptr) : PrivateDisplay::launch();
+    const auto display = waitForDisplay();
     if (!display) {
         Log::write("web views: no display, and Xvfb could not start");
         return false;
@@ -151,11 +157,11 @@ void startSharedWebProcess()
     webkit_web_view_load_html(processAnchor, "", "about:blank");
 }
 
-bool g_startCalled = false;
+bool g_started = false;
+int g_triesLeft = kStartTries;
 
-bool startOnce()
+bool startOnDisplay()
 {
-    g_startCalled = true;
     if (!openDisplay())
         return false;
     configureWebKit();
@@ -173,25 +179,23 @@ bool startOnce()
 
 bool start()
 {
-    static const bool started = startOnce();
-    return started;
+    if (!g_started && g_triesLeft > 0) {
+        --g_triesLeft;
+        g_started = startOnDisplay();
+    }
+    return g_started;
 }
 
 void startSoon(std::function<void(bool started)> then)
 {
-    if (g_startCalled || displayNamed()) {
+    if (g_started || g_triesLeft == 0 || g_comingDisplay || displayNamed()) {
         DispatchQueue::main()->async([then] { then(start()); });
         return;
     }
-    auto waitForDisplay = PrivateDisplay::launch();
-    DispatchQueue::global()->async([waitForDisplay, then] {
-        const auto display = waitForDisplay();
-        DispatchQueue::main()->async([display, then] {
-            // A start in the meantime has a display already; this server then stays unused.
-            if (display && !g_startCalled)
-                usePrivateDisplay(*display);
-            then(start());
-        });
+    g_comingDisplay = PrivateDisplay::launch();
+    DispatchQueue::global()->async([waitForDisplay = g_comingDisplay, then] {
+        waitForDisplay(); // start() then has the answer at once
+        DispatchQueue::main()->async([then] { then(start()); });
     });
 }
 
