@@ -174,6 +174,40 @@ TEST_F(LumoraListBannerTest, ADragGoesToTheWayItWentMoreAfterItsFirstPoints)
     }
 }
 
+// A drag to the right on the banner turns it back while it can; on its first page, or elsewhere
+// on the home, it opens the left menu.
+TEST_F(LumoraListBannerTest, ARightDragOnTheBannerTurnsItBackWhileItCanElseItOpensTheMenu)
+{
+    auto list = showHomeInDrawer(focuses(4));
+    ASSERT_TRUE(list);
+    auto& banner = *list->m_scrollView;
+    const CGFloat bannerY = banner.convertRectToView(banner.bounds(), list->m_quiltView.get()).midY();
+
+    struct Case {
+        const char* name;
+        int page;
+        CGFloat y;  // in the list
+        int endPage;
+        DrawerSide open;
+    };
+    const Case cases[] = {
+        {"on the banner at page 2", 1, bannerY, 0, DrawerSide::None},
+        {"on the banner at page 1", 0, bannerY, 0, DrawerSide::Left},
+        {"below the banner", 1, bannerY + 150, 1, DrawerSide::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawer->closeDrawerAnimated(false);
+        banner.setContentOffset(CGPointMake(320 * c.page, 0));
+        uitest::drag(*list->m_quiltView, {60, c.y}, {260, c.y + 4}, 8, 0.02);
+        RunLoop::main().advance(seconds(0.5));
+        EXPECT_EQ(banner.contentOffset(), CGPointMake(320 * c.endPage, 0));
+        EXPECT_EQ(list->curSelMarqueeIndex, c.endPage);
+        EXPECT_EQ(drawer->openSide(), c.open);
+        EXPECT_DOUBLE_EQ(drawer->openFraction(), c.open == DrawerSide::None ? 0 : 1);
+    }
+}
+
 TEST_F(LumoraListBannerTest, OneItemHasNoDotsAndDoesNotMove)
 {
     service.setReply("MobileService.IndexService.getIndexInfo", focuses(1));
