@@ -7,7 +7,8 @@
 using namespace lumora;
 
 // The list (the next responder) hears every touch from its start, and a cancel as soon as the
-// drag turns out to be the pages', or when the finger lifts without dragging.
+// drag turns out to be the pages', or when the finger lifts without dragging. Until the drag is
+// decided neither the pages nor the list move.
 
 void SidewaysPager::touchesBegan(const UITouchSet& touches, UIEvent* event)
 {
@@ -23,7 +24,7 @@ void SidewaysPager::touchesMoved(const UITouchSet& touches, UIEvent* event)
     if (m_drag == Drag::Undecided && !touches.empty()) {
         const CGPoint now = touches.front()->locationInView(nullptr);
         const CGFloat across = std::abs(now.x - m_start.x), down = std::abs(now.y - m_start.y);
-        if (across == 0 && down == 0)
+        if (std::hypot(across, down) < kDecisionSlop)
             return;
         if (down > across) {
             m_drag = Drag::List;

@@ -3,6 +3,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/UIWindow.h"
@@ -334,16 +335,33 @@ bool DrawerController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*,
     return panStartsIn(m_closeMask, point);
 }
 
-// Only sideways pans, and from closed only towards a side that has a drawer.
+// Only sideways pans that no scroller under the finger takes, and from closed only towards a
+// side that has a drawer.
 bool DrawerController::gestureRecognizerShouldBegin(UIGestureRecognizer* recognizer)
 {
     auto* pan = dynamic_cast<UIPanGestureRecognizer*>(recognizer);
     if (!pan)
         return true;
     CGPoint t = pan->translationInView(view().get());
-    if (std::abs(t.x) <= std::abs(t.y))
+    if (std::abs(t.x) <= std::abs(t.y) || scrollerUnderTouchTakes(*pan, t.x))
         return false;
     return m_side != DrawerSide::None || drawerViewController(t.x > 0 ? DrawerSide::Left : DrawerSide::Right);
+}
+
+bool DrawerController::scrollerUnderTouchTakes(const UIGestureRecognizer& pan, CGFloat fingerX) const
+{
+    const auto touched = pan.touchedView();
+    for (const UIView* v = touched.get(); v && v != viewIfLoaded().get(); v = v->superview()) {
+        auto* scroller = dynamic_cast<const UIScrollView*>(v);
+        if (!scroller || !scroller->isScrollEnabled())
+            continue;
+        // The content moves with the finger: rightwards it shows what lies before the offset.
+        const CGFloat x = scroller->contentOffset().x, least = scroller->minimumContentOffset().x,
+                      most = scroller->maximumContentOffset().x;
+        if (most > least && (fingerX > 0 ? x > least : x < most))
+            return true;
+    }
+    return false;
 }
 
 void DrawerController::panned(UIGestureRecognizer* recognizer)

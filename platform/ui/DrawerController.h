@@ -34,8 +34,10 @@ enum DrawerCloseGestureMode : unsigned {
 // follow the opening and closing. While a drawer is open the centre takes no touches: a tap on
 // it closes the drawer when the close mask allows. A sideways pan where the open mask allows
 // (closed) or the close mask allows (open) moves the centre with the finger; on the lift a flick
-// decides, or else whether the drawer is more than half open. Movements run on the run loop's
-// clock; every step calls the visual-state block with the open fraction (0 closed, 1 fully open).
+// decides, or else whether the drawer is more than half open. A pan that a sideways scroller
+// under the finger can still follow (a pager past its first page dragged back) is the
+// scroller's. Movements run on the run loop's clock; every step calls the visual-state block
+// with the open fraction (0 closed, 1 fully open).
 class DrawerController : public UIViewController, public UIGestureRecognizerDelegate {
 public:
     using VisualStateBlock = std::function<void(DrawerController&, DrawerSide, double fraction)>;
@@ -110,6 +112,9 @@ private:
     void centerTapped();
     // Whether a pan starting at `point` (in the container) falls under the gestures of `mask`.
     bool panStartsIn(unsigned mask, CGPoint point) const;
+    // Whether a view under the pan's touch scrolls sideways and can still scroll the way a
+    // finger moving by `fingerX` pulls it: such a view keeps the drag.
+    bool scrollerUnderTouchTakes(const UIGestureRecognizer& pan, CGFloat fingerX) const;
     void panned(UIGestureRecognizer* recognizer);
     void panEnded(double velocityTowardsOpen);
     void uncover(DrawerSide side);

@@ -9,6 +9,11 @@ CGPoint UIGestureRecognizer::locationInView(const UIView* view) const
     return m_touch ? m_touch->locationInView(view) : CGPoint{};
 }
 
+std::shared_ptr<UIView> UIGestureRecognizer::touchedView() const
+{
+    return m_touch ? m_touch->view() : nullptr;
+}
+
 CGPoint UIGestureRecognizer::translation() const
 {
     CGPoint now = locationInView(nullptr);

@@ -50,6 +50,8 @@ public:
     void setDelegate(std::weak_ptr<UIGestureRecognizerDelegate> delegate) { m_delegate = std::move(delegate); }
     // Where the gesture's touch is, in `view`'s coordinates (the window's for null).
     CGPoint locationInView(const UIView* view) const;
+    // The view the gesture's touch went down on; null between gestures.
+    std::shared_ptr<UIView> touchedView() const;
     // A tap on a control inside the view is the control's, as on the phone.
     virtual bool yieldsToControls() const { return false; }
 

@@ -1,12 +1,16 @@
 #include "home/LumoraListView.h"
 
+#include "home/LumoraViewController.h"
 #include "home/PushPayload.h"
 #include "tests/home/HomeLoopback.h"
+#include "tests/testkit/KeepRender.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "room/LiveViewController.h"
+#include "shell/app/LMDrawerController.h"
+#include "shell/app/LumoraAppDelegate.h"
 #include "shell/ui/InAppBrowser.h"
 
 #include <nlohmann/json.hpp>
@@ -36,6 +40,25 @@ protected:
     {
         UserDefaults::standardUserDefaults().setObject(payload, kIOSLatestMessage);
     }
+    // A new home screen in the root drawer, as the app starts it, its banner of `banner` loaded.
+    std::shared_ptr<LumoraListView> showHomeInDrawer(const json& banner)
+    {
+        service.setReply("MobileService.IndexService.getIndexInfo", banner);
+        UserDefaults::standardUserDefaults().setBool(true, "hadLiveRoom_signinFirstBoot");  // no hint over it
+        app = std::make_shared<LumoraAppDelegate>();
+        app->window = window;
+        drawer = app->createMMDrawerController();
+        window->setRootViewController(drawer);
+        home = std::dynamic_pointer_cast<LumoraViewController>(app->valueForKey("lumoraViewController"));
+        auto list = home ? home->mainPageView.lock() : nullptr;
+        if (!list || !advanceUntil(LumoraListView::kRequestDelay, [&] { return list->anchorCount() == 81; }))
+            return nullptr;
+        return list;
+    }
+
+    std::shared_ptr<LumoraAppDelegate> app;
+    std::shared_ptr<LMDrawerController> drawer;
+    std::shared_ptr<LumoraViewController> home;
 };
 
 TEST(PushPayload, TheBarShowsTheAlertTextOrItsBodyAndNothingElse)
@@ -108,6 +131,81 @@ TEST_F(LumoraListBannerTest, ASidewaysDragTurnsThePageAndATapStillOpensIt)
 
     uitest::tap(*list->arrMarqueeImgView[1]);
     EXPECT_TRUE(presented()) << "the user page of the star it shows";
+}
+
+// A hand's drag wobbles as it lands: the banner and the list wait a few points before taking it,
+// then give it to the way it went more. A wobble that ends where it began is still a tap. The
+// home after the drag that went one point down first is HomeBannerTurnedOffLevel.png.
+TEST_F(LumoraListBannerTest, ADragGoesToTheWayItWentMoreAfterItsFirstPoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<CGPoint> path;  // from (250, 60) on the banner, then lifted
+        int page;
+        bool pulled, opened;
+    };
+    const Case cases[] = {
+        {"level", {{150, 60}, {40, 60}}, 1, false, false},
+        {"one point down first", {{250, 61}, {150, 62}, {40, 63}}, 1, false, false},
+        {"one point aside first, then down", {{249, 60}, {240, 150}, {230, 330}}, 0, true, false},
+        {"a wobble", {{251, 61}, {247, 63}}, 0, false, true},
+    };
+    json reply = focuses(4);
+    reply["data"]["focuses"][0]["userId"] = "20001";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = showHomeInDrawer(reply);
+        ASSERT_TRUE(list);
+        uitest::Finger finger(*list->m_scrollView, {250, 60});
+        for (const CGPoint& to : c.path)
+            finger.move(to);
+        finger.lift();
+        EXPECT_EQ(list->m_scrollView->contentOffset(), CGPointMake(320 * c.page, 0));
+        EXPECT_EQ(list->curSelMarqueeIndex, c.page);
+        EXPECT_EQ(list->reloading, c.pulled);
+        EXPECT_EQ(home->presentedViewController() != nullptr, c.opened);
+        EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+        if (c.name == cases[1].name) {
+            window->layoutIfNeeded();
+            RunLoop::main().advance(seconds(1));  // the cells' fades end
+            EXPECT_EQ(list->curSelMarqueeIndex, 1);
+            keepScreenRender("HomeBannerTurnedOffLevel.png");
+        }
+    }
+}
+
+// A drag to the right on the banner turns it back while it can; on its first page, or elsewhere
+// on the home, it opens the left menu.
+TEST_F(LumoraListBannerTest, ARightDragOnTheBannerTurnsItBackWhileItCanElseItOpensTheMenu)
+{
+    auto list = showHomeInDrawer(focuses(4));
+    ASSERT_TRUE(list);
+    auto& banner = *list->m_scrollView;
+    const CGFloat bannerY = banner.convertRectToView(banner.bounds(), list->m_quiltView.get()).midY();
+
+    struct Case {
+        const char* name;
+        int page;
+        CGFloat y;  // in the list
+        int endPage;
+        DrawerSide open;
+    };
+    const Case cases[] = {
+        {"on the banner at page 2", 1, bannerY, 0, DrawerSide::None},
+        {"on the banner at page 1", 0, bannerY, 0, DrawerSide::Left},
+        {"below the banner", 1, bannerY + 150, 1, DrawerSide::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawer->closeDrawerAnimated(false);
+        banner.setContentOffset(CGPointMake(320 * c.page, 0));
+        uitest::drag(*list->m_quiltView, {60, c.y}, {260, c.y + 4}, 8, 0.02);
+        RunLoop::main().advance(seconds(0.5));
+        EXPECT_EQ(banner.contentOffset(), CGPointMake(320 * c.endPage, 0));
+        EXPECT_EQ(list->curSelMarqueeIndex, c.endPage);
+        EXPECT_EQ(drawer->openSide(), c.open);
+        EXPECT_DOUBLE_EQ(drawer->openFraction(), c.open == DrawerSide::None ? 0 : 1);
+    }
 }
 
 TEST_F(LumoraListBannerTest, OneItemHasNoDotsAndDoesNotMove)

@@ -2,6 +2,7 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/AppearanceLog.h"
 #include "platform/ui/testing/Touches.h"
@@ -277,6 +278,41 @@ TEST_F(DrawerFixture, APanMovesTheCentreWithTheFingerAndSettlesByDistanceOrFlick
         RunLoop::main().advance(seconds(1));
         EXPECT_EQ(drawer->openSide(), c.endOpen);
         EXPECT_DOUBLE_EQ(drawer->openFraction(), c.endOpen == DrawerSide::None ? 0 : 1);
+    }
+}
+
+// A scroller under the finger that moves sideways and can still go the way the finger pulls it
+// keeps the pan; at its edge, or when it only moves up and down, the pan opens the drawer.
+TEST_F(DrawerFixture, ASidewaysScrollerThatCanFollowThePanKeepsIt)
+{
+    auto scroller = std::make_shared<UIScrollView>(CGRectMake(0, 100, 320, 200));
+    scroller->setPagingEnabled(true);
+    center->view()->addSubview(scroller);
+    drawer->setOpenDrawerGestureModeMask(DrawerOpenGestureModePanningCenterView);
+    struct Case {
+        const char* name;
+        CGSize content;
+        int page;
+        CGFloat fromX, toX;
+        int endPage;
+        DrawerSide endOpen;
+    };
+    const Case cases[] = {
+        {"back from the second page", {960, 200}, 1, 60, 260, 0, DrawerSide::None},
+        {"on from the second page", {960, 200}, 1, 260, 60, 2, DrawerSide::None},
+        {"back from the first page", {960, 200}, 0, 60, 260, 0, DrawerSide::Left},
+        {"on from the last page", {960, 200}, 2, 260, 60, 2, DrawerSide::Right},
+        {"up and down only", {320, 1000}, 0, 60, 260, 0, DrawerSide::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawer->closeDrawerAnimated(false);
+        scroller->setContentSize(c.content);
+        scroller->setContentOffset(CGPointMake(320 * c.page, 0));
+        uitest::drag(*window, {c.fromX, 200}, {c.toX, 204}, 8, 0.02);
+        RunLoop::main().advance(seconds(1));
+        EXPECT_EQ(scroller->contentOffset().x, 320 * c.endPage);
+        EXPECT_EQ(drawer->openSide(), c.endOpen);
     }
 }
 
