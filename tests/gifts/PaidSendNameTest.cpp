@@ -1,0 +1,57 @@
+// A send is named wherever the user is told of it, and the name comes from the service: one of
+// any length is shown cut, never inside a character, so that what names it stays readable and
+// the question it asks keeps its buttons on the screen.
+#include "tests/gifts/GiftPanelFixture.h"
+#include "tests/testkit/KeepRender.h"
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "service/PaidSendName.h"
+
+namespace {
+
+using namespace lumora;
+
+class PaidSendNameTest : public GiftPanelTest {
+protected:
+    void TearDown() override
+    {
+        simulateFullDiskUnder({});
+        GiftPanelTest::TearDown();
+    }
+};
+
+// A name of one unit and then characters of two (𠮷, a surrogate pair each): the cut after the 40th
+// unit falls inside a character and moves back before it.
+TEST_F(PaidSendNameTest, AGiftNamedInTwoMegabytesIsShownCutWhereItsSendAsks)
+{
+    std::string name = "玫";
+    while (name.size() < 2 * 1024 * 1024)
+        name += "𠮷";
+    std::string shown = "玫";
+    for (int i = 0; i < 19; ++i)
+        shown += "𠮷";
+    // The send's record can't be kept, so it asks first, naming the send.
+    simulateFullDiskUnder(UserDefaults::standardUserDefaults().path().parent_path());
+    auto panel = openPanel();
+    // The gift picked is named so in the catalogue.
+    GiftMallInfo::sharedInstance().arrGift[pick(*panel, 101)]->giftName = name;
+    uitest::tap(panel->sendGiftBtn());
+    ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
+    RunLoop::main().advance(seconds(0.5)); // it has shown
+    window->layoutIfNeeded();
+    keepScreenRender("paid-send-long-name.png");
+
+    ASSERT_LT(alert()->message().size(), 1000u) << "the name is cut"; // and not printed whole
+    EXPECT_EQ(alert()->message().substr(0, alert()->message().find("：")), shown + "…（1星币）") << "cut, and marked so";
+    auto cancel = uitest::findByText(*alert(), "取消");
+    ASSERT_TRUE(cancel);
+    EXPECT_LE(cancel->convertRectToView(cancel->bounds(), window.get()).maxY(), window->bounds().maxY());
+    uitest::tap(*cancel);
+    settle();
+    EXPECT_FALSE(alert());
+    EXPECT_TRUE(calls("MobileService.GiftService.sendGift").empty());
+}
+
+} // namespace
