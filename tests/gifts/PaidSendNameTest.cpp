@@ -13,6 +13,32 @@ namespace {
 
 using namespace lumora;
 
+std::string times(const std::string& text, int count)
+{
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += text;
+    return all;
+}
+
+// The cut at its edges: a name that just fits is whole, one unit more is cut, and a character
+// of two units that would straddle the limit goes whole to the cut.
+TEST(PaidSendWhatShown, IsCutAfterItsLimitNeverInsideACharacter)
+{
+    const struct {
+        std::string what, shown;
+    } rows[] = {
+        {"", "付费发送"},
+        {times("玫", 40), times("玫", 40)},
+        {times("玫", 41), times("玫", 40) + "…"},
+        {"a" + times("𠮷", 20), "a" + times("𠮷", 19) + "…"},
+        {times("𠮷", 20), times("𠮷", 20)},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(paidSendWhatShown(row.what), row.shown) << row.what;
+    EXPECT_EQ(paidSendName(times("玫", 41), 500), times("玫", 40) + "…（500星币）");
+}
+
 class PaidSendNameTest : public GiftPanelTest {
 protected:
     void TearDown() override
@@ -26,12 +52,8 @@ protected:
 // unit falls inside a character and moves back before it.
 TEST_F(PaidSendNameTest, AGiftNamedInTwoMegabytesIsShownCutWhereItsSendAsks)
 {
-    std::string name = "玫";
-    while (name.size() < 2 * 1024 * 1024)
-        name += "𠮷";
-    std::string shown = "玫";
-    for (int i = 0; i < 19; ++i)
-        shown += "𠮷";
+    const std::string name = "玫" + times("𠮷", 2 * 1024 * 1024 / 4);
+    const std::string shown = "玫" + times("𠮷", 19);
     // The send's record can't be kept, so it asks first, naming the send.
     simulateFullDiskUnder(UserDefaults::standardUserDefaults().path().parent_path());
     auto panel = openPanel();
