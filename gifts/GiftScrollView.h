@@ -103,6 +103,8 @@ private:
     void startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                           const std::string& roomId, int categoryId);
     void startAsyncRequestLuckyBox(const std::string& roomId);
+    // No send leaves while a paid one is out: the panel names the send it waits for.
+    void waitForSendOut();
     // A catalogue gift the service answered or refused, or that never left.
     void mallGiftAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error,
                           const std::string& roomId, int categoryId);

@@ -86,9 +86,14 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
     });
     if (!sent) {
         m_aivLoadingView->setHidden(true);
-        showMessage(PaidSend::stillSettling());
-        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+        waitForSendOut();
     }
+}
+
+void GiftScrollView::waitForSendOut()
+{
+    showMessage(PaidSend::stillSettling());
+    NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
 }
 
 void GiftScrollView::mallGiftAnswered(const std::optional<std::string>& text, const std::optional<Error>& error,
@@ -144,6 +149,10 @@ void GiftScrollView::mallGiftSent(const std::string& roomId, int categoryId)
 void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                                       const std::string& roomId, int categoryId)
 {
+    // Its room line is the same as a paid one's: left while a paid send is out, that line could
+    // be given to the paid send, which would then be told taken though the service never took it.
+    if (PaidSend::busy())
+        return waitForSendOut();
     m_aivLoadingView->setHidden(false);
     // Its line in the room is the same as a bought one's: it owes that line as a paid send does.
     const uint64_t line = PaidSend::freeSendLeaves(paid_send_echo::gift(giftId, count));

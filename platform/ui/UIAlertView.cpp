@@ -1,5 +1,6 @@
 #include "platform/ui/UIAlertView.h"
 
+#include "platform/foundation/Utf16.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIWindow.h"
 
@@ -10,6 +11,11 @@ namespace lumora {
 namespace {
 constexpr CGFloat kAlertPadding = 16;
 constexpr CGFloat kButtonHeight = 44;
+constexpr CGFloat kTextGap = 8;      // beneath the title and the message
+constexpr CGFloat kScreenMargin = 20; // the box keeps at least this from the screen's edges
+// More of a text than any screen holds at the alert's fonts: the rest is never laid out, so that
+// a text of megabytes costs no more than one that fills the screen.
+constexpr size_t kMostUnitsShown = 10000;
 std::vector<std::weak_ptr<UIAlertView>> g_shown;
 
 // The short messages shown in the view and beneath it.
@@ -40,7 +46,7 @@ UIAlertView::UIAlertView(std::string title, std::string message, std::weak_ptr<U
     for (auto& label : {m_titleLabel, m_messageLabel}) {
         label->setTextAlignment(NSTextAlignmentCenter);
         label->setNumberOfLines(0);
-        label->setLineBreakMode(NSLineBreakByWordWrapping);
+        label->setLineBreakMode(NSLineBreakByTruncatingTail); // wraps; a text cut to fit ends in "…"
         m_box->addSubview(label);
     }
 }
@@ -123,27 +129,33 @@ std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts()
 }
 
 // Title and message stacked over the buttons: two buttons side by side, otherwise one per row.
+// The texts take at most what the screen leaves beside the buttons, each showing the whole lines
+// that fit, so that a text of any length leaves every button on the screen.
 void UIAlertView::layoutSubviews()
 {
-    m_titleLabel->setText(m_title);
-    m_messageLabel->setText(m_message);
+    m_titleLabel->setText(utf16Prefix(m_title, kMostUnitsShown));
+    m_messageLabel->setText(utf16Prefix(m_message, kMostUnitsShown));
+    const bool sideBySide = m_buttons.size() == 2;
+    const size_t rows = sideBySide ? 1 : m_buttons.size();
     const CGFloat inner = kWidth - 2 * kAlertPadding;
+    CGFloat textRoom = bounds().height() - 2 * kScreenMargin - kButtonHeight * rows - 2 * kAlertPadding + kTextGap;
     CGFloat y = kAlertPadding;
     for (auto& label : {m_titleLabel, m_messageLabel}) {
         CGSize s = label->text().empty() ? CGSize{} : label->sizeThatFits({inner, 0});
-        label->setFrame(CGRectMake(kAlertPadding, y, inner, s.height));
-        if (s.height > 0)
-            y += s.height + 8;
+        const CGFloat height = std::clamp<CGFloat>(textRoom - kTextGap, 0, s.height);
+        label->setFrame(CGRectMake(kAlertPadding, y, inner, height));
+        if (height > 0) {
+            y += height + kTextGap;
+            textRoom -= height + kTextGap;
+        }
     }
-    y += kAlertPadding - 8;
-    bool sideBySide = m_buttons.size() == 2;
+    y += kAlertPadding - kTextGap;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         CGFloat w = sideBySide ? kWidth / 2 : kWidth;
         CGFloat x = sideBySide ? w * i : 0;
         CGFloat top = sideBySide ? y : y + kButtonHeight * i;
         m_buttons[i]->setFrame(CGRectMake(x, top, w, kButtonHeight));
     }
-    size_t rows = sideBySide ? 1 : m_buttons.size();
     CGFloat height = y + kButtonHeight * rows;
     CGRect b = bounds();
     m_box->setFrame(CGRectMake(std::round(b.midX() - kWidth / 2), std::round(b.midY() - height / 2), kWidth, height));

@@ -75,4 +75,34 @@ TEST_F(AlertFixture, StaysAboveARootViewSetWhileItShows)
     EXPECT_FALSE(alert->isVisible());
 }
 
+// However long the message, the box stays on the screen with every button in reach: the message
+// shows what fits of it. Side by side and stacked buttons alike.
+TEST_F(AlertFixture, AMessageTallerThanTheScreenLeavesEveryButtonOnItAndTappable)
+{
+    std::string message;
+    while (message.size() < 2 * 1024 * 1024)
+        message += "广播（500星币）：网络连接中断，目前未扣费。";
+    const std::vector<std::vector<std::string>> rows = {{"仍然发送"}, {"确定", "举报"}};
+    for (const auto& others : rows) {
+        SCOPED_TRACE(others.front());
+        auto answers = std::make_shared<Answers>();
+        auto alert = std::make_shared<UIAlertView>("上次发送的结果未知", message, answers, "取消", others);
+        alert->show();
+        window->layoutIfNeeded();
+        ViewRenderer::renderToPNG(*window, (std::filesystem::temp_directory_path() /
+                                            ("lumora-ui-alert-long-" + std::to_string(others.size()) + ".png"))
+                                               .string());
+        for (const std::string& title : {std::string("取消"), others.front()}) {
+            auto button = uitest::findByText(*alert, title);
+            ASSERT_TRUE(button);
+            const CGRect shown = button->convertRectToView(button->bounds(), window.get());
+            EXPECT_GE(shown.minY(), 0) << title;
+            EXPECT_LE(shown.maxY(), window->bounds().maxY()) << title;
+        }
+        uitest::tap(*uitest::findByText(*alert, others.front()));
+        EXPECT_EQ(answers->log, (std::vector<std::string>{"clicked 0:1", "dismissed 0:1"}));
+        EXPECT_FALSE(alert->isVisible());
+    }
+}
+
 } // namespace
