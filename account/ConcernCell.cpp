@@ -6,6 +6,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/CroppedPhoto.h"
 #include "shell/ui/ServiceMessage.h"
 
@@ -34,7 +35,7 @@ ConcernCell::ConcernCell(std::string reuseIdentifier) : QuiltViewCell(std::move(
     frame->layer().setCornerRadius(5);
     frame->setClipsToBounds(true);
     logoView = std::make_shared<UIImageView>(CGRectMake(0, 0, 85, 85));
-    logoView->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/defaultstar.png"));
+    logoView->setImage(BundleImage::starSilhouette());
     CroppedPhoto::fillAndCrop(*logoView);
     frame->addSubview(logoView);
     nameLabel = std::make_shared<UILabel>(CGRectMake(0, 68, 85, 17));
@@ -66,7 +67,7 @@ void ConcernCell::setCellInfo(const std::shared_ptr<SubscribeStarInfo>& star)
     subItem = star;
     nameLabel->setText(star->nickName);
     UIImageViewWebCache::setImageWithURL(*logoView, star->imgPath,
-                                         UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/defaultstar.png"));
+                                         BundleImage::starSilhouette());
     showSubscribed(star->isSelected);
 }
 

@@ -15,6 +15,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/EmptyListNote.h"
 #include "shell/ui/ExtendView.h"
 #include "shell/ui/LMProgressHUD.h"
@@ -308,7 +309,7 @@ std::shared_ptr<UITableViewCell> LumoraSearchView::tableViewCellForRowAtIndexPat
         card->roomIdLabel->setText("房间号: " + star.roomId);
         card->starLevelImgView->setImage(UIImage::imageNamed(StarListCell::levelIconPath(std::atoi(star.starLevel.c_str()))));
         UIImageViewWebCache::cancelCurrentImageLoad(*card->imgView);
-        card->imgView->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/defaultsearchstar.png"));
+        card->imgView->setImage(BundleImage::starSilhouette());
     }
     return row;
 }
@@ -321,7 +322,8 @@ void LumoraSearchView::loadImagesForVisibleRows()
             const int index = card ? card->tag() - 1 : -1;
             if (index < 0 || index >= searchCount() || arrSearch[static_cast<size_t>(index)]->imgPath.empty())
                 continue;
-            UIImageViewWebCache::setImageWithURL(*card->imgView, arrSearch[static_cast<size_t>(index)]->imgPath);
+            UIImageViewWebCache::setImageWithURL(*card->imgView, arrSearch[static_cast<size_t>(index)]->imgPath,
+                                                 BundleImage::starSilhouette());
         }
     }
 }

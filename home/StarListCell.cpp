@@ -6,6 +6,7 @@
 #include "platform/ui/CAAnimation.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIGraphics.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/RoundRectImage.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void StarListCell::drawRect(const CGRect& rect)
     } else {
         if (!defaultStarImage)
             defaultStarImage = RoundRectImage::createRoundedRectImage(
-                UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/defaultstar.png"), whole.size, StarPhoto::kCornerRadius);
+                BundleImage::starSilhouette(), whole.size, StarPhoto::kCornerRadius);
         if (defaultStarImage)
             defaultStarImage->draw(cr, whole);
     }

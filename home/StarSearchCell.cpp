@@ -3,6 +3,7 @@
 #include "home/HomePanels.h"
 
 #include "platform/ui/UIButton.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/CroppedPhoto.h"
 
 using namespace lumora;
@@ -23,7 +24,7 @@ std::shared_ptr<StarSearchCell> StarSearchCell::make()
     button->addTarget(card, &StarSearchCell::actionTapped, UIControlEventTouchUpInside);
     card->contentView().addSubview(button);
     card->imgView = std::make_shared<UIImageView>(CGRectMake(5, 8, 46, 46));
-    card->imgView->setImage(UIImage::imageNamed("VARuz_ADA_Vavazu.bundle/defaultsearchstar.png"));
+    card->imgView->setImage(BundleImage::starSilhouette());
     card->imgView->setUserInteractionEnabled(false);
     CroppedPhoto::fillAndCrop(*card->imgView);
     card->starLevelImgView = std::make_shared<UIImageView>(CGRectMake(56, 16, 12, 12));

@@ -98,7 +98,6 @@ def calendar(pressed):
 def main():
     write_png(at2x(BUNDLE, "starbg"), 99, 99, cell_frame)
     write_png(at2x(BUNDLE, "defaultstar"), 99, 99, default_star(99, 99))
-    write_png(at2x(BUNDLE, "defaultsearchstar"), 46, 46, default_star(46, 46))
     write_png(at2x(BUNDLE, "livemark"), 14, 11, live_mark)
     write_png(at2x(BUNDLE, "selbannermark"), 5, 5, round_dot(5, (255, 150, 0, 255)))
     write_png(at2x(BUNDLE, "unselbannermark"), 5, 5, round_dot(5, (255, 255, 255, 200)))

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UIImage.h"
+#include "shell/ui/CroppedPhoto.h"
 
 using namespace lumora;
 
@@ -11,6 +12,7 @@ constexpr int kMedalRows = 3;
 constexpr CGFloat kFontSize = 14;
 constexpr UIColor kCoinColour = UIColor::rgb255(255, 180, 0);
 constexpr UIColor kRowNumberColour = UIColor::rgb255(0, 224, 121);
+constexpr CGRect kPhotoRect{{48, 15}, {50, 50}};
 
 // Shared by every row, made on first use.
 const std::shared_ptr<UIImage>& starImage()
@@ -61,6 +63,16 @@ std::string QivFansRankCell::rankImageName() const
     return "VARuz_ADA_Vavazu.bundle/lumoraqiv/fans_rank_0" + std::to_string(m_indexPath.row + 1);
 }
 
+std::shared_ptr<UIImage> QivFansRankCell::squarePhoto()
+{
+    auto image = m_avatorImage ? m_avatorImage->image() : nullptr;
+    if (image != m_cutFrom) {
+        m_cutFrom = image;
+        m_cutPhoto = image ? CroppedPhoto::centredCut(image, kPhotoRect.size) : nullptr;
+    }
+    return m_cutPhoto;
+}
+
 void QivFansRankCell::drawRect(const CGRect& rect)
 {
     UITableViewCell::drawRect(rect);
@@ -68,8 +80,7 @@ void QivFansRankCell::drawRect(const CGRect& rect)
         drawImage(UIImage::imageNamed(medal), CGRectMake(12, 20, 27, 28));
     else
         drawText(m_rowLayout, m_rowNumber, CGPointMake(22, 28), 60, NSLineBreakByCharWrapping, kRowNumberColour);
-    if (m_avatorImage)
-        m_avatorImage->drawInRect(CGRectMake(48, 15, 50, 50));
+    drawImage(squarePhoto(), kPhotoRect);
     drawText(m_nameLayout, m_fansName, CGPointMake(110, 27), 120, NSLineBreakByWordWrapping, UIColor::blackColor());
     drawImage(starImage(), CGRectMake(230, 25, 12, 12));
     drawText(m_coinLayout, m_coinNumber, CGPointMake(245, 23), 80, NSLineBreakByCharWrapping, kCoinColour);

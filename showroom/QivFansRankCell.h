@@ -28,10 +28,14 @@ public:
     std::string rankImageName() const;
 
 private:
+    // The photo cut to the proportions of its square, cut again only when the image changes.
+    std::shared_ptr<lumora::UIImage> squarePhoto();
+
     lumora::NSIndexPath m_indexPath;
     std::string m_fansName;
     std::string m_coinNumber;
     std::string m_rowNumber;
     std::shared_ptr<LMImage> m_avatorImage;
+    std::shared_ptr<lumora::UIImage> m_cutFrom, m_cutPhoto;
     lumora::TextLayout m_rowLayout, m_nameLayout, m_coinLayout;
 };

@@ -110,7 +110,7 @@ void StarVoteInfoView::showWithStartDream(const StarDreamModel& dream, const Sta
                                   : !star.imgPath.empty() ? star.imgPath
                                                           : star.starDreamImage;
     if (auto photo = std::dynamic_pointer_cast<UIImageView>(viewWithTag(Photo)))
-        UIImageViewWebCache::setImageWithURL(*photo, photoUrl, BundleImage::named("defaultstar"));
+        UIImageViewWebCache::setImageWithURL(*photo, photoUrl, BundleImage::starSilhouette());
     setText(Title, star.nickName);
     setText(Zone, dream.matchZone);
     updateVotesWith(dream);

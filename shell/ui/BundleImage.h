@@ -16,6 +16,13 @@ inline std::shared_ptr<lumora::UIImage> named(const std::string& name)
     return lumora::UIImage::imageNamed(kFolder + name);
 }
 
+// What a star's photo shows while it loads and where it cannot: his silhouette, the same in the
+// home, the search and wherever else his photo is a square thumbnail.
+inline std::shared_ptr<lumora::UIImage> starSilhouette()
+{
+    return named("defaultstar.png");
+}
+
 // The picture read as the png file `name` (its scale suffix included, if any) of the bundle
 // folder; null when there is none.
 inline std::shared_ptr<lumora::UIImage> pngFile(const std::string& name)

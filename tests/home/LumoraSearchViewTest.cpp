@@ -3,14 +3,19 @@
 #include "home/StarListCell.h"
 #include "tests/home/HomeLoopback.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/KeepRender.h"
 #include "tests/testkit/SearchBoxInk.h"
 
 #include "platform/foundation/PercentEscapes.h"
+#include "platform/ui/UIScreen.h"
 #include "room/LiveViewController.h"
 #include "service/HttpRequestMethod.h"
+#include "shell/ui/BundleImage.h"
 #include "showroom/QivLivingStarViewController.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +55,17 @@ protected:
             found.push_back({{"userId", std::to_string(30001 + i)}, {"roomId", roomId}, {"userLogo", "star/64x64/1.png"},
                              {"nickName", "星" + std::to_string(i)}, {"starLevel", level}});
         return {{"status", 1}, {"data", found}};
+    }
+
+    // The card showing the star, among the visible rows.
+    std::shared_ptr<StarSearchCell> cardOf(const std::string& userId) const
+    {
+        for (const auto& row : view->m_tableView->visibleCells())
+            for (const auto& subview : row->contentView().subviews())
+                if (auto card = std::dynamic_pointer_cast<StarSearchCell>(subview);
+                    card && !card->isHidden() && view->arrSearch[static_cast<size_t>(card->tag() - 1)]->userId == userId)
+                    return card;
+        return nullptr;
     }
 
     std::shared_ptr<LumoraSearchView> view;
@@ -152,6 +168,41 @@ TEST_F(LumoraSearchViewTest, TypedTextKeepsThePlaceholdersInsetFromTheBoxsBorder
     field.setText("请");
     EXPECT_GT(placeholderX, 3);
     EXPECT_NEAR(search_box::textStart(field), placeholderX, 0.5);
+}
+
+// A star whose photo cannot be had shows the silhouette the home shows for him, not an empty box,
+// among stars whose photos came.
+TEST_F(LumoraSearchViewTest, AStarWhosePhotoFailsShowsTheHomesSilhouette)
+{
+    ASSERT_TRUE(recommendations());
+    search("小鹿");
+    ASSERT_TRUE(advanceUntil(LumoraSearchView::kRequestDelay, [&] { return view->searchCount() == 17; }));
+    view->m_tableView->layoutIfNeeded();
+    auto broken = cardOf("20021"), loaded = cardOf("20001"); // 小鹿21's photo is no picture
+    ASSERT_TRUE(broken && loaded);
+    const auto silhouette = BundleImage::starSilhouette();
+    auto asked = [&](const std::string& path) {
+        const auto requests = service.requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const auto& r) { return r.path.find(path) != std::string::npos; });
+    };
+    ASSERT_TRUE(advanceUntil(1, [&] {
+        return loaded->imgView->image() && loaded->imgView->image() != silhouette && asked("star/broken/20021.png");
+    }));
+    settle();
+    EXPECT_EQ(broken->imgView->image(), silhouette);
+
+    keepRender(*view, "search-failed-photo.png");
+    const auto drawn = UIImage::imageWithContentsOfFile((AppFolders::home() / "search-failed-photo.png").string());
+    ASSERT_TRUE(drawn);
+    // The head and the field beside it, as the silhouette has them.
+    const CGRect box = broken->imgView->convertRectToView(broken->imgView->bounds(), view.get());
+    const double scale = UIScreen::mainScreen().scale();
+    for (auto [x, y] : {std::pair{0.5, 0.35}, std::pair{0.1, 0.1}}) {
+        const uint32_t want = silhouette->pixelAt(int(x * silhouette->pixelWidth()), int(y * silhouette->pixelHeight()));
+        const uint32_t got = drawn->pixelAt(int((box.minX() + x * box.width()) * scale), int((box.minY() + y * box.height()) * scale));
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 12) << "at " << x << ", " << y;
+    }
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "showroom/QivChatView.h"
 #include "showroom/QivFansRankCell.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/KeepRender.h"
+#include "tests/testkit/PhotoDisc.h"
 #include "tests/testkit/ServiceCalls.h"
 
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/testing/ViewQuery.h"
 
 namespace {
@@ -96,6 +99,33 @@ TEST_F(QivChatViewTest, AFailedRankingSaysWhyAndLeavesTheTableEmpty)
     ASSERT_TRUE(waitFor([&] { return uitest::findOfClass<ProgressHUD>(*area) != nullptr; }));
     EXPECT_EQ(uitest::findOfClass<ProgressHUD>(*area)->labelText(), "服务繁忙");
     EXPECT_TRUE(area->fansList().empty());
+}
+
+// A fan's photo of another shape than its square is cut to it, not squeezed: the disc in the middle
+// of the stand-in's photos stays round, a third of the square from its centre each way.
+TEST_F(QivChatViewTest, AFansPhotoNotSquareIsCutToItsSquareNotSqueezed)
+{
+    const char* const photos[] = {"star/200x100/20001.png", "star/100x150/20002.png", "star/99x99/20003.png"};
+    nlohmann::json fans = nlohmann::json::array();
+    for (const char* photo : photos)
+        fans.push_back({{"senderId", std::to_string(10100 + fans.size())}, {"total", 1314}, {"nickName", "粉丝"},
+                        {"richLevel", 3}, {"userLogo", service.imageHost() + photo}, {"roomId", 0}});
+    service.setReply("MobileService.FansService.getLiveFans", {{"status", 1}, {"data", fans}});
+    area->startAsyncRequestData("20004");
+    ASSERT_TRUE(rowsShown(3));
+    const auto placeholder = UIImage::imageNamed(QivFansRankCell::kDefaultAvatar);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(photos[row]);
+        auto shown = cell(row);
+        ASSERT_TRUE(waitFor([&] { return shown->avatorImage()->image() != placeholder; }));
+        const std::string png = "fans-rank-photo-" + std::to_string(row) + ".png";
+        keepRender(*shown, png);
+        const auto drawn = UIImage::imageWithContentsOfFile((AppFolders::home() / png).string());
+        ASSERT_TRUE(drawn);
+        const CGRect square = CGRectMake(48, 15, 50, 50);
+        for (double reach : testkit::discReach(*drawn, square, UIScreen::mainScreen().scale()))
+            EXPECT_NEAR(reach, square.size.height / 3, 1.5);
+    }
 }
 
 } // namespace

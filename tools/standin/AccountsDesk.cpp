@@ -67,10 +67,14 @@ AccountsDesk::AccountsDesk(ServiceMethods& methods, Wallets& wallets, const Fixt
 {
     const json seeds = json::parse(fixtures.readFile("accounts.json").value_or("{}"), nullptr, false);
     for (const json& seed : seeds.value("users", json::array())) {
-        const json record = seed.value("record", json::object());
+        json record = seed.value("record", json::object());
         const std::string id = record.value("userId", "");
         if (id.empty())
             continue;
+        // A star the lists name has the level his id gives him there, on his page and in the
+        // left menu as in every list and ranking.
+        if (auto star = StarPages::userRecord(id))
+            record["starLevel"] = (*star)["starLevel"];
         m_users[id] = {seed.value("password", ""), record, 0};
         m_wallets.set(id, std::llround(record.value("coin", 0.0)));
         if (seed.contains("platform"))

@@ -337,7 +337,7 @@ TEST_F(LeftMenuTest, ALoggedInUserIsRefreshedFromTheirRecord)
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(fieldValue(requests[0].fields, "mtd"), "MobileService.UserService.getUserInfo");
     EXPECT_EQ(argsOf(requests[0])["userId"], "20001");
-    EXPECT_EQ(UserInfo::sharedInstance().starLevel, 6);
+    EXPECT_EQ(UserInfo::sharedInstance().starLevel, 1) << "the level the lists give him";
     EXPECT_EQ(menu->starlabel->text(), "56.00");
     EXPECT_EQ(PushService::alias(), "20001_" + PushService::openUDID());
 }

@@ -114,36 +114,53 @@ TEST_F(StandinStarsTest, ARankedStarIsTheHomesStarWithHisRoom)
     }
 }
 
-// A star shows one photo wherever he is shown: the home, the rankings, the search, his room and
-// his page (the search's photos are below the image host). His page counts his fans, a star
-// with an account his account's, also after the demo's follows are made.
+// A star shows one photo and one level wherever he is shown: the home, the rankings, the search,
+// his room, his page, his record (the left menu's when he signs in) and his room's audience (the
+// search's photos are below the image host). His page counts his fans, a star with an account
+// his account's, also after the demo's follows are made.
 TEST_F(StandinStarsTest, AStarHasOnePhotoAndHisFansWhereverHeIsShown)
 {
     service.seedDemoData();
-    std::map<std::string, std::set<std::string>> photosOf;
-    auto take = [&](const json& rows, const char* photoField, const std::string& below = "") {
-        for (const json& row : rows)
+    std::map<std::string, std::set<std::string>> photosOf, levelsOf;
+    auto take = [&](const json& rows, const char* photoField, const std::string& below = "",
+                    const char* levelField = "starLevel") {
+        for (const json& row : rows) {
             photosOf[textArg(row, "userId")].insert(below + textArg(row, photoField));
+            if (levelField) // a room names its star without his level
+                levelsOf[textArg(row, "userId")].insert(textArg(row, levelField));
+        }
     };
     take(data("MobileService.IndexService.getPopularLiveRoomList", {{"page", "1"}, {"pageSize", "81"}}), "imgPath");
     take(data("MobileService.IndexService.getLiveList", {{"type", "2"}, {"page", "1"}, {"pageSize", "81"}}), "imgPath");
     for (const char* name : {"小鹿", "北岛", "采访"})
         take(data("MobileService.StarService.getSomeStar", {{"str", name}}), "userLogo", service.imageHost());
     for (const char* period : {"getDay", "getWeek", "getMonth", "getSuper"})
-        take(data(std::string("MobileService.StarService.") + period), "userLogo");
+        take(data(std::string("MobileService.StarService.") + period), "userLogo", "", "level");
     for (const char* room : {"60001", "60002", "60003", "70001", "60150", "62001"})
-        take(json::array({data("MobileService.RoomService.Live", {{"roomId", room}})["starData"]}), "userLogo");
+        take(json::array({data("MobileService.RoomService.Live", {{"roomId", room}})["starData"]}), "userLogo", "",
+             nullptr);
     ASSERT_TRUE(photosOf.count("20021")) << "小鹿21, whose photo is no picture, is searched for";
 
+    const json viewers = audience("60001")["list"];
+    for (const json& viewer : viewers)
+        levelsOf[textArg(viewer, "userid")].insert(textArg(viewer, "starlevel"));
     std::map<std::string, std::string> fans;
     for (auto& [id, photos] : photosOf) {
         const json page = data("MobileService.UserService.getUserTotalInfo", {{"userId", id}});
         photos.insert(textArg(page, "userLogo"));
         fans[id] = textArg(page, "fansCount");
         EXPECT_GE(std::stoi(fans[id]), 100) << id << " has too few fans";
+        // His page shows his level by its icon, "…/star_<level>.png".
+        const std::string icon = textArg(page, "starIcon");
+        levelsOf[id].insert(icon.substr(icon.rfind('_') + 1, icon.rfind('.') - icon.rfind('_') - 1));
+        levelsOf[id].insert(textArg(data(kGetUserInfo, {{"userId", id}}), "starLevel"));
     }
     for (const auto& [id, photos] : photosOf)
         EXPECT_EQ(photos.size(), 1u) << id << " shows " << json(photos).dump();
+    for (const auto& [id, levels] : levelsOf)
+        EXPECT_EQ(levels.size(), 1u) << id << " is of levels " << json(levels).dump();
+    EXPECT_EQ(levelsOf["20001"], std::set<std::string>{textArg(*StarPages::starOfUser("20001"), "starLevel")})
+        << "the account's star has his id's level";
     const json day = data("MobileService.StarService.getDay");
     EXPECT_EQ(day[0]["nickName"], "小鹿唱歌");
     EXPECT_EQ(fans[textArg(day[0], "userId")], "2380") << "his account's count, not the follows the demo made";
