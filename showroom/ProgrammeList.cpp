@@ -28,11 +28,9 @@ void ProgrammeList::request(bool fresh)
     if (fresh) {
         ++m_generation;
     } else if (auto table = m_table.lock()) {
-        // A footer rested by a failure shows again while the page is asked.
-        if (auto footer = loadingFooter(*table)) {
-            footer->setHidden(false);
+        // A footer rested by a failure spins again while the page is asked.
+        if (auto footer = loadingFooter(*table))
             footer->showLoadingView();
-        }
     }
     const auto para = fresh ? HttpRequestMethod::packageGetStarIndexInfo()
                             : HttpRequestMethod::packageGetStarList(m_pages.page());
@@ -72,7 +70,7 @@ void ProgrammeList::arrived(unsigned generation, bool fresh, const std::optional
     table->setRequestDataFinished();
 }
 
-// Nothing is being asked any more: the next time the end comes into view asks again.
+// Nothing is being asked any more: a tap on the footer or a new drag to it asks again.
 void ProgrammeList::failed(const std::string& text)
 {
     auto table = m_table.lock();
@@ -87,8 +85,7 @@ void ProgrammeList::failed(const std::string& text)
         table->setFooterView(nullptr);
         table->showFailureNote(text);
     } else if (auto footer = loadingFooter(*table)) {
-        footer->hideLoadingView();
-        footer->setHidden(true);
+        footer->showFailed();
     }
 }
 

@@ -14,8 +14,8 @@
 // shows them in the table with the loading footer while more may come, and drops a reply that
 // a newer first page has overtaken; it is the table's data source. A page that cannot be had
 // (no network, or no answer from the service) is told over the screen and ends the loading
-// signs: an empty list keeps a note whose tap asks again, a list with rows rests its footer
-// until the end comes into view again. Completions run on the main loop.
+// signs: an empty list keeps a note whose tap asks again, a list with rows says it in its
+// footer, which a tap or a new drag to it asks again. Completions run on the main loop.
 class ProgrammeList : public HVTableViewDataSource, public std::enable_shared_from_this<ProgrammeList> {
 public:
     // Told of a first page's whole reply and its `data`, before the rows change.
