@@ -76,14 +76,15 @@ void ProgrammeList::failed(const std::string& text)
     auto table = m_table.lock();
     if (!table)
         return;
-    if (auto screen = m_screen.lock())
+    const bool inView = !m_inView || m_inView();
+    if (auto screen = m_screen.lock(); screen && inView)
         LMProgressHUD::replaceMessage(text, *screen, 0.0, {});
     table->finishReloadingData();
     table->hideAivLoadingView();
     table->setRequestDataFinished();
     if (m_pages.rows().empty()) {
         table->setFooterView(nullptr);
-        table->showFailureNote(text);
+        table->showFailureNote(text, inView);
     } else if (auto footer = loadingFooter(*table)) {
         footer->showFailed();
     }
@@ -94,10 +95,12 @@ const nlohmann::json* ProgrammeList::rowAt(int row) const
     return row >= 0 && size_t(row) < m_pages.rows().size() ? &m_pages.rows()[row] : nullptr;
 }
 
-void ProgrammeList::setTableView(const std::shared_ptr<HVTableView>& table, const std::shared_ptr<UIView>& screen)
+void ProgrammeList::setTableView(const std::shared_ptr<HVTableView>& table, const std::shared_ptr<UIView>& screen,
+                                 InView inView)
 {
     m_table = table;
     m_screen = screen;
+    m_inView = std::move(inView);
     table->setDataSource(shared_from_this());
 }
 

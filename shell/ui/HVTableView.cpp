@@ -98,17 +98,18 @@ void HVTableView::finishReloadingData()
         refreshHeaderView->dataSourceDidFinishLoading(*m_tableView);
 }
 
-void HVTableView::showFailureNote(const std::string& failure)
+void HVTableView::showFailureNote(const std::string& failure, bool told)
 {
     std::weak_ptr<HVTableView> weakList = self();
-    EmptyListNote::showFailure(*this, failure, [weakList] {
+    const auto retry = [weakList] {
         auto list = weakList.lock();
         if (!list)
             return;
         EmptyListNote::show(*list, "");
         list->showAivLoadingView();
         list->beginToReloadData(RefreshTablePositionTop);
-    });
+    };
+    EmptyListNote::showFailure(*this, failure, retry, told);
 }
 
 void HVTableView::setTableBackgroundColor(UIColor colour)

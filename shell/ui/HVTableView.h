@@ -63,10 +63,10 @@ public:
     void finishReloadingData();
     // Ends the request in flight, whether its page came or not.
     void setRequestDataFinished();
-    // Says over the list, once the passing message has gone, that its page could not be had
-    // (`failure`) and how to try again: a tap on the note asks for the first page as a pull
-    // does, with the loading row up.
-    void showFailureNote(const std::string& failure);
+    // Says over the list, once the passing message has gone (at once when none was `told`), that
+    // its page could not be had (`failure`) and how to try again: a tap on the note asks for the
+    // first page as a pull does, with the loading row up.
+    void showFailureNote(const std::string& failure, bool told = true);
     void setTableBackgroundColor(lumora::UIColor colour);
     // Null when the row is not on screen.
     std::shared_ptr<lumora::UITableViewCell> hvCellForRowAtIndexPath(const lumora::NSIndexPath& indexPath);

@@ -59,8 +59,8 @@ protected:
         RunLoop::main().advance(200ms); // the list asks for its first page 0.1 s after it is made
         return centre;
     }
-    // A replay's detail screen turned to its "更多节目" page.
-    std::shared_ptr<StarReviewViewController> showReplays()
+    // A replay's detail screen on its "简介" page, its list not asked yet.
+    std::shared_ptr<StarReviewViewController> openReplay()
     {
         auto root = std::make_shared<UIViewController>();
         window->setRootViewController(root);
@@ -69,10 +69,17 @@ protected:
                                        {"reviewUrl", service.webRoot() + "media/replay.mp4"}};
         auto detail = std::make_shared<StarReviewViewController>(replay, nullptr);
         root->presentViewController(detail, false);
+        return detail;
+    }
+    // The same turned to its "更多节目" page, whose list asks for its first page.
+    std::shared_ptr<StarReviewViewController> showReplays()
+    {
+        auto detail = openReplay();
         detail->pages()->setContentOffset(CGPointMake(detail->pages()->bounds().size.width, 0));
         RunLoop::main().advance(200ms);
         return detail;
     }
+
     // The service is reached through a network that drops the connection of every call of the
     // method `mtd` once the service has answered it.
     std::unique_ptr<testkit::DroppingProxy> dropEvery(const std::string& mtd)
@@ -186,6 +193,44 @@ TEST_F(UnreachableProgrammesTest, TheReplaysListSaysWhyItIsEmptyAndAPullLoadsItO
     pullDownFromNote(list);
     ASSERT_TRUE(waitFor([&] { return rows(list) == kFirstPageRows; }));
     EXPECT_FALSE(failureNote(list));
+}
+
+// A replay whose "更多节目" list fails (its connection dropped) leaves its "简介", which needs no
+// service, without a message: the list's own note says it, there at once when its tab opens.
+TEST_F(UnreachableProgrammesTest, AReplaysFailedListIsToldOnItsOwnTabNotOverItsIntroduction)
+{
+    auto network = dropEvery("getIndexInfo");
+    auto detail = openReplay();
+    UIView& screen = *detail->view();
+    HVTableView& list = *detail->tableView();
+    RunLoop::main().advance(200ms);
+    ASSERT_TRUE(waitFor([&] { return failureNote(list) != nullptr; }));
+    EXPECT_EQ(network->chosenReceived(), 1);
+    settle();
+    EXPECT_TRUE(messagesShown(screen).empty()) << "no message over 简介";
+    RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds / 2)); // less than a message lasts
+    EXPECT_TRUE(messagesShown(screen).empty());
+    auto topic = uitest::findByText(screen, "琪薇话题");
+    ASSERT_TRUE(topic);
+    EXPECT_TRUE(uitest::isVisible(*topic));
+    window->layoutIfNeeded();
+    keepScreenRender("ReplayIntroductionListFailed.png");
+
+    auto tab = uitest::findByText(screen, "更多节目");
+    ASSERT_TRUE(tab);
+    uitest::tap(*tab);
+    EXPECT_EQ(detail->curTabIndex(), 1);
+    auto note = failureNote(list);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(uitest::isVisible(*note)) << "the note is there as the tab opens";
+    EXPECT_TRUE(uitest::findByText(*note, kConnectionLost));
+    EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
+    EXPECT_TRUE(messagesShown(screen).empty());
+    EXPECT_FALSE(loadingShown(list));
+    window->layoutIfNeeded();
+    keepScreenRender("ReplayMoreProgrammesFailed.png");
+    EXPECT_GT(note_ink::pixelsChanged(*note, note->convertRectToView(note->bounds(), nullptr)), 100)
+        << "the note drawn on the tab";
 }
 
 // A failed refresh keeps the rows and their next page; a failed next page stops the footer's
