@@ -28,11 +28,9 @@ void ProgrammeList::request(bool fresh)
     if (fresh) {
         ++m_generation;
     } else if (auto table = m_table.lock()) {
-        // A footer rested by a failure shows again while the page is asked.
-        if (auto footer = loadingFooter(*table)) {
-            footer->setHidden(false);
+        // A footer rested by a failure spins again while the page is asked.
+        if (auto footer = loadingFooter(*table))
             footer->showLoadingView();
-        }
     }
     const auto para = fresh ? HttpRequestMethod::packageGetStarIndexInfo()
                             : HttpRequestMethod::packageGetStarList(m_pages.page());
@@ -72,23 +70,23 @@ void ProgrammeList::arrived(unsigned generation, bool fresh, const std::optional
     table->setRequestDataFinished();
 }
 
-// Nothing is being asked any more: the next time the end comes into view asks again.
+// Nothing is being asked any more: a tap on the footer or a new drag to it asks again.
 void ProgrammeList::failed(const std::string& text)
 {
     auto table = m_table.lock();
     if (!table)
         return;
-    if (auto screen = m_screen.lock())
+    const bool inView = !m_inView || m_inView();
+    if (auto screen = m_screen.lock(); screen && inView)
         LMProgressHUD::replaceMessage(text, *screen, 0.0, {});
     table->finishReloadingData();
     table->hideAivLoadingView();
     table->setRequestDataFinished();
     if (m_pages.rows().empty()) {
         table->setFooterView(nullptr);
-        table->showFailureNote(text);
+        table->showFailureNote(text, inView);
     } else if (auto footer = loadingFooter(*table)) {
-        footer->hideLoadingView();
-        footer->setHidden(true);
+        footer->showFailed();
     }
 }
 
@@ -97,10 +95,12 @@ const nlohmann::json* ProgrammeList::rowAt(int row) const
     return row >= 0 && size_t(row) < m_pages.rows().size() ? &m_pages.rows()[row] : nullptr;
 }
 
-void ProgrammeList::setTableView(const std::shared_ptr<HVTableView>& table, const std::shared_ptr<UIView>& screen)
+void ProgrammeList::setTableView(const std::shared_ptr<HVTableView>& table, const std::shared_ptr<UIView>& screen,
+                                 InView inView)
 {
     m_table = table;
     m_screen = screen;
+    m_inView = std::move(inView);
     table->setDataSource(shared_from_this());
 }
 

@@ -136,7 +136,11 @@ void ReviewLivingStarViewController::viewDidLoad()
     m_tableView->setDelegate(self());
     m_tableView->setTableBackgroundColor(UIColor::colorWithWhite(0.949, 1));
     m_scrollView->addSubview(m_tableView);
-    m_list->setTableView(m_tableView, view());
+    // The list's failures are for its own page: 简介 shows the record, which needs no service.
+    m_list->setTableView(m_tableView, view(), [weak] {
+        auto screen = weak.lock();
+        return screen && screen->m_curTabIndex == 1;
+    });
 
     m_videoView->setAvPlayerViewControllerDelegate(std::static_pointer_cast<AVVideoViewDelegate>(self()));
     view()->addSubview(m_videoView);

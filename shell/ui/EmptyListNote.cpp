@@ -101,9 +101,10 @@ CGRect belowHeader(UIView& list, UIView& host, CGRect area)
 }
 
 // Puts `note` in `host` over the upper middle of `area`, below the list's header, in place of
-// the note shown over `list`, hidden while the message telling the same passes: one of the two
-// shows at a time.
-void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView>& note, CGFloat height)
+// the note shown over `list`, hidden while the message telling the same passes (when one was
+// `told`): one of the two shows at a time.
+void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView>& note, CGFloat height,
+           bool told = true)
 {
     if (!list.superview())
         return;
@@ -118,6 +119,8 @@ void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView
     const CGFloat top = std::max(area.origin.y, area.origin.y + area.size.height / 3 - 30);
     note->setFrame(CGRectMake(area.origin.x + 20, top, area.size.width - 40, height));
     host.addSubview(note);
+    if (!told)
+        return;
     note->setHidden(true);
     RunLoop::main().performAfter<UIView>(seconds(LMProgressHUD::kMessageSeconds), note, kRevealSelector,
                                          [](UIView& shown) { shown.setHidden(false); });
@@ -144,7 +147,7 @@ void show(UIView& list, const std::string& text)
     place(list, *host, list.frame(), note, 60);
 }
 
-void showFailure(UIView& list, const std::string& failure, std::function<void()> retry)
+void showFailure(UIView& list, const std::string& failure, std::function<void()> retry, bool told)
 {
     auto note = std::make_shared<FailureNote>(failure, std::move(retry));
     auto tap = std::make_shared<UITapGestureRecognizer>();
@@ -153,9 +156,9 @@ void showFailure(UIView& list, const std::string& failure, std::function<void()>
     // Inside the scroll view: a finger that starts on the note and moves pulls the list down.
     UIScrollView* scroller = scrollerOf(list);
     if (scroller)
-        place(list, *scroller, CGRect{{0, 0}, scroller->bounds().size}, note, 100);
+        place(list, *scroller, CGRect{{0, 0}, scroller->bounds().size}, note, 100, told);
     else if (UIView* host = list.superview())
-        place(list, *host, list.frame(), note, 100);
+        place(list, *host, list.frame(), note, 100, told);
 }
 
 } // namespace EmptyListNote

@@ -17,9 +17,9 @@ inline constexpr const char* kTryAgainText = "下拉或轻点这里重试";
 void show(lumora::UIView& list, const std::string& text);
 // The same for a list whose page could not be had: `failure`, then how to try again, inside the
 // list's scroll view (the list, or the first in it), so that a finger moving from the note pulls
-// the list down. A tap on the note calls `retry` (which the note holds: it should hold the list
-// weakly).
-void showFailure(lumora::UIView& list, const std::string& failure, std::function<void()> retry);
+// the list down; at once when no passing message `told` the failure. A tap on the note calls
+// `retry` (which the note holds: it should hold the list weakly).
+void showFailure(lumora::UIView& list, const std::string& failure, std::function<void()> retry, bool told = true);
 // The note shown over `list`, or null.
 std::shared_ptr<lumora::UIView> shownOver(lumora::UIView& list);
 

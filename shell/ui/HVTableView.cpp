@@ -1,7 +1,9 @@
 #include "shell/ui/HVTableView.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMRefreshListLoadingView.h"
 
 using namespace lumora;
 
@@ -96,17 +98,18 @@ void HVTableView::finishReloadingData()
         refreshHeaderView->dataSourceDidFinishLoading(*m_tableView);
 }
 
-void HVTableView::showFailureNote(const std::string& failure)
+void HVTableView::showFailureNote(const std::string& failure, bool told)
 {
     std::weak_ptr<HVTableView> weakList = self();
-    EmptyListNote::showFailure(*this, failure, [weakList] {
+    const auto retry = [weakList] {
         auto list = weakList.lock();
         if (!list)
             return;
         EmptyListNote::show(*list, "");
         list->showAivLoadingView();
         list->beginToReloadData(RefreshTablePositionTop);
-    });
+    };
+    EmptyListNote::showFailure(*this, failure, retry, told);
 }
 
 void HVTableView::setTableBackgroundColor(UIColor colour)
@@ -130,10 +133,33 @@ void HVTableView::setHeaderView(std::shared_ptr<UIView> view)
     m_tableView->setTableHeaderView(m_headerView);
 }
 
+void HVTableView::setRequestDataFinished()
+{
+    if (isRequestingData)
+        m_lastPage = EndedPage{m_drags, m_askedAtHeight};
+    isRequestingData = false;
+}
+
 void HVTableView::setFooterView(std::shared_ptr<UIView> view)
 {
+    if (m_footerView && m_footerTap)
+        m_footerView->removeGestureRecognizer(m_footerTap.get());
     m_footerView = std::move(view);
     m_tableView->setTableFooterView(m_footerView);
+    if (!m_footerView)
+        return;
+    if (!m_footerTap) {
+        auto tap = std::make_shared<UITapGestureRecognizer>();
+        tap->addTarget(self(), &HVTableView::footerTapped);
+        m_footerTap = tap;
+    }
+    m_footerView->addGestureRecognizer(m_footerTap);
+}
+
+void HVTableView::footerTapped()
+{
+    if (m_footerView && !isRequestingData)
+        askNextPage();
 }
 
 int HVTableView::numberOfSectionsInTableView(UITableView* tableView)
@@ -185,6 +211,7 @@ void HVTableView::tableViewCommitEditingStyle(UITableView* tableView, UITableVie
 void HVTableView::scrollViewDidScroll(UIScrollView*)
 {
     loadMoreIfAtFooter();
+    m_settling = false;
     if (refreshHeaderView)
         refreshHeaderView->scrollViewDidScroll(*m_tableView);
 }
@@ -193,20 +220,47 @@ void HVTableView::loadMoreIfAtFooter()
 {
     if (!m_footerView || isRequestingData)
         return;
+    const CGFloat height = m_tableView->contentSize().height;
     const CGFloat bottom = m_tableView->contentOffset().y + m_tableView->bounds().size.height;
-    if (bottom <= m_tableView->contentSize().height - m_footerView->frame().size.height)
+    if (bottom <= height - m_footerView->frame().size.height)
         return;
-    if (auto d = delegate()) {
-        isRequestingData = true;
-        d->startAsyncRequestData(false);
-        d->hvTableViewStartAsyncRequestData(m_tableView.get(), false);
-    }
+    // The drag that a page ended in without the list growing does not ask for it again.
+    if (movedByFinger() && m_lastPage && m_lastPage->drag == m_drags && m_lastPage->height == height)
+        return;
+    askNextPage();
 }
 
-void HVTableView::scrollViewDidEndDragging(UIScrollView*, bool)
+void HVTableView::askNextPage()
+{
+    auto d = delegate();
+    if (!d)
+        return;
+    isRequestingData = true;
+    m_askedAtHeight = m_tableView->contentSize().height;
+    if (auto footer = std::dynamic_pointer_cast<LMRefreshListLoadingView>(m_footerView))
+        footer->showLoadingView();
+    d->startAsyncRequestData(false);
+    d->hvTableViewStartAsyncRequestData(m_tableView.get(), false);
+}
+
+bool HVTableView::movedByFinger() const
+{
+    return m_tableView->isDragging() || m_tableView->isDecelerating() || m_settling;
+}
+
+void HVTableView::scrollViewWillBeginDragging(UIScrollView*)
+{
+    ++m_drags;
+    m_settling = false;
+}
+
+void HVTableView::scrollViewDidEndDragging(UIScrollView*, bool willDecelerate)
 {
     if (refreshHeaderView)
         refreshHeaderView->scrollViewDidEndDragging(*m_tableView);
+    // A drag let go without a glide brings the offset back within the edges at once, after this.
+    const CGFloat y = m_tableView->contentOffset().y;
+    m_settling = !willDecelerate && (y < m_tableView->minimumContentOffset().y || y > m_tableView->maximumContentOffset().y);
 }
 
 void HVTableView::refreshTableDidTrigger(RefreshTableView*, RefreshTablePosition position)

@@ -18,6 +18,7 @@ LMRefreshListLoadingView::LMRefreshListLoadingView(const CGRect& frame) : UIView
                                              kLoadingText, UIActivityIndicatorViewStyleGray);
     m_loadingView = indicator.spinner;
     m_titleLabel = indicator.label;
+    keepLoadingLook();
 }
 
 LMRefreshListLoadingView::LMRefreshListLoadingView(const CGRect& frame, const std::string& title) : UIView(frame)
@@ -30,6 +31,7 @@ LMRefreshListLoadingView::LMRefreshListLoadingView(const CGRect& frame, const st
                                              UIActivityIndicatorViewStyleWhite);
     m_loadingView = indicator.spinner;
     m_titleLabel = indicator.label;
+    keepLoadingLook();
 }
 
 void LMRefreshListLoadingView::showAivLoadingViewWithText(const std::string& text)
@@ -37,4 +39,27 @@ void LMRefreshListLoadingView::showAivLoadingViewWithText(const std::string& tex
     m_loadingView->startAnimating();
     LoadingIndicator{m_loadingView, m_titleLabel}.centre(bounds().size.width, text);
     bringSubviewToFront(m_loadingView.get());
+}
+
+void LMRefreshListLoadingView::keepLoadingLook()
+{
+    m_loadingFrame = m_titleLabel->frame();
+    m_loadingText = m_titleLabel->text();
+}
+
+void LMRefreshListLoadingView::showLoadingView()
+{
+    m_titleLabel->setFrame(m_loadingFrame);
+    m_titleLabel->setText(m_loadingText);
+    m_titleLabel->setTextAlignment(NSTextAlignmentLeft);
+    m_loadingView->startAnimating();
+}
+
+void LMRefreshListLoadingView::showFailed()
+{
+    m_loadingView->stopAnimating();
+    const CGRect row = bounds();
+    m_titleLabel->setFrame(CGRectMake(0, m_loadingFrame.origin.y, row.size.width, m_loadingFrame.size.height));
+    m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
+    m_titleLabel->setText(kFailedText);
 }

@@ -2,6 +2,8 @@
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UILabel.h"
 
+#include <string>
+
 // The loading-more footer row of the list screens: a spinner and a text on a light background.
 class LMRefreshListLoadingView : public lumora::UIView {
 public:
@@ -13,8 +15,20 @@ public:
     std::shared_ptr<lumora::UILabel> m_titleLabel;
     std::shared_ptr<lumora::UIActivityIndicatorView> m_loadingView;
 
+    // What the row says once a next page could not be had; a tap on the row asks again.
+    static constexpr const char* kFailedText = "载入失败，轻点这里重试";
+
     // Starts the spinner and centres it anew with the text.
     void showAivLoadingViewWithText(const std::string& text);
-    void showLoadingView() { m_loadingView->startAnimating(); }
+    // Starts the spinner, with the text it was made with where it was (after showFailed too).
+    void showLoadingView();
     void hideLoadingView() { m_loadingView->stopAnimating(); }
+    // Stops the spinner and says kFailedText across the row.
+    void showFailed();
+
+private:
+    void keepLoadingLook();
+
+    lumora::CGRect m_loadingFrame;
+    std::string m_loadingText;
 };

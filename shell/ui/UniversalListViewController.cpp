@@ -51,9 +51,10 @@ void UniversalListViewController::pageFailed(const std::string& text, bool empty
     if (!m_tableView)
         return;
     m_tableView->hideAivLoadingView();
-    if (!empty)
-        return;
-    m_tableView->showFailureNote(text);
+    if (empty)
+        m_tableView->showFailureNote(text);
+    else if (refreshFooterView)
+        refreshFooterView->showFailed();
 }
 
 std::optional<nlohmann::json> UniversalListViewController::pageList(const std::string& text)

@@ -41,6 +41,7 @@ public:
     // A page that could not be had: `text` in a message (in place of an earlier one), the loading
     // row goes and, while the list is `empty`, a note over it keeps saying `text` and how to try
     // again once the message has passed; a tap on it asks for the first page, as a pull-down does.
+    // A list with rows says it in its footer instead, whose tap asks for the next page again.
     void pageFailed(const std::string& text, bool empty);
 
     // A page of a reply into `arr`: false, and nothing changed, for a missing array or a reply

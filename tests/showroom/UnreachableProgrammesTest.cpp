@@ -1,8 +1,8 @@
 // The programme lists (the centre's and the detail screen's "更多节目") with the service out of
 // reach: one message, then a note on the page (below the centre's header) that says so and how
 // to try again, no loading sign left behind, and a tap or a pull that loads the list once the
-// service is back. A next page that fails rests its footer until the end of the list comes into
-// view again.
+// service is back. A next page that fails says so in the footer, and is asked again at a tap on
+// it or a new drag to it, not at every frame of the drag it failed in.
 #include "showroom/StarCenterViewController.h"
 #include "showroom/StarReviewViewController.h"
 
@@ -13,9 +13,12 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
+#include "service/ClientConfig.h"
 #include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/LMRefreshListLoadingView.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/DroppingProxy.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/ListSigns.h"
 #include "tests/testkit/NoteInk.h"
@@ -29,6 +32,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kCannotConnect = "无法连接服务器，请稍后重试！";
 constexpr const char* kNoNetwork = "网络不可用，请检查！";
+constexpr const char* kConnectionLost = "网络连接中断，请稍后重试！";
 constexpr size_t kFirstPageRows = 5; // the stand-in's first page, the current programme left out
 
 class UnreachableProgrammesTest : public ServiceLoopbackTest {
@@ -55,8 +59,8 @@ protected:
         RunLoop::main().advance(200ms); // the list asks for its first page 0.1 s after it is made
         return centre;
     }
-    // A replay's detail screen turned to its "更多节目" page.
-    std::shared_ptr<StarReviewViewController> showReplays()
+    // A replay's detail screen on its "简介" page, its list not asked yet.
+    std::shared_ptr<StarReviewViewController> openReplay()
     {
         auto root = std::make_shared<UIViewController>();
         window->setRootViewController(root);
@@ -65,9 +69,26 @@ protected:
                                        {"reviewUrl", service.webRoot() + "media/replay.mp4"}};
         auto detail = std::make_shared<StarReviewViewController>(replay, nullptr);
         root->presentViewController(detail, false);
+        return detail;
+    }
+    // The same turned to its "更多节目" page, whose list asks for its first page.
+    std::shared_ptr<StarReviewViewController> showReplays()
+    {
+        auto detail = openReplay();
         detail->pages()->setContentOffset(CGPointMake(detail->pages()->bounds().size.width, 0));
         RunLoop::main().advance(200ms);
         return detail;
+    }
+
+    // The service is reached through a network that drops the connection of every call of the
+    // method `mtd` once the service has answered it.
+    std::unique_ptr<testkit::DroppingProxy> dropEvery(const std::string& mtd)
+    {
+        auto network = std::make_unique<testkit::DroppingProxy>(
+            service.port(), [mtd](const std::string&, const std::string& body) { return body.find(mtd) != std::string::npos; },
+            1000);
+        EXPECT_FALSE(ClientConfig::apply("webRoot = " + network->root()));
+        return network;
     }
 
     static std::shared_ptr<UIView> failureNote(HVTableView& list) { return EmptyListNote::shownOver(list); }
@@ -174,8 +195,46 @@ TEST_F(UnreachableProgrammesTest, TheReplaysListSaysWhyItIsEmptyAndAPullLoadsItO
     EXPECT_FALSE(failureNote(list));
 }
 
+// A replay whose "更多节目" list fails (its connection dropped) leaves its "简介", which needs no
+// service, without a message: the list's own note says it, there at once when its tab opens.
+TEST_F(UnreachableProgrammesTest, AReplaysFailedListIsToldOnItsOwnTabNotOverItsIntroduction)
+{
+    auto network = dropEvery("getIndexInfo");
+    auto detail = openReplay();
+    UIView& screen = *detail->view();
+    HVTableView& list = *detail->tableView();
+    RunLoop::main().advance(200ms);
+    ASSERT_TRUE(waitFor([&] { return failureNote(list) != nullptr; }));
+    EXPECT_EQ(network->chosenReceived(), 1);
+    settle();
+    EXPECT_TRUE(messagesShown(screen).empty()) << "no message over 简介";
+    RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds / 2)); // less than a message lasts
+    EXPECT_TRUE(messagesShown(screen).empty());
+    auto topic = uitest::findByText(screen, "琪薇话题");
+    ASSERT_TRUE(topic);
+    EXPECT_TRUE(uitest::isVisible(*topic));
+    window->layoutIfNeeded();
+    keepScreenRender("ReplayIntroductionListFailed.png");
+
+    auto tab = uitest::findByText(screen, "更多节目");
+    ASSERT_TRUE(tab);
+    uitest::tap(*tab);
+    EXPECT_EQ(detail->curTabIndex(), 1);
+    auto note = failureNote(list);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(uitest::isVisible(*note)) << "the note is there as the tab opens";
+    EXPECT_TRUE(uitest::findByText(*note, kConnectionLost));
+    EXPECT_TRUE(uitest::findByText(*note, EmptyListNote::kTryAgainText));
+    EXPECT_TRUE(messagesShown(screen).empty());
+    EXPECT_FALSE(loadingShown(list));
+    window->layoutIfNeeded();
+    keepScreenRender("ReplayMoreProgrammesFailed.png");
+    EXPECT_GT(note_ink::pixelsChanged(*note, note->convertRectToView(note->bounds(), nullptr)), 100)
+        << "the note drawn on the tab";
+}
+
 // A failed refresh keeps the rows and their next page; a failed next page stops the footer's
-// spinner and hides it, and the end of the list asks again once it comes back into view.
+// spinner and says so in it, and the end of the list asks again once scrolled back to.
 TEST_F(UnreachableProgrammesTest, AFailedNextPageEndsItsSpinnerAndTheEndOfTheListAsksAgain)
 {
     auto centre = showCentre();
@@ -195,6 +254,7 @@ TEST_F(UnreachableProgrammesTest, AFailedNextPageEndsItsSpinnerAndTheEndOfTheLis
     EXPECT_FALSE(loadingShown(list)) << "the footer's spinner ends with the failure";
     EXPECT_EQ(rows(list), kFirstPageRows);
     EXPECT_FALSE(failureNote(list)) << "a list with rows keeps no note";
+    EXPECT_TRUE(uitest::findByText(*list.footerView(), LMRefreshListLoadingView::kFailedText));
     RunLoop::main().advance(500ms); // the message fades in
     window->layoutIfNeeded();
     keepScreenRender("ProgrammeCentreNextPageFailed.png");
@@ -206,6 +266,57 @@ TEST_F(UnreachableProgrammesTest, AFailedNextPageEndsItsSpinnerAndTheEndOfTheLis
     const auto pages = calls("MobileService.InterviewService.getList");
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages.back()["page"], "2") << "the page after the rows still shown";
+}
+
+// Every next page of the centre fails at once, its connection dropped: a drag of many frames at
+// the end of the list asks once, and only a new drag to the end or a tap on the footer asks again.
+TEST_F(UnreachableProgrammesTest, AFailedNextPageIsAskedAgainByANewDragOrATapNotByEveryFrame)
+{
+    using Step = std::function<void(HVTableView&)>;
+    // Once a message before has passed, a finger drags the list 200 points up from 100 points
+    // short of its footer, in 20 frames; every page asked fails before the next frame.
+    const Step dragToTheEnd = [](HVTableView& list) {
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+        UITableView& table = *list.m_tableView;
+        const CGFloat footerTop = table.contentSize().height - list.footerView()->frame().size.height;
+        table.setContentOffset(CGPointMake(0, footerTop - table.bounds().size.height - 100));
+        uitest::Finger finger(table, {160, 300});
+        for (int frame = 1; frame <= 20; ++frame) {
+            finger.move({160, CGFloat(300 - 10 * frame)});
+            ASSERT_TRUE(waitFor([&] { return !list.isRequestingData; }));
+        }
+        finger.lift();
+        ASSERT_TRUE(waitFor([&] { return !list.isRequestingData; }));
+    };
+    const Step tapTheFooter = [](HVTableView& list) {
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+        uitest::tap(*list.footerView());
+        ASSERT_TRUE(waitFor([&] { return !list.isRequestingData; }));
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int asked;
+    } cases[] = {
+        {"one drag to the end", {dragToTheEnd}, 1},
+        {"two drags to the end", {dragToTheEnd, dragToTheEnd}, 2},
+        {"a drag, then a tap on the footer", {dragToTheEnd, tapTheFooter}, 2},
+    };
+    for (const auto& c : cases) {
+        auto network = dropEvery("getList");
+        auto centre = showCentre();
+        HVTableView& list = *centre->tableView();
+        ASSERT_TRUE(waitFor([&] { return rows(list) == kFirstPageRows && !list.isRequestingData; })) << c.what;
+        ASSERT_TRUE(list.footerView()) << c.what;
+        for (const auto& step : c.steps)
+            ASSERT_NO_FATAL_FAILURE(step(list)) << c.what;
+        EXPECT_EQ(network->chosenReceived(), c.asked) << c.what;
+        EXPECT_EQ(rows(list), kFirstPageRows) << c.what;
+        EXPECT_EQ(messagesShown(*centre->view()), std::vector<std::string>{kConnectionLost}) << c.what;
+        EXPECT_FALSE(loadingShown(list)) << c.what << ": the footer's spinner ends with the failure";
+        EXPECT_TRUE(uitest::findByText(*list.footerView(), LMRefreshListLoadingView::kFailedText)) << c.what;
+        window->setRootViewController(nullptr);
+    }
 }
 
 } // namespace

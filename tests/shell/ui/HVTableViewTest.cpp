@@ -1,10 +1,13 @@
 #include "shell/ui/HVTableView.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -118,6 +121,71 @@ TEST_F(HVTableViewTest, FooterAsksForTheNextPageOnceUntilFinished)
     list->setFooterView(nullptr);
     scrollTo(5);
     EXPECT_EQ(owner->plain.size(), 2u);
+}
+
+// A next page that fails at once (a refused connection) is asked again by a drag begun after
+// the failure or a tap on the footer, never by the frames of the drag it failed in, its glide
+// or its settling back; a page that does come lets the same drag go on to the next one.
+TEST(HVTableViewLoadMoreTest, AFailedNextPageIsAskedAgainOnlyByANewDragOrATapOnTheFooter)
+{
+    struct FailingNextPages : Requests {
+        std::weak_ptr<HVTableView> list;
+        bool pagesCome = false;
+        void startAsyncRequestData(bool fresh) override
+        {
+            Requests::startAsyncRequestData(fresh);
+            auto shown = list.lock();
+            if (fresh || !shown)
+                return;
+            if (pagesCome) {
+                rows += 3;
+                shown->reloadData();
+            }
+            shown->setRequestDataFinished();
+        }
+    };
+    using Step = std::function<void(HVTableView&, FailingNextPages&)>;
+    // Ten rows of 44 and a footer of 30 in 400 points: the footer shows past an offset of 40.
+    const Step dragToTheEnd = [](HVTableView& list, FailingNextPages&) {
+        uitest::drag(*list.m_tableView, {160, 350}, {160, 50}, 30);
+    };
+    const Step flingToTheEnd = [](HVTableView& list, FailingNextPages&) {
+        uitest::drag(*list.m_tableView, {160, 350}, {160, 200}, 10, 0.01);
+        RunLoop::main().advance(seconds(3)); // the glide runs on past the end and back
+    };
+    const Step tapTheFooter = [](HVTableView& list, FailingNextPages&) { uitest::tap(*list.footerView()); };
+    const Step pagesComeBack = [](HVTableView&, FailingNextPages& owner) { owner.pagesCome = true; };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        size_t asked; // next pages asked in all
+    } cases[] = {
+        {"one drag of many frames at the end", {dragToTheEnd}, 1},
+        {"a fling that glides past the end and back", {flingToTheEnd}, 1},
+        {"a new drag to the end", {dragToTheEnd, dragToTheEnd}, 2},
+        {"a tap on the footer", {dragToTheEnd, tapTheFooter}, 2},
+        {"a tap, then the drag after it", {dragToTheEnd, tapTheFooter, dragToTheEnd}, 3},
+        {"pages that come: one drag goes on from page to page", {pagesComeBack, dragToTheEnd}, 2},
+    };
+    for (const auto& c : cases) {
+        auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+        auto list = HVTableView::initWithFrame(CGRectMake(0, 0, 320, 400), UITableViewStylePlain);
+        auto owner = std::make_shared<FailingNextPages>();
+        owner->list = list;
+        owner->rows = 10;
+        list->setDelegate(owner);
+        list->setDataSource(owner);
+        window->addSubview(list);
+        window->makeKeyAndVisible();
+        RunLoop::main().advance(seconds(HVTableView::kFirstRequestDelay));
+        list->reloadData();
+        list->setFooterView(std::make_shared<UIView>(CGRectMake(0, 0, 320, 30)));
+        for (const auto& step : c.steps)
+            step(*list, *owner);
+        EXPECT_EQ(std::count(owner->plain.begin(), owner->plain.end(), false), c.asked) << c.what;
+        EXPECT_EQ(owner->withTable.size(), c.asked + 1) << c.what << ": the first page, then the next ones";
+        EXPECT_FALSE(list->isRequestingData) << c.what;
+    }
 }
 
 TEST_F(HVTableViewTest, ReloadAsksTwoTenthsOfASecondAfterTheTrigger)

@@ -1,9 +1,12 @@
+#include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/ListPaging.h"
 #include "shell/ui/MyListViewController.h"
 #include "shell/ui/RefreshListView.h"
 #include "shell/ui/UniversalListViewController.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/Touches.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,45 @@ TEST_F(UniversalListTest, FansPageAppendsAfterTheRowsItHad)
     EXPECT_EQ(fans.size(), 1u);
 }
 
+// A list screen whose next pages fail at once: a drag of many frames at the end asks once, the
+// footer stops spinning and says so, and a tap on it asks again.
+TEST(UniversalListLoadMoreTest, AFailedNextPageWaitsForATapOnTheFooter)
+{
+    struct FailingFans : FansScreen {
+        int hvTableViewNumberOfRowsInSection(UITableView*, int) override { return 12; }
+        std::shared_ptr<UITableViewCell> hvTableViewCellForRowAtIndexPath(UITableView*, const NSIndexPath&) override
+        {
+            return std::make_shared<UITableViewCell>(UITableViewCellStyleDefault, "row");
+        }
+        void startAsyncRequestData(bool fresh) override
+        {
+            FansScreen::startAsyncRequestData(fresh);
+            if (const auto request = paging.begin(fresh); !fresh && pageAnswered(request))
+                pageFailed("网络连接超时！", false);
+        }
+    };
+    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 568));
+    auto screen = std::make_shared<FailingFans>();
+    window->addSubview(screen->view());
+    window->makeKeyAndVisible();
+    RunLoop::main().advance(seconds(HVTableView::kFirstRequestDelay));
+    HVTableView& list = *screen->m_tableView;
+    list.hideAivLoadingView();
+    list.reloadData();
+    screen->setFooterView();
+
+    // Twelve rows of 44 and the footer in 524 points: the footer shows past an offset of 4.
+    uitest::drag(*list.m_tableView, {160, 400}, {160, 100}, 30);
+    EXPECT_EQ(screen->requests, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(list.isRequestingData);
+    EXPECT_FALSE(screen->refreshFooterView->m_loadingView->isAnimating());
+    EXPECT_EQ(screen->refreshFooterView->m_titleLabel->text(), LMRefreshListLoadingView::kFailedText);
+
+    RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5)); // the message passes
+    uitest::tap(*screen->refreshFooterView);
+    EXPECT_EQ(screen->requests, (std::vector<bool>{true, false, false}));
+}
+
 TEST_F(UniversalListTest, PhotoAndMessagePagesKeepTheItemsAsTheyCame)
 {
     using Parse = bool (UniversalListViewController::*)(const std::string&, std::vector<nlohmann::json>*, int*, bool);
@@ -218,6 +260,17 @@ TEST(LMRefreshListLoadingView, Rows)
     EXPECT_TRUE(row.m_loadingView->isAnimating());
     row.hideLoadingView();
     EXPECT_FALSE(row.m_loadingView->isAnimating());
+    row.showFailed();
+    EXPECT_FALSE(row.m_loadingView->isAnimating());
+    EXPECT_EQ(row.m_titleLabel->text(), LMRefreshListLoadingView::kFailedText);
+    EXPECT_EQ(row.m_titleLabel->frame(), CGRectMake(0, 5, 320, 20)) << "across the row";
+    EXPECT_EQ(row.m_titleLabel->textAlignment(), NSTextAlignmentCenter);
+    row.showLoadingView();
+    EXPECT_TRUE(row.m_loadingView->isAnimating());
+    EXPECT_EQ(row.m_titleLabel->text(), "正在载入...");
+    EXPECT_EQ(row.m_titleLabel->frame(), CGRectMake(135, 5, 80, 20)) << "back beside the spinner";
+    EXPECT_EQ(row.m_titleLabel->textAlignment(), NSTextAlignmentLeft);
+    row.hideLoadingView();
 
     const CGFloat w = LoadingIndicator::textWidth("没有更多了");
     LMRefreshListLoadingView titled(CGRectMake(0, 0, 320, 40), "没有更多了");
