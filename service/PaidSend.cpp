@@ -313,8 +313,9 @@ void leave(uint64_t generation)
     entry.since = out->sentAt;
     evidence::hear();
     // Kept before it leaves: a run that ends while it is out finds it at the next launch.
-    const auto added = evidence::ledger().add(std::move(entry), UserInfo::sharedInstance().coin,
-                                              BalanceReadings::shownReadingLeft().value_or(out->sentAt));
+    // The balance is a reading from just before (balanceIsFresh), counted as of now: a reading
+    // that left in between is passed over, and what it held shows in the next.
+    const auto added = evidence::ledger().add(std::move(entry), UserInfo::sharedInstance().coin, out->sentAt);
     out->entry = added.id;
     if (added.kept)
         return post(generation);
