@@ -17,6 +17,7 @@
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/display/DisplayWindow.h"
+#include "service/PaidSend.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +77,9 @@ std::optional<std::string> readSteps(const std::filesystem::path& file, Scripted
 // what the user can do about it.
 void tellStoredDataNotWritten(const Notification& note)
 {
+    // A paid send asks whether to go without its record: that question says it already, alone.
+    if (PaidSend::asksToSendUnkept())
+        return;
     const auto* failure = note.info<WriteFailure>(WriteRetry::kWriteFailureKey);
     const char* message = failure && *failure == WriteFailure::NotWritable
                               ? "数据文件夹无法写入，数据暂未保存，程序会自动重试。请检查文件夹的权限。"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The one owner of the balance UserInfo shows (its coins): every reading of the user's record goes
 // through here with the ticket its request took when it left. A reading that left before one
@@ -34,6 +35,9 @@ public:
     // A spend the service answered, a refusal that may follow a change elsewhere, or a credit.
     static void changeKnown();
     static bool cachedIsCurrent();
+    // When the request of the reading shown left, if the figure shown came from one (not from
+    // the login's record).
+    static std::optional<lumora::Clock::TimePoint> shownReadingLeft();
 
     // The record a login or registration answered with: the new account's figure, current.
     // Told to no listener, as what they watch is the figure before it.

@@ -10,10 +10,14 @@
 #include "service/LumoraAppHttpClient.h"
 #include "service/PaidSendEvidence.h"
 #include "service/PaidSendName.h"
+#include "service/PaidSendNews.h"
 #include "service/PaidSendWatch.h"
 #include "service/ServiceReply.h"
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace lumora;
 
@@ -39,10 +43,18 @@ struct Out {
     PaidSend::Listener listener;
     std::string account;
     Clock::TimePoint sentAt;
-    std::optional<uint64_t> entry; // its entry in the ledger, once it leaves
+    std::optional<uint64_t> entry; // its entry in the ledger, from just before it leaves
+    bool left = false;             // its request is on its way, or answered
     std::optional<Error> failure;
     std::optional<PaidSendWatch> watch;
     std::optional<double> shownCoins; // the balance the last Confirming showed
+};
+
+// A send whose account logged out, or gave way to another, while its request was out.
+struct Away {
+    uint64_t entry;
+    std::string account;
+    std::optional<PaidSendLedger::Entry> taken; // its answer said so: told once its account is back
 };
 
 struct State {
@@ -50,6 +62,8 @@ struct State {
     uint64_t generation = 0;
     const void* listeningRoom = nullptr; // the room entered, which shows the user's paid lines
     std::shared_ptr<SendAnyway> asking;
+    bool askingUnkept = false; // the question is whether to send what can't be kept
+    std::vector<Away> away;
 };
 
 State& state()
@@ -61,6 +75,9 @@ State& state()
 // Every request of the owner is its own, so that no screen that closes cancels one.
 const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
+// What hears the balance while a take answered to an account away waits to be told.
+const char kAwayTag = 0;
+const void* const kAwayOwner = &kAwayTag;
 const std::string& account() { return UserInfo::sharedInstance().userId; }
 
 std::string nameOf(const PaidSend::Request& request) { return paidSendName(request.what, request.price); }
@@ -90,9 +107,7 @@ void settleEntry(const Out& out, Update::Kind kind)
     switch (kind) {
     case Update::Answered: // the ledger heard the answer itself
         return;
-    case Update::Withdrawn:
-        if (out.watch) // its account logged out during the watch: told when the account is back
-            return ledger.setAside(*out.entry);
+    case Update::Withdrawn: // kept back at the question before it left
         return ledger.withdraw(*out.entry);
     default:
         return ledger.watched(*out.entry, kind == Update::Taken);
@@ -181,6 +196,8 @@ void watch(uint64_t generation, const Error& error)
     if (!current(generation))
         return;
     decide(generation, false);
+    if (!current(generation))
+        return; // told at once: nothing more to read
     for (const Clock::Duration after : PaidSend::kReadTimes)
         RunLoop::main().performAfter(
             after, kOwner, "read", [] { refreshUserInfo(kOwner, {}, {}, PaidSend::kReadLimit); }, RunLoopMode::Common);
@@ -189,12 +206,66 @@ void watch(uint64_t generation, const Error& error)
                                  [generation] { decide(generation, true); }, RunLoopMode::Common);
 }
 
-void answered(uint64_t generation, const std::optional<std::string>& text, const std::optional<Error>& error)
+// Whether a send's answer leaves it unknown: lost where the service may have taken it.
+bool lost(const std::optional<std::string>& text, const std::optional<Error>& error)
+{
+    return !text && error && PaidSend::mayHaveBeenTaken(*error);
+}
+
+// A take answered while its account was away is told, over whatever screen shows, once the
+// account is back.
+void tellTakesAway()
+{
+    auto& away = state().away;
+    const UserInfo& user = UserInfo::sharedInstance();
+    std::vector<PaidSendLedger::News> news;
+    std::erase_if(away, [&](const Away& a) {
+        if (!a.taken || !user.isLogin || a.account != user.userId)
+            return false;
+        news.push_back({PaidSendLedger::News::Taken, {*a.taken}, user.coin});
+        return true;
+    });
+    if (std::none_of(away.begin(), away.end(), [](const Away& a) { return a.taken.has_value(); })) {
+        BalanceReadings::stopListening(kAwayOwner);
+        NotificationCenter::defaultCenter().removeObserver(kAwayOwner);
+    }
+    if (news.empty())
+        return;
+    const auto words = paid_send_news::told(news);
+    std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+}
+
+// The answer to a send set aside for its account reaches the ledger as any answer does, but for
+// a lost one: the account's readings tell that, and its next send warns meanwhile.
+void answeredAway(uint64_t id, const std::optional<std::string>& text, const std::optional<Error>& error)
+{
+    auto& away = state().away;
+    const auto it = std::find_if(away.begin(), away.end(), [id](const Away& a) { return a.entry == id; });
+    if (it == away.end())
+        return;
+    const auto* entry = evidence::ledger().find(id);
+    if (!text || !entry) { // lost, refused, or a reading told it first
+        if (entry && !lost(text, error))
+            evidence::ledger().answered(id, false);
+        away.erase(it);
+        return;
+    }
+    it->taken = *entry;
+    evidence::ledger().answered(id, true);
+    // Whichever comes first once the account is back: its login, or a reading.
+    BalanceReadings::listen(kAwayOwner, [](double, Clock::TimePoint) { tellTakesAway(); });
+    NotificationCenter::defaultCenter().addObserver(kAwayOwner, [](const Notification&) { tellTakesAway(); },
+                                                    LUMORA_BALANCE_ACCOUNT_CHANGE);
+    tellTakesAway();
+}
+
+void answered(uint64_t generation, uint64_t entry, const std::optional<std::string>& text,
+              const std::optional<Error>& error)
 {
     Out* out = current(generation);
     if (!out)
-        return;
-    if (!text && error && PaidSend::mayHaveBeenTaken(*error))
+        return answeredAway(entry, text, error);
+    if (lost(text, error))
         return watch(generation, *error);
     // A reply is the service's success; anything else never took the send.
     evidence::ledger().answered(*out->entry, text.has_value());
@@ -210,10 +281,11 @@ void post(uint64_t generation)
     Out* out = current(generation);
     if (!out)
         return;
+    out->left = true;
     AppHttpRequest::httpPostRequestWithBlock(
         kOwner, "", out->request.call,
-        [generation](const std::optional<std::string>& text, const std::optional<Error>& error) {
-            answered(generation, text, error);
+        [generation, entry = *out->entry](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            answered(generation, entry, text, error);
         });
 }
 
@@ -221,6 +293,7 @@ void post(uint64_t generation)
 void ask(const std::string& title, const std::string& message, std::function<void()> send)
 {
     state().asking = std::make_shared<SendAnyway>(std::move(send));
+    state().askingUnkept = false;
     std::make_shared<UIAlertView>(title, message, state().asking, "取消", std::vector<std::string>{"仍然发送"})->show();
 }
 
@@ -229,7 +302,6 @@ void leave(uint64_t generation)
     Out* out = current(generation);
     if (!out)
         return;
-    out->account = account();
     out->sentAt = Clock::now();
     const auto& request = out->request;
     PaidSendLedger::Entry entry;
@@ -241,6 +313,8 @@ void leave(uint64_t generation)
     entry.since = out->sentAt;
     evidence::hear();
     // Kept before it leaves: a run that ends while it is out finds it at the next launch.
+    // The balance is a reading from just before (balanceIsFresh), counted as of now: a reading
+    // that left in between is passed over, and what it held shows in the next.
     const auto added = evidence::ledger().add(std::move(entry), UserInfo::sharedInstance().coin, out->sentAt);
     out->entry = added.id;
     if (added.kept)
@@ -248,12 +322,22 @@ void leave(uint64_t generation)
     ask("无法保存发送记录",
         nameOf(request) + "：发送记录无法写入存储空间，如果程序在确认结果前退出，将无法告诉您是否已扣费。确定要发送吗？",
         [generation] { post(generation); });
+    state().askingUnkept = true;
 }
 
-// Sends once the cached balance is one the service gave after every change the client knows of.
+// Whether the balance shown was read just now, after every change the client knows of: one
+// older may miss a change made elsewhere (another device's award), which the send's first
+// reading would then hide.
+bool balanceIsFresh()
+{
+    const auto left = BalanceReadings::shownReadingLeft();
+    return BalanceReadings::cachedIsCurrent() && left && Clock::now() - *left <= PaidSend::kFreshReading;
+}
+
+// Sends once the balance shown is fresh, reading it first where it is not.
 void leaveOnCurrentBalance(uint64_t generation)
 {
-    if (BalanceReadings::cachedIsCurrent())
+    if (balanceIsFresh())
         return leave(generation);
     refreshUserInfo(
         kOwner, [generation] { leave(generation); },
@@ -271,6 +355,7 @@ void leaveOnCurrentBalance(uint64_t generation)
 void SendAnyway::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
 {
     auto& s = state();
+    s.askingUnkept = false;
     if (!s.out)
         return;
     if (buttonIndex == 0)
@@ -279,12 +364,24 @@ void SendAnyway::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
 }
 
 // The account logged out, or another logged in, while its send was out: the screen ends in
-// silence and the send stays with its account.
+// silence. A send that left stays with its account, and so does its answer, should it come.
 void accountChanged()
 {
     auto& s = state();
-    if (s.out && s.out->entry && s.out->account != account())
-        finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
+    if (!s.out || s.out->account == account())
+        return;
+    if (s.out->entry) {
+        auto& ledger = evidence::ledger();
+        if (!s.out->left) {
+            ledger.withdraw(*s.out->entry);
+        } else {
+            ledger.setAside(*s.out->entry);
+            if (!s.out->watch)
+                s.away.push_back({*s.out->entry, s.out->account});
+        }
+        s.out->entry.reset(); // the ledger's now, not the screen's
+    }
+    finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
 }
 
 } // namespace
@@ -296,6 +393,7 @@ bool PaidSend::send(Request request, Listener listener)
         return false;
     s.out.emplace();
     s.out->generation = ++s.generation;
+    s.out->account = account();
     s.out->request = std::move(request);
     s.out->listener = std::move(listener);
     NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_BUSY_CHANGE);
@@ -317,6 +415,8 @@ bool PaidSend::send(Request request, Listener listener)
 }
 
 bool PaidSend::busy() { return state().out.has_value(); }
+
+bool PaidSend::asksToSendUnkept() { return state().out && state().askingUnkept; }
 
 std::string PaidSend::stillSettling()
 {
@@ -370,8 +470,11 @@ void PaidSend::reset()
     LumoraAppHttpClient::sharedClient().cancel(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     NotificationCenter::defaultCenter().removeObserver(kOwner);
+    NotificationCenter::defaultCenter().removeObserver(kAwayOwner);
     s.out.reset();
     s.asking.reset();
+    s.askingUnkept = false;
+    s.away.clear();
     evidence::reset();
     s.listeningRoom = nullptr;
     ++s.generation;

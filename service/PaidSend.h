@@ -33,7 +33,7 @@ public:
             NotTaken,   // nothing was spent over the whole watch: a later take is told when seen
             Unknown,    // the balance cannot tell: the account's next send goes only once the user confirms
             Withdrawn,  // nothing more to show: the user kept the send back at a warning, or its
-                        // account logged out during the watch (the send stays with that account)
+                        // account logged out while it was out (the send stays with that account)
         } kind;
         std::optional<std::string> reply;
         std::optional<lumora::Error> error;
@@ -55,6 +55,9 @@ public:
     static bool send(Request request, Listener listener);
     // Whether a send is out; LUMORA_PAIDSEND_BUSY_CHANGE is posted whenever that changes.
     static bool busy();
+    // Whether the user is asked whether to send one whose record can't be written: that question
+    // already says the storage refuses it.
+    static bool asksToSendUnkept();
     // What a screen held behind the send out says: it names the send it waits for.
     static std::string stillSettling();
     // Whether the account has sends whose outcome the client has not seen (out, or unsettled).
@@ -90,6 +93,8 @@ public:
     static constexpr lumora::Clock::Duration kReadTimes[] = {std::chrono::seconds(0), std::chrono::seconds(20),
                                                             std::chrono::seconds(60)};
     static constexpr std::chrono::milliseconds kReadLimit{8000};
+    // A send leaves on a reading whose request left at most this long before, else reads first.
+    static constexpr std::chrono::seconds kFreshReading{5};
 
     // Drops the send out, its watch, the reads it started, the unsettled sends and any warning
     // owed (between tests).

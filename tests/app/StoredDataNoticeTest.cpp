@@ -18,6 +18,8 @@
 #include "platform/ui/web/WarmPages.h"
 #include "shell/app/LaunchKeys.h"
 #include "shell/app/LumoraAppDelegate.h"
+#include "service/PaidSend.h"
+#include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
 #include "tests/testkit/KeepRender.h"
 
@@ -183,4 +185,32 @@ TEST_F(StoredDataNoticeAtLaunch, ToldUnderTheSplashStaysOnTheHomeScreenUntilAnsw
     uitest::tap(*uitest::findByText(*alert, "确定"));
     EXPECT_FALSE(alert->isVisible());
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+}
+
+// A paid send whose record the disk refuses asks whether to go all the same; that question says
+// the storage refuses it, and is the one thing on the screen, under no notice of its own.
+TEST_F(StoredDataNoticeAtLaunch, APaidSendWhoseRecordIsRefusedAsksOneQuestion)
+{
+    OwnHome home("paid-send-record-refused");
+    AppRunner runner(headlessIn(home.path()));
+    ASSERT_FALSE(runner.prepare());
+    ASSERT_TRUE(runner.launch(std::make_shared<BlankDelegate>(), std::chrono::steady_clock::now()));
+    UserInfo& user = UserInfo::sharedInstance();
+    user.clear();
+    user.isLogin = true;
+    user.userId = "10001";
+    ServerInfo::sharedInstance().connectedUserId = user.userId;
+    service.wallets().set(user.userId, 2000);
+
+    simulateFullDiskUnder(home.path());
+    PaidSend::send({{{"mtd", "MobileService.RoomService.addRoomBroadcast"}}, 500, "", "广播"}, [](const auto&) {});
+    ASSERT_TRUE(waitFor([] { return PaidSend::asksToSendUnkept(); }));
+    RunLoop::main().advance(seconds(0.5)); // every notice that would come has shown
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "无法保存发送记录");
+    keepScreenRender("paid-send-record-refused.png");
+    uitest::tap(*uitest::findByText(*alerts[0], "取消"));
+    EXPECT_FALSE(PaidSend::busy());
+    user.clear();
 }

@@ -196,6 +196,7 @@ TEST_F(QivGiftViewTest, NoSecondSendWhileTheFirstOneIsSettled)
     FaultyNetwork network(service, "GiftService.sendGift", dropped);
     auto panel = open();
     tapGift(*panel, 102);
+    ASSERT_TRUE(balanceRead()); // the gift leaves on it
     // The balance read after the lost answer waits, so the outcome is still unknown.
     HeldReplies held(service, [](const ReceivedRequest& request) {
         auto method = request.fields.find("mtd");
@@ -234,6 +235,7 @@ TEST_F(QivGiftViewTest, SendWithoutAGiftDoesNothing)
 // with the panel.
 TEST_F(QivGiftViewTest, ARefusalThatArrivesAfterThePanelClosedIsShownOverTheRoom)
 {
+    ASSERT_TRUE(balanceRead()); // 1000
     service.wallets().set(kViewer, 5); // the client still believes in 1000 coins
     auto panel = open();
     tapGift(*panel, 102);

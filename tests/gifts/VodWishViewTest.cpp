@@ -171,6 +171,7 @@ TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
         {"no network", [&] { Reachability::setOverride(NetworkStatus::NotReachable); }, "网络不可用，请检查！"},
     };
     for (const auto& c : cases) {
+        ASSERT_TRUE(balanceRead()) << c.what; // the song leaves on it, whatever fails next
         c.arrange();
         auto dialog = openDialog(song());
         dialog->actionCertain(nullptr);
@@ -196,8 +197,9 @@ TEST_F(VodWishViewTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
     for (const PaidSendFault& f : paidSendFaults()) {
         SCOPED_TRACE(f.name);
         FaultyNetwork network(service, "SongService.chooseSong", f);
+        ASSERT_TRUE(balanceRead()); // 1000, which the song leaves on
         recordCoins(123); // what the service holds after the song
-        UserInfo::sharedInstance().coin = 1000;
+        UserInfo::sharedInstance().coin = 1000; // the reading shown still
         auto dialog = openDialog(song());
         network.send([&] { dialog->actionCertain(nullptr); });
         ASSERT_TRUE(waitFor([&] { return toast(*dialog).find("正在确认是否已发送") != std::string::npos; }));

@@ -201,10 +201,11 @@ TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
         for (const PaidSendFault& f : paidSendFaults()) {
             SCOPED_TRACE(std::string(f.name) + (type == OptionSendViewController::BroadcastType ? ", broadcast" : ", fly screen"));
             FaultyNetwork network(service, type == OptionSendViewController::BroadcastType ? "addRoomBroadcast" : "flyScreen", f);
+            auto screen = present(type);
+            service.wallets().set(kViewer, 1000);
+            ASSERT_TRUE(balanceRead()); // what the message leaves on
             service.setReply("MobileService.UserService.getUserInfo",
                              {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
-            UserInfo::sharedInstance().coin = 1000;
-            auto screen = present(type);
             const std::string named = paidSendName(type == OptionSendViewController::BroadcastType ? "广播" : "飞屏",
                                                    screen->price()) + "：";
             network.send([&] { send(*screen, "你好"); });

@@ -235,6 +235,7 @@ TEST_F(PaidSendAgainTest, ASecondSendWaitsWhileTheFirstIsOut)
     OpenScreen first = showRoomGiftPanel();
     {
         HeldReplies held(service, HeldReplies::first(HeldReplies::method("MobileService.GiftService.sendGift")));
+        ASSERT_TRUE(balanceRead());
         first.send();
         ASSERT_TRUE(held.waitUntilHeld());
         RunLoop::main().advance(seconds(1));
@@ -255,6 +256,7 @@ TEST_F(PaidSendAgainTest, ASecondSendWaitsWhileTheFirstIsOut)
 TEST_F(PaidSendAgainTest, AHangingBalanceReadHoldsNothingPastTheWatch)
 {
     arrange();
+    ASSERT_TRUE(balanceRead()); // the send leaves on it, and every read after hangs
     HeldReplies hanging(service, HeldReplies::method("MobileService.UserService.getUserInfo"));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     broadcastWatched(network);
@@ -285,6 +287,7 @@ TEST_F(PaidSendAgainTest, TheNextTestSendsFreely)
 TEST_F(PaidSendAgainTest, AResetDropsTheReadsItStarted)
 {
     prepare(1280);
+    ASSERT_TRUE(balanceRead());
     HeldReplies read(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     RequestsStarted requests;
@@ -341,6 +344,34 @@ TEST_F(PaidSendAgainTest, ATakeAfterTheWatchIsToldLater)
     }
 }
 
+// Its line, heard while the request was out, tells the send taken as soon as its answer is lost:
+// the watch has nothing left to read, then or later.
+TEST_F(PaidSendAgainTest, ASendToldTakenAtOnceReadsNoMore)
+{
+    OpenScreen opened = openWhereTheRoomListens(kBroadcast);
+    {
+        FaultyNetwork network(service, kBroadcast.method, lostAnswers()[0]);
+        HeldReplies request(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
+        ASSERT_TRUE(balanceRead());
+        opened.send();
+        ASSERT_TRUE(request.waitUntilHeld());
+        PaidSend::heardInRoom(kBroadcast.echo);
+        ASSERT_TRUE(request.releaseAndWaitUntilHandled());
+    }
+    ASSERT_TRUE(waitFor([&] { return told("广播（500星币）：" + failureWithoutAdvice(lostAnswers()[0].description) + "，但已发送成功"); }))
+        << messages();
+    settle();
+    auto reads = [this] {
+        const auto isRead = HeldReplies::method("MobileService.UserService.getUserInfo");
+        const auto received = service.requests();
+        return std::count_if(received.begin(), received.end(), isRead);
+    };
+    const auto readsWhenTold = reads();
+    RunLoop::main().advance(std::end(PaidSend::kReadTimes)[-1] + PaidSend::kReadLimit);
+    settle();
+    EXPECT_EQ(reads(), readsWhenTold);
+}
+
 // Lines come seconds behind the answers: the line of a send answered just before settles nothing
 // else, however alike, while a send that never reached the service is watched.
 TEST_F(PaidSendAgainTest, ALateLineOfAnEarlierIdenticalSendSettlesNothingElse)
@@ -394,6 +425,7 @@ TEST_F(PaidSendAgainTest, AfterTheRoomIsLeftAFallByThePriceTellsTheSend)
 TEST_F(PaidSendAgainTest, TheWatchShowsTheLatestReadingWhateverOrderTheyCome)
 {
     arrange();
+    ASSERT_TRUE(balanceRead());
     HeldReplies atOnce(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     broadcastWatched(network);

@@ -43,9 +43,7 @@ TEST_F(PaidSendEvidenceTest, AResendsLineBeforeItsAnswerTellsNothingOfTheFirst)
         }
         RunLoop::main().advance(seconds(2.5)); // the message has gone
         {
-            HeldReplies answer(service, HeldReplies::first([method = std::string(screen.method)](const ReceivedRequest& r) {
-                return fieldValue(r.fields, "mtd").find(method) != std::string::npos;
-            }));
+            HeldReplies answer(service, HeldReplies::first(HeldReplies::methodHolding(screen.method)));
             sendAgain(screen, opened);
             ASSERT_TRUE(answer.waitUntilHeld());
             PaidSend::heardInRoom(screen.echo); // the resend's line, ahead of its answer
@@ -84,6 +82,59 @@ TEST_F(PaidSendEvidenceTest, ALogoutDuringTheWatchLeavesTheSendWithItsAccount)
     ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
     EXPECT_EQ(alert()->title(), "之前的发送已成功");
     EXPECT_NE(alert()->message().find("广播（500星币）"), std::string::npos) << alert()->message();
+}
+
+// The account logs out while its send's request is out, and the service answers while he is
+// away: the send is not forgotten. An answer that says taken is told once he is back, though
+// another device's spend meanwhile leaves the reading alone unable to tell it; a lost one leaves
+// the outcome unknown, so that his next paid send warns.
+TEST_F(PaidSendEvidenceTest, ALogoutWhileTheRequestIsOutLeavesTheSendWithItsAccount)
+{
+    const long long elsewhere = 221;
+    for (const bool answerLost : {false, true}) {
+        SCOPED_TRACE(answerLost ? "the answer lost" : "answered taken");
+        arrange();
+        OpenScreen opened = open(kBroadcast);
+        {
+            std::optional<FaultyNetwork> network;
+            if (answerLost)
+                network.emplace(service, kBroadcast.method, lostAnswers()[0]);
+            HeldReplies request(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
+            ASSERT_TRUE(balanceRead());
+            opened.send();
+            ASSERT_TRUE(request.waitUntilHeld());
+            UserInfo::sharedInstance().clear(); // logged out
+            EXPECT_FALSE(PaidSend::busy()) << "the screen ends with its account";
+            ASSERT_TRUE(request.releaseAndWaitUntilHandled());
+        }
+        ASSERT_EQ(service.wallets().balance(kViewer), kCoins - kBroadcast.price) << "taken";
+        settle();
+        EXPECT_FALSE(alert()) << "nobody is told while he is away";
+        closeEverything();
+
+        logIn(kViewer);
+        if (answerLost) {
+            UserInfo::sharedInstance().coin = double(kCoins - kBroadcast.price); // as the login left it
+            broadcast().send();
+            settle();
+            ASSERT_TRUE(alert()) << "his next send asks first";
+            EXPECT_EQ(alert()->title(), "上次发送的结果未知");
+            EXPECT_NE(alert()->message().find("广播（500星币）"), std::string::npos) << alert()->message();
+            EXPECT_EQ(service.wallets().balance(kViewer), kCoins - kBroadcast.price) << "nothing sent yet";
+            RunLoop::main().advance(seconds(0.5)); // it has shown
+            keepPicture(kBroadcast, "logout-request-out-warns");
+            uitest::tap(*uitest::findByText(*alert(), "取消"));
+        } else {
+            service.wallets().set(kViewer, kCoins - kBroadcast.price - elsewhere); // another device spent too
+            refreshUserInfo(&UserInfo::sharedInstance(), {});
+            ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
+            EXPECT_EQ(alert()->title(), "之前的发送已成功");
+            EXPECT_NE(alert()->message().find("广播（500星币）"), std::string::npos) << alert()->message();
+            RunLoop::main().advance(seconds(0.5));
+            keepPicture(kBroadcast, "logout-request-out-told");
+        }
+        closeEverything();
+    }
 }
 
 // The home can't be written, so a send out when the program ends would be forgotten: the user is

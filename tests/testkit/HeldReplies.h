@@ -69,6 +69,13 @@ public:
     {
         return [mtd](const lumora::ReceivedRequest& r) { return lumora::fieldValue(r.fields, "mtd") == mtd; };
     }
+    // A service call whose method's name holds `part`, as "addRoomBroadcast".
+    static Which methodHolding(std::string part)
+    {
+        return [part](const lumora::ReceivedRequest& r) {
+            return lumora::fieldValue(r.fields, "mtd").find(part) != std::string::npos;
+        };
+    }
     static Which path(std::string path)
     {
         return [path](const lumora::ReceivedRequest& r) { return r.path == path; };

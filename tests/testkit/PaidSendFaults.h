@@ -8,11 +8,13 @@
 #include "service/ClientConfig.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/PaidSend.h"
+#include "service/UserInfoRefresh.h"
 #include "tools/standin/StandinService.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,15 @@ inline std::vector<PaidSendFault> lateTakes()
          lumora::httpStatusText(500), true},
         {"taken 10 s after the client gave up", {Fault::SilenceThenPassLate, {}, 10s}, "网络连接超时！", true},
     };
+}
+
+// Reads the balance as a screen does when it opens, serving the main loop until it is in
+// (bounded real time): a paid send within PaidSend::kFreshReading leaves on it, reading nothing first.
+inline bool balanceRead()
+{
+    auto read = std::make_shared<bool>(false);
+    refreshUserInfo(read.get(), [read] { *read = true; });
+    return lumora::RunLoop::main().runUntil([read] { return *read; }, std::chrono::seconds(10));
 }
 
 // Moves the manual clock on to each read of the balance after a paid send's answer was lost at
