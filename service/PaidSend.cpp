@@ -423,8 +423,8 @@ std::string PaidSend::stillSettling()
     const auto& out = state().out;
     if (!out)
         return "正在确认上次发送的结果，请稍候";
-    return "正在确认上次发送（" + (out->request.what.empty() ? std::string("付费发送") : out->request.what) + " " +
-           stringWithFormat("%.0f", out->request.price) + "星币）的结果，请稍候";
+    return "正在确认上次发送（" + paidSendWhatShown(out->request.what) + " " + stringWithFormat("%.0f", out->request.price) +
+           "星币）的结果，请稍候";
 }
 
 bool PaidSend::hasUnsettled(const std::string& account) { return evidence::ledger().has(account); }

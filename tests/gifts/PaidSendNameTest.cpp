@@ -7,6 +7,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "service/PaidSend.h"
 #include "service/PaidSendName.h"
 
 namespace {
@@ -66,6 +67,8 @@ TEST_F(PaidSendNameTest, AGiftNamedInTwoMegabytesIsShownCutWhereItsSendAsks)
     keepScreenRender("paid-send-long-name.png");
 
     ASSERT_LT(alert()->message().size(), 1000u) << "the name is cut"; // and not printed whole
+    EXPECT_NE(PaidSend::stillSettling().find(shown + "… 1星币"), std::string::npos)
+        << "a screen held behind the send names it cut too";
     EXPECT_EQ(alert()->message().substr(0, alert()->message().find("：")), shown + "…（1星币）") << "cut, and marked so";
     auto cancel = uitest::findByText(*alert(), "取消");
     ASSERT_TRUE(cancel);
