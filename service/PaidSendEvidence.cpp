@@ -40,7 +40,8 @@ void reading(double coins, Clock::TimePoint asOf)
     const UserInfo& user = UserInfo::sharedInstance();
     if (!user.isLogin)
         return;
-    told(ledger().reading(user.userId, coins, asOf), Reading{coins, asOf});
+    // Heard as its answer comes.
+    told(ledger().reading(user.userId, coins, asOf, Clock::now()), Reading{coins, asOf});
 }
 
 } // namespace

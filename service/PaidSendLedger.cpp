@@ -151,14 +151,15 @@ void PaidSendLedger::taken(Entry& entry, bool change, std::vector<News>& news)
     settle(entry);
 }
 
-std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& account, double coins, Clock::TimePoint asOf)
+std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& account, double coins, Clock::TimePoint asOf,
+                                                          Clock::TimePoint arrivedAt)
 {
     std::vector<News> news;
     Account& known = m_accounts[account];
     if (known.last && asOf < known.lastAsOf)
         return news; // older than the reading it would follow
     if (known.last)
-        matchMovement(known, account, coins, asOf, news);
+        matchMovement(known, account, coins, asOf, arrivedAt, news);
     for (News& n : news)
         n.coins = coins;
     known.last = coins;
@@ -170,10 +171,11 @@ std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& acc
 }
 
 void PaidSendLedger::matchMovement(Account& known, const std::string& account, double coins, Clock::TimePoint asOf,
-                                   std::vector<News>& news)
+                                   Clock::TimePoint arrivedAt, std::vector<News>& news)
 {
     double expected = *known.last;
-    // Changes known before the read left are in it; those known after it may be.
+    // Changes known before the read left are in it; those known after it may be, as may every
+    // send that left before its answer came.
     struct Candidate {
         double amount;
         Entry* entry = nullptr;
@@ -190,7 +192,7 @@ void PaidSendLedger::matchMovement(Account& known, const std::string& account, d
         }
     }
     for (Entry& e : m_entries)
-        if (e.account == account && !e.settled && !e.counted && !zero(e.amount) && e.since <= asOf)
+        if (e.account == account && !e.settled && !e.counted && !zero(e.amount) && e.since <= arrivedAt)
             candidates.push_back({e.amount, &e});
     const double movement = coins - expected;
 

@@ -87,7 +87,10 @@ public:
     // The account logged out while it was watched: told when the account is back.
     void setAside(uint64_t id);
 
-    std::vector<News> reading(const std::string& account, double coins, lumora::Clock::TimePoint asOf);
+    // A reading whose request left at `leftAt` and whose answer came at `arrivedAt`: the service
+    // served it somewhere between, so every send that left before its answer came may be in it.
+    std::vector<News> reading(const std::string& account, double coins, lumora::Clock::TimePoint leftAt,
+                              lumora::Clock::TimePoint arrivedAt);
     std::vector<News> line(const void* room, const std::string& echo);
     // No more lines come from `room`: a fall by the price tells of its sends from now on.
     std::vector<News> roomLeft(const void* room);
@@ -119,8 +122,8 @@ private:
     // Told taken by a line or a reading; `change` when its take is not yet in the balance as known.
     void taken(Entry& entry, bool change, std::vector<News>& news);
     void settle(Entry& entry);
-    void matchMovement(Account& account, const std::string& name, double coins, lumora::Clock::TimePoint asOf,
-                       std::vector<News>& news);
+    void matchMovement(Account& account, const std::string& name, double coins, lumora::Clock::TimePoint leftAt,
+                       lumora::Clock::TimePoint arrivedAt, std::vector<News>& news);
     void dropSettled();
     bool keep() const;
 

@@ -55,7 +55,7 @@ protected:
     std::vector<News> reading(double coins, const std::string& account = kViewer)
     {
         later();
-        return ledger.reading(account, coins, Clock::now());
+        return ledger.reading(account, coins, Clock::now(), Clock::now());
     }
     static void later() { lumora::RunLoop::main().advance(seconds(1)); }
     Evidence evidenceOf(uint64_t id) const { return ledger.find(id)->evidence; }
@@ -172,6 +172,40 @@ TEST_F(PaidSendLedgerTest, ALateTakeDuringTheWatchOfAnotherOfTheSamePriceNamesBo
     ASSERT_TRUE(ledger.warningOf(kViewer));
 }
 
+// The service serves a read at some moment between its request leaving and its answer: a send
+// that left while the read was out may be in it, as its take answered in that time may be.
+TEST_F(PaidSendLedgerTest, AReadingMayHoldEverySendThatLeftBeforeItsAnswerCame)
+{
+    struct Case {
+        const char* what;
+        double earlier; // told "not charged so far" before the read left
+        bool answered;  // the send out is answered taken before the read's answer comes
+        double coins;
+        Evidence earlierAfter, sentAfter;
+    };
+    const Case cases[] = {
+        {"a fly screen taken while the read was out", 300, false, 0, Evidence::Pending, Evidence::Taken},
+        {"two sends of one price", 1000, false, 0, Evidence::Unknown, Evidence::Unknown},
+        {"a take answered while the read was out", 300, true, 0, Evidence::Pending, Evidence::Taken},
+        {"a take answered after the read was served", 300, true, 1000, Evidence::Pending, Evidence::Taken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t earlier = unsettled(c.earlier, "点歌《晚风》", "");
+        later();
+        const Clock::TimePoint readLeft = Clock::now();
+        const uint64_t sent = leaves(1000, "飞屏", "");
+        if (c.answered)
+            ledger.answered(sent, true);
+        later();
+        ledger.reading(kViewer, c.coins, readLeft, Clock::now());
+        EXPECT_EQ(evidenceOf(earlier), c.earlierAfter);
+        if (!c.answered)
+            EXPECT_EQ(evidenceOf(sent), c.sentAfter);
+        ledger.clear();
+    }
+}
+
 // Two cards of one value out at once: a rise by one card's coins settles neither alone.
 TEST_F(PaidSendLedgerTest, TwoCardsOfOneValueShareNoCredit)
 {
@@ -228,7 +262,7 @@ TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
             if (i == 0)
                 EXPECT_TRUE(next.warningOf(kViewer)) << "out when the run ended: its outcome is unknown";
             later();
-            const auto news = next.reading(kViewer, c.launches[i], Clock::now());
+            const auto news = next.reading(kViewer, c.launches[i], Clock::now(), Clock::now());
             if (i == 0)
                 told = paid_send_news::told(news).title;
             else
@@ -259,7 +293,7 @@ TEST_F(PaidSendLedgerTest, ACardOutWhenTheRunEndsIsToldAtTheNextLaunch)
         next.load();
         ASSERT_TRUE(next.cardOut("111122223333"));
         later();
-        const auto told = paid_send_news::told(next.reading(kViewer, coins, Clock::now()));
+        const auto told = paid_send_news::told(next.reading(kViewer, coins, Clock::now(), Clock::now()));
         EXPECT_EQ(told.title, "手机卡充值");
         EXPECT_EQ(told.message, coins > 1000 ? "尾号3333的充值卡的2400星币已到账，当前星币余额：3400.00"
                                              : "暂未查到尾号3333的充值卡的星币到账，当前星币余额：1000.00。如有问题请联系客服QQ：800000000");
@@ -280,7 +314,7 @@ TEST_F(PaidSendLedgerTest, TheKeptRecordIsBoundedAndToldInOneMessage)
     lumora::UserDefaults::standardUserDefaults().setObject(kept, "paidSendsUnsettled");
     ledger.load();
     later();
-    const auto news = ledger.reading(kViewer, 1000, Clock::now());
+    const auto news = ledger.reading(kViewer, 1000, Clock::now(), Clock::now());
     EXPECT_EQ(news.size(), PaidSendLedger::kMostPerAccount);
     const auto told = paid_send_news::told(news);
     EXPECT_EQ(std::count(told.message.begin(), told.message.end(), '\n') + 1, long(PaidSendLedger::kMostPerAccount));
