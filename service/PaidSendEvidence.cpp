@@ -68,8 +68,15 @@ void line(const void* room, const std::string& echo)
 
 void roomLeft(const void* room)
 {
-    auto news = ledger().roomLeft(room);
-    told(news, std::nullopt);
+    ledger().roomLeft(room);
+    told({}, std::nullopt);
+}
+
+void credited(double coins)
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (user.isLogin)
+        ledger().credited(user.userId, coins);
 }
 
 void settleKept()
