@@ -1,6 +1,7 @@
 #pragma once
 #include "service/BalanceReadings.h"
 #include "service/JsonRead.h"
+#include "service/PaidSendEvidence.h"
 #include "service/UserInfoRefresh.h"
 
 #include <nlohmann/json.hpp>
@@ -10,7 +11,7 @@
 
 // An opened lucky box's answer names the coins it paid back: a credit the cached balance may
 // not hold yet, so it is read again, and the next paid send is measured against a balance read
-// after it. An answer lost or unreadable may hide such a credit: the balance is stale all the
+// after it; the paid-send ledger counts it as a known change, not a movement of its sends. An answer lost or unreadable may hide such a credit: the balance is stale all the
 // same, and the next paid send reads it first.
 inline void countLuckyBoxPrize(const std::optional<std::string>& reply)
 {
@@ -20,6 +21,9 @@ inline void countLuckyBoxPrize(const std::optional<std::string>& reply)
         BalanceReadings::changeKnown();
         return;
     }
-    if (lumora::jsonDouble(*data, "coin") > 0)
-        refreshBalanceAfterChange();
+    const double prize = lumora::jsonDouble(*data, "coin");
+    if (prize <= 0)
+        return;
+    paid_send_evidence::credited(prize);
+    refreshBalanceAfterChange();
 }

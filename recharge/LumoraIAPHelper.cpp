@@ -10,6 +10,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/LumoraAppHttpClient.h"
+#include "service/PaidSendEvidence.h"
 #include "service/UserInfo.h"
 
 #include <openssl/evp.h>
@@ -302,6 +303,18 @@ void LumoraIAPHelper::confirm(const nlohmann::json& entry, const std::string& re
     });
 }
 
+// The coins of a purchase its payer's account was credited with: a known change of that balance,
+// for the paid-send ledger, while the payer is the user logged in.
+void LumoraIAPHelper::countCredit(const std::string& product, const std::string& payer)
+{
+    const auto& user = UserInfo::sharedInstance();
+    if (!user.isLogin || user.userId != payer)
+        return;
+    for (const std::string& suffix : productSuffixes())
+        if (product == productIdentifier(suffix))
+            return paid_send_evidence::credited(std::stod(suffix)); // "2000coin": 2000 coins
+}
+
 void LumoraIAPHelper::tellResult(int code, const std::string& identity) const
 {
     const auto& user = UserInfo::sharedInstance();
@@ -323,6 +336,8 @@ void LumoraIAPHelper::connectionDidFinishLoading(const std::vector<uint8_t>& bod
         if (transaction)
             SKPaymentQueue::defaultQueue().finishTransaction(transaction);
         nlohmann::json store = pendingStore();
+        if (code == IAPResultPurchased && transaction && store.contains(key))
+            countCredit(transaction->payment().productIdentifier, jsonTextOr(store[key], "user"));
         if (store.erase(key))
             iapSaveStores(store, iapStoredDictionary(udOrdersAwaitingPayment));
     }

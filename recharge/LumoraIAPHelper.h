@@ -79,6 +79,7 @@ private:
     void confirm(const nlohmann::json& entry, const std::string& receipt, std::chrono::seconds timeout);
     // A result is shown only to its payer; another user's purchase is settled quietly.
     void tellResult(int code, const std::string& identity) const;
+    static void countCredit(const std::string& product, const std::string& payer);
     void connectionDidFinishLoading(const std::vector<uint8_t>& body);
     void connectionDidFailWithError(const lumora::Error& error);
     void endRestore(int code, const std::string& key);

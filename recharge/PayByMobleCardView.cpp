@@ -15,6 +15,7 @@
 #include "service/BalanceReadings.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
+#include "service/PaidSendEvidence.h"
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 #include "shell/ui/BundleImage.h"
@@ -409,6 +410,7 @@ void PayByMobleCardView::pollAnswered(const std::optional<nlohmann::json>& reply
         loadview.reset();
     }
     BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
+    paid_send_evidence::credited(phone_card_look::coinsFor(m_ordered.fee));
     HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
                                          std::static_pointer_cast<PayByMobleCardView>(shared_from_this()));
     showAlert("", "充值成功");

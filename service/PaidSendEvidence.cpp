@@ -40,7 +40,8 @@ void reading(double coins, Clock::TimePoint asOf)
     const UserInfo& user = UserInfo::sharedInstance();
     if (!user.isLogin)
         return;
-    told(ledger().reading(user.userId, coins, asOf), Reading{coins, asOf});
+    // Heard as its answer comes.
+    told(ledger().reading(user.userId, coins, asOf, Clock::now()), Reading{coins, asOf});
 }
 
 } // namespace
@@ -67,8 +68,15 @@ void line(const void* room, const std::string& echo)
 
 void roomLeft(const void* room)
 {
-    auto news = ledger().roomLeft(room);
-    told(news, std::nullopt);
+    ledger().roomLeft(room);
+    told({}, std::nullopt);
+}
+
+void credited(double coins)
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (user.isLogin)
+        ledger().credited(user.userId, coins);
 }
 
 void settleKept()

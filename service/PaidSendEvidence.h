@@ -27,6 +27,8 @@ void stopWatching(const void* owner);
 
 void line(const void* room, const std::string& echo);
 void roomLeft(const void* room);
+// Coins the user's account was credited with, as the client saw: a known change.
+void credited(double coins);
 
 // At launch: the entries kept from the last run, told by the first reading of their account
 // (BalanceLooks reads once that account logs in).

@@ -1,44 +1,103 @@
 #include "service/PaidSendLedger.h"
 
+#include "platform/foundation/Utf8.h"
 #include "service/PaidSendWatch.h"
 
 #include <algorithm>
-#include <cmath>
+#include <set>
 
 using namespace lumora;
 
 namespace {
+
+using LedgerEntry = PaidSendLedger::Entry;
+using LedgerState = PaidSendLedger::State;
+using LedgerEvidence = PaidSendLedger::Evidence;
 
 // Past this many candidates a movement is not matched: each of them becomes unknown.
 constexpr size_t kMostCandidates = 12;
 
 bool zero(double coins) { return PaidSendWatch::sameCoins(coins, 0); }
 
+// Its take is in the balance as known.
+bool counted(const LedgerEntry& e)
+{
+    return e.evidence == LedgerEvidence::Taken || e.evidence == LedgerEvidence::FellFor;
+}
+
+// The room the user is in would show its line.
+bool lineShown(const LedgerEntry& e) { return e.room && !e.echo.empty() && !e.card; }
+
+// What the user hears of an untold entry once the evidence decided.
+PaidSendLedger::News::Kind kindOf(LedgerEvidence evidence)
+{
+    switch (evidence) {
+    case LedgerEvidence::Taken:
+        return PaidSendLedger::News::Taken;
+    case LedgerEvidence::Pending:
+        return PaidSendLedger::News::NotCharged;
+    default:
+        return PaidSendLedger::News::Unknown;
+    }
+}
+
 } // namespace
+
+std::string PaidSendLedger::bounded(const std::string& what)
+{
+    std::string kept;
+    for (size_t at = 0; at < what.size();) {
+        const Utf8Char c = decodeUtf8At(what, at);
+        const bool malformed = c.value == 0xFFFD && c.bytes == 1;
+        const std::string_view bytes =
+            malformed ? std::string_view("\xEF\xBF\xBD") : std::string_view(what).substr(at, c.bytes);
+        if (kept.size() + bytes.size() > kMostNameBytes)
+            break;
+        kept += bytes;
+        at += c.bytes;
+    }
+    return kept;
+}
 
 PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::TimePoint balanceAsOf)
 {
-    if (!has(entry.account))
+    const bool uncounted = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        return e.account == entry.account && e.state != State::OwesLine;
+    });
+    if (!uncounted)
         m_accounts[entry.account] = {balance, balanceAsOf, {}};
     entry.id = ++m_lastId;
-    entry.out = true;
-    entry.owesLine = entry.room && !entry.echo.empty();
+    entry.what = bounded(entry.what);
+    entry.state = State::Out;
     // A free send leaves the balance as it was either way: nothing tells it.
     if (zero(entry.amount))
         entry.evidence = Evidence::Unknown;
-    // The record is bounded: the account's oldest unsettled entry makes room.
-    const auto unsettled = std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return e.account == entry.account && !e.settled;
-    });
-    if (size_t(unsettled) >= kMostPerAccount) {
-        auto oldest = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-            return e.account == entry.account && !e.settled && !e.out;
-        });
+    makeRoom(entry.account);
+    m_entries.push_back(std::move(entry));
+    return {m_lastId, keep()};
+}
+
+// The record is bounded: the account's oldest entry that nothing speaks for makes room, and a new
+// account past the bound drops the one whose newest entry is oldest.
+void PaidSendLedger::makeRoom(const std::string& account)
+{
+    auto kept = [](const Entry& e) { return e.state != State::OwesLine; };
+    auto ofAccount = [&](const Entry& e) { return kept(e) && e.account == account; };
+    if (size_t(std::count_if(m_entries.begin(), m_entries.end(), ofAccount)) >= kMostPerAccount) {
+        auto oldest = std::find_if(m_entries.begin(), m_entries.end(),
+                                   [&](const Entry& e) { return ofAccount(e) && e.state != State::Out; });
         if (oldest != m_entries.end())
             m_entries.erase(oldest);
     }
-    m_entries.push_back(std::move(entry));
-    return {m_lastId, keep()};
+    std::set<std::string> seen;
+    std::string leastRecent;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        if (kept(*it) && seen.insert(it->account).second)
+            leastRecent = it->account;
+    if (!seen.count(account) && seen.size() >= kMostAccounts) {
+        std::erase_if(m_entries, [&](const Entry& e) { return e.account == leastRecent && e.state != State::Out; });
+        m_accounts.erase(leastRecent);
+    }
 }
 
 uint64_t PaidSendLedger::addFree(const std::string& account, const std::string& echo, const void* room)
@@ -48,11 +107,10 @@ uint64_t PaidSendLedger::addFree(const std::string& account, const std::string& 
     entry.account = account;
     entry.echo = echo;
     entry.room = room;
-    entry.out = false;
-    entry.settled = true; // nothing to pay: only its line is owed
-    entry.owesLine = room && !echo.empty();
+    entry.state = State::OwesLine; // nothing to pay: only its line is owed
+    entry.evidence = Evidence::Taken;
     entry.since = Clock::now();
-    if (entry.owesLine)
+    if (lineShown(entry))
         m_entries.push_back(std::move(entry));
     return m_lastId;
 }
@@ -68,28 +126,39 @@ const PaidSendLedger::Entry* PaidSendLedger::find(uint64_t id) const
     return const_cast<PaidSendLedger*>(this)->entry(id);
 }
 
-void PaidSendLedger::erase(uint64_t id)
+void PaidSendLedger::dropGone()
 {
-    std::erase_if(m_entries, [id](const Entry& e) { return e.id == id; });
+    std::erase_if(m_entries, [](const Entry& e) { return e.state == State::Gone; });
 }
 
 void PaidSendLedger::withdraw(uint64_t id)
 {
-    erase(id);
+    std::erase_if(m_entries, [id](const Entry& e) { return e.id == id; });
     keep();
 }
 
-void PaidSendLedger::settle(Entry& entry)
+void PaidSendLedger::count(Entry& entry)
 {
-    entry.out = false;
-    entry.settled = true;
-    entry.warns = false;
-    entry.untold = false;
+    if (!counted(entry))
+        m_accounts[entry.account].changes.push_back({Clock::now(), entry.amount, entry});
+    entry.evidence = Evidence::Taken;
 }
 
-void PaidSendLedger::dropSettled()
+void PaidSendLedger::told(Entry& entry)
 {
-    std::erase_if(m_entries, [](const Entry& e) { return e.settled && !e.owesLine; });
+    switch (entry.evidence) {
+    case Evidence::Taken:
+        entry.state = lineShown(entry) ? State::OwesLine : State::Gone;
+        return;
+    case Evidence::Pending:
+        // A card not credited is given up, as its watch would.
+        entry.state = entry.card ? State::Gone : State::NotCharged;
+        return;
+    default:
+        // A card warns of nothing: told once, its number may be ordered again.
+        entry.state = entry.card ? State::Gone : State::Unknown;
+        return;
+    }
 }
 
 void PaidSendLedger::answered(uint64_t id, bool taken)
@@ -98,15 +167,14 @@ void PaidSendLedger::answered(uint64_t id, bool taken)
     if (!e)
         return;
     if (!taken) {
-        erase(id); // refused: no coins moved and no line comes
+        e->state = State::Gone; // refused: no coins moved and no line comes
     } else {
-        if (!e->counted)
-            m_accounts[e->account].changes.push_back({Clock::now(), e->amount});
-        e->counted = true;
-        e->evidence = Evidence::Taken;
-        settle(*e);
-        dropSettled();
+        count(*e);
+        // Its screen tells it; one whose account left hears it at the account's next reading.
+        if (e->state == State::Out)
+            told(*e);
     }
+    dropGone();
     keep();
 }
 
@@ -115,89 +183,104 @@ void PaidSendLedger::watched(uint64_t id, bool toldTaken)
     Entry* e = entry(id);
     if (!e)
         return;
-    if (toldTaken) {
-        settle(*e);
-        dropSettled();
-    } else {
-        e->out = false;
-        // Only a line that no send waits for may tell it from now on.
-        e->owesLine = false;
-        // "Not charged so far" was said: a later take is still told, but nothing warns.
-        e->warns = e->evidence != Evidence::Pending;
-    }
+    if (toldTaken)
+        count(*e);
+    told(*e);
+    dropGone();
     keep();
 }
 
 void PaidSendLedger::setAside(uint64_t id)
 {
-    if (Entry* e = entry(id)) {
-        e->out = false;
-        e->owesLine = false;
-        e->untold = true;
-        e->warns = true;
-        keep();
-    }
+    Entry* e = entry(id);
+    if (!e || e->state != State::Out)
+        return;
+    e->state = State::Untold;
+    e->room = nullptr; // the room shows another account's lines now
+    keep();
 }
 
-void PaidSendLedger::taken(Entry& entry, bool change, std::vector<News>& news)
+void PaidSendLedger::credited(const std::string& account, double coins)
 {
-    if (change && !entry.counted)
-        m_accounts[entry.account].changes.push_back({Clock::now(), entry.amount});
-    entry.counted = true;
-    entry.evidence = Evidence::Taken;
-    if (entry.out)
-        return; // its watch tells it
-    news.push_back({News::Taken, {entry}, 0});
-    settle(entry);
+    auto known = m_accounts.find(account);
+    if (known == m_accounts.end() || !known->second.last)
+        return; // no balance as known that it would change
+    known->second.changes.push_back({Clock::now(), coins, std::nullopt});
+    keep();
 }
 
-std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& account, double coins, Clock::TimePoint asOf)
+void PaidSendLedger::fell(Entry& entry, std::vector<News>& news)
+{
+    // Another device of the account may have sent the same: while its room would show its line,
+    // only the line tells.
+    if (lineShown(entry)) {
+        entry.evidence = Evidence::FellFor;
+        if (entry.state == State::NotCharged)
+            entry.state = State::Unknown;
+        return;
+    }
+    entry.evidence = Evidence::Taken;
+    // An out send's watch tells it, an untold one's account hears it below.
+    if (entry.state == State::Out || entry.state == State::Untold)
+        return;
+    news.push_back({News::Taken, {entry}, 0});
+    told(entry);
+}
+
+std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& account, double coins,
+                                                          Clock::TimePoint leftAt, Clock::TimePoint arrivedAt)
 {
     std::vector<News> news;
     Account& known = m_accounts[account];
-    if (known.last && asOf < known.lastAsOf)
+    if (known.last && leftAt < known.lastAsOf)
         return news; // older than the reading it would follow
+    Match match;
     if (known.last)
-        matchMovement(known, account, coins, asOf, news);
+        match = matchMovement(known, account, coins, leftAt, arrivedAt, news);
+    else
+        std::erase_if(known.changes, [&](const Account::Change& change) { return change.at <= leftAt; });
+    known.last = coins;
+    known.lastAsOf = leftAt;
+    tellUntold(account, match, leftAt, news);
     for (News& n : news)
         n.coins = coins;
-    known.last = coins;
-    known.lastAsOf = asOf;
-    dropSettled();
-    if (has(account) || !news.empty())
+    const bool any =
+        std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.account == account; });
+    dropGone();
+    if (any)
         keep();
     return news;
 }
 
-void PaidSendLedger::matchMovement(Account& known, const std::string& account, double coins, Clock::TimePoint asOf,
-                                   std::vector<News>& news)
+PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::string& account, double coins,
+                                                    Clock::TimePoint leftAt, Clock::TimePoint arrivedAt,
+                                                    std::vector<News>& news)
 {
     double expected = *known.last;
-    // Changes known before the read left are in it; those known after it may be.
+    // Changes known before the read left are in it; those known after it may be, as may every
+    // send not yet counted that left before its answer came.
     struct Candidate {
         double amount;
         Entry* entry = nullptr;
-        size_t change = 0;
+        const Account::Change* change = nullptr;
     };
     std::vector<Candidate> candidates;
-    std::vector<Account::Change> later;
     for (const auto& change : known.changes) {
-        if (change.at <= asOf) {
+        if (change.at <= leftAt)
             expected += change.amount;
-        } else {
-            candidates.push_back({change.amount, nullptr, later.size()});
-            later.push_back(change);
-        }
+        else
+            candidates.push_back({change.amount, nullptr, &change});
     }
     for (Entry& e : m_entries)
-        if (e.account == account && !e.settled && !e.counted && !zero(e.amount) && e.since <= asOf)
+        if (e.account == account && e.state != State::OwesLine && !counted(e) && !zero(e.amount) &&
+            e.since <= arrivedAt)
             candidates.push_back({e.amount, &e});
     const double movement = coins - expected;
 
     // Every set of candidates whose amounts sum to the movement; only one may be taken as told.
     std::vector<uint32_t> sets;
     if (candidates.size() <= kMostCandidates)
-        for (uint32_t set = 0; set < (1u << candidates.size()) && sets.size() < 2; ++set) {
+        for (uint32_t set = 0; set < (1u << candidates.size()); ++set) {
             double sum = 0;
             for (size_t i = 0; i < candidates.size(); ++i)
                 if (set & (1u << i))
@@ -205,55 +288,65 @@ void PaidSendLedger::matchMovement(Account& known, const std::string& account, d
             if (PaidSendWatch::sameCoins(sum, movement))
                 sets.push_back(set);
         }
+    auto inSome = [&](size_t i) {
+        return std::any_of(sets.begin(), sets.end(), [i](uint32_t set) { return set & (1u << i); });
+    };
 
-    if (sets.size() == 1) {
-        std::vector<bool> inReading(later.size(), false);
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            if (!(sets[0] & (1u << i)))
-                continue;
-            Candidate& c = candidates[i];
-            if (!c.entry) {
-                inReading[c.change] = true;
-                continue;
-            }
-            c.entry->counted = true;
-            // Another device of the account may have sent the same: while its room shows its
-            // lines, only the line tells.
-            if (c.entry->room && c.entry->owesLine && !c.entry->card)
-                c.entry->evidence = Evidence::FellFor;
-            else
-                taken(*c.entry, false, news);
-        }
-        known.changes.clear();
-        for (size_t i = 0; i < later.size(); ++i)
-            if (!inReading[i])
-                known.changes.push_back(later[i]);
-        // Every interval so far explained without them: an untold send hears "not charged".
-        for (Candidate& c : candidates)
-            if (c.entry && c.entry->untold && !c.entry->counted && c.entry->evidence == Evidence::Pending) {
-                c.entry->untold = false;
-                c.entry->warns = false;
-                news.push_back({News::NotCharged, {*c.entry}, coins});
-                if (c.entry->card)
-                    settle(*c.entry); // a card not credited is given up, as its watch would
-            }
-        return;
-    }
-
-    known.changes = later;
+    Match match;
+    match.explained = sets.size() == 1;
+    std::vector<Account::Change> notInIt; // changes the reading does not hold
     News maybe{News::MayBe, {}, coins};
-    for (Candidate& c : candidates) {
-        if (!c.entry)
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        Candidate& c = candidates[i];
+        const bool inIt = match.explained && (sets[0] & (1u << i));
+        if (c.change) {
+            if (!inIt)
+                notInIt.push_back(*c.change);
+            if (!match.explained && inSome(i) && c.change->send)
+                maybe.entries.push_back(*c.change->send);
             continue;
-        if (c.entry->evidence != Evidence::FellFor)
-            c.entry->evidence = Evidence::Unknown;
-        c.entry->untold = false;
-        c.entry->warns = !c.entry->out; // an out send's watch says so, and warns when it ends
-        if (std::any_of(sets.begin(), sets.end(), [&](uint32_t set) { return set & (1u << (&c - candidates.data())); }))
+        }
+        if (inIt) {
+            fell(*c.entry, news);
+            continue;
+        }
+        if (match.explained)
+            continue; // no movement of its: not taken by then
+        c.entry->evidence = Evidence::Unknown;
+        if (c.entry->state == State::NotCharged)
+            c.entry->state = State::Unknown;
+        if (inSome(i)) {
             maybe.entries.push_back(*c.entry);
+            match.named.insert(c.entry->id);
+        }
     }
-    if (sets.size() > 1 && !maybe.entries.empty())
+    known.changes = std::move(notInIt);
+    if (sets.size() > 1) {
+        std::sort(maybe.entries.begin(), maybe.entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.id < b.id; });
         news.push_back(std::move(maybe));
+    }
+    return match;
+}
+
+void PaidSendLedger::tellUntold(const std::string& account, const Match& match, Clock::TimePoint leftAt,
+                                std::vector<News>& news)
+{
+    for (Entry& e : m_entries) {
+        if (e.account != account)
+            continue;
+        // Every interval explained without it until the bound: a take later than that is nobody's.
+        if (e.state == State::NotCharged && match.explained && leftAt >= e.since + kNotChargedFor)
+            e.state = State::Gone;
+        if (e.state != State::Untold)
+            continue;
+        // "Not charged" only once a reading that left after it was explained without it.
+        if (e.evidence == Evidence::Pending && !(match.explained && leftAt >= e.since))
+            continue;
+        if (!match.named.count(e.id))
+            news.push_back({kindOf(e.evidence), {e}, 0});
+        told(e);
+    }
 }
 
 std::vector<PaidSendLedger::News> PaidSendLedger::line(const void* room, const std::string& echo)
@@ -261,75 +354,75 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const void* room, const s
     std::vector<News> news;
     if (!room || echo.empty())
         return news;
-    auto shaped = [&](const Entry& e) { return e.room == room && e.echo == echo; };
-    // The oldest send still waiting for it: out, answered, or free.
-    for (Entry& e : m_entries)
-        if (shaped(e) && e.owesLine && (e.out || e.settled)) {
-            e.owesLine = false;
-            if (e.out)
-                taken(e, true, news);
-            dropSettled();
-            keep();
-            return news;
-        }
-    // A line that nothing owes: the oldest unsettled send of its shape went through late.
-    for (Entry& e : m_entries)
-        if (shaped(e) && !e.out && !e.settled) {
-            // One whose fall was counted is in the balance as known already.
-            taken(e, e.evidence != Evidence::FellFor, news);
-            dropSettled();
-            keep();
-            return news;
-        }
+    auto oldest = [&](auto inState) {
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [&](const Entry& e) { return e.room == room && e.echo == echo && inState(e.state); });
+        return it == m_entries.end() ? nullptr : &*it;
+    };
+    // First a send that surely makes it (answered taken, or free), then one whose answer was lost.
+    if (Entry* e = oldest([](State s) { return s == State::OwesLine; })) {
+        e->state = State::Gone;
+    } else if (Entry* e = oldest([](State s) { return s == State::Out; })) {
+        count(*e); // its watch tells it
+        e->room = nullptr;
+    } else if (Entry* e = oldest([](State s) { return s == State::NotCharged || s == State::Unknown; })) {
+        // A line that nothing owes: the oldest unsettled send of its shape went through late.
+        count(*e);
+        e->room = nullptr;
+        news.push_back({News::Taken, {*e}, 0});
+        told(*e);
+    } else {
+        return news;
+    }
+    dropGone();
+    keep();
     return news;
 }
 
-std::vector<PaidSendLedger::News> PaidSendLedger::roomLeft(const void* room)
+void PaidSendLedger::roomLeft(const void* room)
 {
-    std::vector<News> news;
     for (Entry& e : m_entries) {
         if (e.room != room)
             continue;
-        if (e.settled)
-            e.owesLine = false;
         e.room = nullptr;
+        if (e.state == State::OwesLine)
+            e.state = State::Gone;
         // While it is watched, a fall that was its price alone tells it once no line can come.
         // After the watch it stays unknown: the room showed no line for it while the user was there.
-        if (e.evidence == Evidence::FellFor && e.out)
-            taken(e, false, news);
+        else if (e.state == State::Out && e.evidence == Evidence::FellFor)
+            e.evidence = Evidence::Taken;
     }
-    dropSettled();
-    if (!news.empty())
-        keep();
-    return news;
+    dropGone();
+    keep();
 }
 
 bool PaidSendLedger::has(const std::string& account) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const Entry& e) { return e.account == account && !e.settled; });
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        return e.account == account &&
+               (e.state == State::Out || e.state == State::Untold || e.state == State::NotCharged);
+    });
 }
 
 const PaidSendLedger::Entry* PaidSendLedger::warningOf(const std::string& account) const
 {
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-        if (it->account == account && it->warns && !it->out && !it->settled && !it->card)
+        if (it->account == account && !it->card && (it->state == State::Unknown || it->state == State::Untold))
             return &*it;
     return nullptr;
 }
 
 void PaidSendLedger::warned(const std::string& account)
 {
-    for (Entry& e : m_entries)
-        if (e.account == account)
-            e.warns = false;
+    std::erase_if(m_entries,
+                  [&](const Entry& e) { return e.account == account && !e.card && e.state == State::Unknown; });
     keep();
 }
 
 const PaidSendLedger::Entry* PaidSendLedger::cardOut(const std::string& cardNo) const
 {
     for (const Entry& e : m_entries)
-        if (e.card && e.what == cardNo && !e.settled)
+        if (e.card && e.what == cardNo)
             return &e;
     return nullptr;
 }

@@ -1,27 +1,31 @@
 #pragma once
 #include "platform/foundation/Clock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 // What the client knows of every send that spends (or card that credits) an account's coins
 // and whose outcome it has not seen, and of each account's balance as known: the last reading,
-// plus the changes known since (takes answered or told by a line). Each piece of evidence goes
-// to the entries it belongs to:
-// - A reading counts for its account alone, and only if it left after the last one. Its
-//   movement from the balance as known is matched against the entries that may have been taken
-//   in that interval and are not yet counted: exactly one set whose amounts sum to it was taken
-//   (a card: credited); no movement: none was; anything else: each of them becomes unknown.
-//   A send whose line the user's room will show is not told taken by a fall alone.
-// - A room line of the user's goes to the oldest entry in that room that owes one of its shape:
-//   every send owes its line from the moment it leaves (paid, or free from 仓库) until it comes,
-//   unless the service refused it. Only a line that nothing owes tells an unsettled send.
+// plus the changes known since (takes answered or told by a line, credits the client saw). Each
+// piece of evidence goes to the entries it belongs to:
+// - A reading counts for its account alone, and only if it left after the last one. The service
+//   served it somewhere between its request leaving and its answer, so every send that left
+//   before its answer came may be in it. Its movement from the balance as known is matched
+//   against those not yet counted: exactly one set whose amounts sum to it was taken (a card:
+//   credited); no movement: none was; anything else: each of them becomes unknown, and every
+//   send of every set that could explain it is named. While the user's room would show a send's
+//   line, a fall alone does not tell it taken.
+// - A room line of the user's goes first to a send that will surely make one (answered taken, or
+//   free from 仓库), then to one whose answer was lost; only a line nothing owes tells of a send
+//   whose watch ended.
 // - An unknown stays unknown: no reading clears it, only its line or the user's 仍然发送.
-// Kept in the user defaults (bounded per account) while unsettled, so that a run that ends does
-// not lose them. Main thread only.
+// Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
+// them. Main thread only.
 class PaidSendLedger {
 public:
     // What the evidence says of an entry so far.
@@ -32,20 +36,29 @@ public:
         Unknown, // a movement that nothing explains may hold it
     };
 
+    // Where an entry is in its story. Each ends in gone (the entry is erased):
+    // - Out: its request or its watch speaks for it, and tells the user. The watch ends it:
+    //   taken (OwesLine, or gone), else NotCharged or Unknown as the evidence says.
+    // - Untold: was out when its run ended or its account left; the account's next reading tells
+    //   the user what the evidence says, once, and it moves on as after a watch.
+    // - NotCharged: the user heard "目前未扣费". Gone, silently, once a reading that left
+    //   kNotChargedFor after it explained every interval without it; told if a line or reading
+    //   tells it taken before; Unknown if a movement may hold it.
+    // - Unknown: warns at the account's next paid send; gone at 仍然发送 or at its line.
+    // - OwesLine: taken (or free) and told; gone once its line came or its room was left.
+    // A refusal ends any; only 取消 at the question before a send withdraws one. Gone entries are
+    // dropped as soon as the evidence that ended them is taken in.
+    enum class State { Out, Untold, NotCharged, Unknown, OwesLine, Gone };
+
     struct Entry {
         uint64_t id = 0;
         std::string account;
         std::string what;   // "玫瑰×1", "广播"; for a card, its serial number
         double amount = 0;  // its effect on the balance when taken: minus the price, or a card's coins
         std::string echo;   // the shape of its room line, "" for none
-        const void* room = nullptr; // the room that shows its line, while the user is in it
+        const void* room = nullptr; // the room that would show its line: none once it came or the room was left
         bool card = false;
-        bool out = true;       // a watch speaks for it; else its story waits for later evidence
-        bool owesLine = false; // its line is still to come in `room`
-        bool settled = false;  // its outcome is known to the user: kept only while it owes a line
-        bool counted = false;  // its take is in the balance as known
-        bool untold = false;   // its outcome is still to be told (from the last run, or its account logged out)
-        bool warns = false;    // the account's next paid send asks first
+        State state = State::Out;
         Evidence evidence = Evidence::Pending;
         lumora::Clock::TimePoint since; // readings that left before this say nothing of it
     };
@@ -56,10 +69,22 @@ public:
             Taken,      // went through (a card: credited)
             NotCharged, // an untold send whose every interval was explained without it
             MayBe,      // one of `entries` may have been taken: a movement more than one set explains
+            Unknown,    // an untold send or card a movement nothing explains may hold
         } kind;
         std::vector<Entry> entries;
         double coins = 0; // the reading, where a reading told it
     };
+
+    // A send the service has not taken within this of leaving is nobody's: it is answered within
+    // 60 s, its watch reads last 60 s after the failure and waits 8 s for that read, so the latest
+    // take any watch could see is 128 s after the send left; a little more covers a slow read.
+    static constexpr std::chrono::minutes kNotChargedFor{3};
+    // Entries kept per account, the oldest go first; and accounts kept, the one whose newest
+    // entry is oldest goes first.
+    static constexpr size_t kMostPerAccount = 8;
+    static constexpr size_t kMostAccounts = 8;
+    // The bytes of a send's name kept (cut where a character starts).
+    static constexpr size_t kMostNameBytes = 120;
 
     // Those kept from the last run. Sends that were out become untold: the next reading tells them.
     void load();
@@ -67,8 +92,8 @@ public:
     void clear();
 
     // An entry leaves now (its `since`). The account's balance as known starts from `balance`,
-    // read at `balanceAsOf`, when it has no unsettled entry. `kept` is false when the record
-    // could not be written (the home can't be written): the entry is held all the same.
+    // read at `balanceAsOf`, when it has nothing uncounted. `kept` is false when the record could
+    // not be written (the home can't be written): the entry is held all the same.
     struct Added {
         uint64_t id;
         bool kept;
@@ -82,26 +107,28 @@ public:
 
     // The service answered: taken (a known change) or refused (gone, no line owed).
     void answered(uint64_t id, bool taken);
-    // Its watch ended; `told` is what the user heard: the entry is settled when that was its outcome.
+    // Its watch ended; `told` is what the user heard.
     void watched(uint64_t id, bool toldTaken);
-    // The account logged out while it was watched: told when the account is back.
+    // Its account left while it was out: told at the account's next reading.
     void setAside(uint64_t id);
+    // Coins the client saw credited to the account (a prize, a purchase): a known change.
+    void credited(const std::string& account, double coins);
 
-    std::vector<News> reading(const std::string& account, double coins, lumora::Clock::TimePoint asOf);
+    // A reading whose request left at `leftAt` and whose answer came at `arrivedAt`.
+    std::vector<News> reading(const std::string& account, double coins, lumora::Clock::TimePoint leftAt,
+                              lumora::Clock::TimePoint arrivedAt);
     std::vector<News> line(const void* room, const std::string& echo);
-    // No more lines come from `room`: a fall by the price tells of its sends from now on.
-    std::vector<News> roomLeft(const void* room);
+    // No more lines come from `room`: a fall by the price tells of its sends out from now on.
+    void roomLeft(const void* room);
 
+    // Whether an entry of the account is out or not charged so far: its balance is read now and then.
     bool has(const std::string& account) const;
     // The account's latest send that warns, which its next paid send names.
     const Entry* warningOf(const std::string& account) const;
-    // The user chose to send again all the same: the account's sends warn no more.
+    // The user chose to send again all the same: the account's unknown sends are gone.
     void warned(const std::string& account);
     // A card not yet settled, by its serial number.
     const Entry* cardOut(const std::string& cardNo) const;
-
-    // Entries kept per account; the oldest go first.
-    static constexpr size_t kMostPerAccount = 8;
 
 private:
     struct Account {
@@ -110,18 +137,30 @@ private:
         struct Change {
             lumora::Clock::TimePoint at;
             double amount;
+            std::optional<Entry> send; // the send whose take it is, named where it may explain a movement
         };
         std::vector<Change> changes; // known since the last reading
     };
 
+    // A name as it is kept: valid UTF-8, cut where a character starts.
+    static std::string bounded(const std::string& what);
     Entry* entry(uint64_t id);
-    void erase(uint64_t id);
-    // Told taken by a line or a reading; `change` when its take is not yet in the balance as known.
-    void taken(Entry& entry, bool change, std::vector<News>& news);
-    void settle(Entry& entry);
-    void matchMovement(Account& account, const std::string& name, double coins, lumora::Clock::TimePoint asOf,
-                       std::vector<News>& news);
-    void dropSettled();
+    void dropGone();
+    void makeRoom(const std::string& account);
+    // Its take is known: in the balance as known from now.
+    void count(Entry& entry);
+    // A reading's movement was its amount: taken, unless its room would show its line.
+    void fell(Entry& entry, std::vector<News>& news);
+    // The user heard what the evidence says: the entry moves on as it says.
+    static void told(Entry& entry);
+    struct Match {
+        bool explained = false;   // exactly one set made the movement
+        std::set<uint64_t> named; // entries a message names already
+    };
+    Match matchMovement(Account& account, const std::string& name, double coins, lumora::Clock::TimePoint leftAt,
+                        lumora::Clock::TimePoint arrivedAt, std::vector<News>& news);
+    void tellUntold(const std::string& account, const Match& match, lumora::Clock::TimePoint leftAt,
+                    std::vector<News>& news);
     bool keep() const;
 
     std::vector<Entry> m_entries; // oldest first

@@ -1,10 +1,11 @@
 // The ledger's record in the user defaults: written before an entry leaves and whenever what it
-// knows changes, read at launch. A record from another version or a damaged one is read as far
-// as it makes sense; what can't be is passed over with a log line.
+// knows changes, read at launch. A record from another version loads in the safer state; a
+// damaged entry is passed over with a log line.
 #include "service/PaidSendLedger.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Utf8.h"
 #include "service/JsonRead.h"
 
 #include <nlohmann/json.hpp>
@@ -15,40 +16,71 @@ using namespace lumora;
 
 namespace {
 
+using LedgerEntry = PaidSendLedger::Entry;
+using LedgerState = PaidSendLedger::State;
+using LedgerEvidence = PaidSendLedger::Evidence;
+
 constexpr const char* kKeptKey = "paidSendsUnsettled";
 // No send or card moves more coins than this: a larger figure is a damaged record.
 constexpr double kMostCoins = 1e8;
 
 bool plausible(double coins) { return std::isfinite(coins) && coins > 0 && coins <= kMostCoins; }
 
-std::optional<PaidSendLedger::Entry> keptEntry(const nlohmann::json& kept)
+bool utf8(std::string_view text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Char c = decodeUtf8At(text, at);
+        if (c.value == 0xFFFD && c.bytes == 1)
+            return false;
+        at += c.bytes;
+    }
+    return true;
+}
+
+// The state written, and the one an earlier version's fields mean. The oldest kept only sends
+// whose outcome may be unknown, and said nothing more: they load unknown, never "not charged".
+LedgerState keptState(const nlohmann::json& kept, bool unknown)
+{
+    const std::string state = jsonTextOr(kept, "state");
+    if (state == "out")
+        return LedgerState::Untold;
+    if (state == "notCharged")
+        return LedgerState::NotCharged;
+    if (state == "unknown" || !kept.contains("untold"))
+        return LedgerState::Unknown;
+    if (jsonBool(kept, "untold"))
+        return LedgerState::Untold;
+    return unknown ? LedgerState::Unknown : LedgerState::NotCharged;
+}
+
+std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
 {
     auto account = kept.is_object() ? jsonText(kept, "account") : std::nullopt;
     if (!account || account->empty() || !kept.contains("baseline"))
         return std::nullopt;
-    PaidSendLedger::Entry entry;
+    LedgerEntry entry;
     entry.account = *account;
     entry.card = kept.contains("card");
     entry.what = entry.card ? jsonTextOr(kept, "card") : jsonTextOr(kept, "what");
+    entry.echo = jsonTextOr(kept, "echo");
     const double coins = jsonDouble(kept, entry.card ? "coins" : "price", NAN);
-    if (!plausible(coins) || (entry.card && entry.what.empty()))
+    if (!plausible(coins) || (entry.card && entry.what.empty()) || !utf8(entry.account) || !utf8(entry.what) ||
+        !utf8(entry.echo))
         return std::nullopt;
     entry.amount = entry.card ? coins : -coins;
-    entry.echo = jsonTextOr(kept, "echo");
-    entry.out = false;
-    entry.counted = jsonBool(kept, "counted");
     const bool unknown = jsonBool(kept, "unknown");
-    entry.evidence = unknown ? PaidSendLedger::Evidence::Unknown : PaidSendLedger::Evidence::Pending;
-    // Out when the run ended: the first reading of this run tells what became of it. A record
-    // that does not say is from before these were kept, when only such sends were.
-    const bool says = kept.contains("untold");
-    entry.untold = says ? jsonBool(kept, "untold") : !unknown;
-    entry.warns = !entry.card && (says ? jsonBool(kept, "warns") : true);
+    entry.state = keptState(kept, unknown);
+    if (entry.state == LedgerState::Unknown && entry.card)
+        entry.state = LedgerState::Untold; // a card warns of nothing: its first reading tells it
+    const bool counted = jsonBool(kept, "counted");
+    entry.evidence =
+        counted ? (unknown ? LedgerEvidence::FellFor : LedgerEvidence::Taken)
+                : (unknown || entry.state == LedgerState::Unknown ? LedgerEvidence::Unknown : LedgerEvidence::Pending);
     entry.since = Clock::now();
     return entry;
 }
 
-nlohmann::json keptEntry(const PaidSendLedger::Entry& entry, double baseline)
+nlohmann::json keptEntry(const LedgerEntry& entry, double baseline)
 {
     nlohmann::json kept = {{"account", entry.account}, {"echo", entry.echo}, {"baseline", baseline}};
     if (entry.card) {
@@ -58,12 +90,16 @@ nlohmann::json keptEntry(const PaidSendLedger::Entry& entry, double baseline)
         kept["what"] = entry.what;
         kept["price"] = -entry.amount;
     }
-    if (entry.evidence == PaidSendLedger::Evidence::Unknown || entry.evidence == PaidSendLedger::Evidence::FellFor)
+    const bool out = entry.state == LedgerState::Out || entry.state == LedgerState::Untold;
+    kept["state"] = out ? "out" : entry.state == LedgerState::NotCharged ? "notCharged" : "unknown";
+    // What an earlier version reads.
+    if (entry.evidence == LedgerEvidence::Unknown || entry.evidence == LedgerEvidence::FellFor ||
+        entry.state == LedgerState::Unknown)
         kept["unknown"] = true;
-    if (entry.counted)
+    if (entry.evidence == LedgerEvidence::Taken || entry.evidence == LedgerEvidence::FellFor)
         kept["counted"] = true;
-    kept["untold"] = entry.out || entry.untold;
-    kept["warns"] = entry.out || entry.warns;
+    kept["untold"] = out;
+    kept["warns"] = entry.state != LedgerState::NotCharged;
     return kept;
 }
 
@@ -77,20 +113,25 @@ void PaidSendLedger::load()
     if (!kept || !kept->is_array())
         return;
     std::map<std::string, size_t> perAccount;
-    // The newest first, so that the bound drops the oldest.
+    // The newest first, so that the bounds drop the oldest.
     for (auto it = kept->rbegin(); it != kept->rend(); ++it) {
         auto entry = keptEntry(*it);
         if (!entry) {
-            Log::write("a kept paid send is unreadable and is passed over: " + it->dump().substr(0, 200));
+            Log::write("a kept paid send is unreadable and is passed over: " +
+                       it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 200));
             continue;
         }
-        if (++perAccount[entry->account] > kMostPerAccount)
+        const bool newAccount = !perAccount.count(entry->account);
+        if ((newAccount && perAccount.size() >= kMostAccounts) || ++perAccount[entry->account] > kMostPerAccount)
             continue;
         if (!m_accounts.count(entry->account))
             m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), {}};
-        entry->id = ++m_lastId;
+        entry->what = bounded(entry->what);
         m_entries.insert(m_entries.begin(), std::move(*entry));
     }
+    // Ids follow the order the entries left in.
+    for (Entry& e : m_entries)
+        e.id = ++m_lastId;
 }
 
 void PaidSendLedger::clear()
@@ -104,7 +145,7 @@ bool PaidSendLedger::keep() const
 {
     nlohmann::json kept = nlohmann::json::array();
     for (const Entry& entry : m_entries)
-        if (!entry.settled) {
+        if (entry.state != State::OwesLine) {
             auto known = m_accounts.find(entry.account);
             double baseline = known != m_accounts.end() && known->second.last ? *known->second.last : 0;
             // Changes known since the last reading are in the balance the next run starts from.

@@ -39,6 +39,12 @@ std::string cardNotSeen(const std::string& cardNo, double balance)
                             balance, PhoneCardCreditWatch::kServiceQQ);
 }
 
+std::string cardUnknown(const std::string& cardNo, double coins, double balance)
+{
+    return stringWithFormat("无法确认%s（%.0f星币）是否已到账，当前星币余额：%.2f。如有问题请联系客服QQ：%s",
+                            cardName(cardNo).c_str(), coins, balance, PhoneCardCreditWatch::kServiceQQ);
+}
+
 Told told(const std::vector<News>& news)
 {
     std::vector<std::string> lines;
@@ -54,11 +60,16 @@ Told told(const std::vector<News>& news)
             continue;
         }
         const Entry& e = n.entries.front();
-        if (e.out)
+        if (e.state == PaidSendLedger::State::Out)
             continue;
         if (e.card) {
-            lines.push_back(n.kind == News::Taken ? cardCredited(e.what, e.amount, n.coins) : cardNotSeen(e.what, n.coins));
+            lines.push_back(n.kind == News::Taken        ? cardCredited(e.what, e.amount, n.coins)
+                            : n.kind == News::NotCharged ? cardNotSeen(e.what, n.coins)
+                                                         : cardUnknown(e.what, e.amount, n.coins));
             titles.insert(PhoneCardCreditWatch::kTitle);
+        } else if (n.kind == News::Unknown) {
+            lines.push_back(nameOf(e) + "：此前未能确认，发送结果未知，再次发送前会先提醒您");
+            titles.insert("上次发送的结果");
         } else if (n.kind == News::Taken) {
             lines.push_back(nameOf(e) + "：此前未能确认的这次发送已成功，星币已扣除");
             titles.insert("之前的发送已成功");

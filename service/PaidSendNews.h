@@ -20,5 +20,7 @@ Told told(const std::vector<PaidSendLedger::News>& news);
 std::string cardName(const std::string& cardNo);
 std::string cardCredited(const std::string& cardNo, double coins, double balance);
 std::string cardNotSeen(const std::string& cardNo, double balance);
+// A card a movement nothing explains may hold: it may be ordered again.
+std::string cardUnknown(const std::string& cardNo, double coins, double balance);
 
 } // namespace paid_send_news

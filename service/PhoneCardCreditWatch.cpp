@@ -101,7 +101,7 @@ void tell(const std::string& message)
 
 void CardWatch::end()
 {
-    if (auto* entry = evidence::ledger().find(m_entry); entry && entry->out)
+    if (auto* entry = evidence::ledger().find(m_entry); entry && entry->state == PaidSendLedger::State::Out)
         evidence::ledger().setAside(m_entry);
     watches().erase(m_cardNo); // this is gone from here on
 }

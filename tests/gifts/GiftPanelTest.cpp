@@ -3,6 +3,7 @@
 // receivers, and the catalogue kept to its room.
 #include "tests/gifts/GiftPanelFixture.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/NotChargedSend.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "tools/standin/GiftDesk.h"
@@ -169,6 +170,8 @@ TEST_F(GiftPanelTest, StorageSendsGiveHeldGiftsAndALuckyBoxOpensBeforeThePanelCl
     ASSERT_TRUE(waitFor([&] { return sendEnabled(*panel); })) << "a failed storage send enables it too";
     service.clearOverrides();
 
+    // A broadcast told "not charged so far": the box's prize must not make it unknown.
+    const uint64_t unsettled = test::leaveANotChargedSend(kViewer, 1000);
     panel->giftScrollView().selectMyGiftByIndex(1); // the lucky box
     panel->actionSend(&panel->sendGiftBtn());
     ASSERT_TRUE(waitFor([&] { return !calls("MobileService.GiftService.openLuckyBox").empty(); }));
@@ -177,6 +180,7 @@ TEST_F(GiftPanelTest, StorageSendsGiveHeldGiftsAndALuckyBoxOpensBeforeThePanelCl
     RunLoop::main().advance(seconds(0.4));
     EXPECT_EQ(panel->superview(), nullptr);
     EXPECT_EQ(RADOzozu::settings().events, 0) << "storage sends are not counted";
+    EXPECT_TRUE(test::stillNotCharged(unsettled, kViewer, 1000 + GiftDesk::kLuckyBoxPrize)) << "the prize is a known change";
 }
 
 TEST_F(GiftPanelTest, ReceiversAreListedOnceAndChosenInThePicker)

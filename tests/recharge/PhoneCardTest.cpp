@@ -3,6 +3,7 @@
 #include "tests/recharge/LostOrderAnswer.h"
 #include "tests/recharge/RechargeLoopback.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/NotChargedSend.h"
 
 #include "platform/ui/testing/Typing.h"
 #include "recharge/PayByAlipayVC.h"
@@ -177,6 +178,8 @@ TEST_F(PhoneCardTest, TypingLiftsThePageAboveTheKeyboardAndATouchPutsItBack)
 TEST_F(PhoneCardTest, PollsUntilTheCardIsCreditedThenShowsTheNewBalance)
 {
     service.payments().setCardChecksBeforeCredit(3);
+    // A broadcast told "not charged so far": the card's credit must not make it unknown.
+    const uint64_t unsettled = test::leaveANotChargedSend(kUser, 1000);
     RechargeScreen::render("phone-card");
     orderCard();
     const auto order = payRequests().back();
@@ -206,6 +209,7 @@ TEST_F(PhoneCardTest, PollsUntilTheCardIsCreditedThenShowsTheNewBalance)
     }
     ASSERT_TRUE(waitFor([&] { return page->xxCount->text() == "3400.00"; })) << page->xxCount->text();
     EXPECT_TRUE(BalanceReadings::cachedIsCurrent());
+    EXPECT_TRUE(test::stillNotCharged(unsettled, kUser, 3400)) << "the credit is a known change";
     // Polling has stopped.
     const size_t polls = payRequests("getRechargeResult").size();
     RechargeScreen::advance(20);

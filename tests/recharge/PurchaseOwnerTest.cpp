@@ -1,6 +1,7 @@
 // Whose purchase is confirmed: a purchase belongs to the user who paid, whoever is logged in
 // when its confirmation goes out, and a tapped price buys its own product.
 #include "tests/recharge/StoreFixture.h"
+#include "tests/testkit/NotChargedSend.h"
 
 #include "platform/sdk/SKPaymentQueue.h"
 
@@ -157,6 +158,20 @@ TEST_F(PurchaseOwnerTest, ATappedPriceBuysTheTappedProduct)
     EXPECT_EQ(coins(), before + 2400);
     EXPECT_TRUE(pending().empty());
     EXPECT_EQ(unfinished(), 0u);
+}
+
+// A purchase the client saw credited is a known change of its payer's balance: a paid send not
+// charged so far stays so, not made unknown by the rise.
+TEST_F(PurchaseOwnerTest, ACreditedPurchaseIsAKnownChangeOfThePaidSendLedger)
+{
+    observe();
+    const uint64_t unsettled = leaveANotChargedSend(kBuyer, double(coins()));
+    const std::string purchase = startPurchase("2000coin");
+    ASSERT_FALSE(purchase.empty());
+    ASSERT_TRUE(SKPaymentQueue::defaultQueue().answerPayment(purchase, SKPaymentOutcome::Purchased));
+    ASSERT_TRUE(waitFor([&] { return count(UpdateServerEnd) == 1; }));
+    ASSERT_EQ(count(ProductPurchased), 1u);
+    EXPECT_TRUE(stillNotCharged(unsettled, kBuyer, double(coins())));
 }
 
 // A payment the store refused leaves no order behind that a later payment could take.

@@ -3,12 +3,16 @@
 #include "service/PaidSendLedger.h"
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "service/PaidSendNews.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -55,13 +59,14 @@ protected:
     std::vector<News> reading(double coins, const std::string& account = kViewer)
     {
         later();
-        return ledger.reading(account, coins, Clock::now());
+        return ledger.reading(account, coins, Clock::now(), Clock::now());
     }
     static void later() { lumora::RunLoop::main().advance(seconds(1)); }
     Evidence evidenceOf(uint64_t id) const { return ledger.find(id)->evidence; }
     static std::string words(const std::vector<News>& news) { return paid_send_news::told(news).message; }
 
     PaidSendLedger ledger;
+    std::vector<News> last; // what a story's last piece of evidence told
 };
 
 // Every send owes its line from the moment it leaves, paid or free: a line goes to the oldest send
@@ -172,6 +177,188 @@ TEST_F(PaidSendLedgerTest, ALateTakeDuringTheWatchOfAnotherOfTheSamePriceNamesBo
     ASSERT_TRUE(ledger.warningOf(kViewer));
 }
 
+// The service serves a read at some moment between its request leaving and its answer: a send
+// that left while the read was out may be in it, as its take answered in that time may be.
+TEST_F(PaidSendLedgerTest, AReadingMayHoldEverySendThatLeftBeforeItsAnswerCame)
+{
+    struct Case {
+        const char* what;
+        double earlier; // told "not charged so far" before the read left
+        bool answered;  // the send out is answered taken before the read's answer comes
+        double coins;
+        Evidence earlierAfter, sentAfter;
+    };
+    const Case cases[] = {
+        {"a fly screen taken while the read was out", 300, false, 0, Evidence::Pending, Evidence::Taken},
+        {"two sends of one price", 1000, false, 0, Evidence::Unknown, Evidence::Unknown},
+        {"a take answered while the read was out", 300, true, 0, Evidence::Pending, Evidence::Taken},
+        {"a take answered after the read was served", 300, true, 1000, Evidence::Pending, Evidence::Taken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t earlier = unsettled(c.earlier, "点歌《晚风》", "");
+        later();
+        const Clock::TimePoint readLeft = Clock::now();
+        const uint64_t sent = leaves(1000, "飞屏", "");
+        if (c.answered)
+            ledger.answered(sent, true);
+        later();
+        ledger.reading(kViewer, c.coins, readLeft, Clock::now());
+        EXPECT_EQ(evidenceOf(earlier), c.earlierAfter);
+        if (!c.answered)
+            EXPECT_EQ(evidenceOf(sent), c.sentAfter);
+        ledger.clear();
+    }
+}
+
+// Every entry has one state and an end: each row is a story, and what the user hears and what the
+// ledger keeps at its end.
+TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> story;
+        std::string told; // the last news's words
+        bool warns;       // the next paid send asks first
+        bool looks;       // the balance is read now and then
+    };
+    const Case cases[] = {
+        {"not charged past its bound, then another device spends its price",
+         [this] {
+             unsettled(500, "点歌《晚风》", "");
+             lumora::RunLoop::main().advance(PaidSendLedger::kNotChargedFor);
+             EXPECT_TRUE(reading(1000).empty());
+             last = reading(500);
+         },
+         "", false, false},
+        {"not charged within its bound, then taken",
+         [this] {
+             unsettled(500, "点歌《晚风》", "");
+             reading(1000);
+             last = reading(500);
+         },
+         "点歌《晚风》（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
+        {"仍然发送 at an unknown, then a prize",
+         [this] {
+             unsettled(500, "广播", "");
+             reading(493);
+             ledger.warned(kViewer);
+             last = reading(593);
+         },
+         "", false, false},
+        {"an unknown is read no more",
+         [this] {
+             unsettled(500, "广播", "");
+             last = reading(493);
+         },
+         "", true, false},
+        {"a fall after the watch in the send's room",
+         [this] {
+             unsettled(500, "广播", kBroadcast, &kRoom);
+             last = reading(500);
+         },
+         "", true, false},
+        {"a fall after the watch in the send's room, then its line",
+         [this] {
+             unsettled(500, "广播", kBroadcast, &kRoom);
+             reading(500);
+             last = ledger.line(&kRoom, kBroadcast);
+             EXPECT_TRUE(reading(500).empty()) << "its take is counted once";
+         },
+         "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
+        {"answered taken while its account was away",
+         [this] {
+             const uint64_t id = leaves(500, "广播", "");
+             ledger.setAside(id);
+             ledger.answered(id, true);
+             last = reading(500);
+         },
+         "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
+        {"three sends one fall could be, one of them just answered",
+         [this] {
+             unsettled(500, "广播", "");
+             unsettled(500, "飞屏", "");
+             later();
+             const Clock::TimePoint readLeft = Clock::now();
+             const uint64_t song = leaves(500, "点歌《晚风》", "");
+             ledger.answered(song, true);
+             later();
+             last = ledger.reading(kViewer, 500, readLeft, Clock::now());
+         },
+         "星币余额变为500.00，可能是以下其中一项所致：广播（500星币）、飞屏（500星币）、点歌《晚风》（500星币）。"
+         "无法确定是哪一项，再次发送前会先提醒您",
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        last.clear();
+        c.story();
+        EXPECT_EQ(words(last), c.told);
+        EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.warns);
+        EXPECT_EQ(ledger.has(kViewer), c.looks);
+        ledger.clear();
+    }
+}
+
+// A line goes first to a send that will surely make one: a rose from 仓库 sent during a lost
+// paid rose's watch takes its own line, and the paid rose is not told sen
+TEST_F(PaidSendLedgerTest, ALineGoesToASureSendBeforeALostOne)
+{
+    const uint64_t paid = leaves(1, "玫瑰×1", kRose, &kRoom);
+    ledger.addFree(kViewer, kRose, &kRoom);
+    ledger.line(&kRoom, kRose);
+    EXPECT_EQ(evidenceOf(paid), Evidence::Pending);
+    ledger.line(&kRoom, kRose);
+    EXPECT_EQ(evidenceOf(paid), Evidence::Taken) << "a second line is the paid rose's";
+}
+
+// Credits the client saw are known changes: they explain a rise, and an unsettled send stays
+// not charged.
+TEST_F(PaidSendLedgerTest, ACreditTheClientSawIsAKnownChange)
+{
+    const uint64_t id = unsettled(500, "广播", "");
+    ledger.credited(kViewer, 88);
+    EXPECT_TRUE(reading(1088).empty());
+    EXPECT_EQ(evidenceOf(id), Evidence::Pending);
+    EXPECT_FALSE(ledger.warningOf(kViewer));
+}
+
+// What an earlier version or a damaged file wrote: read in the safer state, or passed over with a
+// log line; never the end of the program.
+TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
+{
+    struct Case {
+        const char* what;
+        nlohmann::json kept;
+        bool loads;
+        bool warns;
+    };
+    const nlohmann::json old = {{"account", kViewer}, {"what", "广播"}, {"price", 500}, {"baseline", 1000}};
+    nlohmann::json badName = old;
+    badName["what"] = "\xE5\xB9\xBF\xFF";
+    nlohmann::json badAccount = old;
+    badAccount["account"] = "1000\xC0";
+    nlohmann::json unreadable = badName;
+    unreadable.erase("baseline");
+    const Case cases[] = {
+        {"a record without the fields this version adds", old, true, true},
+        {"a name that is not UTF-8", badName, false, false},
+        {"an account that is not UTF-8", badAccount, false, false},
+        {"an unreadable entry that is not UTF-8", unreadable, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lumora::LogCapture log;
+        lumora::UserDefaults::standardUserDefaults().setObject(nlohmann::json::array({c.kept}), "paidSendsUnsettled");
+        ledger.load();
+        EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.warns);
+        EXPECT_EQ(log.contains("unreadable"), !c.loads);
+        EXPECT_TRUE(reading(1000).empty()) << "never told \"目前未扣费\"";
+        EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.warns);
+        ledger.clear();
+    }
+}
+
 // Two cards of one value out at once: a rise by one card's coins settles neither alone.
 TEST_F(PaidSendLedgerTest, TwoCardsOfOneValueShareNoCredit)
 {
@@ -202,8 +389,8 @@ TEST_F(PaidSendLedgerTest, AReadingOfAnotherAccountSaysNothing)
     EXPECT_EQ(reading(500).size(), 1u);
 }
 
-// Across launches: a send out when the run ended is told at the first reading of the next, taken
-// or not charged; one a movement may hold stays unknown however often the program looks.
+// Across launches: a send out when the run ended is told at the first reading of the next, taken,
+// not charged, or unknown; one a movement may hold stays unknown however often the program looks.
 TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
 {
     struct Case {
@@ -215,7 +402,7 @@ TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
     const Case cases[] = {
         {"taken while killed", {500}, "之前的发送已成功", false},
         {"never taken", {1000}, "上次发送的结果", false},
-        {"taken, and 7 coins spent elsewhere", {493, 493, 493}, "", true},
+        {"taken, and 7 coins spent elsewhere: told once", {493, 493, 493}, "上次发送的结果", true},
         {"never taken, then looked at again", {1000, 1000}, "上次发送的结果", false},
     };
     for (const Case& c : cases) {
@@ -228,7 +415,7 @@ TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
             if (i == 0)
                 EXPECT_TRUE(next.warningOf(kViewer)) << "out when the run ended: its outcome is unknown";
             later();
-            const auto news = next.reading(kViewer, c.launches[i], Clock::now());
+            const auto news = next.reading(kViewer, c.launches[i], Clock::now(), Clock::now());
             if (i == 0)
                 told = paid_send_news::told(news).title;
             else
@@ -243,10 +430,16 @@ TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
 }
 
 // A card out when the run ended is told at the next launch by the first reading: credited when
-// the balance rose by its coins, else not seen (and given up).
+// the balance rose by its coins, not seen when it did not move, else unknown; its number may be
+// ordered again either way.
 TEST_F(PaidSendLedgerTest, ACardOutWhenTheRunEndsIsToldAtTheNextLaunch)
 {
-    for (const double coins : {3400.0, 1000.0}) {
+    const std::map<double, std::string> told = {
+        {3400, "尾号3333的充值卡的2400星币已到账，当前星币余额：3400.00"},
+        {1000, "暂未查到尾号3333的充值卡的星币到账，当前星币余额：1000.00。如有问题请联系客服QQ：800000000"},
+        {993, "无法确认尾号3333的充值卡（2400星币）是否已到账，当前星币余额：993.00。如有问题请联系客服QQ：800000000"},
+    };
+    for (const auto& [coins, message] : told) {
         SCOPED_TRACE(coins);
         PaidSendLedger::Entry card;
         card.account = kViewer;
@@ -259,32 +452,52 @@ TEST_F(PaidSendLedgerTest, ACardOutWhenTheRunEndsIsToldAtTheNextLaunch)
         next.load();
         ASSERT_TRUE(next.cardOut("111122223333"));
         later();
-        const auto told = paid_send_news::told(next.reading(kViewer, coins, Clock::now()));
-        EXPECT_EQ(told.title, "手机卡充值");
-        EXPECT_EQ(told.message, coins > 1000 ? "尾号3333的充值卡的2400星币已到账，当前星币余额：3400.00"
-                                             : "暂未查到尾号3333的充值卡的星币到账，当前星币余额：1000.00。如有问题请联系客服QQ：800000000");
+        const auto words = paid_send_news::told(next.reading(kViewer, coins, Clock::now(), Clock::now()));
+        EXPECT_EQ(words.title, "手机卡充值");
+        EXPECT_EQ(words.message, message);
         EXPECT_FALSE(next.cardOut("111122223333"));
         ledger.clear();
     }
 }
 
-// The record is bounded per account and passes over what can't be a send; everything told at one
-// launch is told in one message.
+// The record is bounded in all, per account, in accounts and in a send's name, and passes over
+// what can't be a send; everything told at one launch is told in one message.
 TEST_F(PaidSendLedgerTest, TheKeptRecordIsBoundedAndToldInOneMessage)
 {
     nlohmann::json kept = nlohmann::json::array({"junk", {{"price", 5}}});
+    auto outOf = [](const std::string& account) {
+        return nlohmann::json{
+            {"account", account}, {"what", "广播"}, {"price", 500}, {"baseline", 1000}, {"state", "out"}};
+    };
     for (int i = 0; i < 20000; ++i)
-        kept.push_back({{"account", kViewer}, {"what", "广播"}, {"price", 500}, {"baseline", 1000}});
+        kept.push_back(outOf("2" + std::to_string(i)));
+    for (size_t i = 0; i < 2 * PaidSendLedger::kMostPerAccount; ++i)
+        kept.push_back(outOf(kViewer));
+    std::string longName = "点歌《";
+    for (int i = 0; i < 700000; ++i)
+        longName += "长";
+    kept.back()["what"] = longName;
     kept.push_back({{"account", kViewer}, {"what", "坏"}, {"price", -3}, {"baseline", 1000}});
     kept.push_back({{"account", kViewer}, {"what", "坏"}, {"price", 1e300}, {"baseline", 1000}});
     lumora::UserDefaults::standardUserDefaults().setObject(kept, "paidSendsUnsettled");
     ledger.load();
+    const std::string name = ledger.warningOf(kViewer)->what;
+    EXPECT_LE(name.size(), PaidSendLedger::kMostNameBytes);
+    EXPECT_EQ(name.size() % 3, 0u) << "cut where a character starts";
+    int accounts = 0;
+    for (int i = 0; i < 20000; ++i)
+        accounts += ledger.has("2" + std::to_string(i));
+    EXPECT_EQ(accounts, int(PaidSendLedger::kMostAccounts) - 1);
+    EXPECT_TRUE(ledger.has("219999")) << "the accounts of the newest entries";
+
     later();
-    const auto news = ledger.reading(kViewer, 1000, Clock::now());
+    const auto news = ledger.reading(kViewer, 1000, Clock::now(), Clock::now());
     EXPECT_EQ(news.size(), PaidSendLedger::kMostPerAccount);
     const auto told = paid_send_news::told(news);
     EXPECT_EQ(std::count(told.message.begin(), told.message.end(), '\n') + 1, long(PaidSendLedger::kMostPerAccount));
     EXPECT_EQ(told.message.find("坏"), std::string::npos);
+    EXPECT_LE(lumora::UserDefaults::standardUserDefaults().objectForKey("paidSendsUnsettled")->size(),
+              PaidSendLedger::kMostAccounts * PaidSendLedger::kMostPerAccount);
 }
 
 // An entry whose record can't be written is held all the same, and the caller hears so.

@@ -166,15 +166,13 @@ TEST_P(BalanceLookTest, FindsALateTakeAndTellsIt)
 INSTANTIATE_TEST_SUITE_P(Looks, BalanceLookTest, testing::ValuesIn(kLooks),
                          [](const testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
 
-// While the send is unsettled the balance is read once a minute; once the take is found, no more.
+// While the send may still be taken the balance is read once a minute; once the take is found, no more.
 TEST_F(BalanceLooksTest, TheMinutelyReadsLastAsLongAsASendIsUnsettled)
 {
     leaveAnUnsettledSend();
     service.clearRequests();
-    for (size_t minute = 1; minute <= 3; ++minute) {
-        letAMinutePass();
-        EXPECT_TRUE(waitFor([&] { return reads() == minute; })) << reads();
-    }
+    letAMinutePass();
+    EXPECT_TRUE(waitFor([&] { return reads() == 1; })) << reads();
     service.wallets().set(kUser, kCoins - kBroadcastPrice);
     letAMinutePass();
     ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
@@ -183,6 +181,26 @@ TEST_F(BalanceLooksTest, TheMinutelyReadsLastAsLongAsASendIsUnsettled)
         letAMinutePass();
     settle();
     EXPECT_EQ(reads(), 0u);
+}
+
+// A send not charged until the bound after it left is nobody's take from then on: the reads end,
+// and another device's later spend of its price tells the user nothing.
+TEST_F(BalanceLooksTest, TheReadsEndWithTheBoundOfASendNotCharged)
+{
+    leaveAnUnsettledSend();
+    for (int minute = 0; minute < 3; ++minute) // past the bound after the send left
+        letAMinutePass();
+    settle();
+    service.clearRequests();
+    service.wallets().set(kUser, kCoins - kBroadcastPrice);
+    for (int minute = 0; minute < 3; ++minute)
+        letAMinutePass();
+    settle();
+    EXPECT_EQ(reads(), 0u);
+    openMenu(); // the menu reads each time it opens
+    ASSERT_TRUE(waitFor([&] { return reads() == 1; }));
+    settle();
+    EXPECT_EQ(alert(), nullptr) << alert()->message();
 }
 
 // A look while its read is out reads no more; a read that hangs holds the next look back no
