@@ -10,13 +10,11 @@
 #include "service/LumoraAppHttpClient.h"
 #include "service/PaidSendEvidence.h"
 #include "service/PaidSendName.h"
-#include "service/PaidSendNews.h"
 #include "service/PaidSendWatch.h"
 #include "service/ServiceReply.h"
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 
-#include <algorithm>
 #include <vector>
 
 using namespace lumora;
@@ -50,20 +48,12 @@ struct Out {
     std::optional<double> shownCoins; // the balance the last Confirming showed
 };
 
-// A send whose account logged out, or gave way to another, while its request was out.
-struct Away {
-    uint64_t entry;
-    std::string account;
-    std::optional<PaidSendLedger::Entry> taken; // its answer said so: told once its account is back
-};
-
 struct State {
     std::optional<Out> out;
     uint64_t generation = 0;
     const void* listeningRoom = nullptr; // the room entered, which shows the user's paid lines
     std::shared_ptr<SendAnyway> asking;
     bool askingUnkept = false; // the question is whether to send what can't be kept
-    std::vector<Away> away;
 };
 
 State& state()
@@ -75,9 +65,6 @@ State& state()
 // Every request of the owner is its own, so that no screen that closes cancels one.
 const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
-// What hears the balance while a take answered to an account away waits to be told.
-const char kAwayTag = 0;
-const void* const kAwayOwner = &kAwayTag;
 const std::string& account() { return UserInfo::sharedInstance().userId; }
 
 std::string nameOf(const PaidSend::Request& request) { return paidSendName(request.what, request.price); }
@@ -109,8 +96,12 @@ void settleEntry(const Out& out, Update::Kind kind)
         return;
     case Update::Withdrawn: // kept back at the question before it left
         return ledger.withdraw(*out.entry);
+    case Update::Taken:
+        return ledger.watched(*out.entry, PaidSendLedger::Told::Taken);
+    case Update::NotTaken:
+        return ledger.watched(*out.entry, PaidSendLedger::Told::NotCharged);
     default:
-        return ledger.watched(*out.entry, kind == Update::Taken);
+        return ledger.watched(*out.entry, PaidSendLedger::Told::Unknown);
     }
 }
 
@@ -212,51 +203,12 @@ bool lost(const std::optional<std::string>& text, const std::optional<Error>& er
     return !text && error && PaidSend::mayHaveBeenTaken(*error);
 }
 
-// A take answered while its account was away is told, over whatever screen shows, once the
-// account is back.
-void tellTakesAway()
+// The answer to a send whose account left while its request was out reaches the ledger all the
+// same, which tells it at that account's next reading; a lost one leaves the readings to tell.
+void answeredAway(uint64_t entry, const std::optional<std::string>& text, const std::optional<Error>& error)
 {
-    auto& away = state().away;
-    const UserInfo& user = UserInfo::sharedInstance();
-    std::vector<PaidSendLedger::News> news;
-    std::erase_if(away, [&](const Away& a) {
-        if (!a.taken || !user.isLogin || a.account != user.userId)
-            return false;
-        news.push_back({PaidSendLedger::News::Taken, {*a.taken}, user.coin});
-        return true;
-    });
-    if (std::none_of(away.begin(), away.end(), [](const Away& a) { return a.taken.has_value(); })) {
-        BalanceReadings::stopListening(kAwayOwner);
-        NotificationCenter::defaultCenter().removeObserver(kAwayOwner);
-    }
-    if (news.empty())
-        return;
-    const auto words = paid_send_news::told(news);
-    std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
-}
-
-// The answer to a send set aside for its account reaches the ledger as any answer does, but for
-// a lost one: the account's readings tell that, and its next send warns meanwhile.
-void answeredAway(uint64_t id, const std::optional<std::string>& text, const std::optional<Error>& error)
-{
-    auto& away = state().away;
-    const auto it = std::find_if(away.begin(), away.end(), [id](const Away& a) { return a.entry == id; });
-    if (it == away.end())
-        return;
-    const auto* entry = evidence::ledger().find(id);
-    if (!text || !entry) { // lost, refused, or a reading told it first
-        if (entry && !lost(text, error))
-            evidence::ledger().answered(id, false);
-        away.erase(it);
-        return;
-    }
-    it->taken = *entry;
-    evidence::ledger().answered(id, true);
-    // Whichever comes first once the account is back: its login, or a reading.
-    BalanceReadings::listen(kAwayOwner, [](double, Clock::TimePoint) { tellTakesAway(); });
-    NotificationCenter::defaultCenter().addObserver(kAwayOwner, [](const Notification&) { tellTakesAway(); },
-                                                    LUMORA_BALANCE_ACCOUNT_CHANGE);
-    tellTakesAway();
+    if (!lost(text, error))
+        evidence::ledger().answered(entry, text.has_value());
 }
 
 void answered(uint64_t generation, uint64_t entry, const std::optional<std::string>& text,
@@ -372,13 +324,10 @@ void accountChanged()
         return;
     if (s.out->entry) {
         auto& ledger = evidence::ledger();
-        if (!s.out->left) {
+        if (!s.out->left)
             ledger.withdraw(*s.out->entry);
-        } else {
+        else
             ledger.setAside(*s.out->entry);
-            if (!s.out->watch)
-                s.away.push_back({*s.out->entry, s.out->account});
-        }
         s.out->entry.reset(); // the ledger's now, not the screen's
     }
     finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
@@ -470,11 +419,9 @@ void PaidSend::reset()
     LumoraAppHttpClient::sharedClient().cancel(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     NotificationCenter::defaultCenter().removeObserver(kOwner);
-    NotificationCenter::defaultCenter().removeObserver(kAwayOwner);
     s.out.reset();
     s.asking.reset();
     s.askingUnkept = false;
-    s.away.clear();
     evidence::reset();
     s.listeningRoom = nullptr;
     ++s.generation;

@@ -178,13 +178,15 @@ void PaidSendLedger::answered(uint64_t id, bool taken)
     keep();
 }
 
-void PaidSendLedger::watched(uint64_t id, bool toldTaken)
+void PaidSendLedger::watched(uint64_t id, Told heard)
 {
     Entry* e = entry(id);
     if (!e)
         return;
-    if (toldTaken)
+    if (heard == Told::Taken)
         count(*e);
+    else if (heard == Told::Unknown && e->evidence == Evidence::Pending)
+        e->evidence = Evidence::Unknown;
     told(*e);
     dropGone();
     keep();

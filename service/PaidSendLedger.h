@@ -107,8 +107,11 @@ public:
 
     // The service answered: taken (a known change) or refused (gone, no line owed).
     void answered(uint64_t id, bool taken);
-    // Its watch ended; `told` is what the user heard.
-    void watched(uint64_t id, bool toldTaken);
+    // What a watch that ended told the user of its send.
+    enum class Told { Taken, NotCharged, Unknown };
+    // Its watch ended. One told its outcome is unknown (its last read never came, say) warns as an
+    // unknown does, though no reading held it yet.
+    void watched(uint64_t id, Told heard);
     // Its account left while it was out: told at the account's next reading.
     void setAside(uint64_t id);
     // Coins the client saw credited to the account (a prize, a purchase): a known change.

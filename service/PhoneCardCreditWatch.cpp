@@ -114,7 +114,7 @@ void CardWatch::settle(std::optional<double> creditedBalance)
     const double coins = entry ? entry->amount : 0;
     watches().erase(cardNo); // this is gone from here on
     if (creditedBalance) {
-        evidence::ledger().watched(id, true);
+        evidence::ledger().watched(id, PaidSendLedger::Told::Taken);
         return tell(paid_send_news::cardCredited(cardNo, coins, *creditedBalance));
     }
     // Not seen: the card may be ordered again, and the user asks the service about this one.

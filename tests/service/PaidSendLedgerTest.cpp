@@ -53,7 +53,7 @@ protected:
                        const void* room = nullptr)
     {
         const uint64_t id = leaves(price, what, echo, room);
-        ledger.watched(id, false);
+        ledger.watched(id, PaidSendLedger::Told::NotCharged);
         return id;
     }
     std::vector<News> reading(double coins, const std::string& account = kViewer)
@@ -173,8 +173,20 @@ TEST_F(PaidSendLedgerTest, ALateTakeDuringTheWatchOfAnotherOfTheSamePriceNamesBo
     ASSERT_EQ(news.size(), 1u);
     EXPECT_EQ(words(news), "星币余额变为500.00，可能是以下其中一项所致：广播（500星币）、点歌《晚风》（500星币）。"
                            "无法确定是哪一项，再次发送前会先提醒您");
-    ledger.watched(song, false);
+    ledger.watched(song, PaidSendLedger::Told::Unknown);
     ASSERT_TRUE(ledger.warningOf(kViewer));
+}
+
+// A watch whose last read never came told the user the outcome is unknown: the account's next
+// send asks first, as after any unknown, though no reading held it.
+TEST_F(PaidSendLedgerTest, ASendToldUnknownWarnsThoughNoReadingHeldIt)
+{
+    const uint64_t id = leaves(500, "广播", "");
+    ledger.watched(id, PaidSendLedger::Told::Unknown);
+    ASSERT_TRUE(ledger.warningOf(kViewer));
+    EXPECT_EQ(ledger.warningOf(kViewer)->id, id);
+    EXPECT_TRUE(words(reading(1000)).empty()) << "a reading explained without it tells nothing";
+    EXPECT_TRUE(ledger.warningOf(kViewer)) << "and clears nothing";
 }
 
 // The service serves a read at some moment between its request leaving and its answer: a send

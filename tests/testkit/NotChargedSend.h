@@ -17,7 +17,7 @@ inline uint64_t leaveANotChargedSend(const std::string& account, double balance)
     broadcast.amount = -500;
     broadcast.since = Clock::now();
     const uint64_t id = paid_send_evidence::ledger().add(broadcast, balance, Clock::now()).id;
-    paid_send_evidence::ledger().watched(id, false);
+    paid_send_evidence::ledger().watched(id, PaidSendLedger::Told::NotCharged);
     return id;
 }
 
