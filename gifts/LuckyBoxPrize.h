@@ -11,8 +11,9 @@
 
 // An opened lucky box's answer names the coins it paid back: a credit the cached balance may
 // not hold yet, so it is read again, and the next paid send is measured against a balance read
-// after it; the paid-send ledger counts it as a known change, not a movement of its sends. An answer lost or unreadable may hide such a credit: the balance is stale all the
-// same, and the next paid send reads it first.
+// after it; the paid-send ledger counts it as a known change, not a movement of its sends. An
+// answer lost or unreadable may hide such a credit: the balance is stale all the same, and the
+// next paid send reads it first.
 inline void countLuckyBoxPrize(const std::optional<std::string>& reply)
 {
     auto answer = reply ? lumora::jsonParse(*reply) : std::nullopt;

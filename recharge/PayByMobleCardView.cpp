@@ -12,7 +12,6 @@
 #include "recharge/PaymentRequest.h"
 #include "recharge/RechargeLook.h"
 #include "recharge/TopUpDownView.h"
-#include "service/BalanceReadings.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/PaidSendEvidence.h"
@@ -409,7 +408,6 @@ void PayByMobleCardView::pollAnswered(const std::optional<nlohmann::json>& reply
         loadview->hideAlertView();
         loadview.reset();
     }
-    BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
     paid_send_evidence::credited(phone_card_look::coinsFor(m_ordered.fee));
     HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
                                          std::static_pointer_cast<PayByMobleCardView>(shared_from_this()));

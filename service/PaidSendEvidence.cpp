@@ -74,6 +74,7 @@ void roomLeft(const void* room)
 
 void credited(double coins)
 {
+    BalanceReadings::changeKnown(); // the cached balance is behind until read again
     const UserInfo& user = UserInfo::sharedInstance();
     if (user.isLogin)
         ledger().credited(user.userId, coins);

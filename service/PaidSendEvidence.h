@@ -27,7 +27,8 @@ void stopWatching(const void* owner);
 
 void line(const void* room, const std::string& echo);
 void roomLeft(const void* room);
-// Coins the user's account was credited with, as the client saw: a known change.
+// Coins the user's account was credited with, as the client saw: a known change, to the ledger
+// and to the balance shown, which is stale until read again.
 void credited(double coins);
 
 // At launch: the entries kept from the last run, told by the first reading of their account
