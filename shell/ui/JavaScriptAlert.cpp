@@ -1,11 +1,9 @@
 #include "shell/ui/JavaScriptAlert.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/web/UIWebView.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,23 +13,25 @@ namespace {
 
 constexpr const char* kWebViewKey = "webView";
 
-// The confirm answer, one for all web views; the alert's buttons set it.
-class ConfirmAnswer : public UIAlertViewDelegate {
+// A page's question on screen: the button that dismisses it answers the page. While shown, the
+// window holds it, and it holds the question.
+class PageQuestionAlert : public UIAlertView {
 public:
-    bool answer = false;
-
-    void alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex) override
+    explicit PageQuestionAlert(std::shared_ptr<PageQuestion> question)
+        : UIAlertView("", question->message(), {}, "取消", {"确定"}), m_question(std::move(question))
     {
-        if (buttonIndex == 0 || buttonIndex == 1)
-            answer = buttonIndex == 1;
     }
-};
 
-std::shared_ptr<ConfirmAnswer> confirmAnswer()
-{
-    static auto answer = std::make_shared<ConfirmAnswer>();
-    return answer;
-}
+protected:
+    void didDismissWithButtonIndex(int index) override
+    {
+        UIAlertView::didDismissWithButtonIndex(index);
+        m_question->answer(index == firstOtherButtonIndex());
+    }
+
+private:
+    std::shared_ptr<PageQuestion> m_question;
+};
 
 std::string promptRaised(UIWebView& webView, const std::string& prompt, const std::string&)
 {
@@ -40,17 +40,16 @@ std::string promptRaised(UIWebView& webView, const std::string& prompt, const st
     return {};
 }
 
-bool confirmAsked(UIWebView&, const std::string& message)
+// The page's script waits for the answer, as under the modal dialog of a browser, while the
+// program runs on. Without a window to show it in, the question goes unanswered: a "no".
+void confirmAsked(UIWebView&, std::shared_ptr<PageQuestion> question)
 {
-    auto answer = confirmAnswer();
-    answer->answer = false;
-    auto alert = std::make_shared<UIAlertView>("", message, answer, "取消", std::vector<std::string>{"确定"});
+    auto alert = std::make_shared<PageQuestionAlert>(question);
+    question->onWithdrawn = [shown = std::weak_ptr<UIAlertView>(alert)] {
+        if (auto alert = shown.lock())
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    };
     alert->show();
-    // The page's script waits for the answer, as the modal dialog of a browser does.
-    auto answered = [&] { return !alert->superview() || alert->isHidden(); };
-    while (!answered())
-        RunLoop::main().runUntil(answered, std::chrono::milliseconds(10));
-    return answer->answer;
 }
 
 } // namespace

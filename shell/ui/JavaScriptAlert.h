@@ -14,7 +14,8 @@ namespace JavaScriptAlert {
 
 // Installs the dialogs for all web views (again is harmless): an alert shows nothing; a prompt
 // posts JavaScriptPromptNotification and answers the page an empty text at once; a confirm asks
-// the message with "取消" and "确定" and waits for the answer, running the main loop meanwhile.
+// the message with "取消" and "确定", and the tapped button answers the page, whose script waits
+// meanwhile. The question leaves with the web view that asked it.
 void install();
 
 // The web view that raised the prompt of a JavaScriptPromptNotification; null for any other.

@@ -3,6 +3,7 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/testkit/ProgramRun.h"
+#include "tests/testkit/QuietProgram.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,13 @@ void Journey::SetUp()
 
 void Journey::play(const std::string& stepsFile, const std::vector<std::string>& extraArguments)
 {
+    const pid_t pid = launch(stepsFile, extraArguments);
+    ASSERT_NE(pid, 0) << "cannot start " << LUMORA_PROGRAM;
+    awaitEnd(stepsFile, pid, launchLimit + std::chrono::seconds(60));
+}
+
+pid_t Journey::launch(const std::string& stepsFile, const std::vector<std::string>& extraArguments)
+{
     // One folder per launch of each test: the tests of a binary share its home.
     output = home / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-launch-" +
                      std::to_string(++launches));
@@ -31,9 +39,13 @@ void Journey::play(const std::string& stepsFile, const std::vector<std::string>&
         "--steps", (std::filesystem::path(LUMORA_JOURNEYS) / stepsFile).string(),
         "--seconds", std::to_string(launchLimit.count())};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    const auto end = testkit::runProgram(LUMORA_PROGRAM, arguments, launchLimit + std::chrono::seconds(60),
-                                         {"/dev/null", output.string() + ".stderr"});
-    ASSERT_TRUE(end.exited) << stepsFile << ": the program did not exit by itself";
+    return program::start(LUMORA_PROGRAM, arguments, "/dev/null", output.string() + ".stderr");
+}
+
+void Journey::awaitEnd(const std::string& stepsFile, pid_t pid, std::chrono::seconds within)
+{
+    const testkit::ProgramEnd end = testkit::waitForProgram(pid, within);
+    ASSERT_TRUE(end.exited) << stepsFile << ": the program did not exit";
     if (end.status == 0)
         return;
     std::string shortfall;
@@ -49,6 +61,17 @@ void Journey::play(const std::string& stepsFile, const std::vector<std::string>&
 std::string Journey::log() const
 {
     return testkit::readWholeFile(output / "lumora.log");
+}
+
+void Journey::showOnlyBanner(const std::string& focusId, const std::string& url)
+{
+    service.setReply("MobileService.IndexService.getIndexInfo",
+                     {{"status", 1},
+                      {"data",
+                       {{"focuses",
+                         {{{"focusId", focusId}, {"url", url}, {"image", "banner/302.png"}, {"userId", ""},
+                           {"roomId", "0"}, {"interviewRoomId", ""}, {"type", "2"}, {"isTop", true},
+                           {"isInterviewRoom", false}}}}}}});
 }
 
 std::vector<ReceivedRequest> Journey::calls(const std::string& mtd) const

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace lumora {
@@ -21,8 +22,15 @@ protected:
     // Launches the program on the steps file (its name in tests/journeys) and waits until it
     // ends; fails, naming the step that fell short, unless every step was done.
     void play(const std::string& stepsFile, const std::vector<std::string>& extraArguments = {});
+    // The same launch, left running; 0 when it could not be started.
+    pid_t launch(const std::string& stepsFile, const std::vector<std::string>& extraArguments = {});
+    // Waits for the launch to end, at most `within` (then kills it); fails, naming the step that
+    // fell short, unless it exited (by itself or asked to) with every step done.
+    void awaitEnd(const std::string& stepsFile, pid_t pid, std::chrono::seconds within);
     // The log of the last launch.
     std::string log() const;
+    // The home list's banners are one, opening `url` when tapped.
+    void showOnlyBanner(const std::string& focusId, const std::string& url);
     // The requests of the service method ("mtd") received so far, in order.
     std::vector<ReceivedRequest> calls(const std::string& mtd) const;
 

@@ -1,21 +1,13 @@
 // Addresses the service names, opened as a user opens them.
 #include "tests/journeys/Journey.h"
 
-#include <nlohmann/json.hpp>
-
 namespace lumora {
 
 using WebAddressJourney = Journey;
 
 TEST_F(WebAddressJourney, ABannerNamingAFileIsRefusedByTheBrowser)
 {
-    service.setReply("MobileService.IndexService.getIndexInfo",
-                     {{"status", 1},
-                      {"data",
-                       {{"focuses",
-                         {{{"focusId", "309"}, {"url", "file:///etc/passwd"}, {"image", "banner/302.png"}, {"userId", ""},
-                           {"roomId", "0"}, {"interviewRoomId", ""}, {"type", "2"}, {"isTop", true},
-                           {"isInterviewRoom", false}}}}}}});
+    showOnlyBanner("309", "file:///etc/passwd");
     play("banner-file-address.steps");
 
     EXPECT_NE(log().find("web view: refused to open file:///etc/passwd"), std::string::npos);
@@ -29,13 +21,7 @@ TEST_F(WebAddressJourney, ABannerPagesScriptButtonRunsItsHandlerWithoutARefusal)
                                  "<a id='claim' href='javascript:void(0)' style='display:block;height:600px;font-size:40px'"
                                  " onclick=\"this.textContent='已领取'\">领取奖励</a></body></html>",
                          .contentType = "text/html; charset=utf-8"});
-    service.setReply("MobileService.IndexService.getIndexInfo",
-                     {{"status", 1},
-                      {"data",
-                       {{"focuses",
-                         {{{"focusId", "310"}, {"url", service.webRoot() + "promo.html"}, {"image", "banner/302.png"},
-                           {"userId", ""}, {"roomId", "0"}, {"interviewRoomId", ""}, {"type", "2"}, {"isTop", true},
-                           {"isInterviewRoom", false}}}}}}});
+    showOnlyBanner("310", service.webRoot() + "promo.html");
     play("banner-script-button.steps");
 
     EXPECT_EQ(log().find("web view: refused"), std::string::npos) << log();

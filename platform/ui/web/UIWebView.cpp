@@ -88,14 +88,29 @@ struct UIWebView::Page {
     bool crashed = false;
     bool failed = false;    // the current load has reported its failure
     bool timedOut = false;  // the current load was stopped by its time-out
-    int dialogDepth = 0;
-    std::string approvedNewWindow; // a new-window link the delegate allowed, loaded here
-    PageCopy shown;                // what the page shows, as the view draws it
+    int dialogDepth = 0;    // dialog hooks under way
+    std::weak_ptr<PageQuestion> question; // the page's confirm, held by whoever answers it
+    std::string approvedNewWindow;        // a new-window link the delegate allowed, loaded here
+    PageCopy shown;                       // what the page shows, as the view draws it
 
     ~Page()
     {
+        withdrawQuestion();
         if (window)
             gtk_widget_destroy(window);
+    }
+
+    bool waitsForDialog() const
+    {
+        auto asked = question.lock();
+        return dialogDepth > 0 || (asked && asked->isOpen());
+    }
+
+    // The page that asked goes, or its process ended: nobody is left to hear the answer.
+    void withdrawQuestion()
+    {
+        if (auto asked = question.lock())
+            asked->withdraw();
     }
 };
 
@@ -232,9 +247,13 @@ struct WebPageSignals {
             if (hooks.alert)
                 hooks.alert(*web, message);
             break;
-        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-            webkit_script_dialog_confirm_set_confirmed(dialog, hooks.confirm && hooks.confirm(*web, message));
-            break;
+        case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
+            auto question = std::make_shared<PageQuestion>(dialog);
+            page.question = question;
+            if (hooks.confirm)
+                hooks.confirm(*web, std::move(question));
+            break; // a question nobody kept has been answered "no"
+        }
         case WEBKIT_SCRIPT_DIALOG_PROMPT:
             if (hooks.prompt) {
                 const char* defaultText = webkit_script_dialog_prompt_get_default_text(dialog);
@@ -256,6 +275,7 @@ struct WebPageSignals {
             return;
         web->m_page->crashed = true;
         web->m_page->dialogDepth = 0;
+        web->m_page->withdrawQuestion();
         web->setNeedsDisplay();
         web->failLoad({kURLErrorDomain, URLErrorNetworkConnectionLost, {{"description", "the page's process ended"}}});
     }
@@ -393,6 +413,7 @@ void UIWebView::showWarmPage(const URLRequest& request)
         return;
     }
     disconnectPage();
+    m_page->withdrawQuestion();
     gtk_widget_destroy(m_page->window);
     m_page->window = warm->page.window;
     m_page->view = warm->page.view;
@@ -503,8 +524,8 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, WebPageSignals::scriptFinished,
                                         new std::shared_ptr<ScriptAnswer>(answer));
-    // The page is blocked in its own dialog: the script runs after it, nobody can wait for it.
-    if (m_page->dialogDepth > 0)
+    // The page is blocked in its own dialog: the script runs after it, nobody waits for it here.
+    if (m_page->waitsForDialog())
         return {};
     RunLoop::main().runUntil([&] { return answer->done; }, kScriptTimeout);
     return answer->text;

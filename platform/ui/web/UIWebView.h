@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
+#include "platform/ui/web/PageQuestion.h"
 #include "platform/ui/web/UIWebViewDelegate.h"
 
 #include <functional>
@@ -21,10 +22,12 @@ namespace lumora {
 class UIWebView : public UIView {
 public:
     // The script dialogs of every web view's page; a missing hook answers as a dismissed dialog.
+    // An alert and a prompt are answered when their hook returns; a confirm when its question
+    // is answered, at any later time: the page's script waits, the program runs on.
     struct PageDialogHooks {
         std::function<void(UIWebView&, const std::string& message)> alert;
         std::function<std::string(UIWebView&, const std::string& prompt, const std::string& defaultText)> prompt;
-        std::function<bool(UIWebView&, const std::string& message)> confirm;
+        std::function<void(UIWebView&, std::shared_ptr<PageQuestion> question)> confirm;
     };
 
     // Page pixels per point: pages are laid out in points and drawn at the screen's scale.
@@ -61,8 +64,9 @@ public:
     const URLRequest& request() const { return m_request; }
 
     // Runs the script in the page and gives its result as text (empty for undefined, null, an
-    // error or no answer in time). From inside one of this page's dialogs the page is waiting
-    // for the dialog: the script runs once the dialog has returned, and the answer is empty.
+    // error or no answer in time). While the page waits for one of its dialogs (from inside its
+    // hook, or with its question unanswered) the script runs once the dialog has been answered,
+    // and the answer here is empty at once.
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     // Hands the script to the page without waiting for it: scripts run in the order given, and
     // a caller that needs no result (a message for the page) does not wait a round trip each.

@@ -290,9 +290,9 @@ TEST_F(WebViewFixture, DialogsReachTheHooksWithTheWebViewThatRaisedThem)
             seen.emplace_back(&w, "prompt " + p + " " + d);
             return &w == web.get() ? std::string("对 web") : std::string("to other");
         },
-        [&](UIWebView& w, const std::string& m) {
-            seen.emplace_back(&w, "confirm " + m);
-            return true;
+        [&](UIWebView& w, std::shared_ptr<PageQuestion> question) {
+            seen.emplace_back(&w, "confirm " + question->message());
+            question->answer(true);
         },
     });
     EXPECT_EQ(eval("prompt(\"native://mobile?method='getLMVersion'&args=''\", 'd')"), "对 web");
@@ -305,6 +305,67 @@ TEST_F(WebViewFixture, DialogsReachTheHooksWithTheWebViewThatRaisedThem)
                         {other.get(), "confirm sure?"},
                         {web.get(), "alert hi"},
                     }));
+}
+
+// A confirm the page asks is answered later, from the loop: the page's script waits, the loop
+// serves everything else meanwhile, and the page goes on with the answer.
+TEST_F(WebViewFixture, AQuestionIsAnsweredLaterWhileTheLoopRuns)
+{
+    web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+    settle();
+    for (const bool yes : {true, false}) {
+        std::shared_ptr<PageQuestion> asked;
+        UIWebView::setPageDialogHooks({.alert = {}, .prompt = {}, .confirm = [&](UIWebView&, std::shared_ptr<PageQuestion> q) {
+            asked = std::move(q);
+        }});
+        web->evaluateJavaScript("document.title = 'said ' + confirm('删除吗？')");
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked != nullptr; }, kPageWait));
+        EXPECT_EQ(asked->message(), "删除吗？");
+        bool served = false;
+        RunLoop::main().post([&] { served = true; });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(eval("document.title"), ""); // the page waits: no answer, and no wait for one
+        EXPECT_LT(std::chrono::steady_clock::now() - start, UIWebView::kScriptTimeout);
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return served; }, std::chrono::seconds(1)));
+        EXPECT_TRUE(asked->isOpen());
+
+        asked->answer(yes);
+        asked->answer(!yes); // the first answer counts
+        EXPECT_FALSE(asked->isOpen());
+        EXPECT_EQ(eval("document.title"), yes ? "said true" : "said false");
+    }
+}
+
+// A web view that goes, or whose page ends, while its question is up answers it "no" for the
+// page and tells whoever shows it on a later turn; an answer after that does nothing.
+TEST_F(WebViewFixture, AQuestionIsWithdrawnWhenItsPageGoes)
+{
+    for (const bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "the page's process ended" : "the web view went");
+        auto asking = std::make_shared<UIWebView>(CGRectMake(0, 0, 100, 100));
+        asking->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return !asking->isLoading() && asking->request().url == "http://127.0.0.1/"; }, kPageWait));
+        std::shared_ptr<PageQuestion> asked;
+        UIWebView::setPageDialogHooks({.alert = {}, .prompt = {}, .confirm = [&](UIWebView&, std::shared_ptr<PageQuestion> q) {
+            asked = std::move(q);
+        }});
+        int withdrawn = 0;
+        asking->evaluateJavaScript("confirm('删除吗？')");
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked != nullptr; }, kPageWait));
+        asked->onWithdrawn = [&] { ++withdrawn; };
+
+        if (crash) {
+            asking->terminateWebProcess();
+        } else {
+            asking.reset();
+            EXPECT_EQ(withdrawn, 0) << "told outside the web view's teardown";
+        }
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return !asked->isOpen(); }, kPageWait));
+        RunLoop::main().runPending();
+        EXPECT_EQ(withdrawn, 1);
+        asked->answer(true);
+        asked.reset();
+    }
 }
 
 TEST_F(WebViewFixture, AScriptRunFromInsideAPromptReachesThePageAfterIt)

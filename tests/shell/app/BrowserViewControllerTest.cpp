@@ -345,29 +345,39 @@ TEST_F(BrowserTest, ATappedLinkThatIsNoWebPageIsRefusedWithAMessage)
     }
 }
 
-TEST_F(BrowserTest, PageAlertsShowNothingAndConfirmsWaitForTheAnswer)
+// The page asks and its script waits; the question is answered from the loop, as a user taps.
+TEST_F(BrowserTest, PageAlertsShowNothingAndConfirmsAreAnsweredByTheTappedButton)
 {
     auto browser = open(servicePageURL);
     browser->webView->stringByEvaluatingJavaScriptFromString("alert('hello')");
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 
-    for (const auto& [button, answer] : {std::pair{"取消", false}, std::pair{"确定", true}}) {
-        // Taps the button once the page's question shows, while the page waits for it.
-        std::function<void()> answerWhenAsked = [&, button = std::string(button)] {
-            auto alerts = UIAlertView::visibleAlerts();
-            if (alerts.empty()) {
-                RunLoop::main().post(answerWhenAsked);
-                return;
-            }
-            window->layoutIfNeeded();
-            EXPECT_EQ(alerts.front()->message(), "删除吗？");
-            uitest::tap(*uitest::findByText(*alerts.front(), button));
-        };
-        RunLoop::main().post(answerWhenAsked);
-        EXPECT_EQ(browser->webView->stringByEvaluatingJavaScriptFromString("String(confirm('删除吗？'))"),
-                  answer ? "true" : "false") << button;
+    for (const char* button : {"取消", "确定"}) {
+        browser->webView->evaluateJavaScript("run(String(confirm('删除吗？')))");
+        ASSERT_TRUE(RunLoop::main().runUntil([] { return !UIAlertView::visibleAlerts().empty(); }, kPageWait));
+        auto question = UIAlertView::visibleAlerts().front();
+        EXPECT_EQ(question->message(), "删除吗？");
+        window->layoutIfNeeded();
+        uitest::tap(*uitest::findByText(*question, button));
         EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
     }
+    EXPECT_EQ(answers(*browser->webView), (std::vector<std::string>{"false", "true"}));
+}
+
+// Only the page that asked hears the answer; a page that goes takes its question down with it.
+TEST_F(BrowserTest, AQuestionLeavesWithThePageThatAskedIt)
+{
+    auto browser = open(servicePageURL);
+    auto otherPage = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 200)); // a room's chat page, say
+    otherPage->loadRequest({servicePageURL});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return otherPage->request().url == servicePageURL && !otherPage->isLoading(); },
+                                         kPageWait));
+    otherPage->evaluateJavaScript("run(String(confirm('删除吗？')))");
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !UIAlertView::visibleAlerts().empty(); }, kPageWait));
+
+    otherPage.reset();
+    EXPECT_TRUE(RunLoop::main().runUntil([] { return UIAlertView::visibleAlerts().empty(); }, std::chrono::seconds(1)));
+    EXPECT_TRUE(answers(*browser->webView).empty());
 }
 
 TEST_F(BrowserTest, BackLeavesTheNavigationAndTheScreenRenders)
