@@ -1,5 +1,6 @@
 // The web engine's start on a private display server that does not answer in time. Each case
 // must be its process's first start of the engine: no other test of this binary makes a web view.
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewRenderer.h"
@@ -105,13 +106,38 @@ TEST(WebEngineStartTest, AViewAfterAServerThatNeverAnsweredStartsAnotherAndDraws
     keepRender(*web, "webview-on-the-second-display.png");
 }
 
-// The cases below run in a fresh run of the binary each, whose engine has not started yet.
+// The cases below run in a fresh run of the binary each, whose engine has not started yet and
+// whose home is its own. The child names that home in the parent's, where the parent then sees
+// it gone, as a whole run's is.
+class WebEngineFreshStartTest : public testing::Test {
+protected:
+    static constexpr const char* kParentHome = "LUMORA_TEST_PARENT_HOME";
 
-TEST(WebEngineStartTest, AServerThatNeverAnswersIsTriedAFewTimesInAll)
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        setenv(kParentHome, AppFolders::home().c_str(), 0); // a child keeps its parent's
+    }
+    void TearDown() override
+    {
+        std::string childHome;
+        std::getline(std::ifstream(childHomeNote()), childHome);
+        ASSERT_FALSE(childHome.empty());
+        EXPECT_FALSE(fs::exists(childHome)) << childHome;
+        fs::remove(childHomeNote());
+    }
+    // In the child, first.
+    static void nameHome() { std::ofstream(childHomeNote()) << AppFolders::home().string() << "\n"; }
+
+private:
+    static fs::path childHomeNote() { return fs::path(std::getenv(kParentHome)) / "child-home"; }
+};
+
+TEST_F(WebEngineFreshStartTest, AServerThatNeverAnswersIsTriedAFewTimesInAll)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            nameHome();
             const ServerScript silent("silent", ServerScript::Never);
             silent.use(kServerLate);
             LogCapture log;
@@ -128,11 +154,11 @@ TEST(WebEngineStartTest, AServerThatNeverAnswersIsTriedAFewTimesInAll)
         testing::ExitedWithCode(WebEngine::kStartTries), "");
 }
 
-TEST(WebEngineStartTest, AViewMadeWhileTheEngineStartsSoonWaitsForTheSameServer)
+TEST_F(WebEngineFreshStartTest, AViewMadeWhileTheEngineStartsSoonWaitsForTheSameServer)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            nameHome();
             const ServerScript xvfb("xvfb", ServerScript::AsXvfb);
             xvfb.use(kServerComes);
             std::optional<bool> startedSoon;
