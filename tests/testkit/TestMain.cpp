@@ -22,6 +22,22 @@ class FreshLoopPerTest : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override { lumora::RunLoop::main().discardAll(); }
 };
 
+bool keepsFiles() { return std::getenv("LUMORA_KEEP_TEST_FILES") != nullptr; }
+
+void removeHome()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(lumora::AppFolders::home(), ignored);
+}
+
+// A death test of the threadsafe style runs its statement in a fresh run of the binary, with a
+// home of its own, and ends it with exit(): its home goes then, as a whole run's does.
+void removeHomeAtExitOfADeathTest()
+{
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty() && !keepsFiles())
+        std::atexit(removeHome);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,17 +52,16 @@ int main(int argc, char** argv)
         const auto tmp = std::filesystem::path(home) / "tmp";
         std::filesystem::create_directories(tmp);
         setenv("TMPDIR", tmp.c_str(), 1);
+        removeHomeAtExitOfADeathTest();
     }
     lumora::AppFolders::setBundle(std::filesystem::path(LUMORA_SOURCE_DIR) / "resources");
     testing::UnitTest::GetInstance()->listeners().Append(new FreshLoopPerTest);
     const int result = RUN_ALL_TESTS();
     // A failed run, or LUMORA_KEEP_TEST_FILES, keeps the home, with the pictures tests render and
     // the logs of the programs they ran, for a look.
-    if (result != 0 || std::getenv("LUMORA_KEEP_TEST_FILES")) {
+    if (result != 0 || keepsFiles())
         std::printf("test files kept in %s\n", lumora::AppFolders::home().c_str());
-    } else {
-        std::error_code ignored;
-        std::filesystem::remove_all(lumora::AppFolders::home(), ignored);
-    }
+    else
+        removeHome();
     return result;
 }

@@ -8,7 +8,7 @@ namespace lumora {
 // A page view of the shared web process in an offscreen GTK window, where it lays out and
 // draws without a screen.
 struct OffscreenPage {
-    GtkWidget* window = nullptr; // owns the view; null when the engine could not start
+    GtkWidget* window = nullptr; // owns the view; null while the engine has not started
     WebKitWebView* view = nullptr;
 
     // A blank page drawn at `zoom` pixels per CSS pixel, `width` x `height` pixels large.

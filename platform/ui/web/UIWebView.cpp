@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kLoadTimeout = "loadTimeout";
 constexpr const char* kShowWarmPage = "showWarmPage";
+constexpr const char* kAwaitEngine = "awaitEngine";
 
 UIWebView::PageDialogHooks& dialogHooks()
 {
@@ -173,8 +174,10 @@ struct WebPageSignals {
                                               web.get(), request, navigationType(webkit_navigation_action_get_navigation_type(action)));
         // The delegate has acted on an app link; the engine has nothing to show for it.
         if (!allowed || use == WebAddressUse::AppLink) {
-            if (web->m_pendingRequest && sameAddress(web->m_pendingRequest->url, request.url))
+            if (web->m_pendingRequest && sameAddress(web->m_pendingRequest->url, request.url)) {
                 web->m_pendingRequest.reset();
+                web->loadEnded();
+            }
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
@@ -216,6 +219,7 @@ struct WebPageSignals {
             if (!page.failed)
                 if (auto delegate = web->delegate())
                     delegate->webViewDidFinishLoad(web.get());
+            web->loadEnded();
             break;
         default:
             break;
@@ -306,13 +310,42 @@ struct WebPageSignals {
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
 {
-    const OffscreenPage page = OffscreenPage::create(kPixelsPerPoint, pagePixels(bounds().width()), pagePixels(bounds().height()));
-    if (!page.window)
-        return;
-    m_page = std::make_unique<Page>();
-    m_page->window = page.window;
-    m_page->view = page.view;
-    connectPage();
+    if (WebEngine::isStarted())
+        pageCame(true);
+    else
+        awaitEngine();
+}
+
+// From the turn after the view's making, when its owner holds it.
+void UIWebView::awaitEngine()
+{
+    m_awaitsEngine = m_holdsScripts = true;
+    RunLoop::main().performAfter(seconds(0), this, kAwaitEngine, [this] {
+        std::weak_ptr<UIView> weak = weak_from_this();
+        WebEngine::startSoon([weak](bool started) {
+            if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+                self->pageCame(started);
+        });
+    });
+}
+
+void UIWebView::pageCame(bool engineStarted)
+{
+    m_awaitsEngine = false;
+    const OffscreenPage page = engineStarted ? OffscreenPage::create(kPixelsPerPoint, pagePixels(bounds().width()),
+                                                                     pagePixels(bounds().height()))
+                                             : OffscreenPage{};
+    if (page.window) {
+        m_page = std::make_unique<Page>();
+        m_page->window = page.window;
+        m_page->view = page.view;
+        connectPage();
+        setNeedsDisplay();
+    }
+    if (auto load = std::exchange(m_loadBeforePage, nullptr))
+        load();
+    else
+        loadEnded();
 }
 
 void UIWebView::connectPage()
@@ -356,6 +389,10 @@ void UIWebView::loadRequest(const URLRequest& request)
         return;
     }
     m_pendingRequest = request;
+    if (m_awaitsEngine) {
+        m_loadBeforePage = [this, request] { loadRequest(request); };
+        return;
+    }
     if (!m_page) {
         failWithoutEngine();
         return;
@@ -388,6 +425,10 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
         return;
     }
     m_pendingRequest = URLRequest{base};
+    if (m_awaitsEngine) {
+        m_loadBeforePage = [this, html, baseURL] { loadHTMLString(html, baseURL); };
+        return;
+    }
     if (!m_page) {
         failWithoutEngine();
         return;
@@ -410,6 +451,7 @@ void UIWebView::showWarmPage(const URLRequest& request)
         delegate && !delegate->webViewShouldStartLoadWithRequest(this, request, UIWebViewNavigationTypeOther)) {
         warm->page.destroy();
         m_pendingRequest.reset();
+        loadEnded();
         return;
     }
     disconnectPage();
@@ -426,16 +468,21 @@ void UIWebView::showWarmPage(const URLRequest& request)
     m_pendingRequest.reset();
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidStartLoad(this);
-    if (!warm->loaded)
+    if (warm->loaded) {
+        if (auto delegate = m_delegate.lock())
+            delegate->webViewDidFinishLoad(this);
+        loadEnded();
+    } else {
         startLoadTimeout(request.timeoutInterval);
-    else if (auto delegate = m_delegate.lock())
-        delegate->webViewDidFinishLoad(this);
+    }
 }
 
 void UIWebView::refuse(const URLRequest& request)
 {
-    if (m_pendingRequest && sameAddress(m_pendingRequest->url, request.url))
+    if (m_pendingRequest && sameAddress(m_pendingRequest->url, request.url)) {
         m_pendingRequest.reset();
+        loadEnded();
+    }
     Log::write("web view: refused to open " + request.url);
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidRefuseRequest(this, request);
@@ -469,6 +516,7 @@ void UIWebView::reload()
 void UIWebView::stopLoading()
 {
     RunLoop::main().cancelPerforms(this, kShowWarmPage);
+    m_loadBeforePage = nullptr;
     if (m_page)
         webkit_web_view_stop_loading(m_page->view);
 }
@@ -514,6 +562,16 @@ void UIWebView::failLoad(const Error& error)
     m_request = m_shownRequest;
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidFailLoadWithError(this, error);
+    loadEnded();
+}
+
+void UIWebView::loadEnded()
+{
+    if (m_awaitsEngine)
+        return; // the page asked for is still to come
+    m_holdsScripts = false;
+    for (const auto& script : std::exchange(m_heldScripts, {}))
+        evaluateJavaScript(script);
 }
 
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script)
@@ -533,7 +591,9 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
 
 void UIWebView::evaluateJavaScript(const std::string& script)
 {
-    if (m_page && !m_page->crashed)
+    if (m_holdsScripts)
+        m_heldScripts.push_back(script);
+    else if (m_page && !m_page->crashed)
         webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
                                             nullptr, nullptr, nullptr, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -18,7 +19,10 @@ namespace lumora {
 // frame, served by the main run loop; the renderer draws what it shows like any other view,
 // and touches and the wheel reach it as the pointer's clicks, drags and scrolls. Loads tell the
 // delegate should-start, started, then finished or failed; the page's script dialogs go to the
-// hooks shared by all web views, with the web view that raised them.
+// hooks shared by all web views, with the web view that raised them. A view made before the
+// engine has started is blank until the engine's start, in the background, gives it its page:
+// then it loads what it was asked to meanwhile, and runs the scripts it was handed, in order,
+// once that load has ended.
 class UIWebView : public UIView {
 public:
     // The script dialogs of every web view's page; a missing hook answers as a dismissed dialog.
@@ -82,7 +86,8 @@ public:
 
     // Ends the page's process as a crash would: the view shows an empty page until reloaded.
     void terminateWebProcess();
-    // False when the engine could not start (no display): loads then fail on the next turn.
+    // False until the engine has started, and for good when it could not (no display): loads
+    // then fail on the next turn.
     bool hasEngine() const { return m_page != nullptr; }
 
     void setFrame(const CGRect& frame) override;
@@ -98,6 +103,8 @@ private:
     friend struct WebPageSignals;
     struct Page;
 
+    void awaitEngine();
+    void pageCame(bool engineStarted);
     void connectPage();
     void disconnectPage();
     void startLoad(const URLRequest& request);
@@ -109,6 +116,8 @@ private:
     void refuse(const URLRequest& request);
     void refuseLater(const URLRequest& request);
     void failWithoutEngine();
+    // The load asked for has ended (shown, failed or refused): the scripts held for its page run.
+    void loadEnded();
     CGPoint touchPoint(const UITouchSet& touches) const;
     // The page as the view draws it at `pixelsPerPoint`; null for an empty view (no engine, or
     // its process ended).
@@ -119,6 +128,11 @@ private:
     URLRequest m_request;          // the page shown or being loaded
     URLRequest m_shownRequest;     // the page shown
     std::optional<URLRequest> m_pendingRequest; // asked for, not started yet
+    bool m_awaitsEngine = false;             // its start is under way: the page is to come
+    std::function<void()> m_loadBeforePage;  // the last load asked for meanwhile
+    // Scripts for the page asked for, in order: held from before the page came until its load ends.
+    bool m_holdsScripts = false;
+    std::vector<std::string> m_heldScripts;
     std::shared_ptr<UIScrollView> m_scrollView = std::make_shared<UIScrollView>();
     bool m_scalesPageToFit = false;
     bool m_suppressesIncrementalRendering = false;

@@ -12,9 +12,8 @@ namespace lumora {
 // the first fresh web view that loads its address; a later view loads its own.
 namespace WarmPages {
 
-// Starts the engine when it has not started, and the load of the address in a hidden page of
-// `width` x `height` points. Does nothing when that address is already waiting, or without an
-// engine.
+// Starts the load of the address in a hidden page of `width` x `height` points. Does nothing
+// when that address is already waiting, or before the engine has started (WebEngine::startSoon).
 void preload(const std::string& address, double width, double height);
 
 // Whether a page of the address waits to be taken.

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace lumora::WebEngine {
 
@@ -43,16 +45,12 @@ void usePrivateDisplay(const std::string& name)
     setenv("GDK_BACKEND", "x11", 1);
 }
 
-// The private display startSoon has asked for and waits for in the background: a start meanwhile
-// waits for the same server rather than starting another.
-std::function<std::optional<std::string>()> g_comingDisplay;
+// GTK on the display named in the environment, when there is one that opens: at once, as
+// connecting to a running server is.
+bool openNamedDisplay() { return displayNamed() && gtk_init_check(nullptr, nullptr); }
 
-bool openDisplay()
+bool openPrivateDisplay(const std::optional<std::string>& display)
 {
-    if (displayNamed() && gtk_init_check(nullptr, nullptr))
-        return true;
-    const auto waitForDisplay = g_comingDisplay ? std::exchange(g_comingDisplay, nullptr) : PrivateDisplay::launch();
-    const auto display = waitForDisplay();
     if (!display) {
         Log::write("web views: no display, and Xvfb could not start");
         return false;
@@ -159,11 +157,11 @@ void startSharedWebProcess()
 
 bool g_started = false;
 int g_triesLeft = kStartTries;
+// Those waiting for the try under way; empty when none is.
+std::vector<std::function<void(bool)>> g_waiting;
 
-bool startOnDisplay()
+void startOnDisplay()
 {
-    if (!openDisplay())
-        return false;
     configureWebKit();
     startSharedWebProcess();
     Log::write("web engine started, its data in " + dataFolder().string());
@@ -172,32 +170,53 @@ bool startOnDisplay()
         .waitUntil = waitForGLib,
         .wakeUp = [] { g_main_context_wakeup(nullptr); },
     });
-    return true;
+    g_started = true;
+}
+
+void tryToStart();
+
+// On the main queue, once the try's display is known.
+void endTry(bool displayOpened)
+{
+    if (!displayOpened && g_triesLeft > 0) {
+        tryToStart();
+        return;
+    }
+    if (displayOpened)
+        startOnDisplay();
+    for (auto& then : std::exchange(g_waiting, {}))
+        then(g_started);
+}
+
+// The private display is launched here, on the main thread, which lasts as long as the process:
+// the server ends with the thread that launched it.
+void tryToStart()
+{
+    --g_triesLeft;
+    if (openNamedDisplay()) {
+        DispatchQueue::main()->async([] { endTry(true); });
+        return;
+    }
+    DispatchQueue::global()->async([waitForDisplay = PrivateDisplay::launch()] {
+        auto display = waitForDisplay();
+        DispatchQueue::main()->async([display] { endTry(openPrivateDisplay(display)); });
+    });
 }
 
 } // namespace
 
-bool start()
-{
-    if (!g_started && g_triesLeft > 0) {
-        --g_triesLeft;
-        g_started = startOnDisplay();
-    }
-    return g_started;
-}
-
 void startSoon(std::function<void(bool started)> then)
 {
-    if (g_started || g_triesLeft == 0 || g_comingDisplay || displayNamed()) {
-        DispatchQueue::main()->async([then] { then(start()); });
+    if (g_started || g_triesLeft == 0) {
+        DispatchQueue::main()->async([then] { then(g_started); });
         return;
     }
-    g_comingDisplay = PrivateDisplay::launch();
-    DispatchQueue::global()->async([waitForDisplay = g_comingDisplay, then] {
-        waitForDisplay(); // start() then has the answer at once
-        DispatchQueue::main()->async([then] { then(start()); });
-    });
+    g_waiting.push_back(std::move(then));
+    if (g_waiting.size() == 1)
+        tryToStart();
 }
+
+bool isStarted() { return g_started; }
 
 std::filesystem::path dataFolder()
 {
@@ -210,7 +229,7 @@ std::filesystem::path dataFolder()
 
 WebKitWebView* newPageView()
 {
-    if (!start())
+    if (!g_started)
         return nullptr;
     WebKitUserContentManager* content = newPageContent();
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", processAnchor, "settings",

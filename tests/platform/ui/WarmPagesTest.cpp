@@ -6,6 +6,7 @@
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/net/RawServer.h"
 #include "tests/platform/ui/DarkPixels.h"
+#include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ struct WarmPagesTest : testing::Test {
 
     void SetUp() override
     {
+        ASSERT_TRUE(webEngineReady());
         server.server.Get("/chat", [this](const httplib::Request&, httplib::Response& res) {
             ++pageRequests;
             res.set_content("<title>公聊</title><body style='margin:0;font-size:40px'>聊天页</body>",

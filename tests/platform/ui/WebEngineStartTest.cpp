@@ -1,7 +1,9 @@
 // The web engine's start on a private display server that does not answer in time. Each case
 // must be its process's first start of the engine: no other test of this binary makes a web view.
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/web/PrivateDisplay.h"
 #include "platform/ui/web/UIWebView.h"
@@ -17,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -80,46 +84,112 @@ std::vector<pid_t> childProcesses()
 
 std::shared_ptr<UIWebView> newView() { return std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240)); }
 
-TEST(WebEngineStartTest, AViewAfterAServerThatNeverAnsweredStartsAnotherAndDrawsInIt)
+// A page of lines handed to it by script, one a line of 60 points, as a room's chat is fed.
+const std::string kLinesPage = "<body style='margin:0;font-size:40px;line-height:60px'>"
+                               "<script>function run(text) {"
+                               "  var line = document.createElement('div');"
+                               "  line.textContent = text;"
+                               "  document.body.appendChild(line);"
+                               "}</script></body>";
+const std::vector<std::string> kLines = {"第一行", "第二行", "第三行"};
+constexpr int kLinePixels = 120; // 60 points at 2x
+
+// The lines that show ink, of the page's first four, in a picture of it at 2x.
+std::vector<bool> inkedLines(UIImage& image)
+{
+    std::vector<bool> inked;
+    for (int line = 0; line < 4; ++line)
+        inked.push_back(darkPixels(image, 0, line * kLinePixels, 640, (line + 1) * kLinePixels) > 1000);
+    return inked;
+}
+
+TEST(WebEngineStartTest, AViewMadeWhileTheFirstStartIsWaitedForShowsItsLinesOnceALaterStartSucceeds)
 {
     const ServerScript silent("silent", ServerScript::Never);
-    silent.use(kServerLate);
-    EXPECT_FALSE(newView()->hasEngine());
-    EXPECT_EQ(childProcesses(), std::vector<pid_t>{}); // stopped: never to come up later beside another
+    silent.use(kServerComes);
+    LogCapture log;
+    const auto web = newView();
+    auto recorder = std::make_shared<WebLoadRecorder>();
+    web->setDelegate(recorder);
+    web->loadHTMLString(kLinesPage);
+    for (const auto& line : kLines)
+        web->evaluateJavaScript("javascript:run('" + line + "')");
+    RunLoop::main().runPending(); // the view asks for the engine, whose display's start begins
+    // None of that waited for the display: its first start has not answered, and cannot until
+    // the test ends its server.
+    EXPECT_FALSE(log.contains("Xvfb could not start"));
+    EXPECT_FALSE(web->hasEngine());
+    const auto firstServer = childProcesses();
+    ASSERT_EQ(firstServer.size(), 1u);
 
     const ServerScript xvfb("xvfb", ServerScript::AsXvfb);
     xvfb.use(kServerComes);
-    const auto web = newView();
-    ASSERT_TRUE(web->hasEngine());
-    EXPECT_EQ(xvfb.starts(), 1u);
-
-    auto recorder = std::make_shared<WebLoadRecorder>();
-    web->setDelegate(recorder);
-    web->loadHTMLString("<body style='margin:0;font-size:40px'>中文页面</body>");
+    kill(firstServer[0], SIGKILL);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
-    EXPECT_EQ(recorder->log.back(), "finish");
-    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100)); // painted
-    auto image = ViewRenderer::render(*web);
-    ASSERT_TRUE(image);
-    EXPECT_GT(darkPixels(*image, 0, 0, 320, 110), 1000); // four characters of 40 points, at 2x
-    keepRender(*web, "webview-on-the-second-display.png");
+    EXPECT_EQ(recorder->log, (LoadCalls{"should about:blank 5", "start", "finish"}));
+    EXPECT_EQ(xvfb.starts(), 1u);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.innerText"), "第一行\n第二行\n第三行");
+
+    const std::vector<bool> threeLines = {true, true, true, false};
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return inkedLines(*ViewRenderer::render(*web)) == threeLines; }, kPageWait));
+    keepRender(*web, "webview-lines-after-a-late-display.png");
+    const auto drawn = UIImage::imageWithContentsOfFile((AppFolders::home() / "webview-lines-after-a-late-display.png").string());
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(inkedLines(*drawn), threeLines);
 }
 
-// The cases below run in a fresh run of the binary each, whose engine has not started yet.
+// The cases below run in a fresh run of the binary each, whose engine has not started yet and
+// whose home is its own. The child names that home in the parent's, where the parent then sees
+// it gone, as a whole run's is.
+class WebEngineFreshStartTest : public testing::Test {
+protected:
+    static constexpr const char* kParentHome = "LUMORA_TEST_PARENT_HOME";
 
-TEST(WebEngineStartTest, AServerThatNeverAnswersIsTriedAFewTimesInAll)
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        setenv(kParentHome, AppFolders::home().c_str(), 0); // a child keeps its parent's
+    }
+    void TearDown() override
+    {
+        std::string childHome;
+        std::getline(std::ifstream(childHomeNote()), childHome);
+        ASSERT_FALSE(childHome.empty());
+        EXPECT_FALSE(fs::exists(childHome)) << childHome;
+        fs::remove(childHomeNote());
+    }
+    // In the child, first.
+    static void nameHome() { std::ofstream(childHomeNote()) << AppFolders::home().string() << "\n"; }
+
+private:
+    static fs::path childHomeNote() { return fs::path(std::getenv(kParentHome)) / "child-home"; }
+};
+
+TEST_F(WebEngineFreshStartTest, AServerThatNeverAnswersIsTriedAFewTimesInAll)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            nameHome();
             const ServerScript silent("silent", ServerScript::Never);
             silent.use(kServerLate);
             LogCapture log;
+            std::vector<std::shared_ptr<UIWebView>> views;
             for (int view = 0; view < WebEngine::kStartTries + 2; ++view)
-                if (newView()->hasEngine())
-                    std::exit(100);
+                views.push_back(newView());
+            auto recorder = std::make_shared<WebLoadRecorder>();
+            views[0]->setDelegate(recorder);
+            views[0]->loadHTMLString(kLinesPage);
+            std::optional<bool> started;
+            WebEngine::startSoon([&](bool answer) { started = answer; });
+            RunLoop::main().runUntil([&] { return started.has_value() && recorder->settled(); }, kPageWait);
+            const bool anyEngine = std::any_of(views.begin(), views.end(), [](auto& view) { return view->hasEngine(); });
+            if (started != false || anyEngine)
+                std::exit(100);
             if (!childProcesses().empty())
                 std::exit(101);
+            // The load asked for while the engine was awaited fails once it could not start.
+            if (recorder->log != LoadCalls{"fail " + std::to_string(URLErrorCannotConnectToHost)})
+                std::exit(102);
             const auto lines = log.lines();
             std::exit(static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
                 return line.find("Xvfb could not start") != std::string::npos;
@@ -128,18 +198,18 @@ TEST(WebEngineStartTest, AServerThatNeverAnswersIsTriedAFewTimesInAll)
         testing::ExitedWithCode(WebEngine::kStartTries), "");
 }
 
-TEST(WebEngineStartTest, AViewMadeWhileTheEngineStartsSoonWaitsForTheSameServer)
+TEST_F(WebEngineFreshStartTest, AViewMadeWhileTheEngineStartsSoonWaitsForTheSameServer)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            nameHome();
             const ServerScript xvfb("xvfb", ServerScript::AsXvfb);
             xvfb.use(kServerComes);
             std::optional<bool> startedSoon;
             WebEngine::startSoon([&](bool started) { startedSoon = started; });
-            const bool viewHasEngine = newView()->hasEngine();
-            RunLoop::main().runUntil([&] { return startedSoon.has_value(); }, kPageWait);
-            if (!viewHasEngine || startedSoon != true)
+            const auto view = newView();
+            RunLoop::main().runUntil([&] { return startedSoon.has_value() && view->hasEngine(); }, kPageWait);
+            if (!view->hasEngine() || startedSoon != true)
                 std::exit(100);
             std::exit(static_cast<int>(xvfb.starts()));
         },

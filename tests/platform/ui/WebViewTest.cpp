@@ -31,7 +31,7 @@ struct WebViewFixture : testing::Test {
 
     void SetUp() override
     {
-        ASSERT_TRUE(web->hasEngine());
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return web->hasEngine(); }, kPageWait));
         web->setDelegate(recorder);
         auto page = [](std::string html) {
             return [html](const httplib::Request&, httplib::Response& res) { res.set_content(html, "text/html; charset=utf-8"); };
