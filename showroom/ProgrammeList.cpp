@@ -85,8 +85,8 @@ void ProgrammeList::failed(const std::string& text)
     if (m_pages.rows().empty()) {
         table->setFooterView(nullptr);
         table->showFailureNote(text, inView);
-    } else if (auto footer = loadingFooter(*table)) {
-        footer->showFailed();
+    } else {
+        table->nextPageFailed(text);
     }
 }
 
