@@ -52,6 +52,8 @@ public:
     void setDelegate(std::weak_ptr<HVTableViewDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<lumora::UIView> headerView() const { return m_headerView; }
     std::shared_ptr<lumora::UIView> footerView() const { return m_footerView; }
+    // The footer when it is the standard loading-more row, else null.
+    std::shared_ptr<LMRefreshListLoadingView> loadingFooter() const;
 
     void showAivLoadingView() { showAivLoadingViewWithText(kLoadingText); }
     // Shows the row with the text centred anew, in front of the rows.
@@ -105,8 +107,6 @@ private:
     void requestLater(double seconds);
     void loadMoreIfAtFooter();
     void askNextPage();
-    // The footer when it is the standard loading-more row, else null.
-    std::shared_ptr<LMRefreshListLoadingView> loadingFooter() const;
     void footerTapped();
     // The table moves under a finger, glides after one or settles back within its edges.
     bool movedByFinger() const;
