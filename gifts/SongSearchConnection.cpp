@@ -50,9 +50,9 @@ void SongSearchConnection::connect(const std::string& baseURL, const std::option
                              return;
                          m_running = false;
                          if (result.ok())
-                             finished(result.response.body);
+                             finished(result.response.body, std::nullopt);
                          else
-                             finished(std::nullopt);
+                             finished(std::nullopt, result.error);
                      });
 }
 

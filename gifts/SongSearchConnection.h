@@ -15,8 +15,10 @@ class SongSearchConnection {
 public:
     static constexpr const char* kPath = "/new/app/i/search.php";
     static constexpr int kPageSize = 15;
-    // The reply body, or nothing when the search failed (transport, time-out, HTTP error).
-    using Finished = std::function<void(const std::optional<std::vector<uint8_t>>& body)>;
+    // The reply body, or nothing and the error when the search failed (transport, time-out,
+    // HTTP error).
+    using Finished = std::function<void(const std::optional<std::vector<uint8_t>>& body,
+                                        const std::optional<lumora::Error>& error)>;
     using Hits = std::vector<std::shared_ptr<SearchSongInfo>>;
 
     SongSearchConnection() = default;

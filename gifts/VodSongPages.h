@@ -77,7 +77,8 @@ public:
     void connect(const std::string& baseURL, const std::string& keyword);
     void disconnect() { m_search.disconnect(); }
     bool isSearchRunning() const { return m_search.isRunning(); }
-    void handleResponseData(const std::vector<uint8_t>& data);
+    // Takes a page of search hits; false, and nothing changed, for a reply that is not one.
+    bool handleResponseData(const std::vector<uint8_t>& data);
 
     // Slides in the wish dialog for the item over the host.
     void startAnimationShowUIWithItem(const VodSongItem& item);
@@ -110,7 +111,8 @@ private:
     // when not.
     bool checkLoginAndCoins();
     void openRecharge();
-    void searchFinished(uint64_t generation, const std::optional<std::vector<uint8_t>>& body);
+    void searchFinished(uint64_t generation, const std::optional<std::vector<uint8_t>>& body,
+                        const std::optional<lumora::Error>& error);
     // A page of the star's songs, or of the requested songs.
     void requestSongPage(bool requested, bool fresh);
     void songPageArrived(bool requested, bool fresh, const std::optional<std::string>& text,
@@ -118,6 +120,10 @@ private:
     // Ends a page request on its table: loading row hidden, running mark cleared, the refresh
     // ended when it was fresh.
     static void endPageRequest(HVTableView& table, bool fresh);
+    // The table's page could not be had for `failure`: an empty list says it in its loading row;
+    // one with rows keeps them and says it in its footer for a next page, in a passing message
+    // for a first page, so that nothing stays over the rows.
+    void pageFailed(HVTableView& table, bool fresh, const std::string& failure);
     // The table's page arrived with `count` entries: more may follow only after a full page.
     void showPageEnd(HVTableView& table, size_t count);
     std::shared_ptr<VodSongPages> self() { return shared_from_this(); }

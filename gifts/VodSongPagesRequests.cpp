@@ -1,10 +1,11 @@
 #include "gifts/VodSongPages.h"
 
-#include "gifts/ServiceFailureText.h"
+#include "platform/net/ErrorTexts.h"
 #include "platform/net/Reachability.h"
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,16 @@ void VodSongPages::endPageRequest(HVTableView& table, bool fresh)
     table.setRequestDataFinished();
     if (fresh)
         table.finishReloadingData();
+}
+
+void VodSongPages::pageFailed(HVTableView& table, bool fresh, const std::string& failure)
+{
+    if (hvTableViewNumberOfRowsInSection(table.m_tableView.get(), 0) == 0)
+        table.showAivLoadingViewWithText(failure);
+    else if (!fresh)
+        table.nextPageFailed(failure);
+    else if (auto host = m_host.lock())
+        host->showSongMessage(failure);
 }
 
 void VodSongPages::showPageEnd(HVTableView& table, size_t count)
@@ -94,10 +105,8 @@ void VodSongPages::songPageArrived(bool requested, bool fresh, const std::option
 {
     HVTableView& table = requested ? *hadVodSongTV : *vodSongListTV;
     endPageRequest(table, fresh);
-    if (!text) {
-        table.showAivLoadingViewWithText(serviceRefusalText(error));
-        return;
-    }
+    if (!text)
+        return pageFailed(table, fresh, serviceFailureText(error, "网络连接超时！"));
     auto reply = jsonParse(*text);
     const nlohmann::json* data = replyData(reply);
     if (!data)
@@ -151,33 +160,37 @@ void VodSongPages::connect(const std::string& baseURL, const std::string& keywor
     const uint64_t generation = m_songGeneration;
     std::weak_ptr<VodSongPages> weak = self();
     m_search.connect(baseURL, keyword.empty() ? std::nullopt : std::optional(keyword), curSearchPage,
-                     [weak, generation](const std::optional<std::vector<uint8_t>>& body) {
+                     [weak, generation](const std::optional<std::vector<uint8_t>>& body,
+                                        const std::optional<Error>& error) {
                          if (auto self = weak.lock())
-                             self->searchFinished(generation, body);
+                             self->searchFinished(generation, body, error);
                      });
 }
 
-void VodSongPages::searchFinished(uint64_t generation, const std::optional<std::vector<uint8_t>>& body)
+void VodSongPages::searchFinished(uint64_t generation, const std::optional<std::vector<uint8_t>>& body,
+                                  const std::optional<Error>& error)
 {
     if (generation != m_songGeneration || !isSearching)
         return;
-    if (body)
-        handleResponseData(*body);
+    const bool fresh = curSearchPage == 1;
+    const bool taken = body && handleResponseData(*body);
     if (auto host = m_host.lock())
         host->hostLoadingRow().hideAivLoadingView();
     // A failed search ends its page request too, so that scrolling may ask again.
-    vodSongListTV->finishReloadingData();
-    vodSongListTV->setRequestDataFinished();
+    endPageRequest(*vodSongListTV, true);
+    if (!taken)
+        pageFailed(*vodSongListTV, fresh, body ? unreadableReplyText() : serviceFailureText(error, "网络连接超时！"));
 }
 
-void VodSongPages::handleResponseData(const std::vector<uint8_t>& data)
+bool VodSongPages::handleResponseData(const std::vector<uint8_t>& data)
 {
     auto hits = SongSearchConnection::parseSearchPage(data);
     if (!hits)
-        return;
+        return false;
     if (curSearchPage == 1)
         arrSearch.clear();
     ++curSearchPage;
     arrSearch.insert(arrSearch.end(), hits->begin(), hits->end());
     showPageEnd(*vodSongListTV, hits->size());
+    return true;
 }

@@ -2,6 +2,7 @@
 #include "home/GiftTopInfo.h"
 #include "home/RicherTopInfo.h"
 #include "home/StarTopInfo.h"
+#include "platform/foundation/Error.h"
 #include "shell/ui/HVRootViewController.h"
 #include "shell/ui/HVTableView.h"
 #include "shell/ui/RankingsOpener.h"
@@ -120,7 +121,8 @@ private:
     int periodOf(int kind) const { return kind == KindGift ? curSelGiftIndx : curSelStarIndex; }
     // A newer request or a reset makes every reply still on its way for the kind stale.
     unsigned nextGeneration(int kind) { return ++m_generation[kind]; }
-    void applyReply(const Asked& asked, const std::optional<std::string>& text, bool failed);
+    void applyReply(const Asked& asked, const std::optional<std::string>& text,
+                    const std::optional<lumora::Error>& error);
     void finishRequest();
     // The shown kind's rows could not be had: one message and, while it has none, no footer and
     // a note on the page that says so; a tap on it asks again.

@@ -7,6 +7,7 @@
 #include "service/JsonRead.h"
 #include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/ServiceMessage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,11 +65,12 @@ void TopViewController::startAsyncRequestData(bool fresh)
     AppHttpRequest::httpPostRequestWithBlock(
         this, "MServices.php", para,
         [screen = self(), asked](const std::optional<std::string>& text, const std::optional<Error>& error) {
-            screen->applyReply(asked, text, error.has_value());
+            screen->applyReply(asked, text, error);
         });
 }
 
-void TopViewController::applyReply(const Asked& asked, const std::optional<std::string>& text, bool failed)
+void TopViewController::applyReply(const Asked& asked, const std::optional<std::string>& text,
+                                   const std::optional<Error>& error)
 {
     // A reply overtaken by a newer request, a reset or another period of its kind is dropped:
     // the newer request finishes the table's loading.
@@ -76,11 +78,14 @@ void TopViewController::applyReply(const Asked& asked, const std::optional<std::
         return;
     m_tableView->finishReloadingData();
     m_tableView->hideAivLoadingView();
-    if (failed) {
-        if (asked.kind == curSelItemIndex)
-            rowsFailed("网络连接超时！");
+    if (error) {
+        const std::string failure = serviceFailureText(error, "网络连接超时！");
+        if (asked.kind != curSelItemIndex)
+            LMProgressHUD::replaceMessage(failure, *view(), 0.0, {});
+        else if (!asked.fresh && rowCount(asked.kind) > 0)
+            m_tableView->nextPageFailed(failure); // said in the footer, not over the rows
         else
-            LMProgressHUD::replaceMessage("网络连接超时！", *view(), 0.0, {});
+            rowsFailed(failure);
         return finishRequest();
     }
     const auto reply = jsonParse(text.value_or(""));

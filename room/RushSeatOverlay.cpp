@@ -13,6 +13,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/CommonAnimation.h"
 #include "shell/ui/DeviceInfo.h"
 #include "shell/ui/LMProgressHUD.h"
@@ -137,7 +138,7 @@ void RushSeatOverlay::updateRushSeatViews()
             continue;
         }
         auto photo = showHolderViews(slot);
-        UIImageViewWebCache::setImageWithURL(*photo, seat->userLogo, UIImage::imageNamed(kPlaceholderPhoto));
+        UIImageViewWebCache::setImageWithURL(*photo, seat->userLogo, BundleImage::starSilhouette());
         if (auto name = std::dynamic_pointer_cast<UILabel>(m_bottomBar->viewWithTag(kHolderNameTag + slot)))
             name->setText(seat->nickName);
     }
@@ -214,7 +215,7 @@ void RushSeatOverlay::flipSeat(int slot, const std::string& userLogo, const std:
         [photo, name, userLogo, nickName](bool) {
             photo->setTransform(CGAffineTransformIdentity);
             photo->setAlpha(1);
-            UIImageViewWebCache::setImageWithURL(*photo, userLogo, UIImage::imageNamed(kPlaceholderPhoto));
+            UIImageViewWebCache::setImageWithURL(*photo, userLogo, BundleImage::starSilhouette());
             name->setText(nickName);
         });
 }

@@ -51,7 +51,6 @@ public:
     static constexpr const char* kNotLiveText = "房间暂未直播，无法抢座！";
     static constexpr const char* kShortOfCoins = "你当前星币不足。";
     static constexpr const char* kLowBalanceTitle = "您的星币不足，请先充值";
-    static constexpr const char* kPlaceholderPhoto = "VARuz_ADA_Vavazu.bundle/defaultstar";
     static constexpr const char* kGrabSeatEvent = "liveroom_grabseat";
 
     using UIView::UIView; // build with the subclass's initWithFrame

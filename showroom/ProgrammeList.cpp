@@ -12,15 +12,6 @@
 
 using namespace lumora;
 
-namespace {
-
-std::shared_ptr<LMRefreshListLoadingView> loadingFooter(const HVTableView& table)
-{
-    return std::dynamic_pointer_cast<LMRefreshListLoadingView>(table.footerView());
-}
-
-} // namespace
-
 void ProgrammeList::request(bool fresh)
 {
     if (!Reachability::isReachable())
@@ -29,7 +20,7 @@ void ProgrammeList::request(bool fresh)
         ++m_generation;
     } else if (auto table = m_table.lock()) {
         // A footer rested by a failure spins again while the page is asked.
-        if (auto footer = loadingFooter(*table))
+        if (auto footer = table->loadingFooter())
             footer->showLoadingView();
     }
     const auto para = fresh ? HttpRequestMethod::packageGetStarIndexInfo()
@@ -85,8 +76,8 @@ void ProgrammeList::failed(const std::string& text)
     if (m_pages.rows().empty()) {
         table->setFooterView(nullptr);
         table->showFailureNote(text, inView);
-    } else if (auto footer = loadingFooter(*table)) {
-        footer->showFailed();
+    } else {
+        table->nextPageFailed(text);
     }
 }
 

@@ -140,6 +140,18 @@ void HVTableView::setRequestDataFinished()
     isRequestingData = false;
 }
 
+void HVTableView::nextPageFailed(const std::string& failure)
+{
+    setRequestDataFinished();
+    if (auto footer = loadingFooter())
+        footer->showFailed(failure);
+}
+
+std::shared_ptr<LMRefreshListLoadingView> HVTableView::loadingFooter() const
+{
+    return std::dynamic_pointer_cast<LMRefreshListLoadingView>(m_footerView);
+}
+
 void HVTableView::setFooterView(std::shared_ptr<UIView> view)
 {
     if (m_footerView && m_footerTap)
@@ -237,7 +249,7 @@ void HVTableView::askNextPage()
         return;
     isRequestingData = true;
     m_askedAtHeight = m_tableView->contentSize().height;
-    if (auto footer = std::dynamic_pointer_cast<LMRefreshListLoadingView>(m_footerView))
+    if (auto footer = loadingFooter())
         footer->showLoadingView();
     d->startAsyncRequestData(false);
     d->hvTableViewStartAsyncRequestData(m_tableView.get(), false);

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class LMRefreshListLoadingView;
+
 // The paged list: an inner plain table with a centred loading row until the first page is
 // there, a pull-to-refresh header that asks for the first page again, and a load-more trigger
 // at the footer, which a tap on the footer pulls too. Pages are asked of the delegate; delegate
@@ -50,6 +52,8 @@ public:
     void setDelegate(std::weak_ptr<HVTableViewDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<lumora::UIView> headerView() const { return m_headerView; }
     std::shared_ptr<lumora::UIView> footerView() const { return m_footerView; }
+    // The footer when it is the standard loading-more row, else null.
+    std::shared_ptr<LMRefreshListLoadingView> loadingFooter() const;
 
     void showAivLoadingView() { showAivLoadingViewWithText(kLoadingText); }
     // Shows the row with the text centred anew, in front of the rows.
@@ -63,6 +67,10 @@ public:
     void finishReloadingData();
     // Ends the request in flight, whether its page came or not.
     void setRequestDataFinished();
+    // Ends a next page that could not be had for `failure` (an error's text): the request ends,
+    // and the footer stops and says what failed and that a tap on it asks again, as a new drag
+    // to it does.
+    void nextPageFailed(const std::string& failure);
     // Says over the list, once the passing message has gone (at once when none was `told`), that
     // its page could not be had (`failure`) and how to try again: a tap on the note asks for the
     // first page as a pull does, with the loading row up.

@@ -1,5 +1,6 @@
 #include "shell/ui/LMRefreshListLoadingView.h"
 
+#include "platform/net/ErrorTexts.h"
 #include "shell/ui/LoadingIndicator.h"
 
 using namespace lumora;
@@ -55,11 +56,16 @@ void LMRefreshListLoadingView::showLoadingView()
     m_loadingView->startAnimating();
 }
 
-void LMRefreshListLoadingView::showFailed()
+std::string LMRefreshListLoadingView::failedText(const std::string& failure)
+{
+    return failureWithoutAdvice(failure) + "，轻点这里重试";
+}
+
+void LMRefreshListLoadingView::showFailed(const std::string& failure)
 {
     m_loadingView->stopAnimating();
     const CGRect row = bounds();
     m_titleLabel->setFrame(CGRectMake(0, m_loadingFrame.origin.y, row.size.width, m_loadingFrame.size.height));
     m_titleLabel->setTextAlignment(NSTextAlignmentCenter);
-    m_titleLabel->setText(kFailedText);
+    m_titleLabel->setText(failedText(failure));
 }

@@ -15,16 +15,17 @@ public:
     std::shared_ptr<lumora::UILabel> m_titleLabel;
     std::shared_ptr<lumora::UIActivityIndicatorView> m_loadingView;
 
-    // What the row says once a next page could not be had; a tap on the row asks again.
-    static constexpr const char* kFailedText = "载入失败，轻点这里重试";
+    // What the row says once a next page could not be had for `failure` (an error's text): what
+    // failed, without the error's advice, and that a tap on the row asks again.
+    static std::string failedText(const std::string& failure);
 
     // Starts the spinner and centres it anew with the text.
     void showAivLoadingViewWithText(const std::string& text);
     // Starts the spinner, with the text it was made with where it was (after showFailed too).
     void showLoadingView();
     void hideLoadingView() { m_loadingView->stopAnimating(); }
-    // Stops the spinner and says kFailedText across the row.
-    void showFailed();
+    // Stops the spinner and says failedText(failure) across the row.
+    void showFailed(const std::string& failure);
 
 private:
     void keepLoadingLook();

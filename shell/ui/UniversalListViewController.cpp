@@ -53,8 +53,8 @@ void UniversalListViewController::pageFailed(const std::string& text, bool empty
     m_tableView->hideAivLoadingView();
     if (empty)
         m_tableView->showFailureNote(text);
-    else if (refreshFooterView)
-        refreshFooterView->showFailed();
+    else
+        m_tableView->nextPageFailed(text);
 }
 
 std::optional<nlohmann::json> UniversalListViewController::pageList(const std::string& text)

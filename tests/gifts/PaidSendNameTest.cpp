@@ -1,6 +1,6 @@
 // A send is named wherever the user is told of it, and the name comes from the service: one of
-// any length is shown cut, never inside a character, so that what names it stays readable and
-// the question it asks keeps its buttons on the screen.
+// any length is shown cut, never inside a character and with the brackets it opened closed, so
+// that what names it stays readable and the question it asks keeps its buttons on the screen.
 #include "tests/gifts/GiftPanelFixture.h"
 #include "tests/testkit/KeepRender.h"
 
@@ -38,6 +38,25 @@ TEST(PaidSendWhatShown, IsCutAfterItsLimitNeverInsideACharacter)
     for (const auto& row : rows)
         EXPECT_EQ(paidSendWhatShown(row.what), row.shown) << row.what;
     EXPECT_EQ(paidSendName(times("玫", 41), 500), times("玫", 40) + "…（500星币）");
+}
+
+// A cut inside brackets the name opened closes them after the mark, innermost first; brackets
+// closed before the cut, or a closer that matches no opener, add nothing.
+TEST(PaidSendWhatShown, ACutInsideBracketsKeepsTheirClosers)
+{
+    const struct {
+        std::string what, shown;
+    } rows[] = {
+        {"点歌《" + times("晚风", 20) + "》", "点歌《" + times("晚风", 18) + "晚…》"},
+        {"点歌《晚风（" + times("玫", 40) + "）》", "点歌《晚风（" + times("玫", 34) + "…）》"},
+        {"点歌《晚风》" + times("玫", 40), "点歌《晚风》" + times("玫", 34) + "…"},
+        {"(a)[b]“" + times("玫", 40) + "”", "(a)[b]“" + times("玫", 33) + "…”"},
+        {"》" + times("玫", 40), "》" + times("玫", 39) + "…"},
+        {"点歌《" + times("玫", 36) + "》", "点歌《" + times("玫", 36) + "》"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(paidSendWhatShown(row.what), row.shown) << row.what;
+    EXPECT_EQ(paidSendName("点歌《" + times("晚风", 20) + "》", 500), "点歌《" + times("晚风", 18) + "晚…》（500星币）");
 }
 
 class PaidSendNameTest : public GiftPanelTest {

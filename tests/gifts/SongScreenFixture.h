@@ -43,12 +43,14 @@ protected:
         EXPECT_TRUE(waitFor([&] { return !screen->pages->arrSongs.empty() && !screen->pages->arrRecvSongs.empty(); }));
         return screen;
     }
-    // Scrolls the list to its end, which asks for the next page while a footer is set.
+    // Scrolls the list from its top to its end, within its edges, which asks for the next page
+    // while a footer is set.
     static void scrollToEnd(HVTableView& list)
     {
         auto& table = *list.m_tableView;
         const double end = std::max(0.0, table.contentSize().height - table.bounds().size.height);
-        table.setContentOffset(lumora::CGPointMake(0, end + 1));
+        table.setContentOffset(lumora::CGPointMake(0, 0));
+        table.setContentOffset(lumora::CGPointMake(0, end));
     }
     // The song searches received so far.
     std::vector<lumora::ReceivedRequest> searches() const

@@ -88,7 +88,8 @@ TEST_F(SongScreenTest, AListThatCannotLoadSaysWhyInItsLoadingRow)
         {"no network", [] { Reachability::setOverride(NetworkStatus::NotReachable); }, "网络不可用，请检查！"},
         {"refused", [&] { service.setReply("MobileService.SongService.getStarSongList", {{"status", 0}, {"errorcode", "主播未开通点歌"}}); },
          "主播未开通点歌"},
-        {"transport failure", [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); }, "网络连接超时！"},
+        {"server error", [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); },
+         "服务器出错（502），请稍后重试！"},
     };
     for (const auto& c : cases) {
         c.arrange();

@@ -358,7 +358,7 @@ TEST_F(TopViewControllerTest, AKindThatCannotReachTheServiceSaysSoAndATapLoadsIt
         ((*screen).*choose)(nullptr);
         ASSERT_TRUE(waitFor([&] { return !messagesShown(*screen->view()).empty(); }));
         settle();
-        EXPECT_EQ(messagesShown(*screen->view()), std::vector<std::string>{"网络连接超时！"});
+        EXPECT_EQ(messagesShown(*screen->view()), std::vector<std::string>{"无法连接服务器，请稍后重试！"});
         EXPECT_FALSE(loadingShown(*screen->view())) << "the loading sign ends with the failure";
         RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
         auto note = EmptyListNote::shownOver(*screen->m_tableView);

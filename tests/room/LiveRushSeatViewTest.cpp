@@ -12,6 +12,7 @@
 #include "room/RushSeatTickets.h"
 #include "service/SocketRequestMethod.h"
 #include "shell/ui/AppShell.h"
+#include "shell/ui/BundleImage.h"
 #include "shell/ui/LiveNotLoginView.h"
 #include "tools/standin/RushSeatDesk.h"
 
@@ -277,7 +278,7 @@ TEST_F(LiveRushSeatViewTest, PushedChangesOutsideTheSeatsAreIgnoredAndANamelessO
     EXPECT_EQ(holderName(*overlay, 0), "");
     auto photo = std::dynamic_pointer_cast<UIImageView>(overlay->m_bottomBarView()->viewWithTag(RushSeatOverlay::kHolderPhotoTag));
     ASSERT_TRUE(photo && photo->image());
-    EXPECT_EQ(photo->image(), UIImage::imageNamed(RushSeatOverlay::kPlaceholderPhoto));
+    EXPECT_EQ(photo->image(), BundleImage::starSilhouette());
 }
 
 TEST_F(LiveRushSeatViewTest, SubscribingAnswersEachReply)

@@ -254,7 +254,7 @@ TEST_F(UnreachableProgrammesTest, AFailedNextPageEndsItsSpinnerAndTheEndOfTheLis
     EXPECT_FALSE(loadingShown(list)) << "the footer's spinner ends with the failure";
     EXPECT_EQ(rows(list), kFirstPageRows);
     EXPECT_FALSE(failureNote(list)) << "a list with rows keeps no note";
-    EXPECT_TRUE(uitest::findByText(*list.footerView(), LMRefreshListLoadingView::kFailedText));
+    EXPECT_TRUE(uitest::findByText(*list.footerView(), LMRefreshListLoadingView::failedText(kCannotConnect)));
     RunLoop::main().advance(500ms); // the message fades in
     window->layoutIfNeeded();
     keepScreenRender("ProgrammeCentreNextPageFailed.png");
@@ -314,7 +314,8 @@ TEST_F(UnreachableProgrammesTest, AFailedNextPageIsAskedAgainByANewDragOrATapNot
         EXPECT_EQ(rows(list), kFirstPageRows) << c.what;
         EXPECT_EQ(messagesShown(*centre->view()), std::vector<std::string>{kConnectionLost}) << c.what;
         EXPECT_FALSE(loadingShown(list)) << c.what << ": the footer's spinner ends with the failure";
-        EXPECT_TRUE(uitest::findByText(*list.footerView(), LMRefreshListLoadingView::kFailedText)) << c.what;
+        EXPECT_TRUE(uitest::findByText(*list.footerView(), LMRefreshListLoadingView::failedText(kConnectionLost)))
+            << c.what;
         window->setRootViewController(nullptr);
     }
 }

@@ -156,7 +156,7 @@ TEST(UniversalListLoadMoreTest, AFailedNextPageWaitsForATapOnTheFooter)
     EXPECT_EQ(screen->requests, (std::vector<bool>{true, false}));
     EXPECT_FALSE(list.isRequestingData);
     EXPECT_FALSE(screen->refreshFooterView->m_loadingView->isAnimating());
-    EXPECT_EQ(screen->refreshFooterView->m_titleLabel->text(), LMRefreshListLoadingView::kFailedText);
+    EXPECT_EQ(screen->refreshFooterView->m_titleLabel->text(), "网络连接超时，轻点这里重试");
 
     RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5)); // the message passes
     uitest::tap(*screen->refreshFooterView);
@@ -260,9 +260,9 @@ TEST(LMRefreshListLoadingView, Rows)
     EXPECT_TRUE(row.m_loadingView->isAnimating());
     row.hideLoadingView();
     EXPECT_FALSE(row.m_loadingView->isAnimating());
-    row.showFailed();
+    row.showFailed("网络连接中断，请稍后重试！");
     EXPECT_FALSE(row.m_loadingView->isAnimating());
-    EXPECT_EQ(row.m_titleLabel->text(), LMRefreshListLoadingView::kFailedText);
+    EXPECT_EQ(row.m_titleLabel->text(), "网络连接中断，轻点这里重试");
     EXPECT_EQ(row.m_titleLabel->frame(), CGRectMake(0, 5, 320, 20)) << "across the row";
     EXPECT_EQ(row.m_titleLabel->textAlignment(), NSTextAlignmentCenter);
     row.showLoadingView();
