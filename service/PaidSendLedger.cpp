@@ -374,10 +374,12 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
     auto inSome = [&](size_t i) {
         return std::any_of(sets.begin(), sets.end(), [i](uint32_t set) { return set & (1u << i); });
     };
-    // A set of changes alone explains the movement without a take of any send.
+    // One set explains the movement by credits alone, or by what the last reading held already:
+    // no send need have been taken.
+    auto takes = [&](const Candidate& c) { return c.entry || (c.change->send && !c.change->maybeInLast); };
     const bool needsNoTake = std::any_of(sets.begin(), sets.end(), [&](uint32_t set) {
         for (size_t i = 0; i < candidates.size(); ++i)
-            if ((set & (1u << i)) && candidates[i].entry)
+            if ((set & (1u << i)) && takes(candidates[i]))
                 return false;
         return true;
     });

@@ -69,17 +69,18 @@ public:
     // What a state holds, the one table of it.
     struct StateInfo {
         State state;
-        const char* kept;  // its name in the kept record, "" for one never kept
+        const char* kept;  // its name in the kept record, "" for one never written (an entry out is
+                           // written as its account leaving would make it)
         bool out;          // its screen or watch speaks for it
         bool counted;      // its take is in the balance as known: no reading or answer counts it again
         bool warns;        // the account's next paid send asks first
         bool looked;       // the account's balance is read now and then (BalanceLooks)
     };
     static constexpr StateInfo kStates[] = {
-        {State::Out, "out", true, false, true, true},
-        {State::OutTaken, "outTaken", true, true, false, true},
-        {State::OutFellFor, "outFellFor", true, true, true, true},
-        {State::OutUnknown, "outUnknown", true, false, true, true},
+        {State::Out, "", true, false, false, true},
+        {State::OutTaken, "", true, true, false, true},
+        {State::OutFellFor, "", true, true, false, true},
+        {State::OutUnknown, "", true, false, false, true},
         {State::Untold, "untold", false, false, true, true},
         {State::UntoldTaken, "untoldTaken", false, true, false, true},
         {State::UntoldUnknown, "untoldUnknown", false, false, true, true},
