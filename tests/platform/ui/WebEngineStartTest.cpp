@@ -2,11 +2,10 @@
 // must be its process's first start of the engine: no other test of this binary makes a web view.
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/web/PrivateDisplay.h"
 #include "platform/ui/web/UIWebView.h"
 #include "platform/ui/web/WebEngine.h"
-#include "tests/platform/ui/DarkPixels.h"
+#include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 #include "tests/testkit/KeepRender.h"
 
@@ -98,10 +97,7 @@ TEST(WebEngineStartTest, AViewAfterAServerThatNeverAnsweredStartsAnotherAndDraws
     web->loadHTMLString("<body style='margin:0;font-size:40px'>中文页面</body>");
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
     EXPECT_EQ(recorder->log.back(), "finish");
-    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100)); // painted
-    auto image = ViewRenderer::render(*web);
-    ASSERT_TRUE(image);
-    EXPECT_GT(darkPixels(*image, 0, 0, 320, 110), 1000); // four characters of 40 points, at 2x
+    EXPECT_TRUE(comesDrawnDark(*web, 0, 0, 320, 110, 1000)) << "four characters of 40 points, at 2x";
     keepRender(*web, "webview-on-the-second-display.png");
 }
 
