@@ -1,11 +1,9 @@
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UIImage.h"
-#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/web/UIWebView.h"
 #include "platform/ui/web/WarmPages.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/net/RawServer.h"
-#include "tests/platform/ui/DarkPixels.h"
+#include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 
@@ -79,11 +77,7 @@ TEST_F(WarmPagesTest, TheFirstViewTakesThePageLoadedAheadAndALaterOneLoadsItsOwn
     EXPECT_TRUE(RunLoop::main().runUntil(
         [&] { return first->stringByEvaluatingJavaScriptFromString("window.innerWidth + 'x' + window.innerHeight") == "320x240"; },
         kPageWait));
-    const auto textDrawn = [&] {
-        auto image = ViewRenderer::render(*first);
-        return image && darkPixels(*image, 0, 0, 320, 110) > 1000; // three characters of 40 points, at 2x
-    };
-    EXPECT_TRUE(RunLoop::main().runUntil(textDrawn, kPageWait));
+    EXPECT_TRUE(comesDrawnDark(*first, 0, 0, 320, 110, 1000)) << "three characters of 40 points, at 2x";
 
     std::shared_ptr<UIWebView> second;
     EXPECT_EQ(loadInNewView(second, address()), (LoadCalls{"should " + address() + " 5", "start", "finish"}));

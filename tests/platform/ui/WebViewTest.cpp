@@ -5,7 +5,7 @@
 #include "platform/ui/web/UIWebView.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/net/RawServer.h"
-#include "tests/platform/ui/DarkPixels.h"
+#include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 
 #include <gtest/gtest.h>
@@ -73,10 +73,9 @@ TEST_F(WebViewFixture, ALoadedPageIsDrawnWithItsChineseText)
 
     // The page is laid out in points: 320 wide, as the view.
     EXPECT_EQ(eval("window.innerWidth"), "320");
-    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100)); // painted
+    EXPECT_TRUE(comesDrawnDark(*web, 0, 0, 320, 110, 1000)) << "four characters of 40 points, at 2x";
     auto image = ViewRenderer::render(*web);
     ASSERT_TRUE(image);
-    EXPECT_GT(darkPixels(*image, 0, 0, 320, 110), 1000); // four characters of 40 points, at 2x
     EXPECT_EQ(darkPixels(*image, 0, 200, 640, 480), 0);
     ViewRenderer::renderToPNG(*web, (std::filesystem::temp_directory_path() / "lumora-webview.png").string());
 

@@ -205,7 +205,12 @@ TEST_P(PurchaseKillTest, TheCoinsGoOnceToThePayerOrThePurchaseStaysKept)
         reached = waitUntil([&] { return answeredCount("/pay/confirm.php") == 1; });
         break;
     case KillPoint::AfterTheReply:
-        reached = waitForFiles([&] { return answeredCount("/pay/confirm.php") == 1 && keptTransactions().empty(); });
+        // The reply is handled in two writes: the store's queue, then the pending purchases. Both
+        // are waited for, so that a busy machine never lands the kill between them, where the
+        // purchase, finished in the store, stays pending until the user restores it.
+        reached = waitForFiles([&] {
+            return answeredCount("/pay/confirm.php") == 1 && keptTransactions().empty() && pendingPurchases().empty();
+        });
         break;
     }
     program::endProgram(buyer, SIGKILL);

@@ -16,7 +16,7 @@
 #include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/PageScript.h"
 #include "tests/platform/net/LoopbackServer.h"
-#include "tests/platform/ui/DarkPixels.h"
+#include "tests/platform/ui/DrawnDark.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/platform/net/RawServer.h"
 
@@ -384,12 +384,11 @@ TEST_F(BrowserTest, BackLeavesTheNavigationAndTheScreenRenders)
 {
     auto browser = open(servicePageURL);
     window->layoutIfNeeded();
-    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100)); // painted
+    // The page's text under the title bar, in pixels at 2x; the page's lower part is blank.
+    EXPECT_TRUE(comesDrawnDark(*window, 0, 88, 400, 88 + 80, 500));
     const auto png = std::filesystem::temp_directory_path() / "lumora-browser.png";
     EXPECT_TRUE(ViewRenderer::renderToPNG(*window, png.string()));
-    // The page's text under the title bar, in pixels at 2x; the page's lower part is blank.
     auto shown = ViewRenderer::render(*window);
-    EXPECT_GT(darkPixels(*shown, 0, 88, 400, 88 + 80), 500);
     EXPECT_EQ(darkPixels(*shown, 0, 300, 640, 700), 0);
 
     uitest::tapAt(*browser->view(), CGPointMake(27, 22));
