@@ -30,6 +30,9 @@ void roomLeft(const void* room);
 // Coins the user's account was credited with, as the client saw: a known change, to the ledger
 // and to the balance shown, which is stale until read again.
 void credited(double coins);
+// How many times the evidence has told the user something of his sends and cards so far: a send
+// that counts them before its reading and after it knows whether that reading told him news.
+uint64_t newsTold();
 
 // At launch: the entries kept from the last run, told by the first reading of their account
 // (BalanceLooks reads once that account logs in).
