@@ -92,13 +92,13 @@ TEST_F(PaidSendProofTest, ASendOutWhileItsAccountWasAwayIsToldOnlyWhatTheEvidenc
         keepPicture(kBroadcast, std::string("back-before-the-answer") + (c.killed ? "-relaunched" : "") +
                                     (c.elsewhere ? "-spent-elsewhere" : ""));
         dismissAlerts();
-        ASSERT_NO_FATAL_FAILURE(aResendAsksFirst(kBroadcast, opened));
+        EXPECT_NO_FATAL_FAILURE(aResendAsksFirst(kBroadcast, opened));
 
         ASSERT_TRUE(request.releaseAndWaitUntilHandled()); // the service takes it, and answers
-        ASSERT_TRUE(paid(c.elsewhere + kBroadcast.price)) << "taken (after a kill, its answer goes nowhere)";
+        EXPECT_TRUE(paid(c.elsewhere + kBroadcast.price)) << "taken (after a kill, its answer goes nowhere)";
         if (c.killed) // the answer went with the killed run: a reading tells the take
             openLeftMenu();
-        ASSERT_TRUE(waitFor([] { return alert() != nullptr; })) << "the take is told";
+        EXPECT_TRUE(waitFor([] { return alert() != nullptr; })) << "the take is told";
         EXPECT_TRUE(alertTells(kBroadcast.named()) && alertTells("已成功")) << alertsShown();
         EXPECT_FALSE(alertTells("未扣费")) << alertsShown();
         RunLoop::main().advance(seconds(0.5));
@@ -149,7 +149,7 @@ TEST_F(PaidSendProofTest, AFallAfterTheUserWasToldOtherwiseIsNoProofOfATake)
         keepPicture(c.screen, std::string("spent-elsewhere-after-") + (c.duringTheWatch ? "unknown" : "not-charged"));
         dismissAlerts();
         window->setRootViewController(roomScreen);
-        ASSERT_NO_FATAL_FAILURE(aResendAsksFirst(c.screen, open(c.screen)));
+        EXPECT_NO_FATAL_FAILURE(aResendAsksFirst(c.screen, open(c.screen)));
         EXPECT_EQ(sends(c.screen), 0u) << "the service saw none of them";
         closeEverything();
     }
