@@ -217,8 +217,10 @@ private:
     void makeRoom(const std::string& account);
     // Its take is known: in the balance as known from now.
     void count(Entry& entry);
-    void known(const std::string& account, double amount, lumora::Clock::TimePoint leftAt, bool maybeInLast,
-               std::optional<Entry> send);
+    // A change of the account's balance is known now; its request left at `leftAt`. `mayBeHeld`:
+    // the last reading may hold it already if it came after that.
+    void changeKnown(const std::string& account, double amount, lumora::Clock::TimePoint leftAt, bool mayBeHeld,
+                     std::optional<Entry> send);
     // A reading's movement was its amount alone.
     void fell(Entry& entry, std::vector<News>& news);
     // A movement nothing explains may hold it.
