@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -188,19 +189,46 @@ void endTry(bool displayOpened)
         then(g_started);
 }
 
+// What the try under way found. It is kept here as well as posted, so that the next asker takes
+// it up should the post be dropped (a test's end discards whatever is posted): else those
+// waiting would wait for good.
+struct TryOutcome {
+    bool named = false;
+    std::optional<std::string> display;
+};
+std::mutex g_outcomeMutex;
+std::optional<TryOutcome> g_outcome;
+
+void takeOutcome()
+{
+    std::optional<TryOutcome> outcome;
+    {
+        std::lock_guard lock(g_outcomeMutex);
+        outcome = std::exchange(g_outcome, std::nullopt);
+    }
+    if (outcome)
+        endTry(outcome->named || openPrivateDisplay(outcome->display));
+}
+
+// From any thread.
+void found(TryOutcome outcome)
+{
+    {
+        std::lock_guard lock(g_outcomeMutex);
+        g_outcome = std::move(outcome);
+    }
+    DispatchQueue::main()->async(takeOutcome);
+}
+
 // The private display is launched here, on the main thread, which lasts as long as the process:
 // the server ends with the thread that launched it.
 void tryToStart()
 {
     --g_triesLeft;
-    if (openNamedDisplay()) {
-        DispatchQueue::main()->async([] { endTry(true); });
-        return;
-    }
-    DispatchQueue::global()->async([waitForDisplay = PrivateDisplay::launch()] {
-        auto display = waitForDisplay();
-        DispatchQueue::main()->async([display] { endTry(openPrivateDisplay(display)); });
-    });
+    if (openNamedDisplay())
+        return found({true, std::nullopt});
+    DispatchQueue::global()->async(
+        [waitForDisplay = PrivateDisplay::launch()] { found({false, waitForDisplay()}); });
 }
 
 } // namespace
@@ -214,6 +242,8 @@ void startSoon(std::function<void(bool started)> then)
     g_waiting.push_back(std::move(then));
     if (g_waiting.size() == 1)
         tryToStart();
+    else
+        DispatchQueue::main()->async(takeOutcome);
 }
 
 bool isStarted() { return g_started; }
