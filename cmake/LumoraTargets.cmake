@@ -15,7 +15,7 @@ endfunction()
 lumora_pch_holder(lumora_pch ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
 if(NOT LUMORA_FUZZ)
   lumora_pch_holder(lumora_test_pch ${CMAKE_SOURCE_DIR}/cmake/lumora_test_pch.h)
-  target_link_libraries(lumora_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_link_libraries(lumora_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
   lumora_pch_holder(lumora_bench_pch ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
 endif()
 
