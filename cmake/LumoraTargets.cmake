@@ -65,9 +65,39 @@ endfunction()
 # The check of a batched library's sources one by one: the same sources, include folders,
 # definitions and options (those added after the library was made too), compiled for errors only,
 # with the libraries' precompiled standard headers (clang reads only what a file uses of them).
+# The first source of each batch is left out: its batch compiles it as alone, with the same
+# precompiled headers, before any other source; cmake/first-of-batch.cmake checks, as part of the
+# check, that each batch begins with the source left out for it.
 function(lumora_sources_alone name)
   get_target_property(sources ${name} SOURCES)
-  add_library(${name}_alone OBJECT EXCLUDE_FROM_ALL ${sources})
+  set(batch_size ${LUMORA_UNITY_BATCH_SIZE})
+  list(LENGTH sources count)
+  if(batch_size LESS_EQUAL 0)
+    set(batch_size ${count})
+  endif()
+  set(alone "")
+  set(firsts "")
+  set(index 0)
+  foreach(source IN LISTS sources)
+    math(EXPR position "${index} % ${batch_size}")
+    if(position EQUAL 0)
+      math(EXPR batch "${index} / ${batch_size}")
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND firsts "${batch}|${path}")
+    else()
+      list(APPEND alone ${source})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  add_custom_target(${name}_batch_firsts
+    COMMAND ${CMAKE_COMMAND} "-DUNITY_DIR=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/Unity"
+      "-DFIRSTS=${firsts}" -P ${CMAKE_SOURCE_DIR}/cmake/first-of-batch.cmake
+    VERBATIM)
+  add_dependencies(sources_alone ${name}_batch_firsts)
+  if(NOT alone)
+    return()
+  endif()
+  add_library(${name}_alone OBJECT EXCLUDE_FROM_ALL ${alone})
   lumora_use_pch(${name}_alone)
   set_target_properties(${name}_alone PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/syntax-only)
   target_include_directories(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
