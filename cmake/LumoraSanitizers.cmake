@@ -25,11 +25,16 @@ endif()
 # lumora_sanitizer_defaults(<executable>): in a sanitizer build (the fuzz build is one), the
 # program carries the sanitizers' defaults (tests/sanitizers/SanitizerDefaults.cpp), so that it
 # runs the same under ctest, by hand, started by a test, or exploring with libFuzzer.
+# The defaults are compiled once, for every program (an object library: the linker keeps its
+# definitions, which a static library's would lose to the runtimes' weak defaults).
 function(lumora_sanitizer_defaults target)
   if(LUMORA_SANITIZE OR LUMORA_FUZZ)
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
-    target_compile_definitions(${target} PRIVATE
-      LUMORA_SANITIZER_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/sanitizers")
+    if(NOT TARGET lumora_sanitizer_defaults)
+      add_library(lumora_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
+      target_compile_definitions(lumora_sanitizer_defaults PRIVATE
+        LUMORA_SANITIZER_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/sanitizers")
+    endif()
+    target_link_libraries(${target} PRIVATE lumora_sanitizer_defaults)
   endif()
 endfunction()
 

@@ -1,17 +1,45 @@
 # Helpers that give every folder the same shape: one library, one test binary, one benchmark.
 
-# A precompiled header of the standard library, shared by every target of the project.
-add_library(lumora_pch INTERFACE)
-target_precompile_headers(lumora_pch INTERFACE ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
-# The tests' one: the same, and the test frameworks.
-add_library(lumora_test_pch INTERFACE)
-target_precompile_headers(lumora_test_pch INTERFACE ${CMAKE_SOURCE_DIR}/cmake/lumora_test_pch.h)
+# The precompiled headers, each compiled once and shared by every target compiled with the same
+# options (one per target took as long as compiling a tenth of the project). A target that uses
+# one must be compiled with its holder's options: the libraries and programs, the tests' own code
+# (lumora_sanitized_test_code) and the benchmarks' (lumora_sanitized_bench_code) each have theirs.
+# Definitions a target adds are fine; every target compiles with -pthread (CMakeLists.txt).
+# lumora_use_pch(<target> [TEST|BENCH]): the standard library's headers; with TEST, the test
+# frameworks' too; with BENCH, the standard library's compiled as the benchmarks' code is.
+function(lumora_pch_holder holder header)
+  add_library(${holder} OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
+  target_precompile_headers(${holder} PRIVATE ${header})
+  target_include_directories(${holder} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
+lumora_pch_holder(lumora_pch ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
+if(NOT LUMORA_FUZZ)
+  lumora_pch_holder(lumora_test_pch ${CMAKE_SOURCE_DIR}/cmake/lumora_test_pch.h)
+  target_link_libraries(lumora_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+  lumora_pch_holder(lumora_bench_pch ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
+endif()
+
+function(lumora_use_pch target)
+  set(holder lumora_pch)
+  if(ARGV1 STREQUAL "TEST")
+    set(holder lumora_test_pch)
+  elseif(ARGV1 STREQUAL "BENCH")
+    set(holder lumora_bench_pch)
+  endif()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${holder})
+endfunction()
 
 # In the unity build every library's source is also compiled on its own, for errors only (no
 # code is made): a file that leans on a header that only its batch neighbours include fails
 # there, so that the batches never hide a missing include. The test command builds it.
 if(LUMORA_UNITY_BUILD)
   add_custom_target(sources_alone)
+endif()
+
+# The holders of the tests' and the benchmarks' precompiled headers are compiled as their code is.
+if(NOT LUMORA_FUZZ)
+  lumora_sanitized_test_code(lumora_test_pch)
+  lumora_sanitized_bench_code(lumora_bench_pch)
 endif()
 
 function(lumora_warnings target)
@@ -25,7 +53,8 @@ function(lumora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} lumora_pch)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  lumora_use_pch(${name})
   lumora_warnings(${name})
   if(LUMORA_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_UNITY_BATCH_SIZE})
@@ -35,12 +64,42 @@ endfunction()
 
 # The check of a batched library's sources one by one: the same sources, include folders,
 # definitions and options (those added after the library was made too), compiled for errors only,
-# with the library's own precompiled standard headers (clang reads only what a file uses of them).
+# with the libraries' precompiled standard headers (clang reads only what a file uses of them).
+# The first source of each batch is left out: its batch compiles it as alone, with the same
+# precompiled headers, before any other source; cmake/first-of-batch.cmake checks, as part of the
+# check, that each batch begins with the source left out for it.
 function(lumora_sources_alone name)
   get_target_property(sources ${name} SOURCES)
-  add_library(${name}_alone OBJECT EXCLUDE_FROM_ALL ${sources})
-  set_target_properties(${name}_alone PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${name}
-    CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/syntax-only)
+  set(batch_size ${LUMORA_UNITY_BATCH_SIZE})
+  list(LENGTH sources count)
+  if(batch_size LESS_EQUAL 0)
+    set(batch_size ${count})
+  endif()
+  set(alone "")
+  set(firsts "")
+  set(index 0)
+  foreach(source IN LISTS sources)
+    math(EXPR position "${index} % ${batch_size}")
+    if(position EQUAL 0)
+      math(EXPR batch "${index} / ${batch_size}")
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND firsts "${batch}|${path}")
+    else()
+      list(APPEND alone ${source})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  add_custom_target(${name}_batch_firsts
+    COMMAND ${CMAKE_COMMAND} "-DUNITY_DIR=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/Unity"
+      "-DFIRSTS=${firsts}" -P ${CMAKE_SOURCE_DIR}/cmake/first-of-batch.cmake
+    VERBATIM)
+  add_dependencies(sources_alone ${name}_batch_firsts)
+  if(NOT alone)
+    return()
+  endif()
+  add_library(${name}_alone OBJECT EXCLUDE_FROM_ALL ${alone})
+  lumora_use_pch(${name}_alone)
+  set_target_properties(${name}_alone PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/syntax-only)
   target_include_directories(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
   target_compile_options(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
@@ -55,11 +114,12 @@ endfunction()
 function(lumora_test name)
   cmake_parse_arguments(ARG "EACH_CASE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_testkit GTest::gtest GTest::gmock lumora_test_pch)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_testkit GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE LUMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   lumora_warnings(${name})
   lumora_sanitizer_defaults(${name})
   lumora_sanitized_test_code(${name})
+  lumora_use_pch(${name} TEST)
   if(ARG_EACH_CASE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
@@ -69,13 +129,22 @@ function(lumora_test name)
   endif()
 endfunction()
 
-# lumora_benchmark(<name> SOURCES ... DEPS ...): a Google Benchmark binary in bench/.
+# lumora_benchmark(<name> SOURCES ... DEPS ...): a Google Benchmark binary in bench/, whose main()
+# is compiled once for all of them.
 function(lumora_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/bench/BenchMain.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_foundation benchmark::benchmark lumora_pch)
+  if(NOT TARGET lumora_bench_main)
+    add_library(lumora_bench_main OBJECT ${CMAKE_SOURCE_DIR}/bench/BenchMain.cpp)
+    target_link_libraries(lumora_bench_main PRIVATE lumora_foundation benchmark::benchmark)
+    lumora_warnings(lumora_bench_main)
+    lumora_sanitized_bench_code(lumora_bench_main)
+    lumora_use_pch(lumora_bench_main BENCH)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumora_bench_main lumora_foundation benchmark::benchmark)
   lumora_warnings(${name})
   lumora_sanitized_bench_code(${name})
+  lumora_use_pch(${name} BENCH)
 endfunction()
 
 # lumora_fuzzer(<name> SOURCES ... DEPS ...): a fuzz target, with a test that replays the inputs
@@ -100,7 +169,12 @@ function(lumora_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     add_test(NAME ${name} COMMAND ${name} -runs=0 ${LUMORA_FUZZ_LIMITS} ${inputs})
   else()
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    # The replays' main(), compiled once for all of them.
+    if(NOT TARGET lumora_fuzz_replay_main)
+      add_library(lumora_fuzz_replay_main OBJECT ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      lumora_warnings(lumora_fuzz_replay_main)
+    endif()
+    target_link_libraries(${name} PRIVATE lumora_fuzz_replay_main)
     add_test(NAME ${name} COMMAND ${name} ${inputs})
     # The same limits under AddressSanitizer: one huge allocation, or too much held, fails.
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=max_allocation_size_mb=512:hard_rss_limit_mb=2048")

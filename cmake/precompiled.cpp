@@ -1,0 +1,1 @@
+// The one source of a target that holds a precompiled header for others (cmake/LumoraTargets.cmake).
