@@ -187,8 +187,9 @@ void GiftScrollView::sendSucceeded(const std::string& roomId, int categoryId)
 void GiftScrollView::startAsyncRequestLuckyBox(const std::string& roomId)
 {
     AppHttpRequest::httpPostRequestWithBlock(this, "", HttpRequestMethod::packageOpenLuckyBox(roomId),
-                                             [self = self()](const std::optional<std::string>& text, const std::optional<Error>&) {
-                                                 countLuckyBoxPrize(text);
+                                             [self = self(), leftAt = Clock::now()](const std::optional<std::string>& text,
+                                                                                    const std::optional<Error>&) {
+                                                 countLuckyBoxPrize(text, leftAt);
                                                  if (auto d = self->delegate())
                                                      d->dismissView();
                                              });

@@ -165,8 +165,11 @@ void QivGiftView::mallGiftAnswered(const std::optional<std::string>& text, const
 
 void QivGiftView::startAsyncRequestLuckyBox(const std::optional<std::string>& roomId)
 {
-    AppHttpRequest::httpPostRequestWithBlock(this, "MServices.php", HttpRequestMethod::packageOpenLuckyBox(roomId),
-                                             [](const std::optional<std::string>& text, const std::optional<Error>&) { countLuckyBoxPrize(text); });
+    AppHttpRequest::httpPostRequestWithBlock(
+        this, "MServices.php", HttpRequestMethod::packageOpenLuckyBox(roomId),
+        [leftAt = Clock::now()](const std::optional<std::string>& text, const std::optional<Error>&) {
+            countLuckyBoxPrize(text, leftAt);
+        });
 }
 
 void QivGiftView::startAsyncRequestUserInfo()

@@ -293,6 +293,7 @@ void LumoraIAPHelper::confirm(const nlohmann::json& entry, const std::string& re
     request.timeout = timeout;
     request.cachePolicy = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
     const uint64_t connection = ++m_connection;
+    m_confirmLeftAt = Clock::now();
     LumoraAppHttpClient::sharedClient().enqueue(this, std::move(request), [this, connection](const HttpResult& result) {
         if (connection != m_connection)
             return;
@@ -305,14 +306,14 @@ void LumoraIAPHelper::confirm(const nlohmann::json& entry, const std::string& re
 
 // The coins of a purchase its payer's account was credited with: a known change of that balance,
 // for the paid-send ledger, while the payer is the user logged in.
-void LumoraIAPHelper::countCredit(const std::string& product, const std::string& payer)
+void LumoraIAPHelper::countCredit(const std::string& product, const std::string& payer, Clock::TimePoint leftAt)
 {
     const auto& user = UserInfo::sharedInstance();
     if (!user.isLogin || user.userId != payer)
         return;
     for (const std::string& suffix : productSuffixes())
         if (product == productIdentifier(suffix))
-            return paid_send_evidence::credited(std::stod(suffix)); // "2000coin": 2000 coins
+            return paid_send_evidence::credited(std::stod(suffix), leftAt); // "2000coin": 2000 coins
 }
 
 void LumoraIAPHelper::tellResult(int code, const std::string& identity) const
@@ -337,7 +338,7 @@ void LumoraIAPHelper::connectionDidFinishLoading(const std::vector<uint8_t>& bod
             SKPaymentQueue::defaultQueue().finishTransaction(transaction);
         nlohmann::json store = pendingStore();
         if (code == IAPResultPurchased && transaction && store.contains(key))
-            countCredit(transaction->payment().productIdentifier, jsonTextOr(store[key], "user"));
+            countCredit(transaction->payment().productIdentifier, jsonTextOr(store[key], "user"), m_confirmLeftAt);
         if (store.erase(key))
             iapSaveStores(store, iapStoredDictionary(udOrdersAwaitingPayment));
     }

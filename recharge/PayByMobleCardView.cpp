@@ -351,6 +351,7 @@ void PayByMobleCardView::sendOrder()
 {
     const UserInfo& user = UserInfo::sharedInstance();
     m_ordered.baseline = user.coin;
+    m_ordered.leftAt = Clock::now();
     auto self = std::static_pointer_cast<PayByMobleCardView>(shared_from_this());
     PaymentRequest::order(HttpRequestMethod::packagePhoneRecharge(user.userId, user.halvaneId, m_ordered.cardType,
                                                                   m_ordered.number, m_ordered.password, m_ordered.fee),
@@ -408,7 +409,7 @@ void PayByMobleCardView::pollAnswered(const std::optional<nlohmann::json>& reply
         loadview->hideAlertView();
         loadview.reset();
     }
-    paid_send_evidence::credited(phone_card_look::coinsFor(m_ordered.fee));
+    paid_send_evidence::credited(phone_card_look::coinsFor(m_ordered.fee), m_ordered.leftAt);
     HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
                                          std::static_pointer_cast<PayByMobleCardView>(shared_from_this()));
     showAlert("", "充值成功");

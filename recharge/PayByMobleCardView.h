@@ -109,6 +109,7 @@ private:
         int fee = 0;
         double baseline = 0;
         lumora::Clock::TimePoint baselineAsOf;
+        lumora::Clock::TimePoint leftAt; // when the order left: the service may credit it from then
     };
     OrderedCard m_ordered;
 };

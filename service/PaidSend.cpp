@@ -126,10 +126,10 @@ Update afterLoss(Update::Kind kind, const std::string& what)
             nameOf(out.request) + "：" + failureWithoutAdvice(out.failure->description()) + "，" + what};
 }
 
-PaidSendLedger::Evidence evidenceOf(const Out& out)
+PaidSendLedger::State stateOf(const Out& out)
 {
     const auto* entry = out.entry ? evidence::ledger().find(*out.entry) : nullptr;
-    return entry ? entry->evidence : PaidSendLedger::Evidence::Unknown;
+    return entry ? entry->state : PaidSendLedger::State::OutUnknown;
 }
 
 void decide(uint64_t generation, bool ended)
@@ -137,7 +137,7 @@ void decide(uint64_t generation, bool ended)
     Out* out = current(generation);
     if (!out || !out->watch)
         return;
-    switch (out->watch->verdict(evidenceOf(*out), ended)) {
+    switch (out->watch->verdict(stateOf(*out), ended)) {
     case PaidSendWatch::Verdict::Watching:
         return;
     case PaidSendWatch::Verdict::Taken:
@@ -203,12 +203,13 @@ bool lost(const std::optional<std::string>& text, const std::optional<Error>& er
     return !text && error && PaidSend::mayHaveBeenTaken(*error);
 }
 
-// The answer to a send whose account left while its request was out reaches the ledger all the
-// same, which tells it at that account's next reading; a lost one leaves the readings to tell.
+// The answer to a send whose account left while its request was out is heard all the same: told
+// now if its account is back, else at that account's next reading; a lost one leaves the
+// readings to tell.
 void answeredAway(uint64_t entry, const std::optional<std::string>& text, const std::optional<Error>& error)
 {
     if (!lost(text, error))
-        evidence::ledger().answered(entry, text.has_value());
+        evidence::answered(entry, text.has_value());
 }
 
 void answered(uint64_t generation, uint64_t entry, const std::optional<std::string>& text,

@@ -6,6 +6,7 @@
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace lumora;
@@ -58,12 +59,31 @@ void watch(const void* owner, Watcher watcher) { watchers()[owner] = std::move(w
 
 void stopWatching(const void* owner) { watchers().erase(owner); }
 
+namespace {
+
+// News of takes the balance shown does not hold yet: it is read again.
+void toldOfTakes(const std::vector<PaidSendLedger::News>& news)
+{
+    if (std::any_of(news.begin(), news.end(), [](const auto& n) { return n.kind == PaidSendLedger::News::Taken; }))
+        refreshBalanceAfterChange();
+    told(news, std::nullopt);
+}
+
+} // namespace
+
 void line(const void* room, const std::string& echo)
 {
-    auto news = ledger().line(room, echo);
-    if (!news.empty())
-        refreshBalanceAfterChange(); // a take the balance shown does not hold yet
-    told(news, std::nullopt);
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (user.isLogin)
+        toldOfTakes(ledger().line(user.userId, room, echo));
+}
+
+void answered(uint64_t entry, bool taken)
+{
+    ledger().answered(entry, taken);
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (user.isLogin)
+        toldOfTakes(ledger().owedTo(user.userId));
 }
 
 void roomLeft(const void* room)
@@ -72,12 +92,12 @@ void roomLeft(const void* room)
     told({}, std::nullopt);
 }
 
-void credited(double coins)
+void credited(double coins, Clock::TimePoint leftAt)
 {
     BalanceReadings::changeKnown(); // the cached balance is behind until read again
     const UserInfo& user = UserInfo::sharedInstance();
     if (user.isLogin)
-        ledger().credited(user.userId, coins);
+        ledger().credited(user.userId, coins, leftAt);
 }
 
 void settleKept()

@@ -27,9 +27,12 @@ void stopWatching(const void* owner);
 
 void line(const void* room, const std::string& echo);
 void roomLeft(const void* room);
-// Coins the user's account was credited with, as the client saw: a known change, to the ledger
-// and to the balance shown, which is stale until read again.
-void credited(double coins);
+// The service answered a send no screen waits for: what differs from what its account heard is
+// told now if that account is logged in, else at its next reading.
+void answered(uint64_t entry, bool taken);
+// Coins the user's account was credited with, as the client saw, by a request that left at
+// `leftAt`: a known change, to the ledger and to the balance shown, which is stale until read again.
+void credited(double coins, lumora::Clock::TimePoint leftAt);
 
 // At launch: the entries kept from the last run, told by the first reading of their account
 // (BalanceLooks reads once that account logs in).

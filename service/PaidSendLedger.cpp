@@ -1,9 +1,9 @@
 #include "service/PaidSendLedger.h"
 
 #include "platform/foundation/Utf8.h"
-#include "service/PaidSendWatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace lumora;
@@ -12,29 +12,42 @@ namespace {
 
 using LedgerEntry = PaidSendLedger::Entry;
 using LedgerState = PaidSendLedger::State;
-using LedgerEvidence = PaidSendLedger::Evidence;
 
 // Past this many candidates a movement is not matched: each of them becomes unknown.
 constexpr size_t kMostCandidates = 12;
 
-bool zero(double coins) { return PaidSendWatch::sameCoins(coins, 0); }
+bool zero(double coins) { return PaidSendLedger::sameCoins(coins, 0); }
 
-// Its take is in the balance as known.
-bool counted(const LedgerEntry& e)
+bool counted(const LedgerEntry& e) { return PaidSendLedger::info(e.state).counted; }
+bool out(const LedgerEntry& e) { return PaidSendLedger::info(e.state).out; }
+
+// What the record holds for it (nothing: the account owes it only its line).
+bool kept(const LedgerEntry& e) { return e.state != LedgerState::OwesLine && e.state != LedgerState::Gone; }
+
+// A reading may hold its take, which nothing counted or disproved yet.
+bool uncertain(const LedgerEntry& e)
 {
-    return e.evidence == LedgerEvidence::Taken || e.evidence == LedgerEvidence::FellFor;
+    return kept(e) && !counted(e) && e.state != LedgerState::UntoldRefused && !zero(e.amount);
 }
 
 // The room the user is in would show its line.
 bool lineShown(const LedgerEntry& e) { return e.room && !e.echo.empty() && !e.card; }
 
-// What the user hears of an untold entry once the evidence decided.
-PaidSendLedger::News::Kind kindOf(LedgerEvidence evidence)
+// The user heard "目前未扣费" or "结果未知" of it.
+bool toldOtherwise(const LedgerEntry& e)
 {
-    switch (evidence) {
-    case LedgerEvidence::Taken:
+    return e.state == LedgerState::NotCharged || e.state == LedgerState::Unknown ||
+           e.state == LedgerState::UnknownFellFor;
+}
+
+// What the user hears of an entry whose news is owed to its account.
+PaidSendLedger::News::Kind kindOf(LedgerState state)
+{
+    switch (state) {
+    case LedgerState::UntoldTaken:
         return PaidSendLedger::News::Taken;
-    case LedgerEvidence::Pending:
+    case LedgerState::Untold:
+    case LedgerState::UntoldRefused:
         return PaidSendLedger::News::NotCharged;
     default:
         return PaidSendLedger::News::Unknown;
@@ -43,14 +56,21 @@ PaidSendLedger::News::Kind kindOf(LedgerEvidence evidence)
 
 } // namespace
 
-std::string PaidSendLedger::bounded(const std::string& what)
+const PaidSendLedger::StateInfo& PaidSendLedger::info(State state)
+{
+    return *std::find_if(std::begin(kStates), std::end(kStates), [state](const StateInfo& s) { return s.state == state; });
+}
+
+bool PaidSendLedger::sameCoins(double a, double b) { return std::fabs(a - b) < 0.005; }
+
+std::string PaidSendLedger::bounded(const std::string& text)
 {
     std::string kept;
-    for (size_t at = 0; at < what.size();) {
-        const Utf8Char c = decodeUtf8At(what, at);
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Char c = decodeUtf8At(text, at);
         const bool malformed = c.value == 0xFFFD && c.bytes == 1;
         const std::string_view bytes =
-            malformed ? std::string_view("\xEF\xBF\xBD") : std::string_view(what).substr(at, c.bytes);
+            malformed ? std::string_view("\xEF\xBF\xBD") : std::string_view(text).substr(at, c.bytes);
         if (kept.size() + bytes.size() > kMostNameBytes)
             break;
         kept += bytes;
@@ -61,31 +81,29 @@ std::string PaidSendLedger::bounded(const std::string& what)
 
 PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::TimePoint balanceAsOf)
 {
-    const bool uncounted = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return e.account == entry.account && e.state != State::OwesLine;
-    });
+    const bool uncounted = std::any_of(m_entries.begin(), m_entries.end(),
+                                       [&](const Entry& e) { return e.account == entry.account && kept(e); });
+    // The reading it leaves on came in before now: a credit that left before may be in it.
     if (!uncounted)
-        m_accounts[entry.account] = {balance, balanceAsOf, {}};
+        m_accounts[entry.account] = {balance, balanceAsOf, Clock::now(), true, {}};
     entry.id = ++m_lastId;
     entry.what = bounded(entry.what);
-    entry.state = State::Out;
     // A free send leaves the balance as it was either way: nothing tells it.
-    if (zero(entry.amount))
-        entry.evidence = Evidence::Unknown;
+    entry.state = zero(entry.amount) ? State::OutUnknown : State::Out;
     makeRoom(entry.account);
     m_entries.push_back(std::move(entry));
     return {m_lastId, keep()};
 }
 
 // The record is bounded: the account's oldest entry that nothing speaks for makes room, and a new
-// account past the bound drops the one whose newest entry is oldest.
+// account past the bound drops the one whose newest entry is oldest, all but what is out (and
+// the balance that it is measured against).
 void PaidSendLedger::makeRoom(const std::string& account)
 {
-    auto kept = [](const Entry& e) { return e.state != State::OwesLine; };
     auto ofAccount = [&](const Entry& e) { return kept(e) && e.account == account; };
     if (size_t(std::count_if(m_entries.begin(), m_entries.end(), ofAccount)) >= kMostPerAccount) {
-        auto oldest = std::find_if(m_entries.begin(), m_entries.end(),
-                                   [&](const Entry& e) { return ofAccount(e) && e.state != State::Out; });
+        auto oldest =
+            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return ofAccount(e) && !out(e); });
         if (oldest != m_entries.end())
             m_entries.erase(oldest);
     }
@@ -94,10 +112,11 @@ void PaidSendLedger::makeRoom(const std::string& account)
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
         if (kept(*it) && seen.insert(it->account).second)
             leastRecent = it->account;
-    if (!seen.count(account) && seen.size() >= kMostAccounts) {
-        std::erase_if(m_entries, [&](const Entry& e) { return e.account == leastRecent && e.state != State::Out; });
+    if (seen.count(account) || seen.size() < kMostAccounts)
+        return;
+    std::erase_if(m_entries, [&](const Entry& e) { return e.account == leastRecent && !out(e); });
+    if (std::none_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.account == leastRecent; }))
         m_accounts.erase(leastRecent);
-    }
 }
 
 uint64_t PaidSendLedger::addFree(const std::string& account, const std::string& echo, const void* room)
@@ -108,7 +127,6 @@ uint64_t PaidSendLedger::addFree(const std::string& account, const std::string& 
     entry.echo = echo;
     entry.room = room;
     entry.state = State::OwesLine; // nothing to pay: only its line is owed
-    entry.evidence = Evidence::Taken;
     entry.since = Clock::now();
     if (lineShown(entry))
         m_entries.push_back(std::move(entry));
@@ -137,26 +155,49 @@ void PaidSendLedger::withdraw(uint64_t id)
     keep();
 }
 
+void PaidSendLedger::known(const std::string& account, double amount, Clock::TimePoint leftAt, bool maybeInLast,
+                           std::optional<Entry> send)
+{
+    auto it = m_accounts.find(account);
+    if (it == m_accounts.end() || !it->second.last)
+        return; // no balance as known that it would change
+    Account& known = it->second;
+    known.changes.push_back({Clock::now(), leftAt, amount, maybeInLast && leftAt <= known.lastArrived, std::move(send)});
+}
+
 void PaidSendLedger::count(Entry& entry)
 {
-    if (!counted(entry))
-        m_accounts[entry.account].changes.push_back({Clock::now(), entry.amount, entry});
-    entry.evidence = Evidence::Taken;
+    if (counted(entry))
+        return;
+    // The last reading may hold it only if it was in that reading's sets and nothing settled them.
+    const auto it = m_accounts.find(entry.account);
+    known(entry.account, entry.amount, entry.since, it != m_accounts.end() && !it->second.lastExplained, entry);
 }
 
 void PaidSendLedger::told(Entry& entry)
 {
-    switch (entry.evidence) {
-    case Evidence::Taken:
+    switch (entry.state) {
+    case State::OutTaken:
+    case State::UntoldTaken:
         entry.state = lineShown(entry) ? State::OwesLine : State::Gone;
         return;
-    case Evidence::Pending:
+    case State::Out:
+    case State::Untold:
         // A card not credited is given up, as its watch would.
         entry.state = entry.card ? State::Gone : State::NotCharged;
         return;
-    default:
+    case State::OutFellFor:
+        entry.state = State::UnknownFellFor;
+        return;
+    case State::OutUnknown:
+    case State::UntoldUnknown:
         // A card warns of nothing: told once, its number may be ordered again.
         entry.state = entry.card ? State::Gone : State::Unknown;
+        return;
+    case State::UntoldRefused:
+        entry.state = State::Gone;
+        return;
+    default:
         return;
     }
 }
@@ -166,13 +207,17 @@ void PaidSendLedger::answered(uint64_t id, bool taken)
     Entry* e = entry(id);
     if (!e)
         return;
-    if (!taken) {
-        e->state = State::Gone; // refused: no coins moved and no line comes
-    } else {
+    if (out(*e)) {
+        // Its screen tells it.
+        if (taken)
+            count(*e);
+        e->state = !taken ? State::Gone : lineShown(*e) ? State::OwesLine : State::Gone;
+    } else if (taken && e->state != State::OwesLine) {
         count(*e);
-        // Its screen tells it; one whose account left hears it at the account's next reading.
-        if (e->state == State::Out)
-            told(*e);
+        e->state = State::UntoldTaken;
+    } else if (!taken) {
+        // The user heard it may have gone: that it did not is news. One told "目前未扣费" heard it.
+        e->state = e->state == State::NotCharged || e->state == State::OwesLine ? State::Gone : State::UntoldRefused;
     }
     dropGone();
     keep();
@@ -181,12 +226,14 @@ void PaidSendLedger::answered(uint64_t id, bool taken)
 void PaidSendLedger::watched(uint64_t id, Told heard)
 {
     Entry* e = entry(id);
-    if (!e)
+    if (!e || !out(*e))
         return;
-    if (heard == Told::Taken)
+    if (heard == Told::Taken) {
         count(*e);
-    else if (heard == Told::Unknown && e->evidence == Evidence::Pending)
-        e->evidence = Evidence::Unknown;
+        e->state = State::OutTaken;
+    } else if (heard == Told::Unknown && e->state == State::Out) {
+        e->state = State::OutUnknown;
+    }
     told(*e);
     dropGone();
     keep();
@@ -195,38 +242,65 @@ void PaidSendLedger::watched(uint64_t id, Told heard)
 void PaidSendLedger::setAside(uint64_t id)
 {
     Entry* e = entry(id);
-    if (!e || e->state != State::Out)
+    if (!e || !out(*e))
         return;
-    e->state = State::Untold;
+    // A fall that was its price alone tells it once no line can come.
+    e->state = e->state == State::Out          ? State::Untold
+               : e->state == State::OutUnknown ? State::UntoldUnknown
+                                               : State::UntoldTaken;
     e->room = nullptr; // the room shows another account's lines now
     keep();
 }
 
-void PaidSendLedger::credited(const std::string& account, double coins)
+std::vector<PaidSendLedger::News> PaidSendLedger::owedTo(const std::string& account)
 {
-    auto known = m_accounts.find(account);
-    if (known == m_accounts.end() || !known->second.last)
-        return; // no balance as known that it would change
-    known->second.changes.push_back({Clock::now(), coins, std::nullopt});
+    std::vector<News> news;
+    for (Entry& e : m_entries)
+        if (e.account == account && (e.state == State::UntoldTaken || e.state == State::UntoldRefused)) {
+            news.push_back({kindOf(e.state), {e}, 0});
+            told(e);
+        }
+    dropGone();
+    if (!news.empty())
+        keep();
+    return news;
+}
+
+void PaidSendLedger::credited(const std::string& account, double coins, Clock::TimePoint leftAt)
+{
+    known(account, coins, leftAt, true, std::nullopt);
     keep();
 }
 
 void PaidSendLedger::fell(Entry& entry, std::vector<News>& news)
 {
-    // Another device of the account may have sent the same: while its room would show its line,
-    // only the line tells.
-    if (lineShown(entry)) {
-        entry.evidence = Evidence::FellFor;
-        if (entry.state == State::NotCharged)
-            entry.state = State::Unknown;
+    switch (entry.state) {
+    case State::Out:
+    case State::OutUnknown:
+        // Another device of the account may have sent the same: while its room would show its
+        // line, only the line tells. Its watch tells it either way.
+        entry.state = lineShown(entry) ? State::OutFellFor : State::OutTaken;
+        return;
+    case State::Untold:
+    case State::UntoldUnknown:
+        entry.state = State::UntoldTaken; // the user heard nothing yet: told below
+        return;
+    default:
+        // Told otherwise, the fall may be another device's spend: a take that may have come late.
+        news.push_back({News::MayBeLate, {entry}, 0});
+        entry.state = State::UnknownFellFor;
         return;
     }
-    entry.evidence = Evidence::Taken;
-    // An out send's watch tells it, an untold one's account hears it below.
-    if (entry.state == State::Out || entry.state == State::Untold)
-        return;
-    news.push_back({News::Taken, {entry}, 0});
-    told(entry);
+}
+
+void PaidSendLedger::mayHold(Entry& entry)
+{
+    if (entry.state == State::Out)
+        entry.state = State::OutUnknown;
+    else if (entry.state == State::Untold)
+        entry.state = State::UntoldUnknown;
+    else if (entry.state == State::NotCharged)
+        entry.state = State::Unknown;
 }
 
 std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& account, double coins,
@@ -243,6 +317,8 @@ std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& acc
         std::erase_if(known.changes, [&](const Account::Change& change) { return change.at <= leftAt; });
     known.last = coins;
     known.lastAsOf = leftAt;
+    known.lastArrived = arrivedAt;
+    known.lastExplained = match.explained;
     tellUntold(account, match, leftAt, news);
     for (News& n : news)
         n.coins = coins;
@@ -259,23 +335,28 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
                                                     std::vector<News>& news)
 {
     double expected = *known.last;
-    // Changes known before the read left are in it; those known after it may be, as may every
-    // send not yet counted that left before its answer came.
+    // A change known before the read left is in it. One the last reading may hold already is
+    // counted as not, with the chance that it did; one known after may be in it if its request
+    // left before the answer came, as may every send not yet counted.
     struct Candidate {
         double amount;
         Entry* entry = nullptr;
         const Account::Change* change = nullptr;
     };
     std::vector<Candidate> candidates;
+    std::vector<Account::Change> later; // changes this reading cannot hold
     for (const auto& change : known.changes) {
-        if (change.at <= leftAt)
+        if (change.maybeInLast || change.at <= leftAt)
             expected += change.amount;
-        else
+        if (change.maybeInLast)
+            candidates.push_back({-change.amount, nullptr, &change});
+        else if (change.at > leftAt && change.leftAt <= arrivedAt)
             candidates.push_back({change.amount, nullptr, &change});
+        else if (change.at > leftAt)
+            later.push_back(change);
     }
     for (Entry& e : m_entries)
-        if (e.account == account && e.state != State::OwesLine && !counted(e) && !zero(e.amount) &&
-            e.since <= arrivedAt)
+        if (e.account == account && uncertain(e) && e.since <= arrivedAt)
             candidates.push_back({e.amount, &e});
     const double movement = coins - expected;
 
@@ -287,24 +368,37 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
             for (size_t i = 0; i < candidates.size(); ++i)
                 if (set & (1u << i))
                     sum += candidates[i].amount;
-            if (PaidSendWatch::sameCoins(sum, movement))
+            if (sameCoins(sum, movement))
                 sets.push_back(set);
         }
     auto inSome = [&](size_t i) {
         return std::any_of(sets.begin(), sets.end(), [i](uint32_t set) { return set & (1u << i); });
     };
+    // One set explains the movement by credits alone, or by what the last reading held already:
+    // no send need have been taken.
+    auto takes = [&](const Candidate& c) { return c.entry || (c.change->send && !c.change->maybeInLast); };
+    const bool needsNoTake = std::any_of(sets.begin(), sets.end(), [&](uint32_t set) {
+        for (size_t i = 0; i < candidates.size(); ++i)
+            if ((set & (1u << i)) && takes(candidates[i]))
+                return false;
+        return true;
+    });
 
     Match match;
     match.explained = sets.size() == 1;
-    std::vector<Account::Change> notInIt; // changes the reading does not hold
     News maybe{News::MayBe, {}, coins};
     for (size_t i = 0; i < candidates.size(); ++i) {
         Candidate& c = candidates[i];
         const bool inIt = match.explained && (sets[0] & (1u << i));
         if (c.change) {
-            if (!inIt)
-                notInIt.push_back(*c.change);
-            if (!match.explained && inSome(i) && c.change->send)
+            // Settled once the movement is explained; else a later reading holds it, as it may this one.
+            if (!match.explained && c.change->at > leftAt) {
+                later.push_back(*c.change);
+                later.back().maybeInLast = true;
+            } else if (match.explained && !inIt && !c.change->maybeInLast) {
+                later.push_back(*c.change); // not in it: in a later one
+            }
+            if (!match.explained && inSome(i) && c.change->send && !c.change->maybeInLast)
                 maybe.entries.push_back(*c.change->send);
             continue;
         }
@@ -314,16 +408,14 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
         }
         if (match.explained)
             continue; // no movement of its: not taken by then
-        c.entry->evidence = Evidence::Unknown;
-        if (c.entry->state == State::NotCharged)
-            c.entry->state = State::Unknown;
-        if (inSome(i)) {
+        if (inSome(i) && !needsNoTake) {
             maybe.entries.push_back(*c.entry);
             match.named.insert(c.entry->id);
         }
+        mayHold(*c.entry);
     }
-    known.changes = std::move(notInIt);
-    if (sets.size() > 1) {
+    known.changes = std::move(later);
+    if (sets.size() > 1 && !needsNoTake) {
         std::sort(maybe.entries.begin(), maybe.entries.end(),
                   [](const Entry& a, const Entry& b) { return a.id < b.id; });
         news.push_back(std::move(maybe));
@@ -340,37 +432,43 @@ void PaidSendLedger::tellUntold(const std::string& account, const Match& match, 
         // Every interval explained without it until the bound: a take later than that is nobody's.
         if (e.state == State::NotCharged && match.explained && leftAt >= e.since + kNotChargedFor)
             e.state = State::Gone;
-        if (e.state != State::Untold)
-            continue;
-        // "Not charged" only once a reading that left after it was explained without it.
-        if (e.evidence == Evidence::Pending && !(match.explained && leftAt >= e.since))
+        const bool proven = e.state == State::UntoldTaken || e.state == State::UntoldRefused;
+        // The service may still take it: nothing but "being confirmed" until it can't.
+        const bool windowClosed = leftAt >= e.since + kServiceMayTakeFor;
+        const bool decided = (e.state == State::Untold && match.explained && windowClosed) ||
+                             (e.state == State::UntoldUnknown && windowClosed);
+        if (!proven && !decided && !(e.state == State::UntoldUnknown && match.named.count(e.id)))
             continue;
         if (!match.named.count(e.id))
-            news.push_back({kindOf(e.evidence), {e}, 0});
+            news.push_back({kindOf(e.state), {e}, 0});
         told(e);
     }
 }
 
-std::vector<PaidSendLedger::News> PaidSendLedger::line(const void* room, const std::string& echo)
+std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& account, const void* room,
+                                                       const std::string& echo)
 {
     std::vector<News> news;
     if (!room || echo.empty())
         return news;
     auto oldest = [&](auto inState) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                               [&](const Entry& e) { return e.room == room && e.echo == echo && inState(e.state); });
+        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+            return e.account == account && e.room == room && e.echo == echo && inState(e);
+        });
         return it == m_entries.end() ? nullptr : &*it;
     };
     // First a send that surely makes it (answered taken, or free), then one whose answer was lost.
-    if (Entry* e = oldest([](State s) { return s == State::OwesLine; })) {
+    if (Entry* e = oldest([](const Entry& e) { return e.state == State::OwesLine; })) {
         e->state = State::Gone;
-    } else if (Entry* e = oldest([](State s) { return s == State::Out; })) {
+    } else if (Entry* e = oldest(out)) {
         count(*e); // its watch tells it
+        e->state = State::OutTaken;
         e->room = nullptr;
-    } else if (Entry* e = oldest([](State s) { return s == State::NotCharged || s == State::Unknown; })) {
+    } else if (Entry* e = oldest(toldOtherwise)) {
         // A line that nothing owes: the oldest unsettled send of its shape went through late.
         count(*e);
         e->room = nullptr;
+        e->state = State::UntoldTaken;
         news.push_back({News::Taken, {*e}, 0});
         told(*e);
     } else {
@@ -391,8 +489,8 @@ void PaidSendLedger::roomLeft(const void* room)
             e.state = State::Gone;
         // While it is watched, a fall that was its price alone tells it once no line can come.
         // After the watch it stays unknown: the room showed no line for it while the user was there.
-        else if (e.state == State::Out && e.evidence == Evidence::FellFor)
-            e.evidence = Evidence::Taken;
+        else if (e.state == State::OutFellFor)
+            e.state = State::OutTaken;
     }
     dropGone();
     keep();
@@ -400,24 +498,23 @@ void PaidSendLedger::roomLeft(const void* room)
 
 bool PaidSendLedger::has(const std::string& account) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return e.account == account &&
-               (e.state == State::Out || e.state == State::Untold || e.state == State::NotCharged);
-    });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const Entry& e) { return e.account == account && info(e.state).looked; });
 }
 
 const PaidSendLedger::Entry* PaidSendLedger::warningOf(const std::string& account) const
 {
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-        if (it->account == account && !it->card && (it->state == State::Unknown || it->state == State::Untold))
+        if (it->account == account && !it->card && info(it->state).warns)
             return &*it;
     return nullptr;
 }
 
 void PaidSendLedger::warned(const std::string& account)
 {
-    std::erase_if(m_entries,
-                  [&](const Entry& e) { return e.account == account && !e.card && e.state == State::Unknown; });
+    std::erase_if(m_entries, [&](const Entry& e) {
+        return e.account == account && !e.card && (e.state == State::Unknown || e.state == State::UnknownFellFor);
+    });
     keep();
 }
 

@@ -11,44 +11,87 @@
 
 // What the client knows of every send that spends (or card that credits) an account's coins
 // and whose outcome it has not seen, and of each account's balance as known: the last reading,
-// plus the changes known since (takes answered or told by a line, credits the client saw). Each
-// piece of evidence goes to the entries it belongs to:
+// plus the changes known since (takes answered or told by a line, credits the client saw). The
+// user is told as certain only what the evidence proves. Each piece of evidence goes to the
+// entries it belongs to:
 // - A reading counts for its account alone, and only if it left after the last one. The service
-//   served it somewhere between its request leaving and its answer, so every send that left
-//   before its answer came may be in it. Its movement from the balance as known is matched
-//   against those not yet counted: exactly one set whose amounts sum to it was taken (a card:
-//   credited); no movement: none was; anything else: each of them becomes unknown, and every
-//   send of every set that could explain it is named. While the user's room would show a send's
-//   line, a fall alone does not tell it taken.
-// - A room line of the user's goes first to a send that will surely make one (answered taken, or
-//   free from 仓库), then to one whose answer was lost; only a line nothing owes tells of a send
-//   whose watch ended.
-// - An unknown stays unknown: no reading clears it, only its line or the user's 仍然发送.
+//   served it somewhere between its request leaving and its answer, so every send or credit whose
+//   request left before its answer came may be in it. Its movement from the balance as known is
+//   matched against those not yet counted: exactly one set whose amounts sum to it was taken (a
+//   card: credited); no movement: none was; anything else: each of them becomes unknown, and
+//   every send of every set that could explain it is named, unless one set needs no take.
+// - What proves a take: its answer, its line, or a fall its price alone made while the user has
+//   been told nothing of it (and its room would not show its line). After "目前未扣费" or "结果未知"
+//   such a fall may be another device's spend: told as a take that may have come late.
+// - A room line of the account's goes first to a send that will surely make one (answered taken,
+//   or free from 仓库), then to one whose answer was lost; only a line nothing owes tells of a
+//   send whose watch ended.
+// - An answer is always heard: one that differs from what the user was told is news for its
+//   account, told at once (owedTo) or at its next reading.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
 // them. Main thread only.
 class PaidSendLedger {
 public:
-    // What the evidence says of an entry so far.
-    enum class Evidence {
-        Pending, // every interval since it left was explained without it
-        Taken,   // an answer, its line or a reading told it went through (a card: credited)
-        FellFor, // a fall was its price alone, but its room shows its line: only the line tells
-        Unknown, // a movement that nothing explains may hold it
+    // The one state of an entry: what the user was told of it and what evidence may still move
+    // it. Each ends in Gone (the entry is erased); kStates below says what each holds.
+    enum class State {
+        // Out: its request or its watch speaks for it, and tells the user. Its answer ends it
+        // (taken: OwesLine or Gone; refused: Gone); else its watch, as the evidence says:
+        Out,        // every interval since it left was explained without it
+        OutTaken,   // a line, or a fall its price alone made, told it taken (a card: credited)
+        OutFellFor, // a fall was its price alone, but its room would show its line: only the line
+                    // tells, or leaving the room (OutTaken); its watch ends it UnknownFellFor
+        OutUnknown, // a movement nothing explains may hold it
+        // Untold: its account left while it was out, or a run ended with it out; the user heard
+        // only that it is being confirmed. What the evidence says is told to its account: a take
+        // or a refusal at once (owedTo) or at its next reading; anything else at the first
+        // reading that left once the service can no longer take it (kServiceMayTakeFor after it
+        // left, or its answer came).
+        Untold,        // every interval since it left was explained without it: then NotCharged
+        UntoldTaken,   // its answer, its line or a fall its price alone made: told taken
+        UntoldUnknown, // a movement nothing explains may hold it: then Unknown
+        UntoldRefused, // refused after the user heard it may have gone: told "目前未扣费", then gone
+        // Told:
+        NotCharged, // the user heard "目前未扣费". Gone, silently, once a reading that left
+                    // kNotChargedFor after it explained every interval without it. Its answer or
+                    // its line telling it taken is told (UntoldTaken); a fall its price alone
+                    // made is told as a take that may have come late (UnknownFellFor); any other
+                    // movement that may hold it makes it Unknown.
+        Unknown,    // the user heard its outcome is unknown: warns at the account's next paid send;
+                    // gone at 仍然发送; its answer or line is told (UntoldTaken, UntoldRefused); a
+                    // fall its price alone made is told as a late take (UnknownFellFor)
+        UnknownFellFor, // as Unknown, with a fall its price alone made counted as its take: its
+                        // answer (taken) or its line adds no change when told
+        OwesLine,   // taken (or free) and told; gone once its line came or its room was left
+        Gone,
     };
 
-    // Where an entry is in its story. Each ends in gone (the entry is erased):
-    // - Out: its request or its watch speaks for it, and tells the user. The watch ends it:
-    //   taken (OwesLine, or gone), else NotCharged or Unknown as the evidence says.
-    // - Untold: was out when its run ended or its account left; the account's next reading tells
-    //   the user what the evidence says, once, and it moves on as after a watch.
-    // - NotCharged: the user heard "目前未扣费". Gone, silently, once a reading that left
-    //   kNotChargedFor after it explained every interval without it; told if a line or reading
-    //   tells it taken before; Unknown if a movement may hold it.
-    // - Unknown: warns at the account's next paid send; gone at 仍然发送 or at its line.
-    // - OwesLine: taken (or free) and told; gone once its line came or its room was left.
-    // A refusal ends any; only 取消 at the question before a send withdraws one. Gone entries are
-    // dropped as soon as the evidence that ended them is taken in.
-    enum class State { Out, Untold, NotCharged, Unknown, OwesLine, Gone };
+    // What a state holds, the one table of it.
+    struct StateInfo {
+        State state;
+        const char* kept;  // its name in the kept record, "" for one never written (an entry out is
+                           // written as its account leaving would make it)
+        bool out;          // its screen or watch speaks for it
+        bool counted;      // its take is in the balance as known: no reading or answer counts it again
+        bool warns;        // the account's next paid send asks first
+        bool looked;       // the account's balance is read now and then (BalanceLooks)
+    };
+    static constexpr StateInfo kStates[] = {
+        {State::Out, "", true, false, false, true},
+        {State::OutTaken, "", true, true, false, true},
+        {State::OutFellFor, "", true, true, false, true},
+        {State::OutUnknown, "", true, false, false, true},
+        {State::Untold, "untold", false, false, true, true},
+        {State::UntoldTaken, "untoldTaken", false, true, false, true},
+        {State::UntoldUnknown, "untoldUnknown", false, false, true, true},
+        {State::UntoldRefused, "untoldRefused", false, false, false, true},
+        {State::NotCharged, "notChargedSoFar", false, false, false, true},
+        {State::Unknown, "unknownTold", false, false, true, false},
+        {State::UnknownFellFor, "unknownFellFor", false, true, true, false},
+        {State::OwesLine, "", false, true, false, false},
+        {State::Gone, "", false, false, false, false},
+    };
+    static const StateInfo& info(State state);
 
     struct Entry {
         uint64_t id = 0;
@@ -59,34 +102,45 @@ public:
         const void* room = nullptr; // the room that would show its line: none once it came or the room was left
         bool card = false;
         State state = State::Out;
-        Evidence evidence = Evidence::Pending;
-        lumora::Clock::TimePoint since; // readings that left before this say nothing of it
+        lumora::Clock::TimePoint since; // when it left (a kept one: the launch): readings that left before say nothing of it
     };
 
-    // What a reading or a line told, for the client to pass on.
+    // What a reading, a line or an answer told, for the client to pass on.
     struct News {
         enum Kind {
             Taken,      // went through (a card: credited)
-            NotCharged, // an untold send whose every interval was explained without it
+            NotCharged, // an untold send whose every interval was explained without it, or refused
             MayBe,      // one of `entries` may have been taken: a movement more than one set explains
             Unknown,    // an untold send or card a movement nothing explains may hold
+            MayBeLate,  // a fall its price alone made, after the user heard "目前未扣费" or "结果未知"
         } kind;
-        std::vector<Entry> entries;
-        double coins = 0; // the reading, where a reading told it
+        std::vector<Entry> entries; // as they were when the news was told (MayBeLate: before it)
+        double coins = 0;           // the reading, where a reading told it
     };
 
     // A send the service has not taken within this of leaving is nobody's: it is answered within
     // 60 s, its watch reads last 60 s after the failure and waits 8 s for that read, so the latest
     // take any watch could see is 128 s after the send left; a little more covers a slow read.
     static constexpr std::chrono::minutes kNotChargedFor{3};
+    // The longest the service may still take a send after it left: its answer comes within 60 s,
+    // and a service that takes it after the client gave up does so within as long again (the
+    // watch's last read rests on the same). Until then a send nobody watches is only "being
+    // confirmed", however quiet the balance.
+    static constexpr std::chrono::seconds kServiceMayTakeFor{120};
     // Entries kept per account, the oldest go first; and accounts kept, the one whose newest
     // entry is oldest goes first.
     static constexpr size_t kMostPerAccount = 8;
     static constexpr size_t kMostAccounts = 8;
-    // The bytes of a send's name kept (cut where a character starts).
+    // The bytes kept of a send's name, echo and account (cut where a character starts).
     static constexpr size_t kMostNameBytes = 120;
 
-    // Those kept from the last run. Sends that were out become untold: the next reading tells them.
+    // Coins are whole, but the record carries them as decimals.
+    static bool sameCoins(double a, double b);
+
+    // Those kept from the last run. Sends that were out become untold, their leaving time the
+    // launch (a bound that is never early: a wall clock may have been set forward while the
+    // program was not running). A damaged or impossible entry is dropped with a log line; one an
+    // earlier version wrote loads in the safer state (unknown, never "not charged").
     void load();
     // Forgets everything, kept entries too (between tests).
     void clear();
@@ -105,30 +159,37 @@ public:
     // The entry never left (the user kept it back), or a card's watch saw nothing: gone without a trace.
     void withdraw(uint64_t id);
 
-    // The service answered: taken (a known change) or refused (gone, no line owed).
+    // The service answered: taken (a known change) or refused. An entry out moves on silently
+    // (its screen tells); any other one whose answer differs from what its account heard owes
+    // news (owedTo).
     void answered(uint64_t id, bool taken);
     // What a watch that ended told the user of its send.
     enum class Told { Taken, NotCharged, Unknown };
     // Its watch ended. One told its outcome is unknown (its last read never came, say) warns as an
     // unknown does, though no reading held it yet.
     void watched(uint64_t id, Told heard);
-    // Its account left while it was out: told at the account's next reading.
+    // Its account left while it was out: told its account later.
     void setAside(uint64_t id);
-    // Coins the client saw credited to the account (a prize, a purchase): a known change.
-    void credited(const std::string& account, double coins);
+    // What is owed to the account (a logged-in one) at once: takes and refusals its answer or line
+    // told while it was away or after it heard otherwise.
+    std::vector<News> owedTo(const std::string& account);
+    // Coins the client saw credited to the account (a prize, a purchase, a card), whose request
+    // left at `leftAt`: a reading answered after that may hold them already.
+    void credited(const std::string& account, double coins, lumora::Clock::TimePoint leftAt);
 
     // A reading whose request left at `leftAt` and whose answer came at `arrivedAt`.
     std::vector<News> reading(const std::string& account, double coins, lumora::Clock::TimePoint leftAt,
                               lumora::Clock::TimePoint arrivedAt);
-    std::vector<News> line(const void* room, const std::string& echo);
+    // A line of the account's in `room`.
+    std::vector<News> line(const std::string& account, const void* room, const std::string& echo);
     // No more lines come from `room`: a fall by the price tells of its sends out from now on.
     void roomLeft(const void* room);
 
-    // Whether an entry of the account is out or not charged so far: its balance is read now and then.
+    // Whether an entry of the account is out, untold or not charged so far: its balance is read now and then.
     bool has(const std::string& account) const;
     // The account's latest send that warns, which its next paid send names.
     const Entry* warningOf(const std::string& account) const;
-    // The user chose to send again all the same: the account's unknown sends are gone.
+    // The user chose to send again all the same: the account's told unknown sends are gone.
     void warned(const std::string& account);
     // A card not yet settled, by its serial number.
     const Entry* cardOut(const std::string& cardNo) const;
@@ -136,25 +197,33 @@ public:
 private:
     struct Account {
         std::optional<double> last; // the last reading, or the balance the first entry left on
-        lumora::Clock::TimePoint lastAsOf;
+        lumora::Clock::TimePoint lastAsOf;    // when the last reading's request left
+        lumora::Clock::TimePoint lastArrived; // when it came: what left before may be in it
+        bool lastExplained = true;            // exactly one set made its movement
         struct Change {
-            lumora::Clock::TimePoint at;
+            lumora::Clock::TimePoint at;     // known from then: every reading that left after holds it
+            lumora::Clock::TimePoint leftAt; // its request left: a reading answered after may hold it
             double amount;
+            bool maybeInLast = false;   // the last reading may hold it already
             std::optional<Entry> send; // the send whose take it is, named where it may explain a movement
         };
         std::vector<Change> changes; // known since the last reading
     };
 
-    // A name as it is kept: valid UTF-8, cut where a character starts.
-    static std::string bounded(const std::string& what);
+    // Text as it is kept: valid UTF-8, cut where a character starts.
+    static std::string bounded(const std::string& text);
     Entry* entry(uint64_t id);
     void dropGone();
     void makeRoom(const std::string& account);
     // Its take is known: in the balance as known from now.
     void count(Entry& entry);
-    // A reading's movement was its amount: taken, unless its room would show its line.
+    void known(const std::string& account, double amount, lumora::Clock::TimePoint leftAt, bool maybeInLast,
+               std::optional<Entry> send);
+    // A reading's movement was its amount alone.
     void fell(Entry& entry, std::vector<News>& news);
-    // The user heard what the evidence says: the entry moves on as it says.
+    // A movement nothing explains may hold it.
+    static void mayHold(Entry& entry);
+    // The user heard what its state says: it moves on.
     static void told(Entry& entry);
     struct Match {
         bool explained = false;   // exactly one set made the movement

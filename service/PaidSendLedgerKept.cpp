@@ -18,13 +18,17 @@ namespace {
 
 using LedgerEntry = PaidSendLedger::Entry;
 using LedgerState = PaidSendLedger::State;
-using LedgerEvidence = PaidSendLedger::Evidence;
 
 constexpr const char* kKeptKey = "paidSendsUnsettled";
 // No send or card moves more coins than this: a larger figure is a damaged record.
 constexpr double kMostCoins = 1e8;
 
-bool plausible(double coins) { return std::isfinite(coins) && coins > 0 && coins <= kMostCoins; }
+// Coins are whole: anything else is a damaged record.
+bool plausible(double coins)
+{
+    return std::isfinite(coins) && coins >= 1 && coins <= kMostCoins &&
+           PaidSendLedger::sameCoins(coins, std::round(coins));
+}
 
 bool utf8(std::string_view text)
 {
@@ -37,20 +41,35 @@ bool utf8(std::string_view text)
     return true;
 }
 
-// The state written, and the one an earlier version's fields mean. The oldest kept only sends
-// whose outcome may be unknown, and said nothing more: they load unknown, never "not charged".
-LedgerState keptState(const nlohmann::json& kept, bool unknown)
+// The state an entry is written in: one out when the run ends loads as if its account had left.
+LedgerState keptAs(LedgerState state)
+{
+    switch (state) {
+    case LedgerState::Out:
+        return LedgerState::Untold;
+    case LedgerState::OutUnknown:
+        return LedgerState::UntoldUnknown;
+    case LedgerState::OutTaken:
+    case LedgerState::OutFellFor: // no line can come once the run ended
+        return LedgerState::UntoldTaken;
+    default:
+        return state;
+    }
+}
+
+// The state written, or the one an earlier version's fields mean. An earlier version may have
+// said "目前未扣费" before the service could no longer take the send: its entries load unknown,
+// never "not charged", unless they were still out (told at the next reading as any untold).
+LedgerState keptState(const nlohmann::json& kept)
 {
     const std::string state = jsonTextOr(kept, "state");
-    if (state == "out")
-        return LedgerState::Untold;
-    if (state == "notCharged")
-        return LedgerState::NotCharged;
-    if (state == "unknown" || !kept.contains("untold"))
-        return LedgerState::Unknown;
-    if (jsonBool(kept, "untold"))
-        return LedgerState::Untold;
-    return unknown ? LedgerState::Unknown : LedgerState::NotCharged;
+    for (const auto& s : PaidSendLedger::kStates)
+        if (*s.kept && state == s.kept)
+            return s.state;
+    const bool counted = jsonBool(kept, "counted");
+    if (state == "out" || (state.empty() && jsonBool(kept, "untold")))
+        return counted ? LedgerState::UntoldTaken : LedgerState::Untold;
+    return counted ? LedgerState::UnknownFellFor : LedgerState::Unknown;
 }
 
 std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
@@ -68,21 +87,20 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
         !utf8(entry.echo))
         return std::nullopt;
     entry.amount = entry.card ? coins : -coins;
-    const bool unknown = jsonBool(kept, "unknown");
-    entry.state = keptState(kept, unknown);
-    if (entry.state == LedgerState::Unknown && entry.card)
-        entry.state = LedgerState::Untold; // a card warns of nothing: its first reading tells it
-    const bool counted = jsonBool(kept, "counted");
-    entry.evidence =
-        counted ? (unknown ? LedgerEvidence::FellFor : LedgerEvidence::Taken)
-                : (unknown || entry.state == LedgerState::Unknown ? LedgerEvidence::Unknown : LedgerEvidence::Pending);
+    entry.state = keptState(kept);
+    // A card warns of nothing: its first reading tells it.
+    if (entry.card && !PaidSendLedger::info(entry.state).looked)
+        entry.state = LedgerState::UntoldUnknown;
     entry.since = Clock::now();
     return entry;
 }
 
 nlohmann::json keptEntry(const LedgerEntry& entry, double baseline)
 {
-    nlohmann::json kept = {{"account", entry.account}, {"echo", entry.echo}, {"baseline", baseline}};
+    nlohmann::json kept = {{"account", entry.account},
+                           {"echo", entry.echo},
+                           {"baseline", baseline},
+                           {"state", PaidSendLedger::info(keptAs(entry.state)).kept}};
     if (entry.card) {
         kept["card"] = entry.what;
         kept["coins"] = entry.amount;
@@ -90,16 +108,6 @@ nlohmann::json keptEntry(const LedgerEntry& entry, double baseline)
         kept["what"] = entry.what;
         kept["price"] = -entry.amount;
     }
-    const bool out = entry.state == LedgerState::Out || entry.state == LedgerState::Untold;
-    kept["state"] = out ? "out" : entry.state == LedgerState::NotCharged ? "notCharged" : "unknown";
-    // What an earlier version reads.
-    if (entry.evidence == LedgerEvidence::Unknown || entry.evidence == LedgerEvidence::FellFor ||
-        entry.state == LedgerState::Unknown)
-        kept["unknown"] = true;
-    if (entry.evidence == LedgerEvidence::Taken || entry.evidence == LedgerEvidence::FellFor)
-        kept["counted"] = true;
-    kept["untold"] = out;
-    kept["warns"] = entry.state != LedgerState::NotCharged;
     return kept;
 }
 
@@ -121,12 +129,14 @@ void PaidSendLedger::load()
                        it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 200));
             continue;
         }
+        entry->account = bounded(entry->account);
         const bool newAccount = !perAccount.count(entry->account);
         if ((newAccount && perAccount.size() >= kMostAccounts) || ++perAccount[entry->account] > kMostPerAccount)
             continue;
         if (!m_accounts.count(entry->account))
-            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), {}};
+            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), Clock::now(), true, {}};
         entry->what = bounded(entry->what);
+        entry->echo = bounded(entry->echo);
         m_entries.insert(m_entries.begin(), std::move(*entry));
     }
     // Ids follow the order the entries left in.
@@ -152,7 +162,10 @@ bool PaidSendLedger::keep() const
             if (known != m_accounts.end())
                 for (const auto& change : known->second.changes)
                     baseline += change.amount;
-            kept.push_back(keptEntry(entry, baseline));
+            Entry written = entry;
+            written.account = bounded(entry.account);
+            written.echo = bounded(entry.echo);
+            kept.push_back(keptEntry(written, baseline));
         }
     auto& defaults = UserDefaults::standardUserDefaults();
     if (kept.empty())

@@ -14,6 +14,8 @@ namespace {
 using News = PaidSendLedger::News;
 using Entry = PaidSendLedger::Entry;
 
+constexpr const char* kMayHaveBeenTaken = "之前的发送可能已扣费";
+
 std::string nameOf(const Entry& entry)
 {
     if (entry.card)
@@ -56,17 +58,22 @@ Told told(const std::vector<News>& news)
                 names += (names.empty() ? "" : "、") + nameOf(e);
             lines.push_back(stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins) + names +
                             "。无法确定是哪一项，再次发送前会先提醒您");
-            titles.insert("之前的发送可能已扣费");
+            titles.insert(kMayHaveBeenTaken);
             continue;
         }
         const Entry& e = n.entries.front();
-        if (e.state == PaidSendLedger::State::Out)
+        if (PaidSendLedger::info(e.state).out)
             continue;
         if (e.card) {
             lines.push_back(n.kind == News::Taken        ? cardCredited(e.what, e.amount, n.coins)
                             : n.kind == News::NotCharged ? cardNotSeen(e.what, n.coins)
                                                          : cardUnknown(e.what, e.amount, n.coins));
             titles.insert(PhoneCardCreditWatch::kTitle);
+        } else if (n.kind == News::MayBeLate) {
+            const char* heard = e.state == PaidSendLedger::State::NotCharged ? "目前未扣费" : "发送结果未知";
+            lines.push_back(nameOf(e) + "：此前告知" + heard + "，但星币余额的变化可能是这次发送迟到的扣费，" +
+                            stringWithFormat("当前星币余额：%.2f", n.coins) + "，再次发送前会先提醒您");
+            titles.insert(kMayHaveBeenTaken);
         } else if (n.kind == News::Unknown) {
             lines.push_back(nameOf(e) + "：此前未能确认，发送结果未知，再次发送前会先提醒您");
             titles.insert("上次发送的结果");

@@ -1,10 +1,6 @@
 #include "service/PaidSendWatch.h"
 
-#include <cmath>
-
 using namespace lumora;
-
-bool PaidSendWatch::sameCoins(double a, double b) { return std::fabs(a - b) < 0.005; }
 
 PaidSendWatch::PaidSendWatch(Clock::TimePoint sentAt, Clock::TimePoint lastReadAt)
     : m_sentAt(sentAt)
@@ -23,12 +19,12 @@ void PaidSendWatch::reading(double coins, Clock::TimePoint asOf)
     m_lastReadIn = m_lastReadIn || asOf >= m_lastReadAt;
 }
 
-PaidSendWatch::Verdict PaidSendWatch::verdict(PaidSendLedger::Evidence evidence, bool ended) const
+PaidSendWatch::Verdict PaidSendWatch::verdict(PaidSendLedger::State state, bool ended) const
 {
-    using Evidence = PaidSendLedger::Evidence;
-    if (evidence == Evidence::Taken)
+    using State = PaidSendLedger::State;
+    if (state == State::OutTaken)
         return Verdict::Taken;
     if (!ended)
         return Verdict::Watching;
-    return m_lastReadIn && evidence == Evidence::Pending ? Verdict::NotTaken : Verdict::Unknown;
+    return m_lastReadIn && state == State::Out ? Verdict::NotTaken : Verdict::Unknown;
 }

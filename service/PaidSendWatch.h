@@ -8,7 +8,7 @@
 // of it. The service may take a send late (a gateway that answered 500 and passes it on, a
 // service that takes it after the client gave up), so an unchanged balance right after the
 // failure only means "not charged yet": "not sent" is told only once every interval up to the
-// last read was explained without it (the ledger's evidence).
+// last read was explained without it (its entry's state in the ledger).
 class PaidSendWatch {
 public:
     enum class Verdict { Watching, Taken, NotTaken, Unknown };
@@ -19,14 +19,11 @@ public:
     // A reading whose request left at `asOf`; older ones than the send say nothing of it.
     void reading(double coins, lumora::Clock::TimePoint asOf);
     // `ended` once no more readings are to be waited for.
-    Verdict verdict(PaidSendLedger::Evidence evidence, bool ended) const;
+    Verdict verdict(PaidSendLedger::State state, bool ended) const;
     // Whether the last read of the watch has come in, after which nothing more is waited for.
     bool lastReadIn() const { return m_lastReadIn; }
     // The reading whose request left last, whatever the order they came in.
     std::optional<double> latestCoins() const { return m_latest; }
-
-    // Coins are whole, but the record carries them as decimals.
-    static bool sameCoins(double a, double b);
 
 private:
     lumora::Clock::TimePoint m_sentAt;

@@ -67,7 +67,7 @@ private:
         if (UserInfo::sharedInstance().userId != m_userId)
             return end(); // told when its account is back
         const auto* entry = evidence::ledger().find(m_entry);
-        if (entry && entry->evidence == PaidSendLedger::Evidence::Taken && reading)
+        if (entry && entry->state == PaidSendLedger::State::OutTaken && reading)
             settle(reading->coins);
     }
 
@@ -101,7 +101,7 @@ void tell(const std::string& message)
 
 void CardWatch::end()
 {
-    if (auto* entry = evidence::ledger().find(m_entry); entry && entry->state == PaidSendLedger::State::Out)
+    if (auto* entry = evidence::ledger().find(m_entry); entry && PaidSendLedger::info(entry->state).out)
         evidence::ledger().setAside(m_entry);
     watches().erase(m_cardNo); // this is gone from here on
 }

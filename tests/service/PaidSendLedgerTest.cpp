@@ -7,18 +7,21 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "service/PaidSendNews.h"
+#include "service/PaidSendWatch.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
 using lumora::Clock;
 using lumora::seconds;
-using Evidence = PaidSendLedger::Evidence;
+using State = PaidSendLedger::State;
 using News = PaidSendLedger::News;
 
 const char kRose[] = "gift\n101\n1";
@@ -56,13 +59,21 @@ protected:
         ledger.watched(id, PaidSendLedger::Told::NotCharged);
         return id;
     }
+    // Its account logged out while its request was out: the user heard nothing of it yet.
+    uint64_t setAside(double price, const std::string& what = "广播")
+    {
+        const uint64_t id = leaves(price, what, "");
+        ledger.setAside(id);
+        return id;
+    }
     std::vector<News> reading(double coins, const std::string& account = kViewer)
     {
         later();
         return ledger.reading(account, coins, Clock::now(), Clock::now());
     }
     static void later() { lumora::RunLoop::main().advance(seconds(1)); }
-    Evidence evidenceOf(uint64_t id) const { return ledger.find(id)->evidence; }
+    // Gone once erased.
+    State stateOf(uint64_t id) const { return ledger.find(id) ? ledger.find(id)->state : State::Gone; }
     static std::string words(const std::vector<News>& news) { return paid_send_news::told(news).message; }
 
     PaidSendLedger ledger;
@@ -89,16 +100,16 @@ TEST_F(PaidSendLedgerTest, ALineGoesToTheSendWaitingForIt)
         const uint64_t resend = c.freeResend ? ledger.addFree(kViewer, kRose, &kRoom) : leaves(1, "玫瑰×1", kRose, &kRoom);
         if (c.answeredFirst)
             ledger.answered(resend, true);
-        EXPECT_TRUE(ledger.line(&kOtherRoom, kRose).empty()) << "another room's line";
-        EXPECT_TRUE(ledger.line(&kRoom, kRose).empty()) << "the resend's own line tells nothing of the first";
+        EXPECT_TRUE(ledger.line(kViewer, &kOtherRoom, kRose).empty()) << "another room's line";
+        EXPECT_TRUE(ledger.line("10002", &kRoom, kRose).empty()) << "another account's line in the room";
+        EXPECT_TRUE(ledger.line(kViewer, &kRoom, kRose).empty()) << "the resend's own line tells nothing of the first";
         if (!c.freeResend && !c.answeredFirst) {
             ASSERT_TRUE(ledger.find(resend));
-            EXPECT_EQ(evidenceOf(resend), Evidence::Taken) << "its watch hears it went";
+            EXPECT_EQ(stateOf(resend), State::OutTaken) << "its watch hears it went";
             ledger.answered(resend, true);
         }
-        ASSERT_TRUE(ledger.find(first));
-        EXPECT_EQ(evidenceOf(first), Evidence::Pending);
-        const auto news = ledger.line(&kRoom, kRose);
+        EXPECT_EQ(stateOf(first), State::NotCharged);
+        const auto news = ledger.line(kViewer, &kRoom, kRose);
         ASSERT_EQ(news.size(), 1u) << "a line nothing owes: the first went through late";
         EXPECT_EQ(news[0].entries[0].id, first);
         EXPECT_EQ(words(news), "玫瑰×1（1星币）：此前未能确认的这次发送已成功，星币已扣除");
@@ -113,51 +124,51 @@ TEST_F(PaidSendLedgerTest, ATakeToldByALineIsCountedOnce)
 {
     const uint64_t first = unsettled(500, "广播", kBroadcast, &kRoom);
     const uint64_t second = unsettled(500, "广播", kBroadcast, &kRoom);
-    ASSERT_EQ(ledger.line(&kRoom, kBroadcast).size(), 1u);
+    ASSERT_EQ(ledger.line(kViewer, &kRoom, kBroadcast).size(), 1u);
     EXPECT_FALSE(ledger.find(first));
     EXPECT_TRUE(reading(500).empty()) << "the fall is the first's, told already";
-    EXPECT_EQ(evidenceOf(second), Evidence::Pending);
+    EXPECT_EQ(stateOf(second), State::NotCharged);
 
     const uint64_t refused = leaves(1, "玫瑰×1", kRose, &kRoom);
     ledger.answered(refused, false);
     EXPECT_FALSE(ledger.find(refused));
-    EXPECT_EQ(ledger.line(&kRoom, kBroadcast).size(), 1u) << "the second's line, owed by nothing else";
+    EXPECT_EQ(ledger.line(kViewer, &kRoom, kBroadcast).size(), 1u) << "the second's line, owed by nothing else";
 }
 
 // A reading's movement goes to the one set of sends and cards whose amounts make it; when none or
 // several do, each may have been taken and becomes unknown, and a movement that several sets
-// make is told naming them.
+// make is told naming them. The sends here were set aside untold, so a fall proves a take.
 TEST_F(PaidSendLedgerTest, AMovementSettlesOnlyTheOneSetThatMakesIt)
 {
     struct Case {
         const char* what;
-        std::vector<double> prices; // unsettled, in this order
+        std::vector<double> prices; // set aside, in this order
         double coins;
-        std::vector<Evidence> after;
+        std::vector<State> after;
         const char* told;
     };
     const Case cases[] = {
-        {"a fall by one price", {500, 300}, 700, {Evidence::Pending, Evidence::Taken}, "之前的发送已成功"},
-        {"a fall by both", {500, 300}, 200, {Evidence::Taken, Evidence::Taken}, "之前的发送已成功"},
-        {"no movement", {500, 300}, 1000, {Evidence::Pending, Evidence::Pending}, ""},
-        {"a fall that two sends of one price could be", {500, 500}, 500, {Evidence::Unknown, Evidence::Unknown},
+        {"a fall by one price", {500, 300}, 700, {State::Untold, State::Gone}, "之前的发送已成功"},
+        {"a fall by both", {500, 300}, 200, {State::Gone, State::Gone}, "之前的发送已成功"},
+        {"no movement", {500, 300}, 1000, {State::Untold, State::Untold}, ""},
+        {"a fall that two sends of one price could be", {500, 500}, 500, {State::Unknown, State::Unknown},
          "之前的发送可能已扣费"},
-        {"a movement nothing makes", {500}, 493, {Evidence::Unknown}, ""},
-        {"a rise", {500}, 1010, {Evidence::Unknown}, ""},
+        {"a movement nothing makes", {500}, 493, {State::UntoldUnknown}, ""},
+        {"a rise", {500}, 1010, {State::UntoldUnknown}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint64_t> ids;
         for (double price : c.prices)
-            ids.push_back(unsettled(price, "广播", ""));
+            ids.push_back(setAside(price));
         const auto news = reading(c.coins);
         EXPECT_EQ(news.empty() ? "" : paid_send_news::told(news).title, c.told);
+        bool warns = false;
         for (size_t i = 0; i < ids.size(); ++i) {
-            const auto* entry = ledger.find(ids[i]);
-            EXPECT_EQ(entry ? entry->evidence : Evidence::Taken, c.after[i]) << i;
+            EXPECT_EQ(stateOf(ids[i]), c.after[i]) << i;
+            warns = warns || PaidSendLedger::info(c.after[i]).warns;
         }
-        const bool unknown = std::count(c.after.begin(), c.after.end(), Evidence::Unknown) > 0;
-        EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, unknown) << "the next send warns of an unknown";
+        EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, warns) << "the next send warns of what it may have taken";
         ledger.clear();
     }
 }
@@ -169,7 +180,7 @@ TEST_F(PaidSendLedgerTest, ALateTakeDuringTheWatchOfAnotherOfTheSamePriceNamesBo
     unsettled(500, "广播", "");
     const uint64_t song = leaves(500, "点歌《晚风》", "");
     const auto news = reading(500);
-    EXPECT_EQ(evidenceOf(song), Evidence::Unknown);
+    EXPECT_EQ(stateOf(song), State::OutUnknown);
     ASSERT_EQ(news.size(), 1u);
     EXPECT_EQ(words(news), "星币余额变为500.00，可能是以下其中一项所致：广播（500星币）、点歌《晚风》（500星币）。"
                            "无法确定是哪一项，再次发送前会先提醒您");
@@ -198,13 +209,13 @@ TEST_F(PaidSendLedgerTest, AReadingMayHoldEverySendThatLeftBeforeItsAnswerCame)
         double earlier; // told "not charged so far" before the read left
         bool answered;  // the send out is answered taken before the read's answer comes
         double coins;
-        Evidence earlierAfter, sentAfter;
+        State earlierAfter, sentAfter;
     };
     const Case cases[] = {
-        {"a fly screen taken while the read was out", 300, false, 0, Evidence::Pending, Evidence::Taken},
-        {"two sends of one price", 1000, false, 0, Evidence::Unknown, Evidence::Unknown},
-        {"a take answered while the read was out", 300, true, 0, Evidence::Pending, Evidence::Taken},
-        {"a take answered after the read was served", 300, true, 1000, Evidence::Pending, Evidence::Taken},
+        {"a fly screen taken while the read was out", 300, false, 0, State::NotCharged, State::OutTaken},
+        {"two sends of one price", 1000, false, 0, State::Unknown, State::OutUnknown},
+        {"a take answered while the read was out", 300, true, 0, State::NotCharged, State::Gone},
+        {"a take answered after the read was served", 300, true, 1000, State::NotCharged, State::Gone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,9 +227,8 @@ TEST_F(PaidSendLedgerTest, AReadingMayHoldEverySendThatLeftBeforeItsAnswerCame)
             ledger.answered(sent, true);
         later();
         ledger.reading(kViewer, c.coins, readLeft, Clock::now());
-        EXPECT_EQ(evidenceOf(earlier), c.earlierAfter);
-        if (!c.answered)
-            EXPECT_EQ(evidenceOf(sent), c.sentAfter);
+        EXPECT_EQ(stateOf(earlier), c.earlierAfter);
+        EXPECT_EQ(stateOf(sent), c.sentAfter);
         ledger.clear();
     }
 }
@@ -243,13 +253,34 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
              last = reading(500);
          },
          "", false, false},
-        {"not charged within its bound, then taken",
+        {"not charged within its bound, then a fall by its price: another device's spend, or a late take",
          [this] {
              unsettled(500, "点歌《晚风》", "");
              reading(1000);
              last = reading(500);
+             EXPECT_TRUE(reading(500).empty()) << "told once";
          },
-         "点歌《晚风》（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
+         "点歌《晚风》（500星币）：此前告知目前未扣费，但星币余额的变化可能是这次发送迟到的扣费，当前星币余额：500.00，"
+         "再次发送前会先提醒您",
+         true, false},
+        {"told unknown, then a fall by its price",
+         [this] {
+             const uint64_t id = leaves(500, "广播", "");
+             ledger.watched(id, PaidSendLedger::Told::Unknown);
+             last = reading(500);
+         },
+         "广播（500星币）：此前告知发送结果未知，但星币余额的变化可能是这次发送迟到的扣费，当前星币余额：500.00，"
+         "再次发送前会先提醒您",
+         true, false},
+        {"a late take told as one that may have been, then its answer: told, and counted once",
+         [this] {
+             const uint64_t id = unsettled(500, "广播", "");
+             reading(500);
+             ledger.answered(id, true);
+             last = ledger.owedTo(kViewer);
+             EXPECT_TRUE(reading(500).empty()) << "its take is counted once";
+         },
+         "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
         {"仍然发送 at an unknown, then a prize",
          [this] {
              unsettled(500, "广播", "");
@@ -269,23 +300,73 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
              unsettled(500, "广播", kBroadcast, &kRoom);
              last = reading(500);
          },
-         "", true, false},
+         "广播（500星币）：此前告知目前未扣费，但星币余额的变化可能是这次发送迟到的扣费，当前星币余额：500.00，"
+         "再次发送前会先提醒您",
+         true, false},
         {"a fall after the watch in the send's room, then its line",
          [this] {
              unsettled(500, "广播", kBroadcast, &kRoom);
              reading(500);
-             last = ledger.line(&kRoom, kBroadcast);
+             last = ledger.line(kViewer, &kRoom, kBroadcast);
              EXPECT_TRUE(reading(500).empty()) << "its take is counted once";
          },
          "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
         {"answered taken while its account was away",
          [this] {
-             const uint64_t id = leaves(500, "广播", "");
-             ledger.setAside(id);
+             const uint64_t id = setAside(500);
              ledger.answered(id, true);
              last = reading(500);
          },
          "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
+        {"set aside, its account back before the service could no longer take it, then taken",
+         [this] {
+             const uint64_t id = setAside(500);
+             lumora::RunLoop::main().advance(seconds(20));
+             EXPECT_TRUE(words(reading(1000)).empty()) << "only being confirmed while it may still be taken";
+             EXPECT_TRUE(ledger.has(kViewer));
+             lumora::RunLoop::main().advance(seconds(18));
+             ledger.answered(id, true);
+             last = ledger.owedTo(kViewer);
+         },
+         "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
+        {"set aside and quiet until the service could no longer take it",
+         [this] {
+             setAside(500);
+             EXPECT_TRUE(reading(1000).empty());
+             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+             last = reading(1000);
+         },
+         "广播（500星币）：此前未能确认，目前未扣费", false, true},
+        {"set aside, a movement that may hold it, then the service could no longer take it",
+         [this] {
+             setAside(500);
+             EXPECT_TRUE(reading(993).empty());
+             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+             last = reading(993);
+         },
+         "广播（500星币）：此前未能确认，发送结果未知，再次发送前会先提醒您", true, false},
+        {"told not charged, then answered taken",
+         [this] {
+             const uint64_t id = unsettled(500, "广播", "");
+             ledger.answered(id, true);
+             last = ledger.owedTo(kViewer);
+         },
+         "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
+        {"told unknown, then refused",
+         [this] {
+             const uint64_t id = leaves(500, "广播", "");
+             ledger.watched(id, PaidSendLedger::Told::Unknown);
+             ledger.answered(id, false);
+             last = ledger.owedTo(kViewer);
+         },
+         "广播（500星币）：此前未能确认，目前未扣费", false, false},
+        {"told not charged, then refused: nothing new",
+         [this] {
+             const uint64_t id = unsettled(500, "广播", "");
+             ledger.answered(id, false);
+             last = ledger.owedTo(kViewer);
+         },
+         "", false, false},
         {"three sends one fall could be, one of them just answered",
          [this] {
              unsettled(500, "广播", "");
@@ -313,15 +394,16 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
 }
 
 // A line goes first to a send that will surely make one: a rose from 仓库 sent during a lost
-// paid rose's watch takes its own line, and the paid rose is not told sen
+// paid rose's watch takes its own line, and the paid rose is not told sent until a line no other
+// send owes comes.
 TEST_F(PaidSendLedgerTest, ALineGoesToASureSendBeforeALostOne)
 {
     const uint64_t paid = leaves(1, "玫瑰×1", kRose, &kRoom);
     ledger.addFree(kViewer, kRose, &kRoom);
-    ledger.line(&kRoom, kRose);
-    EXPECT_EQ(evidenceOf(paid), Evidence::Pending);
-    ledger.line(&kRoom, kRose);
-    EXPECT_EQ(evidenceOf(paid), Evidence::Taken) << "a second line is the paid rose's";
+    ledger.line(kViewer, &kRoom, kRose);
+    EXPECT_EQ(stateOf(paid), State::Out);
+    ledger.line(kViewer, &kRoom, kRose);
+    EXPECT_EQ(stateOf(paid), State::OutTaken) << "a second line is the paid rose's";
 }
 
 // Credits the client saw are known changes: they explain a rise, and an unsettled send stays
@@ -329,9 +411,9 @@ TEST_F(PaidSendLedgerTest, ALineGoesToASureSendBeforeALostOne)
 TEST_F(PaidSendLedgerTest, ACreditTheClientSawIsAKnownChange)
 {
     const uint64_t id = unsettled(500, "广播", "");
-    ledger.credited(kViewer, 88);
+    ledger.credited(kViewer, 88, Clock::now());
     EXPECT_TRUE(reading(1088).empty());
-    EXPECT_EQ(evidenceOf(id), Evidence::Pending);
+    EXPECT_EQ(stateOf(id), State::NotCharged);
     EXPECT_FALSE(ledger.warningOf(kViewer));
 }
 
@@ -352,8 +434,13 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     badAccount["account"] = "1000\xC0";
     nlohmann::json unreadable = badName;
     unreadable.erase("baseline");
+    nlohmann::json toldNotCharged = old; // perhaps before the service could no longer take it
+    toldNotCharged["state"] = "notCharged";
+    toldNotCharged["untold"] = false;
+    toldNotCharged["warns"] = false;
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
+        {"a send an earlier version told not charged", toldNotCharged, true, true},
         {"a name that is not UTF-8", badName, false, false},
         {"an account that is not UTF-8", badAccount, false, false},
         {"an unreadable entry that is not UTF-8", unreadable, false, false},
@@ -397,12 +484,13 @@ TEST_F(PaidSendLedgerTest, AReadingOfAnotherAccountSaysNothing)
     const uint64_t id = unsettled(500, "广播", "");
     for (double coins : {0.0, 1000.0, 500.0})
         EXPECT_TRUE(reading(coins, "10002").empty());
-    EXPECT_EQ(evidenceOf(id), Evidence::Pending);
+    EXPECT_EQ(stateOf(id), State::NotCharged);
     EXPECT_EQ(reading(500).size(), 1u);
 }
 
-// Across launches: a send out when the run ended is told at the first reading of the next, taken,
-// not charged, or unknown; one a movement may hold stays unknown however often the program looks.
+// Across launches: a send out when the run ended is told at the next, taken at once, not charged or
+// unknown once the service can no longer take it (measured from the launch: when it left is not
+// kept); one a movement may hold stays unknown however often the program looks.
 TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
 {
     struct Case {
@@ -424,11 +512,18 @@ TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
         for (size_t i = 0; i < c.launches.size(); ++i) {
             PaidSendLedger next;
             next.load();
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_TRUE(next.warningOf(kViewer)) << "out when the run ended: its outcome is unknown";
-            later();
+                later();
+                const auto early = next.reading(kViewer, c.launches[i], Clock::now(), Clock::now());
+                if (c.launches[i] != 500)
+                    EXPECT_TRUE(early.empty()) << "the service may still take it: " << words(early);
+                else
+                    told = paid_send_news::told(early).title;
+            }
+            lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
             const auto news = next.reading(kViewer, c.launches[i], Clock::now(), Clock::now());
-            if (i == 0)
+            if (i == 0 && told.empty())
                 told = paid_send_news::told(news).title;
             else
                 EXPECT_TRUE(news.empty()) << words(news);
@@ -463,7 +558,7 @@ TEST_F(PaidSendLedgerTest, ACardOutWhenTheRunEndsIsToldAtTheNextLaunch)
         PaidSendLedger next;
         next.load();
         ASSERT_TRUE(next.cardOut("111122223333"));
-        later();
+        lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
         const auto words = paid_send_news::told(next.reading(kViewer, coins, Clock::now(), Clock::now()));
         EXPECT_EQ(words.title, "手机卡充值");
         EXPECT_EQ(words.message, message);
@@ -491,8 +586,11 @@ TEST_F(PaidSendLedgerTest, TheKeptRecordIsBoundedAndToldInOneMessage)
     kept.back()["what"] = longName;
     kept.push_back({{"account", kViewer}, {"what", "坏"}, {"price", -3}, {"baseline", 1000}});
     kept.push_back({{"account", kViewer}, {"what", "坏"}, {"price", 1e300}, {"baseline", 1000}});
+    kept.push_back({{"account", kViewer}, {"what", "坏"}, {"price", 1e-9}, {"baseline", 1000}}); // coins are whole
     lumora::UserDefaults::standardUserDefaults().setObject(kept, "paidSendsUnsettled");
+    lumora::LogCapture log;
     ledger.load();
+    EXPECT_TRUE(log.contains("\"price\":1e-09")) << "dropped with a log line";
     const std::string name = ledger.warningOf(kViewer)->what;
     EXPECT_LE(name.size(), PaidSendLedger::kMostNameBytes);
     EXPECT_EQ(name.size() % 3, 0u) << "cut where a character starts";
@@ -502,7 +600,7 @@ TEST_F(PaidSendLedgerTest, TheKeptRecordIsBoundedAndToldInOneMessage)
     EXPECT_EQ(accounts, int(PaidSendLedger::kMostAccounts) - 1);
     EXPECT_TRUE(ledger.has("219999")) << "the accounts of the newest entries";
 
-    later();
+    lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
     const auto news = ledger.reading(kViewer, 1000, Clock::now(), Clock::now());
     EXPECT_EQ(news.size(), PaidSendLedger::kMostPerAccount);
     const auto told = paid_send_news::told(news);
@@ -510,6 +608,47 @@ TEST_F(PaidSendLedgerTest, TheKeptRecordIsBoundedAndToldInOneMessage)
     EXPECT_EQ(told.message.find("坏"), std::string::npos);
     EXPECT_LE(lumora::UserDefaults::standardUserDefaults().objectForKey("paidSendsUnsettled")->size(),
               PaidSendLedger::kMostAccounts * PaidSendLedger::kMostPerAccount);
+}
+
+// Whatever a send carries, its record stays small: its echo and account are cut as its name is.
+TEST_F(PaidSendLedgerTest, AKeptEntrysEchoAndAccountAreBounded)
+{
+    const std::string huge(2 << 20, 'x');
+    for (size_t i = 0; i < PaidSendLedger::kMostPerAccount; ++i)
+        leaves(500, "广播", ("broadcast\n" + huge).c_str(), &kRoom, kViewer + huge);
+    const auto kept = lumora::UserDefaults::standardUserDefaults().objectForKey("paidSendsUnsettled");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size(), PaidSendLedger::kMostPerAccount);
+    EXPECT_LT(kept->dump().size(), PaidSendLedger::kMostPerAccount * 4 * PaidSendLedger::kMostNameBytes);
+}
+
+// An account that still has an entry out keeps the balance it is measured against, however many
+// other accounts' entries come after it.
+TEST_F(PaidSendLedgerTest, AnAccountWithAnEntryOutKeepsItsBalance)
+{
+    const uint64_t id = leaves(500, "广播", "");
+    for (size_t i = 0; i < PaidSendLedger::kMostAccounts; ++i)
+        leaves(500, "广播", "", nullptr, "3" + std::to_string(i));
+    ASSERT_TRUE(ledger.find(id));
+    reading(500);
+    EXPECT_EQ(stateOf(id), State::OutTaken) << "its fall is matched against the balance it left on";
+}
+
+// A credit counts from when its request left: a reading answered after that may hold it already,
+// and it is never counted twice. Where one explanation of a movement needs no take, no send is told
+// taken or named.
+TEST_F(PaidSendLedgerTest, ACreditCountsFromWhenItsRequestLeft)
+{
+    const uint64_t seat = setAside(400, "2号座位");
+    later();
+    const Clock::TimePoint prizeLeft = Clock::now();
+    later();
+    EXPECT_TRUE(reading(1400).empty()) << "served after the prize was credited, answered before its answer";
+    ledger.credited(kViewer, 400, prizeLeft);
+    const auto news = reading(1400);
+    EXPECT_TRUE(words(news).empty()) << words(news);
+    EXPECT_EQ(stateOf(seat), State::UntoldUnknown) << "not told taken: the prize alone explains it";
+    EXPECT_TRUE(reading(1400).empty()) << "the prize is counted once";
 }
 
 // An entry whose record can't be written is held all the same, and the caller hears so.
@@ -523,6 +662,219 @@ TEST_F(PaidSendLedgerTest, AnUnwritableRecordIsSaid)
     const auto added = ledger.add(entry, 1000, Clock::now());
     EXPECT_FALSE(added.kept);
     EXPECT_TRUE(ledger.find(added.id));
+}
+
+// The walk of the states' table: each state, reached as a user would reach it, then each piece of
+// evidence or step the user may take, and the state it leads to, what is told, and whether the
+// account's next send warns and its balance is read now and then as kStates says.
+TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
+{
+    enum Event {
+        AnswerTaken,   // and the account is told at once what it is owed
+        AnswerRefused, // as above
+        Fall,          // a reading: the balance as known less its price
+        Quiet,         // a reading: the balance as known
+        QuietPastBounds, // the same once kNotChargedFor passed
+        Unexplained,   // a reading: 7 coins less, which nothing explains
+        Logout,
+        Kill,          // the run ends and the next loads the record
+        Line,          // its line in its room
+        WatchEnds,     // its watch ends as PaidSendWatch decides, its last read in
+        SendAnyway,    // 仍然发送 at the account's next send
+        RoomLeft,
+        kEvents
+    };
+    using S = State;
+    struct Cell {
+        State after;
+        std::optional<News::Kind> told = std::nullopt;
+    };
+    struct Row {
+        State start;
+        std::function<uint64_t()> reach;
+        double balance; // what a reading shows when nothing moved since
+        Cell cells[kEvents];
+    };
+    const auto T = News::Taken, N = News::NotCharged, U = News::Unknown, L = News::MayBeLate;
+    auto out = [this] { return leaves(500, "广播", kBroadcast, &kRoom); };
+    auto aside = [this, out] {
+        const uint64_t id = out();
+        ledger.setAside(id);
+        return id;
+    };
+    auto watched = [this, out](PaidSendLedger::Told told) {
+        const uint64_t id = out();
+        ledger.watched(id, told);
+        return id;
+    };
+    const Row rows[] = {
+        {S::Out, out, 1000,
+         {{S::OwesLine}, {S::Gone}, {S::OutFellFor}, {S::Out}, {S::Out}, {S::OutUnknown}, {S::Untold}, {S::Untold},
+          {S::OutTaken}, {S::NotCharged}, {S::Out}, {S::Out}}},
+        {S::OutTaken,
+         [&] {
+             const uint64_t id = out();
+             ledger.line(kViewer, &kRoom, kBroadcast);
+             return id;
+         },
+         500,
+         {{S::Gone}, {S::Gone}, {S::OutTaken}, {S::OutTaken}, {S::OutTaken}, {S::OutTaken}, {S::UntoldTaken},
+          {S::UntoldTaken}, {S::OutTaken}, {S::Gone}, {S::OutTaken}, {S::OutTaken}}},
+        {S::OutFellFor,
+         [&] {
+             const uint64_t id = out();
+             reading(500);
+             return id;
+         },
+         500,
+         {{S::OwesLine}, {S::Gone}, {S::OutFellFor}, {S::OutFellFor}, {S::OutFellFor}, {S::OutFellFor},
+          {S::UntoldTaken}, {S::UntoldTaken}, {S::OutTaken}, {S::UnknownFellFor}, {S::OutFellFor}, {S::OutTaken}}},
+        {S::OutUnknown,
+         [&] {
+             const uint64_t id = out();
+             reading(993);
+             return id;
+         },
+         993,
+         {{S::OwesLine}, {S::Gone}, {S::OutFellFor}, {S::OutUnknown}, {S::OutUnknown}, {S::OutUnknown},
+          {S::UntoldUnknown}, {S::UntoldUnknown}, {S::OutTaken}, {S::Unknown}, {S::OutUnknown}, {S::OutUnknown}}},
+        {S::Untold, aside, 1000,
+         {{S::Gone, T}, {S::Gone, N}, {S::Gone, T}, {S::Untold}, {S::NotCharged, N}, {S::UntoldUnknown}, {S::Untold},
+          {S::Untold}, {S::Untold}, {S::Untold}, {S::Untold}, {S::Untold}}},
+        {S::UntoldTaken,
+         [&] {
+             const uint64_t id = aside();
+             ledger.answered(id, true);
+             return id;
+         },
+         500,
+         {{S::Gone, T}, {S::Gone, N}, {S::Gone, T}, {S::Gone, T}, {S::Gone, T}, {S::Gone, T}, {S::UntoldTaken},
+          {S::UntoldTaken}, {S::UntoldTaken}, {S::UntoldTaken}, {S::UntoldTaken}, {S::UntoldTaken}}},
+        {S::UntoldUnknown,
+         [&] {
+             const uint64_t id = aside();
+             reading(993);
+             return id;
+         },
+         993,
+         {{S::Gone, T}, {S::Gone, N}, {S::Gone, T}, {S::UntoldUnknown}, {S::Unknown, U}, {S::UntoldUnknown},
+          {S::UntoldUnknown}, {S::UntoldUnknown}, {S::UntoldUnknown}, {S::UntoldUnknown}, {S::UntoldUnknown},
+          {S::UntoldUnknown}}},
+        {S::UntoldRefused,
+         [&] {
+             const uint64_t id = aside();
+             ledger.answered(id, false);
+             return id;
+         },
+         1000,
+         {{S::Gone, T}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::UntoldRefused},
+          {S::UntoldRefused}, {S::UntoldRefused}, {S::UntoldRefused}, {S::UntoldRefused}, {S::UntoldRefused}}},
+        {S::NotCharged, [&] { return watched(PaidSendLedger::Told::NotCharged); }, 1000,
+         {{S::OwesLine, T}, {S::Gone}, {S::UnknownFellFor, L}, {S::NotCharged}, {S::Gone}, {S::Unknown},
+          {S::NotCharged}, {S::NotCharged}, {S::Gone, T}, {S::NotCharged}, {S::NotCharged}, {S::NotCharged}}},
+        {S::Unknown, [&] { return watched(PaidSendLedger::Told::Unknown); }, 1000,
+         {{S::OwesLine, T}, {S::Gone, N}, {S::UnknownFellFor, L}, {S::Unknown}, {S::Unknown}, {S::Unknown},
+          {S::Unknown}, {S::Unknown}, {S::Gone, T}, {S::Unknown}, {S::Gone}, {S::Unknown}}},
+        {S::UnknownFellFor,
+         [&] {
+             const uint64_t id = watched(PaidSendLedger::Told::NotCharged);
+             reading(500);
+             return id;
+         },
+         500,
+         {{S::OwesLine, T}, {S::Gone, N}, {S::UnknownFellFor}, {S::UnknownFellFor}, {S::UnknownFellFor},
+          {S::UnknownFellFor}, {S::UnknownFellFor}, {S::UnknownFellFor}, {S::Gone, T}, {S::UnknownFellFor},
+          {S::Gone}, {S::UnknownFellFor}}},
+        {S::OwesLine,
+         [&] {
+             const uint64_t id = out();
+             ledger.answered(id, true);
+             return id;
+         },
+         500,
+         {{S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine},
+          {S::Gone}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::Gone}}},
+    };
+    std::set<State> walked;
+    for (const Row& row : rows) {
+        for (int event = 0; event < kEvents; ++event) {
+            SCOPED_TRACE(testing::Message() << "from " << int(row.start) << ", event " << event);
+            const uint64_t id = row.reach();
+            ASSERT_EQ(stateOf(id), row.start);
+            walked.insert(row.start);
+            PaidSendLedger next; // the next run's, for a kill
+            PaidSendLedger* after = &ledger;
+            std::vector<News> news;
+            switch (Event(event)) {
+            case AnswerTaken:
+            case AnswerRefused:
+                ledger.answered(id, event == AnswerTaken);
+                news = ledger.owedTo(kViewer);
+                break;
+            case Fall:
+                news = reading(row.balance - 500);
+                break;
+            case Quiet:
+                news = reading(row.balance);
+                break;
+            case QuietPastBounds:
+                lumora::RunLoop::main().advance(PaidSendLedger::kNotChargedFor);
+                news = reading(row.balance);
+                break;
+            case Unexplained:
+                news = reading(row.balance - 7);
+                break;
+            case Logout:
+                ledger.setAside(id);
+                break;
+            case Kill:
+                next.load();
+                after = &next;
+                break;
+            case Line:
+                news = ledger.line(kViewer, &kRoom, kBroadcast);
+                break;
+            case WatchEnds: {
+                PaidSendWatch watch(Clock::now(), Clock::now());
+                watch.reading(row.balance, Clock::now());
+                switch (watch.verdict(stateOf(id), true)) {
+                case PaidSendWatch::Verdict::Taken:
+                    ledger.watched(id, PaidSendLedger::Told::Taken);
+                    break;
+                case PaidSendWatch::Verdict::NotTaken:
+                    ledger.watched(id, PaidSendLedger::Told::NotCharged);
+                    break;
+                default:
+                    ledger.watched(id, PaidSendLedger::Told::Unknown);
+                }
+                break;
+            }
+            case SendAnyway:
+                ledger.warned(kViewer);
+                break;
+            case RoomLeft:
+                ledger.roomLeft(&kRoom);
+                break;
+            case kEvents:
+                break;
+            }
+            const Cell& cell = row.cells[event];
+            // A reload numbers its entries afresh: the one entry is the first.
+            const PaidSendLedger::Entry* entry = after->find(after == &next ? 1 : id);
+            EXPECT_EQ(entry ? entry->state : State::Gone, cell.after);
+            // What the user hears: news of an entry still out is its watch's to tell.
+            std::optional<News::Kind> told;
+            for (const News& n : news)
+                if (!PaidSendLedger::info(n.entries.front().state).out)
+                    told = n.kind;
+            EXPECT_EQ(told, cell.told);
+            const auto& info = PaidSendLedger::info(cell.after);
+            EXPECT_EQ(after->warningOf(kViewer) != nullptr, info.warns);
+            EXPECT_EQ(after->has(kViewer), info.looked);
+            ledger.clear();
+        }
+    }
+    EXPECT_EQ(walked.size() + 1, std::size(PaidSendLedger::kStates)) << "every state but Gone is walked";
 }
 
 } // namespace

@@ -29,7 +29,7 @@ inline bool stillNotCharged(uint64_t id, const std::string& account, double coin
     RunLoop::main().advance(seconds(1));
     const bool quiet = ledger.reading(account, coins, Clock::now(), Clock::now()).empty();
     const auto* send = ledger.find(id);
-    const bool pending = send && send->evidence == PaidSendLedger::Evidence::Pending;
+    const bool pending = send && send->state == PaidSendLedger::State::NotCharged;
     ledger.clear();
     return quiet && pending;
 }
