@@ -13,6 +13,8 @@
 class LedgerUnderTest {
 public:
     using Time = lumora::Clock::TimePoint;
+    // The longest the model lets the service take a send after it left.
+    static constexpr auto kServiceMayTakeFor = PaidSendLedger::kServiceMayTakeFor;
 
     // What the user is told of an entry.
     struct Told {
@@ -37,12 +39,24 @@ public:
     }
     void answered(uint64_t id, bool taken) { m_ledger->answered(id, taken); }
     void setAside(uint64_t id) { m_ledger->setAside(id); }
-    void credited(const std::string& account, double coins, Time /*requestLeft*/) { m_ledger->credited(account, coins); }
+    // What the answer of a send no screen waits for tells the account logged in, if any.
+    std::vector<Told> answeredAway(uint64_t id, bool taken, const std::optional<std::string>& loggedIn)
+    {
+        m_ledger->answered(id, taken);
+        return loggedIn ? told(m_ledger->owedTo(*loggedIn)) : std::vector<Told>{};
+    }
+    void credited(const std::string& account, double coins, Time requestLeft)
+    {
+        m_ledger->credited(account, coins, requestLeft);
+    }
     std::vector<Told> reading(const std::string& account, double coins, Time leftAt)
     {
         return told(m_ledger->reading(account, coins, leftAt, lumora::Clock::now()));
     }
-    std::vector<Told> line(const void* room, const std::string& echo) { return told(m_ledger->line(room, echo)); }
+    std::vector<Told> line(const std::string& account, const void* room, const std::string& echo)
+    {
+        return told(m_ledger->line(account, room, echo));
+    }
     void roomLeft(const void* room) { m_ledger->roomLeft(room); }
 
     // The watch of a send whose answer was lost, as PaidSend keeps it.
@@ -50,7 +64,7 @@ public:
     PaidSendWatch::Verdict verdict(const PaidSendWatch& watch, uint64_t id, bool ended) const
     {
         const PaidSendLedger::Entry* entry = m_ledger->find(id);
-        return watch.verdict(entry ? entry->evidence : PaidSendLedger::Evidence::Unknown, ended);
+        return watch.verdict(entry ? entry->state : PaidSendLedger::State::OutUnknown, ended);
     }
     void watched(uint64_t id, PaidSendWatch::Verdict verdict)
     {
@@ -82,12 +96,14 @@ private:
     {
         std::vector<Told> told;
         for (const auto& n : news) {
-            if (n.kind != PaidSendLedger::News::MayBe && n.entries.front().state == PaidSendLedger::State::Out)
+            using Kind = PaidSendLedger::News::Kind;
+            if (n.kind != Kind::MayBe && PaidSendLedger::info(n.entries.front().state).out)
                 continue;
-            Told t{n.kind == PaidSendLedger::News::Taken        ? Told::Taken
-                   : n.kind == PaidSendLedger::News::NotCharged ? Told::NotCharged
-                   : n.kind == PaidSendLedger::News::MayBe      ? Told::MayBe
-                                                                : Told::Unknown,
+            // "May have been taken late" tells nothing as certain, as "one of these may" does not.
+            Told t{n.kind == Kind::Taken                                  ? Told::Taken
+                   : n.kind == Kind::NotCharged                           ? Told::NotCharged
+                   : n.kind == Kind::MayBe || n.kind == Kind::MayBeLate ? Told::MayBe
+                                                                          : Told::Unknown,
                    {}};
             for (const auto& e : n.entries)
                 t.whats.push_back(e.what);

@@ -13,6 +13,8 @@ using lumora::Clock;
 using lumora::stringWithFormat;
 using Told = LedgerUnderTest::Told;
 
+static_assert(kLatestTake == LedgerUnderTest::kServiceMayTakeFor, "the service takes what the model lets it");
+
 namespace {
 
 const char kRoom = 0;
@@ -182,6 +184,14 @@ void PaidSendStory::tell(const std::vector<Told>& told)
         }
 }
 
+// News of a take the balance shown does not hold yet: it is read again.
+void PaidSendStory::tellOfTakes(const std::vector<Told>& told)
+{
+    tell(told);
+    if (std::any_of(told.begin(), told.end(), [](const Told& t) { return t.kind == Told::Taken; }))
+        readAfterChange();
+}
+
 void PaidSendStory::everyMinute(Time until)
 {
     at(Clock::now() + kMinute, [this, until] {
@@ -269,7 +279,7 @@ void PaidSendStory::leave(uint64_t generation)
             if (m_dead || m_account != account || !m_inRoom)
                 return;
             note("the room shows the line of " + what);
-            tell(m_ledger.line(&kRoom, echo));
+            tellOfTakes(m_ledger.line(account, &kRoom, echo));
             looked(std::nullopt);
         });
     });
@@ -286,8 +296,8 @@ void PaidSendStory::answer(int send, uint64_t generation, uint64_t entry, const 
         // Its account left while it was out: the ledger hears the answer all the same.
         if (fate.answerLost)
             return;
-        note("the answer of " + what + " comes while its account is away");
-        return m_ledger.answered(entry, taken);
+        note("the answer of " + what + " comes while no screen waits for it");
+        return tellOfTakes(m_ledger.answeredAway(entry, taken, m_account));
     }
     if (fate.answerLost) {
         note("the answer of " + what + " is lost");
@@ -437,14 +447,17 @@ void PaidSendStory::prize(double coins)
     const Time left = Clock::now();
     Draws draws(m_seed, salt(3));
     const Time answered = left + draws.ms(10, 3000);
-    at(inside(left, answered, draws), [this, account, coins] {
+    const Time credited = inside(left, answered, draws);
+    at(credited, [this, account, coins] {
         m_truth.credit(account, coins);
         noteOf(account + " service", "credits the prize " + coinsText(coins));
     });
     note("a lucky box leaves");
-    later(answered, [this, account, coins, left] {
-        if (m_account != account)
-            return;
+    at(answered, [this, account, coins, left, credited, run = m_run] {
+        if (m_dead || m_run != run || m_account != account) {
+            note("the box's answer finds no one to hear it");
+            return m_truth.unseen(account, coins, credited);
+        }
         note("the box answers: a prize of " + coinsText(coins));
         BalanceReadings::changeKnown();
         m_ledger.credited(account, coins, left);

@@ -74,6 +74,7 @@ private:
     void heard(double coins, Time asOf);
     void looked(std::optional<std::pair<double, Time>> reading);
     void tell(const std::vector<LedgerUnderTest::Told>& told);
+    void tellOfTakes(const std::vector<LedgerUnderTest::Told>& told);
     void send(const StoryStep& step);
     bool current(uint64_t generation) const { return m_out && m_out->generation == generation; }
     void leaveOnCurrentBalance(uint64_t generation);

@@ -37,9 +37,10 @@ public:
     // The model's invariants, a line for each break: never "目前未扣费" or "未发送" of a send the
     // service took, nor "已成功" of one it did not; no send taken twice unless the user was told
     // of the first take before asking for the second, or answered 仍然发送 to a question naming
-    // it. Where another device moved coins by a price (the sum of sends) between the reading a
-    // send left on and the first word of its outcome, the balance cannot tell the stories apart:
-    // whatever the model says of that send is accepted.
+    // it. Where coins moved unseen by the client (another device, a prize whose answer was lost)
+    // by a price (or a sum of prices) between the reading a send left on and the first word of
+    // its outcome, the balance cannot tell the stories apart: whatever the model says of that
+    // send is accepted.
     std::vector<std::string> broken(const simulated_paid_service::Truth& truth,
                                     const std::function<std::string(Time)>& stamp) const;
 

@@ -45,11 +45,9 @@ inline Time inside(Time from, Time to, Draws& draws)
     return from + milliseconds(span > 1 ? draws.between(0, span - 1) : 0) + std::chrono::microseconds(500);
 }
 
-// What the model assumes of the service, and the client's own limits: an answer comes within
-// kAnswerLimit or the client gives up; a send whose answer was lost is taken, if ever, within
-// kLateTake of the failure (the last read of its watch, PaidSend::kReadTimes).
-inline constexpr std::chrono::seconds kAnswerLimit{60};
-inline constexpr std::chrono::seconds kLateTake{60};
+// What the model assumes of the service: an answer comes within 60 s or the client gives up;
+// a send whose answer was lost is taken, if ever, within kLatestTake of leaving (as long again).
+inline constexpr std::chrono::seconds kLatestTake{120};
 
 struct SendFate {
     bool takes = false;     // if the account holds the price then
@@ -77,7 +75,7 @@ inline SendFate drawSend(Time left, Draws& draws)
     }
     fate.answerLost = true;
     fate.answerAt = left + (draws.chance(50) ? draws.ms(1, 5000) : draws.ms(5000, 60000));
-    fate.decidesAt = inside(left, fate.answerAt + kLateTake, draws);
+    fate.decidesAt = inside(left, left + kLatestTake, draws);
     fate.takes = draws.chance(55);
     return fate;
 }
@@ -98,7 +96,7 @@ inline ReadFate drawRead(Time left, Draws& draws, std::chrono::milliseconds limi
     return fate;
 }
 
-// Each account's coins as the service holds them, and every move another device made.
+// Each account's coins as the service holds them, and every move the client cannot know of.
 class Truth {
 public:
     struct Move {
@@ -121,9 +119,12 @@ public:
     void credit(const std::string& account, double coins) { m_coins[account] += coins; }
     void elsewhere(const std::string& account, double coins, Time at)
     {
-        m_coins[account] += coins;
-        m_moves.push_back({account, coins, at});
+        credit(account, coins);
+        unseen(account, coins, at);
     }
+    // A credit whose answer the client never heard (its account left, its run ended): to the
+    // client it is as another device's.
+    void unseen(const std::string& account, double coins, Time at) { m_moves.push_back({account, coins, at}); }
     bool taken(int send) const { return m_taken.count(send) > 0; }
     const std::vector<Move>& moves() const { return m_moves; }
 
