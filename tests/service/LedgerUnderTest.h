@@ -37,6 +37,11 @@ public:
         // As PaidSend leaves: on the balance shown, counted as of now.
         return m_ledger->add(std::move(entry), balance, lumora::Clock::now()).id;
     }
+    uint64_t freeSend(const std::string& account, const std::string& echo, const void* room)
+    {
+        return m_ledger->addFree(account, echo, room);
+    }
+    void withdraw(uint64_t id) { m_ledger->withdraw(id); }
     void answered(uint64_t id, bool taken) { m_ledger->answered(id, taken); }
     void setAside(uint64_t id) { m_ledger->setAside(id); }
     // What the answer of a send no screen waits for tells the account logged in, if any.

@@ -1,8 +1,9 @@
 // Random stories of paid sends against a service that knows the truth: sends, answers taken,
-// refused or lost, reads served at any moment while they are out, room lines, prizes, another
-// device of the account, logouts, logins, kills with relaunches and resends, in every order the
-// seeds make. Each seed is one story, the same on every run; a story that breaks an invariant is
-// cut to the fewest steps that still break it and printed a line per event, with its time.
+// refused or lost, reads served at any moment while they are out, room lines, gifts from 仓库,
+// prizes, another device of the account, logouts, logins, kills with relaunches and resends, in
+// every order the seeds make. Each seed is one story, the same on every run; a story that breaks
+// an invariant is cut to the fewest steps that still break it and printed a line per event, with
+// its time.
 #include "PaidSendStory.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -24,7 +25,7 @@ StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
 {
     StoryStep s;
     s.atMs = atMs;
-    const int roll = int(draws.between(0, 94));
+    const int roll = int(draws.between(0, 99));
     const double elsewhere[] = {-500, -300, 300, -7, 66};
     const double prizes[] = {88, 300, 500};
     if (roll < 32) {
@@ -51,8 +52,11 @@ StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
         s.relaunchMs = draws.between(500, 40000);
     } else if (roll < 90) {
         s.kind = StoryStep::EnterRoom;
-    } else {
+    } else if (roll < 95) {
         s.kind = StoryStep::LeaveRoom;
+    } else {
+        s.kind = StoryStep::FreeSend;
+        s.item = int(draws.between(0, std::size(kStoryItems) - 1));
     }
     return s;
 }

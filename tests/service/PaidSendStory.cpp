@@ -34,7 +34,11 @@ PaidSendStory::PaidSendStory(uint64_t seed, bool logging)
     BalanceReadings::listen(this, [this](double coins, Time asOf) { heard(coins, asOf); });
 }
 
-PaidSendStory::~PaidSendStory() { BalanceReadings::reset(); }
+PaidSendStory::~PaidSendStory()
+{
+    BalanceReadings::reset();
+    lumora::RunLoop::main().discardAll();
+}
 
 void PaidSendStory::at(Time when, std::function<void()> event) { m_queue.emplace(when, std::move(event)); }
 
@@ -46,16 +50,18 @@ void PaidSendStory::later(Time when, std::function<void()> event)
     });
 }
 
+// Time moves with the story's own events: nothing the story drives waits on the main loop, and
+// the saves the user defaults post find their record written already.
 void PaidSendStory::runUntil(Time end)
 {
     while (!m_queue.empty() && m_queue.begin()->first <= end) {
         auto next = m_queue.extract(m_queue.begin());
         if (next.key() > Clock::now())
-            lumora::RunLoop::main().advance(next.key() - Clock::now());
+            Clock::advanceManual(next.key() - Clock::now());
         next.mapped()();
     }
     if (end > Clock::now())
-        lumora::RunLoop::main().advance(end - Clock::now());
+        Clock::advanceManual(end - Clock::now());
 }
 
 std::string PaidSendStory::stamp(Time when) const
@@ -126,6 +132,8 @@ void PaidSendStory::step(const StoryStep& s)
         return;
     case StoryStep::LeaveRoom:
         return leaveRoom();
+    case StoryStep::FreeSend:
+        return freeSend(kStoryItems[s.item]);
     default:
         return;
     }
@@ -272,19 +280,49 @@ void PaidSendStory::leave(uint64_t generation)
             return;
         }
         noteOf(account + " service", "takes " + what + ", now " + coinsText(m_truth.coins(account)));
-        if (!lineShown)
-            return;
-        // The room shows the line to a user of the account who is there.
-        at(Clock::now() + lineAfter, [this, account, echo, what] {
-            if (m_dead || m_account != account || !m_inRoom)
-                return;
-            note("the room shows the line of " + what);
-            tellOfTakes(m_ledger.line(account, &kRoom, echo));
-            looked(std::nullopt);
-        });
+        if (lineShown)
+            showLine(account, echo, what, Clock::now() + lineAfter);
     });
     later(fate.answerAt, [this, send = out.send, generation, entry = *out.entry, fate] {
         answer(send, generation, entry, fate);
+    });
+}
+
+// The room shows the line to a user of the account who is there.
+void PaidSendStory::showLine(const std::string& account, const std::string& echo, const std::string& what, Time when)
+{
+    at(when, [this, account, echo, what] {
+        if (m_dead || m_account != account || !m_inRoom)
+            return;
+        note("the room shows the line of " + what);
+        tellOfTakes(m_ledger.line(account, &kRoom, echo));
+        looked(std::nullopt);
+    });
+}
+
+// A gift from 仓库, in the room and while no paid send is out: it owes its line as a paid one
+// does, and a refusal frees it.
+void PaidSendStory::freeSend(const StoryItem& item)
+{
+    if (!m_account || !m_inRoom || !*item.echo || m_out)
+        return;
+    const std::string what = std::string(item.what) + " from 仓库";
+    const uint64_t id = m_ledger.freeSend(*m_account, item.echo, &kRoom);
+    note("sends " + what);
+    Draws draws(m_seed, salt(4));
+    const Time answerAt = Clock::now() + draws.ms(10, 3000);
+    const Time decidesAt = inside(Clock::now(), answerAt, draws);
+    const bool takes = draws.chance(85);
+    const bool lost = draws.chance(20);
+    if (takes)
+        showLine(*m_account, item.echo, what, decidesAt + draws.ms(100, 3000));
+    later(answerAt, [this, id, takes, lost, what] {
+        if (lost) {
+            note("the answer of " + what + " is lost");
+        } else if (!takes) {
+            note(what + " is refused");
+            m_ledger.withdraw(id);
+        }
     });
 }
 

@@ -11,9 +11,9 @@
 
 // What the user does, at a time from the story's start.
 struct StoryStep {
-    enum Kind { Send, Look, Elsewhere, Prize, Logout, Login, Kill, EnterRoom, LeaveRoom } kind = Send;
+    enum Kind { Send, Look, Elsewhere, Prize, Logout, Login, Kill, EnterRoom, LeaveRoom, FreeSend } kind = Send;
     int64_t atMs = 0;
-    int item = 0;         // Send: of kStoryItems
+    int item = 0;         // Send, FreeSend: of kStoryItems
     bool anyway = true;   // Send: the answer to a question before it, given after answerMs
     int64_t answerMs = 0;
     std::string account;  // Elsewhere, Login, Kill (the account the relaunch logs in)
@@ -79,6 +79,8 @@ private:
     bool current(uint64_t generation) const { return m_out && m_out->generation == generation; }
     void leaveOnCurrentBalance(uint64_t generation);
     void leave(uint64_t generation);
+    void showLine(const std::string& account, const std::string& echo, const std::string& what, Time when);
+    void freeSend(const StoryItem& item);
     void answer(int send, uint64_t generation, uint64_t entry, const simulated_paid_service::SendFate& fate);
     void watch(uint64_t generation);
     void decide(uint64_t generation, bool ended);
