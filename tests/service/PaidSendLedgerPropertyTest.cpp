@@ -91,7 +91,7 @@ std::vector<std::string> brokenBy(uint64_t seed, const std::vector<StoryStep>& s
 std::string kindOf(const std::string& broken)
 {
     for (const char* kind : {"which the service took", "which the service never took", "taken after", "never ends",
-                             "still warns"})
+                             "still warns", "never told the user"})
         if (broken.find(kind) != std::string::npos)
             return kind;
     return broken;

@@ -335,6 +335,8 @@ void PaidSendStory::answer(int send, uint64_t generation, uint64_t entry, const 
         if (fate.answerLost)
             return;
         note("the answer of " + what + " comes while no screen waits for it");
+        if (taken)
+            m_told.takeHeard(send);
         return tellOfTakes(m_ledger.answeredAway(entry, taken, m_account));
     }
     if (fate.answerLost) {

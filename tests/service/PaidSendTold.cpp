@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 using simulated_paid_service::Truth;
 
@@ -57,17 +58,47 @@ const char* PaidSendTold::words(Kind kind)
     }
 }
 
-bool PaidSendTold::blurred(int index, const Truth& truth) const
+bool PaidSendTold::blurred(int index, const Moves& unseen) const
 {
     const Send& s = send(index);
     std::optional<Time> firstWord;
     for (const Word& w : m_words)
         if (w.send == index && (!firstWord || w.at < *firstWord))
             firstWord = w.at;
-    return std::any_of(truth.moves().begin(), truth.moves().end(), [&](const Truth::Move& move) {
+    return std::any_of(unseen.begin(), unseen.end(), [&](const Truth::Move& move) {
         return move.account == s.account && priceLike(move.coins) && move.at >= s.balanceReadLeft &&
                (!firstWord || move.at <= *firstWord);
     });
+}
+
+bool PaidSendTold::wrong(const Word& w, const Truth& truth) const
+{
+    return truth.taken(w.send) ? w.kind == Kind::NotCharged || w.kind == Kind::NotSent : w.kind == Kind::Taken;
+}
+
+PaidSendTold::Moves PaidSendTold::unseenMoves(const Truth& truth) const
+{
+    Moves unseen = truth.moves();
+    std::set<int> excused;
+    for (bool more = true; more;) {
+        more = false;
+        for (const Word& w : m_words) {
+            if (w.kind != Kind::Taken && w.kind != Kind::NotCharged)
+                continue;
+            if (excused.count(w.send) || !blurred(w.send, unseen))
+                continue;
+            // Its take, where the model did not count it then; its price, where it counted one
+            // that never came.
+            const Send& s = send(w.send);
+            if (truth.taken(w.send) && (w.kind != Kind::Taken || truth.takenAt(w.send) > w.at))
+                unseen.push_back({s.account, -s.price, truth.takenAt(w.send)});
+            else if (!truth.taken(w.send) && w.kind == Kind::Taken)
+                unseen.push_back({s.account, s.price, w.at});
+            excused.insert(w.send);
+            more = true;
+        }
+    }
+    return unseen;
 }
 
 bool PaidSendTold::warnedOf(int first, int second) const
@@ -86,20 +117,22 @@ bool PaidSendTold::warnedOf(int first, int second) const
 std::vector<std::string> PaidSendTold::broken(const Truth& truth, const std::function<std::string(Time)>& stamp) const
 {
     std::vector<std::string> broken;
-    for (const Word& w : m_words) {
-        const bool taken = truth.taken(w.send);
-        const bool wrong = taken ? (w.kind == Kind::NotCharged || w.kind == Kind::NotSent) : w.kind == Kind::Taken;
-        if (wrong && !blurred(w.send, truth))
+    const Moves unseen = unseenMoves(truth);
+    for (const Word& w : m_words)
+        if (wrong(w, truth) && !blurred(w.send, unseen))
             broken.push_back(stamp(w.at) + " told \"" + words(w.kind) + "\" of " + send(w.send).what +
-                             (taken ? ", which the service took" : ", which the service never took"));
-    }
+                             (truth.taken(w.send) ? ", which the service took" : ", which the service never took"));
+    for (int send : m_takesHeard)
+        if (std::none_of(m_words.begin(), m_words.end(),
+                         [&](const Word& w) { return w.send == send && w.kind == Kind::Taken; }))
+            broken.push_back("the client heard " + this->send(send).what + " taken, and never told the user");
     for (size_t second = 0; second < m_sends.size(); ++second)
         for (size_t first = 0; first < second; ++first) {
             const Send& a = m_sends[first];
             const Send& b = m_sends[second];
             if (a.account != b.account || a.item != b.item || !truth.taken(int(first)) || !truth.taken(int(second)))
                 continue;
-            if (!warnedOf(int(first), int(second)) && !blurred(int(first), truth))
+            if (!warnedOf(int(first), int(second)) && !blurred(int(first), unseen))
                 broken.push_back(stamp(*b.leftAt) + " " + b.what + " taken after " + a.what +
                                  " was, though the user was told neither of that take nor asked");
         }

@@ -31,16 +31,20 @@ public:
     std::optional<int> sendNamed(const std::string& what) const;
 
     void told(int send, Kind kind, Time at);
+    // The client heard the service take it, with no screen waiting for the answer.
+    void takeHeard(int send) { m_takesHeard.push_back(send); }
     // 仍然发送, to a question naming `what`.
     void answeredAnyway(const std::string& what, Time at);
 
     // The model's invariants, a line for each break: never "目前未扣费" or "未发送" of a send the
     // service took, nor "已成功" of one it did not; no send taken twice unless the user was told
     // of the first take before asking for the second, or answered 仍然发送 to a question naming
-    // it. Where coins moved unseen by the client (another device, a prize whose answer was lost)
-    // by a price (or a sum of prices) between the reading a send left on and the first word of
-    // its outcome, the balance cannot tell the stories apart: whatever the model says of that
-    // send is accepted.
+    // it; every take the client heard is told.
+    // Where coins moved unseen by the client (another device, a prize whose answer it never
+    // heard) by whole hundreds, as prices and their sums do, between the reading a send left on
+    // and the first word of its outcome, the balance cannot tell the stories apart: what the
+    // model says of that send is accepted, and so is what its error tells of the sends after it
+    // (as unseen moves: its price where it was told taken, its take where it was not).
     std::vector<std::string> broken(const simulated_paid_service::Truth& truth,
                                     const std::function<std::string(Time)>& stamp) const;
 
@@ -56,11 +60,16 @@ private:
         std::string item;
         Time at;
     };
-    bool blurred(int send, const simulated_paid_service::Truth& truth) const;
+    using Moves = std::vector<simulated_paid_service::Truth::Move>;
+    bool blurred(int send, const Moves& unseen) const;
+    // Every unseen move, and the errors they excuse as moves of their own.
+    Moves unseenMoves(const simulated_paid_service::Truth& truth) const;
+    bool wrong(const Word& word, const simulated_paid_service::Truth& truth) const;
     bool warnedOf(int first, int second) const;
 
     std::vector<Send> m_sends;
     std::map<std::string, int> m_byWhat;
     std::vector<Word> m_words;
     std::vector<Anyway> m_anyway;
+    std::vector<int> m_takesHeard;
 };

@@ -126,6 +126,7 @@ public:
     // client it is as another device's.
     void unseen(const std::string& account, double coins, Time at) { m_moves.push_back({account, coins, at}); }
     bool taken(int send) const { return m_taken.count(send) > 0; }
+    Time takenAt(int send) const { return m_taken.at(send); }
     const std::vector<Move>& moves() const { return m_moves; }
 
 private:
