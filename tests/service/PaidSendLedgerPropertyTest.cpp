@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -90,9 +92,16 @@ std::vector<std::string> brokenBy(uint64_t seed, const std::vector<StoryStep>& s
 // What kind of break a line tells, so that cutting a story keeps the break it shows.
 std::string kindOf(const std::string& broken)
 {
-    for (const char* kind : {"which the service took", "which the service never took", "taken after", "never ends",
-                             "still warns", "never told the user"})
-        if (broken.find(kind) != std::string::npos)
+    const std::pair<const char*, const char*> kinds[] = {
+        {"which the service took", "told 目前未扣费 or 未发送 of a send the service took"},
+        {"which the service never took", "told 已成功 of a send the service never took"},
+        {"taken after", "a send taken twice, the user neither told nor asked"},
+        {"never ends", "an entry that never ends"},
+        {"still warns", "an entry that warns after 仍然发送"},
+        {"never told the user", "a take the client heard, never told"},
+    };
+    for (const auto& [text, kind] : kinds)
+        if (broken.find(text) != std::string::npos)
             return kind;
     return broken;
 }
@@ -151,20 +160,28 @@ private:
 TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
 {
     HomeInMemory home;
-    std::vector<uint64_t> failing;
+    size_t failing = 0;
+    std::map<std::string, std::vector<uint64_t>> seedsBy; // each kind of break, the seeds that show it
     for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
         const auto script = scriptOf(seed);
         const auto broken = brokenBy(seed, script);
         if (broken.empty())
             continue;
-        failing.push_back(seed);
-        if (failing.size() <= kStoriesShown)
+        if (++failing <= kStoriesShown)
             ADD_FAILURE() << shown(seed, cut(seed, script, kindOf(broken.front())));
+        std::set<std::string> kinds;
+        for (const auto& b : broken)
+            kinds.insert(kindOf(b));
+        for (const auto& kind : kinds)
+            seedsBy[kind].push_back(seed);
     }
     std::ostringstream seeds;
-    for (uint64_t seed : failing)
-        seeds << " " << seed;
-    EXPECT_TRUE(failing.empty()) << failing.size() << " of " << kSeeds << " stories break an invariant:" << seeds.str();
+    for (const auto& [kind, those] : seedsBy) {
+        seeds << "\n  " << kind << " (" << those.size() << "):";
+        for (uint64_t seed : those)
+            seeds << " " << seed;
+    }
+    EXPECT_EQ(failing, 0u) << "stories of " << kSeeds << " that break an invariant:" << seeds.str();
 }
 
 } // namespace
