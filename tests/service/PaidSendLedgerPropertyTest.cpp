@@ -20,8 +20,6 @@ namespace {
 using simulated_paid_service::Draws;
 
 constexpr uint64_t kSeeds = 2000;
-// The failing stories printed in full; the others by their seed.
-constexpr size_t kStoriesShown = 3;
 
 StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
 {
@@ -167,13 +165,16 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
         const auto broken = brokenBy(seed, script);
         if (broken.empty())
             continue;
-        if (++failing <= kStoriesShown)
-            ADD_FAILURE() << shown(seed, cut(seed, script, kindOf(broken.front())));
+        ++failing;
         std::set<std::string> kinds;
         for (const auto& b : broken)
             kinds.insert(kindOf(b));
-        for (const auto& kind : kinds)
+        for (const auto& kind : kinds) {
+            // The first story of each kind, in full.
+            if (seedsBy[kind].empty())
+                ADD_FAILURE() << shown(seed, cut(seed, script, kind));
             seedsBy[kind].push_back(seed);
+        }
     }
     std::ostringstream seeds;
     for (const auto& [kind, those] : seedsBy) {
