@@ -6,7 +6,7 @@
 #include "service/PaidSend.h"
 #include "service/UserInfo.h"
 
-#include <cmath>
+#include <algorithm>
 
 using namespace simulated_paid_service;
 using lumora::Clock;
@@ -223,7 +223,7 @@ void PaidSendStory::send(const StoryStep& s)
     }
     const int index = m_told.decided(*m_account, item.what, item.price, Clock::now());
     const uint64_t generation = ++m_generation;
-    m_out = Out{index, generation, *m_account, std::nullopt, std::nullopt};
+    m_out = Out{index, &item, generation, *m_account, std::nullopt, std::nullopt};
     note("the user sends " + m_told.send(index).what + " (" + coinsText(item.price) + ")");
     const auto named = m_ledger.warningOf(*m_account);
     if (!named)
@@ -262,8 +262,7 @@ void PaidSendStory::leave(uint64_t generation)
 {
     Out& out = *m_out;
     const PaidSendTold::Send& s = m_told.send(out.send);
-    const StoryItem& item = *std::find_if(std::begin(kStoryItems), std::end(kStoryItems),
-                                          [&](const StoryItem& i) { return s.item == i.what; });
+    const StoryItem& item = *out.item;
     const double shown = UserInfo::sharedInstance().coin;
     const Time readLeft = BalanceReadings::shownReadingLeft().value_or(Clock::now());
     m_told.left(out.send, Clock::now(), readLeft);

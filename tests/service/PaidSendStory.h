@@ -52,6 +52,7 @@ private:
     using Time = simulated_paid_service::Time;
     struct Out {
         int send;
+        const StoryItem* item;
         uint64_t generation;
         std::string account;
         std::optional<uint64_t> entry;
