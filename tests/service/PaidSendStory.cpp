@@ -507,7 +507,7 @@ void PaidSendStory::prize(double coins)
 // every entry must have ended but an unknown, which the user's 仍然发送 ends.
 void PaidSendStory::end(Time last)
 {
-    runUntil(last + std::chrono::minutes(6));
+    runUntil(last + std::chrono::minutes(5));
     noteOf("-", "every answer came and every bound passed: each account logs in and is looked at");
     for (const char* account : kStoryAccounts) {
         if (m_dead)
