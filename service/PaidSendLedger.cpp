@@ -155,14 +155,14 @@ void PaidSendLedger::withdraw(uint64_t id)
     keep();
 }
 
-void PaidSendLedger::known(const std::string& account, double amount, Clock::TimePoint leftAt, bool maybeInLast,
-                           std::optional<Entry> send)
+void PaidSendLedger::changeKnown(const std::string& account, double amount, Clock::TimePoint leftAt, bool mayBeHeld,
+                                 std::optional<Entry> send)
 {
     auto it = m_accounts.find(account);
     if (it == m_accounts.end() || !it->second.last)
         return; // no balance as known that it would change
     Account& known = it->second;
-    known.changes.push_back({Clock::now(), leftAt, amount, maybeInLast && leftAt <= known.lastArrived, std::move(send)});
+    known.changes.push_back({Clock::now(), leftAt, amount, mayBeHeld && leftAt <= known.lastArrived, std::move(send)});
 }
 
 void PaidSendLedger::count(Entry& entry)
@@ -171,7 +171,7 @@ void PaidSendLedger::count(Entry& entry)
         return;
     // The last reading may hold it only if it was in that reading's sets and nothing settled them.
     const auto it = m_accounts.find(entry.account);
-    known(entry.account, entry.amount, entry.since, it != m_accounts.end() && !it->second.lastExplained, entry);
+    changeKnown(entry.account, entry.amount, entry.since, it != m_accounts.end() && !it->second.lastExplained, entry);
 }
 
 void PaidSendLedger::told(Entry& entry)
@@ -268,7 +268,7 @@ std::vector<PaidSendLedger::News> PaidSendLedger::owedTo(const std::string& acco
 
 void PaidSendLedger::credited(const std::string& account, double coins, Clock::TimePoint leftAt)
 {
-    known(account, coins, leftAt, true, std::nullopt);
+    changeKnown(account, coins, leftAt, true, std::nullopt);
     keep();
 }
 

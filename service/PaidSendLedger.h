@@ -42,11 +42,11 @@ public:
         OutFellFor, // a fall was its price alone, but its room would show its line: only the line
                     // tells, or leaving the room (OutTaken); its watch ends it UnknownFellFor
         OutUnknown, // a movement nothing explains may hold it
-        // Untold: its account left while it was out, or a run ended with it out; the user heard
-        // only that it is being confirmed. What the evidence says is told to its account: a take
-        // or a refusal at once (owedTo) or at its next reading; anything else at the first
-        // reading that left once the service can no longer take it (kServiceMayTakeFor after it
-        // left, or its answer came).
+        // Untold: its account left while it was out, or a run ended with it out, so the user
+        // heard only that it is being confirmed; or its answer came after he heard otherwise.
+        // What the evidence says is told to its account: a take or a refusal at once (owedTo) or
+        // at its next reading; anything else at the first reading that left once the service can
+        // no longer take it (kServiceMayTakeFor after it left, or its answer came).
         Untold,        // every interval since it left was explained without it: then NotCharged
         UntoldTaken,   // its answer, its line or a fall its price alone made: told taken
         UntoldUnknown, // a movement nothing explains may hold it: then Unknown
@@ -217,8 +217,10 @@ private:
     void makeRoom(const std::string& account);
     // Its take is known: in the balance as known from now.
     void count(Entry& entry);
-    void known(const std::string& account, double amount, lumora::Clock::TimePoint leftAt, bool maybeInLast,
-               std::optional<Entry> send);
+    // A change of the account's balance is known now; its request left at `leftAt`. `mayBeHeld`:
+    // the last reading may hold it already if it came after that.
+    void changeKnown(const std::string& account, double amount, lumora::Clock::TimePoint leftAt, bool mayBeHeld,
+                     std::optional<Entry> send);
     // A reading's movement was its amount alone.
     void fell(Entry& entry, std::vector<News>& news);
     // A movement nothing explains may hold it.

@@ -304,8 +304,9 @@ TEST_F(PaidSendAgainTest, AResetDropsTheReadsItStarted)
 }
 
 // The service takes the send after the watch ended without seeing it: the screen said only that
-// nothing was charged so far, and once a reading shows the take the user is told, over whatever
-// screen shows, which send it was; also after he sent it again and that one was paid at once.
+// nothing was charged so far, and once a reading shows the fall the user is told, over whatever
+// screen shows, which send may have been taken late (the fall alone may be another device's
+// spend); also after he sent it again and that one was paid at once.
 TEST_F(PaidSendAgainTest, ATakeAfterTheWatchIsToldLater)
 {
     PaidSendFault late = lateTakes()[0];
@@ -333,8 +334,10 @@ TEST_F(PaidSendAgainTest, ATakeAfterTheWatchIsToldLater)
             ASSERT_TRUE(paid(sends * screen.price)) << "the peer passed the first send on";
             auto menu = openLeftMenu();
             ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
-            EXPECT_EQ(alert()->title(), "之前的发送已成功");
-            EXPECT_NE(alert()->message().find(screen.named()), std::string::npos) << alert()->message();
+            EXPECT_EQ(alert()->title(), "之前的发送可能已扣费");
+            EXPECT_NE(alert()->message().find(screen.named() + "此前告知目前未扣费，但星币余额的变化可能是这次发送迟到的扣费"),
+                      std::string::npos)
+                << alert()->message();
             const std::string balance = std::to_string(kCoins - sends * screen.price) + ".00";
             EXPECT_TRUE(waitFor([&] { return menu->starlabel->text() == balance; })) << menu->starlabel->text();
             keepPicture(screen, resent ? "late-take-after-resend" : "late-take");

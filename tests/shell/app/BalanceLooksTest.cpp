@@ -154,8 +154,11 @@ TEST_P(BalanceLookTest, FindsALateTakeAndTellsIt)
     ASSERT_FALSE(alert()) << "nothing read it yet";
     (this->*GetParam().look)();
     ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
-    EXPECT_EQ(alert()->title(), "之前的发送已成功");
-    EXPECT_NE(alert()->message().find("广播（500星币）"), std::string::npos) << alert()->message();
+    // Told "目前未扣费" before, the fall may be another device's spend: a take that may have come late.
+    EXPECT_EQ(alert()->title(), "之前的发送可能已扣费");
+    EXPECT_NE(alert()->message().find("广播（500星币）：此前告知目前未扣费，但星币余额的变化可能是这次发送迟到的扣费"),
+              std::string::npos)
+        << alert()->message();
     EXPECT_EQ(UserInfo::sharedInstance().coin, kCoins - kBroadcastPrice);
     if (GetParam().shown)
         EXPECT_TRUE(waitFor([&] { return (this->*GetParam().shown)() == "780.00"; })) << (this->*GetParam().shown)();
