@@ -256,8 +256,8 @@ TEST_F(PaidSendAgainTest, ASecondSendWaitsWhileTheFirstIsOut)
 TEST_F(PaidSendAgainTest, AHangingBalanceReadHoldsNothingPastTheWatch)
 {
     arrange();
-    ASSERT_TRUE(balanceRead()); // the send leaves on it, and every read after hangs
-    HeldReplies hanging(service, HeldReplies::method("MobileService.UserService.getUserInfo"));
+    // The send's own read is answered, and every read after it hangs.
+    HeldReplies hanging(service, HeldReplies::after(1, HeldReplies::method("MobileService.UserService.getUserInfo")));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     broadcastWatched(network);
     RunLoop::main().advance(std::end(PaidSend::kReadTimes)[-1] + PaidSend::kReadLimit);
@@ -287,8 +287,9 @@ TEST_F(PaidSendAgainTest, TheNextTestSendsFreely)
 TEST_F(PaidSendAgainTest, AResetDropsTheReadsItStarted)
 {
     prepare(1280);
-    ASSERT_TRUE(balanceRead());
-    HeldReplies read(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
+    // The watch's first read, after the one the send leaves on.
+    HeldReplies read(service, HeldReplies::first(HeldReplies::after(
+                                  1, HeldReplies::method("MobileService.UserService.getUserInfo"))));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     RequestsStarted requests;
     broadcastWatched(network);
@@ -428,8 +429,9 @@ TEST_F(PaidSendAgainTest, AfterTheRoomIsLeftAFallByThePriceTellsTheSend)
 TEST_F(PaidSendAgainTest, TheWatchShowsTheLatestReadingWhateverOrderTheyCome)
 {
     arrange();
-    ASSERT_TRUE(balanceRead());
-    HeldReplies atOnce(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
+    // The watch's read at once, after the one the send leaves on.
+    HeldReplies atOnce(service, HeldReplies::first(HeldReplies::after(
+                                    1, HeldReplies::method("MobileService.UserService.getUserInfo"))));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     broadcastWatched(network);
     settle(); // the read at once leaves
