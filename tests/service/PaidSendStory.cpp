@@ -178,6 +178,7 @@ void PaidSendStory::heard(double coins, Time asOf)
 
 void PaidSendStory::tell(const std::vector<Told>& told)
 {
+    m_newsTold += !told.empty();
     for (const Told& t : told)
         for (const std::string& what : t.whats) {
             const auto send = m_told.sendNamed(what);
@@ -223,7 +224,7 @@ void PaidSendStory::send(const StoryStep& s)
     }
     const int index = m_told.decided(*m_account, item.what, item.price, Clock::now());
     const uint64_t generation = ++m_generation;
-    m_out = Out{index, &item, generation, *m_account, std::nullopt, std::nullopt};
+    m_out = Out{index, &item, generation, *m_account};
     note("the user sends " + m_told.send(index).what + " (" + coinsText(item.price) + ")");
     const auto named = m_ledger.warningOf(*m_account);
     if (!named)
@@ -243,13 +244,31 @@ void PaidSendStory::send(const StoryStep& s)
     });
 }
 
+// A send leaves on a reading whose request leaves now, unless news was told since the user asked
+// for it; one a change known while it was out may miss is read again.
 void PaidSendStory::leaveOnCurrentBalance(uint64_t generation)
 {
-    const auto shownLeft = BalanceReadings::shownReadingLeft();
-    if (BalanceReadings::cachedIsCurrent() && shownLeft && Clock::now() - *shownLeft <= PaidSend::kFreshReading)
-        return leave(generation);
+    m_out->newsBefore = m_newsTold;
+    readThenLeave(generation);
+}
+
+void PaidSendStory::readThenLeave(uint64_t generation)
+{
+    const Time readLeft = Clock::now();
     read(
-        "before the send:", [this, generation] { if (current(generation)) leave(generation); },
+        "before the send:",
+        [this, generation, readLeft] {
+            if (!current(generation))
+                return;
+            if (m_newsTold != m_out->newsBefore) {
+                note("the news holds " + m_told.send(m_out->send).what + " back");
+                m_out.reset();
+            } else if (!BalanceReadings::cachedIsCurrent()) {
+                readThenLeave(generation);
+            } else {
+                leave(generation, readLeft);
+            }
+        },
         [this, generation] {
             if (!current(generation))
                 return;
@@ -258,13 +277,12 @@ void PaidSendStory::leaveOnCurrentBalance(uint64_t generation)
         });
 }
 
-void PaidSendStory::leave(uint64_t generation)
+void PaidSendStory::leave(uint64_t generation, Time readLeft)
 {
     Out& out = *m_out;
     const PaidSendTold::Send& s = m_told.send(out.send);
     const StoryItem& item = *out.item;
     const double shown = UserInfo::sharedInstance().coin;
-    const Time readLeft = BalanceReadings::shownReadingLeft().value_or(Clock::now());
     m_told.left(out.send, Clock::now(), readLeft);
     out.entry = m_ledger.leaves(out.account, s.what, item.price, item.echo, m_inRoom ? &kRoom : nullptr, shown);
     note(s.what + " leaves on " + coinsText(shown) + " (the reading of " + stamp(readLeft) + ")");

@@ -55,8 +55,9 @@ private:
         const StoryItem* item;
         uint64_t generation;
         std::string account;
-        std::optional<uint64_t> entry;
-        std::optional<PaidSendWatch> watch;
+        std::optional<uint64_t> entry = std::nullopt;
+        std::optional<PaidSendWatch> watch = std::nullopt;
+        uint64_t newsBefore = 0; // the news told when the user asked for it
     };
 
     void at(Time when, std::function<void()> event);
@@ -79,7 +80,8 @@ private:
     void send(const StoryStep& step);
     bool current(uint64_t generation) const { return m_out && m_out->generation == generation; }
     void leaveOnCurrentBalance(uint64_t generation);
-    void leave(uint64_t generation);
+    void readThenLeave(uint64_t generation);
+    void leave(uint64_t generation, Time readLeft);
     void showLine(const std::string& account, const std::string& echo, const std::string& what, Time when);
     void freeSend(const StoryItem& item);
     void answer(int send, uint64_t generation, uint64_t entry, const simulated_paid_service::SendFate& fate);
@@ -109,6 +111,7 @@ private:
     bool m_inRoom = false;
     std::optional<Out> m_out;
     uint64_t m_generation = 0;
+    uint64_t m_newsTold = 0; // how many times news was told the user
     std::vector<std::string> m_log;
     std::vector<std::string> m_broken;
 };
