@@ -137,6 +137,32 @@ TEST_F(PaidSendEvidenceTest, ALogoutWhileTheRequestIsOutLeavesTheSendWithItsAcco
     }
 }
 
+// The account logs out while its send's request is out and is back before the answer, his login's
+// read showing nothing spent: while the service may still take the send he hears nothing of it,
+// and the answer that comes then is told at once, with the balance read again.
+TEST_F(PaidSendEvidenceTest, AnAnswerThatComesOnceTheAccountIsBackIsToldAtOnce)
+{
+    arrange();
+    OpenScreen opened = open(kBroadcast);
+    HeldReplies request(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
+    ASSERT_TRUE(balanceRead());
+    opened.send();
+    ASSERT_TRUE(request.waitUntilHeld());
+    UserInfo::sharedInstance().clear(); // logged out
+    settle();
+    closeEverything();
+    logIn(kViewer);
+    ASSERT_TRUE(balanceRead()); // the login's read, served before the send is taken
+    settle();
+    EXPECT_FALSE(alert()) << "not \"目前未扣费\" while it may still be taken: " << alert()->message();
+    ASSERT_TRUE(request.releaseAndWaitUntilHandled());
+    ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
+    EXPECT_EQ(alert()->title(), "之前的发送已成功");
+    EXPECT_NE(alert()->message().find("广播（500星币）"), std::string::npos) << alert()->message();
+    EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == double(kCoins - kBroadcast.price); }))
+        << UserInfo::sharedInstance().coin;
+}
+
 // The home can't be written, so a send out when the program ends would be forgotten: the user is
 // asked before it leaves; 取消 sends nothing, 仍然发送 sends once.
 TEST_F(PaidSendEvidenceTest, ASendWhoseRecordCantBeKeptAsksFirst)
