@@ -7,8 +7,6 @@
 #include "platform/net/ErrorTexts.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/testing/Typing.h"
-#include "shell/app/LMDrawerController.h"
-#include "shell/app/LeftMenuViewController.h"
 #include "shell/ui/PaidSendWatchView.h"
 
 namespace {
@@ -27,16 +25,6 @@ protected:
         EXPECT_TRUE(waitFor([&] { return told(shown); })) << messages();
         return opened;
     }
-    // The user, gone on to another screen, opens the root drawer's left menu there.
-    std::shared_ptr<LeftMenuViewController> openLeftMenu()
-    {
-        auto menu = std::make_shared<LeftMenuViewController>();
-        auto drawer = std::make_shared<LMDrawerController>(std::make_shared<UIViewController>(), menu);
-        window->setRootViewController(drawer);
-        drawer->openDrawerSide(DrawerSide::Left, false);
-        return menu;
-    }
-    static constexpr const Screen& kBroadcast = kScreens[4];
     void broadcastWatched(FaultyNetwork& network) { sendIntoTheWatch(kBroadcast, network); }
 };
 

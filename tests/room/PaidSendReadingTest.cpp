@@ -8,13 +8,7 @@ namespace {
 using namespace lumora;
 using namespace paid_screens;
 
-class PaidSendReadingTest : public PaidScreensFixture {
-protected:
-    static constexpr const Screen& kSong = kScreens[2];
-    static constexpr const Screen& kSeatBid = kScreens[3];
-    static constexpr const Screen& kBroadcast = kScreens[4];
-    static constexpr const Screen& kFlyScreen = kScreens[5];
-};
+using PaidSendReadingTest = PaidScreensFixture;
 
 // Another device of the account collects an award a moment after a screen read the balance, then
 // a send whose line no room shows is taken and its answer lost: the send leaves on a balance it
