@@ -14,7 +14,6 @@ struct Figure {
     uint64_t nextOrder = 1;
     uint64_t applied = 0;    // the order of the reading written last; 0 before any
     uint64_t lastChange = 0; // the order of the last known change; 0 before any
-    std::optional<Clock::TimePoint> appliedLeft; // when the reading written last left
 };
 
 Figure g_figure;
@@ -33,7 +32,7 @@ void write(double coins)
 void startFigure()
 {
     const uint64_t next = g_figure.nextOrder;
-    g_figure = {g_figure.account + 1, next, 0, 0, std::nullopt};
+    g_figure = {g_figure.account + 1, next, 0, 0};
 }
 
 } // namespace
@@ -52,7 +51,6 @@ void BalanceReadings::readArrived(const Ticket& ticket, double coins)
     if (!isNewest(ticket))
         return;
     g_figure.applied = ticket.order;
-    g_figure.appliedLeft = ticket.asOf;
     write(coins);
     // Copied: a listener may stop listening, or start another, as it hears.
     const auto listeners = g_listeners;
@@ -65,8 +63,6 @@ void BalanceReadings::changeKnown() { g_figure.lastChange = g_figure.nextOrder++
 
 // Orders are unique, so the two are equal only when nothing has been known to change.
 bool BalanceReadings::cachedIsCurrent() { return g_figure.applied >= g_figure.lastChange; }
-
-std::optional<Clock::TimePoint> BalanceReadings::shownReadingLeft() { return g_figure.appliedLeft; }
 
 void BalanceReadings::accountStarted(double coins)
 {

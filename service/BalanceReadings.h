@@ -35,9 +35,6 @@ public:
     // A spend the service answered, a refusal that may follow a change elsewhere, or a credit.
     static void changeKnown();
     static bool cachedIsCurrent();
-    // When the request of the reading shown left, if the figure shown came from one (not from
-    // the login's record).
-    static std::optional<lumora::Clock::TimePoint> shownReadingLeft();
 
     // The record a login or registration answered with: the new account's figure, current.
     // Told to no listener, as what they watch is the figure before it.

@@ -46,6 +46,7 @@ struct Out {
     std::optional<Error> failure;
     std::optional<PaidSendWatch> watch;
     std::optional<double> shownCoins; // the balance the last Confirming showed
+    uint64_t newsBefore = 0;          // the news told when it was asked for (evidence::newsTold)
 };
 
 struct State {
@@ -266,8 +267,8 @@ void leave(uint64_t generation)
     entry.since = out->sentAt;
     evidence::hear();
     // Kept before it leaves: a run that ends while it is out finds it at the next launch.
-    // The balance is a reading from just before (balanceIsFresh), counted as of now: a reading
-    // that left in between is passed over, and what it held shows in the next.
+    // The balance is a reading from just before (leaveOnCurrentBalance), counted as of now: a
+    // reading that left in between is passed over, and what it held shows in the next.
     const auto added = evidence::ledger().add(std::move(entry), UserInfo::sharedInstance().coin, out->sentAt);
     out->entry = added.id;
     if (added.kept)
@@ -278,22 +279,27 @@ void leave(uint64_t generation)
     state().askingUnkept = true;
 }
 
-// Whether the balance shown was read just now, after every change the client knows of: one
-// older may miss a change made elsewhere (another device's award), which the send's first
-// reading would then hide.
-bool balanceIsFresh()
+void readThenLeave(uint64_t generation);
+
+// The reading it was to leave on is in. News told since the user asked for the send (that reading
+// told of an earlier one, say) holds it back: he sees the news first, and sends again if he still
+// wants to. A change known while the read was out may be missing from it: read again.
+void leaveUnlessNews(uint64_t generation)
 {
-    const auto left = BalanceReadings::shownReadingLeft();
-    return BalanceReadings::cachedIsCurrent() && left && Clock::now() - *left <= PaidSend::kFreshReading;
+    Out* out = current(generation);
+    if (!out)
+        return;
+    if (evidence::newsTold() != out->newsBefore)
+        return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
+    if (!BalanceReadings::cachedIsCurrent())
+        return readThenLeave(generation);
+    leave(generation);
 }
 
-// Sends once the balance shown is fresh, reading it first where it is not.
-void leaveOnCurrentBalance(uint64_t generation)
+void readThenLeave(uint64_t generation)
 {
-    if (balanceIsFresh())
-        return leave(generation);
     refreshUserInfo(
-        kOwner, [generation] { leave(generation); },
+        kOwner, [generation] { leaveUnlessNews(generation); },
         [generation] {
             if (current(generation))
                 finish({Update::Answered, std::nullopt,
@@ -303,6 +309,14 @@ void leaveOnCurrentBalance(uint64_t generation)
                         {}});
         },
         PaidSend::kReadLimit);
+}
+
+// Sends on a reading whose request leaves now: one read earlier may miss a change made elsewhere
+// meanwhile (another device's award), which the send's first reading would then hide.
+void leaveOnCurrentBalance(uint64_t generation)
+{
+    current(generation)->newsBefore = evidence::newsTold();
+    readThenLeave(generation);
 }
 
 void SendAnyway::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)

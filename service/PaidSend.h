@@ -12,15 +12,17 @@
 
 // The one owner of every request that spends the user's coins: a gift, a song, a seat bid, a
 // paid message. One is out at a time, from the moment it leaves until it is answered or what
-// became of it is settled. Each is an entry of the ledger (PaidSendLedger), kept before it leaves,
-// which decides from every reading and room line what became of it. When its answer is lost the
-// service may have taken it, now or later, and a user who sends again may pay twice: the balance
-// is watched for a while, and "not sent" is said only when the request never left or every
-// reading explained the balance without it. The story does not end with the watch: a send it did
-// not see taken stays with its account (across runs too), a later take is told over whatever
-// screen shows, and while its outcome is unknown the account's next send asks first. Screens keep
-// their own words and what they do after a send that went through. Every message names the send
-// and its price. Main thread only.
+// became of it is settled. Each leaves on a reading of its account read just before it, and not
+// at all where that reading told the user news of an earlier send: he sees the news first. Each
+// is an entry of the ledger (PaidSendLedger), kept before it leaves, which decides from every
+// reading and room line what became of it. When its answer is lost the service may have taken
+// it, now or later, and a user who sends again may pay twice: the balance is watched for a
+// while, and "not sent" is said only when the request never left or every reading explained the
+// balance without it. The story does not end with the watch: a send it did not see taken stays
+// with its account (across runs too), a later take is told over whatever screen shows, and while
+// its outcome is unknown the account's next send asks first. Screens keep their own words and
+// what they do after a send that went through. Every message names the send and its price. Main
+// thread only.
 inline constexpr const char* LUMORA_PAIDSEND_BUSY_CHANGE = "LUMORA_PAIDSEND_BUSY_CHANGE";
 
 class PaidSend {
@@ -32,8 +34,9 @@ public:
             Taken,      // it went through: the screen does as after an answered send
             NotTaken,   // nothing was spent over the whole watch: a later take is told when seen
             Unknown,    // the balance cannot tell: the account's next send goes only once the user confirms
-            Withdrawn,  // nothing more to show: the user kept the send back at a warning, or its
-                        // account logged out while it was out (the send stays with that account)
+            Withdrawn,  // nothing more to show: the user kept the send back at a warning, news of
+                        // an earlier send was told just before it would leave (nothing left), or
+                        // its account logged out while it was out (the send stays with that account)
         } kind;
         std::optional<std::string> reply;
         std::optional<lumora::Error> error;
@@ -93,8 +96,6 @@ public:
     static constexpr lumora::Clock::Duration kReadTimes[] = {std::chrono::seconds(0), std::chrono::seconds(20),
                                                             std::chrono::seconds(60)};
     static constexpr std::chrono::milliseconds kReadLimit{8000};
-    // A send leaves on a reading whose request left at most this long before, else reads first.
-    static constexpr std::chrono::seconds kFreshReading{5};
 
     // Drops the send out, its watch, the reads it started, the unsettled sends and any warning
     // owed (between tests).

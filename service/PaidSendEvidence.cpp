@@ -18,6 +18,8 @@ namespace {
 const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
 
+uint64_t g_newsTold = 0;
+
 std::map<const void*, Watcher>& watchers()
 {
     static std::map<const void*, Watcher> all;
@@ -32,8 +34,10 @@ void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Rea
         if (watchers().count(owner))
             watcher(reading);
     const auto words = paid_send_news::told(news);
-    if (!words.message.empty())
-        std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+    if (words.message.empty())
+        return;
+    ++g_newsTold;
+    std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
 }
 
 void reading(double coins, Clock::TimePoint asOf)
@@ -99,6 +103,8 @@ void credited(double coins, Clock::TimePoint leftAt)
     if (user.isLogin)
         ledger().credited(user.userId, coins, leftAt);
 }
+
+uint64_t newsTold() { return g_newsTold; }
 
 void settleKept()
 {

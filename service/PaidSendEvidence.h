@@ -33,6 +33,9 @@ void answered(uint64_t entry, bool taken);
 // Coins the user's account was credited with, as the client saw, by a request that left at
 // `leftAt`: a known change, to the ledger and to the balance shown, which is stale until read again.
 void credited(double coins, lumora::Clock::TimePoint leftAt);
+// How many times the evidence has told the user something of his sends and cards so far: a send
+// that counts them before its reading and after it knows whether that reading told him news.
+uint64_t newsTold();
 
 // At launch: the entries kept from the last run, told by the first reading of their account
 // (BalanceLooks reads once that account logs in).

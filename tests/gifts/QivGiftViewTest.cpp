@@ -196,12 +196,9 @@ TEST_F(QivGiftViewTest, NoSecondSendWhileTheFirstOneIsSettled)
     FaultyNetwork network(service, "GiftService.sendGift", dropped);
     auto panel = open();
     tapGift(*panel, 102);
-    ASSERT_TRUE(balanceRead()); // the gift leaves on it
-    // The balance read after the lost answer waits, so the outcome is still unknown.
-    HeldReplies held(service, [](const ReceivedRequest& request) {
-        auto method = request.fields.find("mtd");
-        return method != request.fields.end() && method->second == "MobileService.UserService.getUserInfo";
-    });
+    // The balance read after the lost answer waits (the gift's own read before it does not), so
+    // the outcome is still unknown.
+    HeldReplies held(service, HeldReplies::after(1, HeldReplies::method("MobileService.UserService.getUserInfo")));
     network.send([&] { uitest::tap(*uitest::findByText(*panel, "赠送")); });
     ASSERT_TRUE(waitFor([&] {
         return hudOnRoom("掌声×1（10星币）：" + failureWithoutAdvice(dropped.description) + "，正在确认是否已发送");

@@ -166,7 +166,10 @@ TEST_F(VodWishViewTest, RequestsThatFailLeaveTheDialogOpen)
          "主播已关闭点歌"},
         // The balance can't be read either: no second request is offered while it is watched.
         {"a failure that leaves the outcome unknown",
-         [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); },
+         [&] {
+             // Once the song's own read is in: it leaves on that.
+             asTheNextReadingComesIn([&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); });
+         },
          "点歌《晚风 & 星光 1》（500星币）：服务器出错（502），正在确认是否已发送"},
         {"no network", [&] { Reachability::setOverride(NetworkStatus::NotReachable); }, "网络不可用，请检查！"},
     };
@@ -197,9 +200,11 @@ TEST_F(VodWishViewTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
     for (const PaidSendFault& f : paidSendFaults()) {
         SCOPED_TRACE(f.name);
         FaultyNetwork network(service, "SongService.chooseSong", f);
-        ASSERT_TRUE(balanceRead()); // 1000, which the song leaves on
-        recordCoins(123); // what the service holds after the song
-        UserInfo::sharedInstance().coin = 1000; // the reading shown still
+        // The song leaves on 1000, read just before it; the service holds 123 after it.
+        asTheNextReadingComesIn([&] {
+            recordCoins(123);
+            UserInfo::sharedInstance().coin = 1000; // the reading shown still
+        });
         auto dialog = openDialog(song());
         network.send([&] { dialog->actionCertain(nullptr); });
         ASSERT_TRUE(waitFor([&] { return toast(*dialog).find("正在确认是否已发送") != std::string::npos; }));

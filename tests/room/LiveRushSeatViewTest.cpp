@@ -210,9 +210,11 @@ TEST_F(LiveRushSeatViewTest, ABidWhoseAnswerIsLostOrSpoiledIsToldWithTheBalanceR
         SCOPED_TRACE(f.name);
         FaultyNetwork network(service, "RoomService.robSeat", f);
         service.wallets().set(kViewer, 1000);
-        ASSERT_TRUE(balanceRead()); // what the bid leaves on
-        service.setReply("MobileService.UserService.getUserInfo",
-                         {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
+        // The bid leaves on 1000, read just before it; every reading after says 123.
+        asTheNextReadingComesIn([&] {
+            service.setReply("MobileService.UserService.getUserInfo",
+                             {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
+        });
         network.send([&] { bid(*overlay, 2, "1"); });
         const std::string named = "3号座位（100星币）：";
         ASSERT_TRUE(waitFor([&] { return shows(*overlay, named + failureWithoutAdvice(f.description) + "，正在确认是否已发送"); }));

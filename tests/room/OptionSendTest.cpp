@@ -203,9 +203,11 @@ TEST_F(OptionSendTest, ALostOrSpoiledAnswerIsToldWithTheBalanceReadAgain)
             FaultyNetwork network(service, type == OptionSendViewController::BroadcastType ? "addRoomBroadcast" : "flyScreen", f);
             auto screen = present(type);
             service.wallets().set(kViewer, 1000);
-            ASSERT_TRUE(balanceRead()); // what the message leaves on
-            service.setReply("MobileService.UserService.getUserInfo",
-                             {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
+            // The message leaves on 1000, read just before it; every reading after says 123.
+            asTheNextReadingComesIn([&] {
+                service.setReply("MobileService.UserService.getUserInfo",
+                                 {{"status", 1}, {"data", {{"userId", kViewer}, {"coin", 123}}}});
+            });
             const std::string named = paidSendName(type == OptionSendViewController::BroadcastType ? "广播" : "飞屏",
                                                    screen->price()) + "：";
             network.send([&] { send(*screen, "你好"); });

@@ -19,6 +19,8 @@
 #include "room/OptionVCFactory.h"
 #include "service/LiveInfo.h"
 #include "service/PaidSendEcho.h"
+#include "shell/app/LMDrawerController.h"
+#include "shell/app/LeftMenuViewController.h"
 #include "shell/ui/SendButton.h"
 #include "shell/ui/StarIsLive.h"
 
@@ -125,6 +127,18 @@ protected:
         while (service.wallets().balance(kViewer) != kCoins - coins && std::chrono::steady_clock::now() < due)
             RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
         return service.wallets().balance(kViewer) == kCoins - coins;
+    }
+    // The user, gone on to another screen, opens the root drawer's left menu there; the balance
+    // it reads is in.
+    std::shared_ptr<LeftMenuViewController> openLeftMenu()
+    {
+        RequestsStarted read;
+        auto menu = std::make_shared<LeftMenuViewController>();
+        auto drawer = std::make_shared<LMDrawerController>(std::make_shared<UIViewController>(), menu);
+        window->setRootViewController(drawer);
+        drawer->openDrawerSide(DrawerSide::Left, false);
+        EXPECT_TRUE(read.waitUntilHandled());
+        return menu;
     }
     void closeEverything()
     {
@@ -243,6 +257,12 @@ inline const Screen kScreens[] = {
      "广播"},
     {"the fly screen", "flyScreen", 1000, &PaidScreensFixture::flyScreen, paid_send_echo::flyScreen("主播加油"), "飞屏"},
 };
+
+// The screens a test names.
+inline constexpr const Screen& kSong = kScreens[2];
+inline constexpr const Screen& kSeatBid = kScreens[3];
+inline constexpr const Screen& kBroadcast = kScreens[4];
+inline constexpr const Screen& kFlyScreen = kScreens[5];
 
 inline void PaidScreensFixture::keepPicture(const Screen& screen, const std::string& moment) const
 {

@@ -7,8 +7,6 @@
 #include "platform/net/ErrorTexts.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/testing/Typing.h"
-#include "shell/app/LMDrawerController.h"
-#include "shell/app/LeftMenuViewController.h"
 #include "shell/ui/PaidSendWatchView.h"
 
 namespace {
@@ -27,16 +25,6 @@ protected:
         EXPECT_TRUE(waitFor([&] { return told(shown); })) << messages();
         return opened;
     }
-    // The user, gone on to another screen, opens the root drawer's left menu there.
-    std::shared_ptr<LeftMenuViewController> openLeftMenu()
-    {
-        auto menu = std::make_shared<LeftMenuViewController>();
-        auto drawer = std::make_shared<LMDrawerController>(std::make_shared<UIViewController>(), menu);
-        window->setRootViewController(drawer);
-        drawer->openDrawerSide(DrawerSide::Left, false);
-        return menu;
-    }
-    static constexpr const Screen& kBroadcast = kScreens[4];
     void broadcastWatched(FaultyNetwork& network) { sendIntoTheWatch(kBroadcast, network); }
 };
 
@@ -256,8 +244,8 @@ TEST_F(PaidSendAgainTest, ASecondSendWaitsWhileTheFirstIsOut)
 TEST_F(PaidSendAgainTest, AHangingBalanceReadHoldsNothingPastTheWatch)
 {
     arrange();
-    ASSERT_TRUE(balanceRead()); // the send leaves on it, and every read after hangs
-    HeldReplies hanging(service, HeldReplies::method("MobileService.UserService.getUserInfo"));
+    // The send's own read is answered, and every read after it hangs.
+    HeldReplies hanging(service, HeldReplies::after(1, HeldReplies::method("MobileService.UserService.getUserInfo")));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     broadcastWatched(network);
     RunLoop::main().advance(std::end(PaidSend::kReadTimes)[-1] + PaidSend::kReadLimit);
@@ -287,8 +275,9 @@ TEST_F(PaidSendAgainTest, TheNextTestSendsFreely)
 TEST_F(PaidSendAgainTest, AResetDropsTheReadsItStarted)
 {
     prepare(1280);
-    ASSERT_TRUE(balanceRead());
-    HeldReplies read(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
+    // The watch's first read, after the one the send leaves on.
+    HeldReplies read(service, HeldReplies::first(HeldReplies::after(
+                                  1, HeldReplies::method("MobileService.UserService.getUserInfo"))));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     RequestsStarted requests;
     broadcastWatched(network);
@@ -428,8 +417,9 @@ TEST_F(PaidSendAgainTest, AfterTheRoomIsLeftAFallByThePriceTellsTheSend)
 TEST_F(PaidSendAgainTest, TheWatchShowsTheLatestReadingWhateverOrderTheyCome)
 {
     arrange();
-    ASSERT_TRUE(balanceRead());
-    HeldReplies atOnce(service, HeldReplies::first(HeldReplies::method("MobileService.UserService.getUserInfo")));
+    // The watch's read at once, after the one the send leaves on.
+    HeldReplies atOnce(service, HeldReplies::first(HeldReplies::after(
+                                    1, HeldReplies::method("MobileService.UserService.getUserInfo"))));
     FaultyNetwork network(service, "addRoomBroadcast", lostAnswers()[1]);
     broadcastWatched(network);
     settle(); // the read at once leaves

@@ -21,7 +21,6 @@ protected:
         simulateFullDiskUnder({});
         PaidScreensFixture::TearDown();
     }
-    static constexpr const Screen& kBroadcast = kScreens[4];
 };
 
 // A send told "not charged so far" is sent again and the service takes the resend, whose line

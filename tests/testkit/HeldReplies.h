@@ -25,6 +25,7 @@ public:
             std::unique_lock lock(state->mutex);
             ++state->held;
             state->changed.notify_all();
+            lumora::RunLoop::main().post([] {}); // wakes a main loop waiting for it
             state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return state->released; });
         });
     }
@@ -36,11 +37,16 @@ public:
     HeldReplies(const HeldReplies&) = delete;
     HeldReplies& operator=(const HeldReplies&) = delete;
 
-    // Waits (bounded real time) until `count` chosen requests are being held.
+    // Serves the main loop until `count` chosen requests are being held (bounded real time): a
+    // request may leave only once another's answer is in (a paid send, once its balance is read).
     bool waitUntilHeld(int count = 1)
     {
-        std::unique_lock lock(m_state->mutex);
-        return m_state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_state->held >= count; });
+        return lumora::RunLoop::main().runUntil(
+            [&] {
+                std::lock_guard lock(m_state->mutex);
+                return m_state->held >= count;
+            },
+            std::chrono::seconds(10));
     }
     void release()
     {
@@ -79,6 +85,14 @@ public:
     static Which path(std::string path)
     {
         return [path](const lumora::ReceivedRequest& r) { return r.path == path; };
+    }
+    // The requests `which` chooses but the first `passed` of them, which are answered at once.
+    static Which after(int passed, Which which)
+    {
+        auto seen = std::make_shared<std::atomic<int>>(0);
+        return [which = std::move(which), seen, passed](const lumora::ReceivedRequest& r) {
+            return which(r) && seen->fetch_add(1) >= passed;
+        };
     }
     // The first request that `which` chooses, alone: the later ones are answered at once.
     static Which first(Which which)

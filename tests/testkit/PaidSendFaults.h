@@ -5,6 +5,7 @@
 #include "tests/testkit/RequestsStarted.h"
 
 #include "platform/net/ErrorTexts.h"
+#include "service/BalanceReadings.h"
 #include "service/ClientConfig.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/PaidSend.h"
@@ -74,12 +75,23 @@ inline std::vector<PaidSendFault> lateTakes()
 }
 
 // Reads the balance as a screen does when it opens, serving the main loop until it is in
-// (bounded real time): a paid send within PaidSend::kFreshReading leaves on it, reading nothing first.
+// (bounded real time).
 inline bool balanceRead()
 {
     auto read = std::make_shared<bool>(false);
     refreshUserInfo(read.get(), [read] { *read = true; });
     return lumora::RunLoop::main().runUntil([read] { return *read; }, std::chrono::seconds(10));
+}
+
+// Does `act` once, as the next reading of the balance comes in: for a paid send's own read, just
+// before the send leaves on it.
+inline void asTheNextReadingComesIn(std::function<void()> act)
+{
+    static const char listener = 0;
+    BalanceReadings::listen(&listener, [act = std::move(act)](double, lumora::Clock::TimePoint) {
+        BalanceReadings::stopListening(&listener); // heard from a copy, which lives on until it returns
+        act();
+    });
 }
 
 // Moves the manual clock on to each read of the balance after a paid send's answer was lost at

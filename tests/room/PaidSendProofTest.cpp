@@ -1,0 +1,158 @@
+// What the user is told of a send whose outcome the client has not seen, on the real screens
+// against the stand-in: nothing certain while the service may still take it, its answer heard
+// whenever it comes, and no fall taken as proof of a take once he was told otherwise.
+#include "tests/room/PaidScreensFixture.h"
+#include "tests/testkit/PaidSendRelaunch.h"
+
+namespace {
+
+using namespace lumora;
+using namespace paid_screens;
+
+class PaidSendProofTest : public PaidScreensFixture {
+protected:
+
+    // Whether an alert in sight tells `text`, in its title or its message.
+    static bool alertTells(const std::string& text)
+    {
+        for (const auto& shown : UIAlertView::visibleAlerts())
+            if (shown->title().find(text) != std::string::npos || shown->message().find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    static std::string alertsShown()
+    {
+        std::string all;
+        for (const auto& shown : UIAlertView::visibleAlerts())
+            all += shown->title() + ": " + shown->message() + "\n";
+        return all;
+    }
+    static void dismissAlerts()
+    {
+        for (const auto& shown : UIAlertView::visibleAlerts())
+            shown->removeFromSuperview();
+    }
+    // The user sends `screen`'s send again: it asks first, naming the earlier one, and he keeps
+    // it back.
+    void aResendAsksFirst(const Screen& screen, const OpenScreen& opened)
+    {
+        const size_t before = sends(screen);
+        sendAgain(screen, opened);
+        settle();
+        ASSERT_TRUE(alert() && uitest::findByText(*alert(), "仍然发送")) << "it asks first: " << alertsShown();
+        EXPECT_NE(alert()->message().find(paidSendName(screen.what, double(screen.price))), std::string::npos)
+            << alert()->message();
+        EXPECT_EQ(sends(screen), before) << "nothing left before the answer";
+        uitest::tap(*uitest::findByText(*alert(), "取消"));
+        settle();
+    }
+};
+
+// The broadcast's request is out when its account goes away, and the service has not taken it
+// yet when he is back: the first reading then must not tell him "not charged" (the service may
+// still take it, and a resend would pay twice); a resend asks first. When the service takes it,
+// he hears so: from its answer where the run that sent it still waits for one, from the next
+// reading after a kill. Another device's spend meanwhile leaves the outcome unknown, which the
+// answer then settles.
+TEST_F(PaidSendProofTest, ASendOutWhileItsAccountWasAwayIsToldOnlyWhatTheEvidenceProves)
+{
+    struct Case {
+        const char* name;
+        bool killed;       // the program is killed and launched again, else a logout and a login
+        long long elsewhere; // another device of the account spends this meanwhile
+    };
+    const Case cases[] = {
+        {"a logout and a login", false, 0},
+        {"a logout and a login, another device spending meanwhile", false, 221},
+        {"a kill and a relaunch", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrange();
+        OpenScreen opened = open(kBroadcast);
+        HeldReplies request(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
+        opened.send();
+        ASSERT_TRUE(request.waitUntilHeld());
+        if (c.killed) {
+            lumora::test::killAndRelaunch();
+            roomScreen->dismissViewControllerAnimated(false); // the screen went with the run
+            RunLoop::main().advance(seconds(1));
+            opened = open(kBroadcast);
+        } else {
+            UserInfo::sharedInstance().clear(); // logged out
+            ASSERT_FALSE(PaidSend::busy()) << "the screen ends with its account";
+            RunLoop::main().advance(seconds(10));
+            logIn(kViewer);
+        }
+        service.wallets().set(kViewer, kCoins - c.elsewhere);
+        ASSERT_TRUE(balanceRead()); // the login's, answered before the send's answer
+        EXPECT_FALSE(alertTells("未扣费")) << alertsShown();
+        EXPECT_FALSE(alertTells("已成功")) << alertsShown();
+        RunLoop::main().advance(seconds(0.5));
+        keepPicture(kBroadcast, std::string("back-before-the-answer") + (c.killed ? "-relaunched" : "") +
+                                    (c.elsewhere ? "-spent-elsewhere" : ""));
+        dismissAlerts();
+        EXPECT_NO_FATAL_FAILURE(aResendAsksFirst(kBroadcast, opened));
+
+        ASSERT_TRUE(request.releaseAndWaitUntilHandled()); // the service takes it, and answers
+        EXPECT_TRUE(paid(c.elsewhere + kBroadcast.price)) << "taken (after a kill, its answer goes nowhere)";
+        if (c.killed) // the answer went with the killed run: a reading tells the take
+            openLeftMenu();
+        EXPECT_TRUE(waitFor([] { return alert() != nullptr; })) << "the take is told";
+        EXPECT_TRUE(alertTells(kBroadcast.named()) && alertTells("已成功")) << alertsShown();
+        EXPECT_FALSE(alertTells("未扣费")) << alertsShown();
+        RunLoop::main().advance(seconds(0.5));
+        keepPicture(kBroadcast, std::string("taken-while-away") + (c.killed ? "-relaunched" : "") +
+                                    (c.elsewhere ? "-spent-elsewhere" : ""));
+        dismissAlerts();
+        window->setRootViewController(roomScreen);
+        closeEverything();
+    }
+}
+
+// Once the user was told "not charged so far" or "unknown", another device's spend of the send's
+// price is no proof that the service took it late: the next reading may say it may have been,
+// naming the send, never that it went through; and the next send asks first.
+TEST_F(PaidSendProofTest, AFallAfterTheUserWasToldOtherwiseIsNoProofOfATake)
+{
+    const PaidSendFault unsent = lostAnswers()[1];
+    struct Case {
+        const Screen& screen;
+        long long duringTheWatch; // another device's spend while the send is watched
+        const char* told;
+    };
+    const Case cases[] = {
+        {kSong, 0, "目前未扣费"},
+        {kBroadcast, 221, "发送结果未知"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        arrange();
+        OpenScreen opened = open(c.screen);
+        {
+            FaultyNetwork network(service, c.screen.method, unsent);
+            network.send(opened.send);
+            ASSERT_TRUE(waitFor([&] { return told(PaidSend::kConfirming); })) << messages();
+            const Clock::TimePoint failedAt = Clock::now();
+            service.wallets().set(kViewer, kCoins - c.duringTheWatch);
+            watchToTheEnd(failedAt);
+            ASSERT_TRUE(waitFor([&] { return told(c.screen.named()) && told(c.told); })) << messages();
+        }
+        closeEverything(); // the user goes on elsewhere
+        RunLoop::main().advance(seconds(20));
+        // Another device spends the send's price; the service never took the send.
+        service.wallets().set(kViewer, kCoins - c.duringTheWatch - c.screen.price);
+        openLeftMenu();
+        EXPECT_FALSE(alertTells("已成功")) << alertsShown();
+        EXPECT_FALSE(alertTells("已扣除")) << alertsShown();
+        RunLoop::main().advance(seconds(0.5));
+        keepPicture(c.screen, std::string("spent-elsewhere-after-") + (c.duringTheWatch ? "unknown" : "not-charged"));
+        dismissAlerts();
+        window->setRootViewController(roomScreen);
+        EXPECT_NO_FATAL_FAILURE(aResendAsksFirst(c.screen, open(c.screen)));
+        EXPECT_EQ(sends(c.screen), 0u) << "the service saw none of them";
+        closeEverything();
+    }
+}
+
+} // namespace
