@@ -3,14 +3,17 @@
 // prizes, another device of the account, logouts, logins, kills with relaunches and resends, in
 // every order the seeds make. Each seed is one story, the same on every run; a story that breaks
 // an invariant is cut to the fewest steps that still break it and printed a line per event, with
-// its time.
+// its time. LUMORA_STORY_SEED=n plays story n alone and prints its events, uncut; =n-m plays
+// stories n to m.
 #include "PaidSendStory.h"
 
 #include "platform/foundation/AppFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -155,12 +158,26 @@ private:
     std::filesystem::path m_home;
 };
 
+// The seeds to play: 1 to kSeeds, or those LUMORA_STORY_SEED names.
+std::pair<uint64_t, uint64_t> seedRange()
+{
+    const char* named = std::getenv("LUMORA_STORY_SEED");
+    if (!named || !*named)
+        return {1, kSeeds};
+    char* rest = nullptr;
+    const uint64_t first = std::strtoull(named, &rest, 10);
+    return {first, *rest == '-' ? std::strtoull(rest + 1, nullptr, 10) : first};
+}
+
 TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
 {
     HomeInMemory home;
     size_t failing = 0;
     std::map<std::string, std::vector<uint64_t>> seedsBy; // each kind of break, the seeds that show it
-    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    const auto [first, last] = seedRange();
+    if (first == last)
+        std::cout << shown(first, scriptOf(first));
+    for (uint64_t seed = first; seed <= last; ++seed) {
         const auto script = scriptOf(seed);
         const auto broken = brokenBy(seed, script);
         if (broken.empty())
@@ -182,7 +199,7 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
         for (uint64_t seed : those)
             seeds << " " << seed;
     }
-    EXPECT_EQ(failing, 0u) << "stories of " << kSeeds << " that break an invariant:" << seeds.str();
+    EXPECT_EQ(failing, 0u) << "stories of " << last - first + 1 << " that break an invariant:" << seeds.str();
 }
 
 } // namespace

@@ -14,6 +14,7 @@ using lumora::stringWithFormat;
 using Told = LedgerUnderTest::Told;
 
 static_assert(kLatestTake == LedgerUnderTest::kServiceMayTakeFor, "the service takes what the model lets it");
+static_assert(kLatestTakeAfterFailure == std::end(PaidSend::kReadTimes)[-1], "the watch's last read sees every take");
 
 namespace {
 

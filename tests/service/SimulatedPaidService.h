@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/foundation/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -45,9 +46,13 @@ inline Time inside(Time from, Time to, Draws& draws)
     return from + milliseconds(span > 1 ? draws.between(0, span - 1) : 0) + std::chrono::microseconds(500);
 }
 
-// What the model assumes of the service: an answer comes within 60 s or the client gives up;
-// a send whose answer was lost is taken, if ever, within kLatestTake of leaving (as long again).
+// What the client assumes of the service (PaidSend::kReadTimes, PaidSendLedger::kServiceMayTakeFor):
+// an answer comes within 60 s or the client gives up; a send whose answer was lost is taken, if
+// ever, no later than kLatestTakeAfterFailure after the client's request failed (a gateway's 500
+// passes it on within seconds; one taken after a time-out, within as long again as the client
+// waited), and so never later than kLatestTake after it left.
 inline constexpr std::chrono::seconds kLatestTake{120};
+inline constexpr std::chrono::seconds kLatestTakeAfterFailure{60};
 
 struct SendFate {
     bool takes = false;     // if the account holds the price then
@@ -75,7 +80,7 @@ inline SendFate drawSend(Time left, Draws& draws)
     }
     fate.answerLost = true;
     fate.answerAt = left + (draws.chance(50) ? draws.ms(1, 5000) : draws.ms(5000, 60000));
-    fate.decidesAt = inside(left, left + kLatestTake, draws);
+    fate.decidesAt = inside(left, std::min(fate.answerAt + kLatestTakeAfterFailure, left + kLatestTake), draws);
     fate.takes = draws.chance(55);
     return fate;
 }
