@@ -345,6 +345,17 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
              last = reading(993);
          },
          "广播（500星币）：此前未能确认，发送结果未知，再次发送前会先提醒您", true, false},
+        {"set aside, a prize the last reading may hold already, then the run ends: counted once in the next",
+         [this] {
+             setAside(500);
+             later();
+             const Clock::TimePoint prizeLeft = Clock::now();
+             EXPECT_TRUE(reading(1500).empty()) << "served after the prize was credited, answered before its answer";
+             ledger.credited(kViewer, 500, prizeLeft);
+             ledger.load(); // the next run
+             last = reading(1500);
+         },
+         "", true, true},
         {"told not charged, then answered taken",
          [this] {
              const uint64_t id = unsettled(500, "广播", "");
@@ -438,12 +449,15 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     toldNotCharged["state"] = "notCharged";
     toldNotCharged["untold"] = false;
     toldNotCharged["warns"] = false;
+    nlohmann::json badMayHold = old; // the changes its baseline may hold already
+    badMayHold["baselineMayHold"] = {"500"};
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
         {"a send an earlier version told not charged", toldNotCharged, true, true},
         {"a name that is not UTF-8", badName, false, false},
         {"an account that is not UTF-8", badAccount, false, false},
         {"an unreadable entry that is not UTF-8", unreadable, false, false},
+        {"a change the baseline may hold that is not coins", badMayHold, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
