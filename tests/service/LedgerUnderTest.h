@@ -102,12 +102,13 @@ private:
         std::vector<Told> told;
         for (const auto& n : news) {
             using Kind = PaidSendLedger::News::Kind;
-            if (n.kind != Kind::MayBe && PaidSendLedger::info(n.entries.front().state).out)
+            const bool mayBe = n.kind == Kind::MayBe || n.kind == Kind::MayBeLine;
+            if (!mayBe && PaidSendLedger::info(n.entries.front().state).out)
                 continue;
             // "May have been taken late" tells nothing as certain, as "one of these may" does not.
             Told t{n.kind == Kind::Taken                                  ? Told::Taken
                    : n.kind == Kind::NotCharged                           ? Told::NotCharged
-                   : n.kind == Kind::MayBe || n.kind == Kind::MayBeLate ? Told::MayBe
+                   : mayBe || n.kind == Kind::MayBeLate                 ? Told::MayBe
                                                                           : Told::Unknown,
                    {}};
             for (const auto& e : n.entries)
