@@ -451,16 +451,16 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     std::vector<News> news;
     if (!room || echo.empty())
         return news;
+    auto ofShape = [&](const Entry& e) { return e.account == account && e.room == room && e.echo == echo; };
     auto oldest = [&](auto inState) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-            return e.account == account && e.room == room && e.echo == echo && inState(e);
-        });
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [&](const Entry& e) { return ofShape(e) && inState(e); });
         return it == m_entries.end() ? nullptr : &*it;
     };
     auto toldOtherwiseOfShape = [&] {
         std::vector<Entry*> some;
         for (Entry& e : m_entries)
-            if (e.account == account && e.room == room && e.echo == echo && toldOtherwise(e))
+            if (ofShape(e) && toldOtherwise(e))
                 some.push_back(&e);
         return some;
     };
@@ -480,8 +480,9 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
             maybe.entries.push_back(*e);
         }
         news.push_back(std::move(maybe));
-    } else if (Entry* e = oldest(toldOtherwise)) {
+    } else if (!some.empty()) {
         // A line that nothing owes: the one unsettled send of its shape went through late.
+        Entry* e = some.front();
         count(*e);
         e->room = nullptr;
         e->state = State::UntoldTaken;
