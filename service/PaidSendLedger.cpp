@@ -451,11 +451,18 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     std::vector<News> news;
     if (!room || echo.empty())
         return news;
+    auto ofShape = [&](const Entry& e) { return e.account == account && e.room == room && e.echo == echo; };
     auto oldest = [&](auto inState) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-            return e.account == account && e.room == room && e.echo == echo && inState(e);
-        });
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [&](const Entry& e) { return ofShape(e) && inState(e); });
         return it == m_entries.end() ? nullptr : &*it;
+    };
+    auto toldOtherwiseOfShape = [&] {
+        std::vector<Entry*> some;
+        for (Entry& e : m_entries)
+            if (ofShape(e) && toldOtherwise(e))
+                some.push_back(&e);
+        return some;
     };
     // First a send that surely makes it (answered taken, or free), then one whose answer was lost.
     if (Entry* e = oldest([](const Entry& e) { return e.state == State::OwesLine; })) {
@@ -464,8 +471,18 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
         count(*e); // its watch tells it
         e->state = State::OutTaken;
         e->room = nullptr;
-    } else if (Entry* e = oldest(toldOtherwise)) {
-        // A line that nothing owes: the oldest unsettled send of its shape went through late.
+    } else if (std::vector<Entry*> some = toldOtherwiseOfShape(); some.size() > 1) {
+        // A line that nothing owes, which more than one unsettled send may have made: none is
+        // told taken, and each warns.
+        News maybe{News::MayBeLine, {}, 0};
+        for (Entry* e : some) {
+            mayHold(*e);
+            maybe.entries.push_back(*e);
+        }
+        news.push_back(std::move(maybe));
+    } else if (!some.empty()) {
+        // A line that nothing owes: the one unsettled send of its shape went through late.
+        Entry* e = some.front();
         count(*e);
         e->room = nullptr;
         e->state = State::UntoldTaken;

@@ -25,7 +25,7 @@
 //   such a fall may be another device's spend: told as a take that may have come late.
 // - A room line of the account's goes first to a send that will surely make one (answered taken,
 //   or free from 仓库), then to one whose answer was lost; only a line nothing owes tells of a
-//   send whose watch ended.
+//   send whose watch ended, and one that more than one such send may have made names them all.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
@@ -113,6 +113,7 @@ public:
             MayBe,      // one of `entries` may have been taken: a movement more than one set explains
             Unknown,    // an untold send or card a movement nothing explains may hold
             MayBeLate,  // a fall its price alone made, after the user heard "目前未扣费" or "结果未知"
+            MayBeLine,  // a line that no send owes and more than one of `entries` may have made
         } kind;
         std::vector<Entry> entries; // as they were when the news was told (MayBeLate: before it)
         double coins = 0;           // the reading, where a reading told it

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using namespace lumora;
 
@@ -20,6 +22,7 @@ using LedgerEntry = PaidSendLedger::Entry;
 using LedgerState = PaidSendLedger::State;
 
 constexpr const char* kKeptKey = "paidSendsUnsettled";
+constexpr const char* kMayHoldKey = "baselineMayHold";
 // No send or card moves more coins than this: a larger figure is a damaged record.
 constexpr double kMostCoins = 1e8;
 
@@ -95,12 +98,32 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
     return entry;
 }
 
-nlohmann::json keptEntry(const LedgerEntry& entry, double baseline)
+// The changes the baseline may hold already or not (none in a record an earlier version
+// wrote); nothing where one is damaged.
+std::optional<std::vector<double>> keptMayHold(const nlohmann::json& kept)
+{
+    std::vector<double> changes;
+    const auto it = kept.find(kMayHoldKey);
+    if (it == kept.end())
+        return changes;
+    if (!it->is_array())
+        return std::nullopt;
+    for (const auto& change : *it) {
+        if (!change.is_number() || !plausible(std::fabs(change.get<double>())))
+            return std::nullopt;
+        changes.push_back(change.get<double>());
+    }
+    return changes;
+}
+
+nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::vector<double>& mayHold)
 {
     nlohmann::json kept = {{"account", entry.account},
                            {"echo", entry.echo},
                            {"baseline", baseline},
                            {"state", PaidSendLedger::info(keptAs(entry.state)).kept}};
+    if (!mayHold.empty())
+        kept[kMayHoldKey] = mayHold;
     if (entry.card) {
         kept["card"] = entry.what;
         kept["coins"] = entry.amount;
@@ -124,7 +147,8 @@ void PaidSendLedger::load()
     // The newest first, so that the bounds drop the oldest.
     for (auto it = kept->rbegin(); it != kept->rend(); ++it) {
         auto entry = keptEntry(*it);
-        if (!entry) {
+        const auto mayHold = keptMayHold(*it);
+        if (!entry || !mayHold) {
             Log::write("a kept paid send is unreadable and is passed over: " +
                        it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 200));
             continue;
@@ -133,8 +157,13 @@ void PaidSendLedger::load()
         const bool newAccount = !perAccount.count(entry->account);
         if ((newAccount && perAccount.size() >= kMostAccounts) || ++perAccount[entry->account] > kMostPerAccount)
             continue;
-        if (!m_accounts.count(entry->account))
-            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), Clock::now(), true, {}};
+        if (!m_accounts.count(entry->account)) {
+            // A change the baseline may hold already is counted once whether it does or not.
+            std::vector<Account::Change> changes;
+            for (double amount : *mayHold)
+                changes.push_back({Clock::now(), Clock::now(), amount, true, std::nullopt});
+            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), Clock::now(), true, changes};
+        }
         entry->what = bounded(entry->what);
         entry->echo = bounded(entry->echo);
         m_entries.insert(m_entries.begin(), std::move(*entry));
@@ -158,14 +187,20 @@ bool PaidSendLedger::keep() const
         if (entry.state != State::OwesLine) {
             auto known = m_accounts.find(entry.account);
             double baseline = known != m_accounts.end() && known->second.last ? *known->second.last : 0;
-            // Changes known since the last reading are in the balance the next run starts from.
+            // Changes known since the last reading are in the balance the next run starts from,
+            // but one the last reading may hold already, which is kept apart as such.
+            std::vector<double> mayHold;
             if (known != m_accounts.end())
-                for (const auto& change : known->second.changes)
-                    baseline += change.amount;
+                for (const auto& change : known->second.changes) {
+                    if (change.maybeInLast)
+                        mayHold.push_back(change.amount);
+                    else
+                        baseline += change.amount;
+                }
             Entry written = entry;
             written.account = bounded(entry.account);
             written.echo = bounded(entry.echo);
-            kept.push_back(keptEntry(written, baseline));
+            kept.push_back(keptEntry(written, baseline, mayHold));
         }
     auto& defaults = UserDefaults::standardUserDefaults();
     if (kept.empty())

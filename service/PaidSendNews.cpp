@@ -52,12 +52,14 @@ Told told(const std::vector<News>& news)
     std::vector<std::string> lines;
     std::set<std::string> titles;
     for (const News& n : news) {
-        if (n.kind == News::MayBe) {
+        if (n.kind == News::MayBe || n.kind == News::MayBeLine) {
             std::string names;
             for (const Entry& e : n.entries)
                 names += (names.empty() ? "" : "、") + nameOf(e);
-            lines.push_back(stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins) + names +
-                            "。无法确定是哪一项，再次发送前会先提醒您");
+            const std::string cause = n.kind == News::MayBe
+                                          ? stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins)
+                                          : std::string("直播间显示了您的一次发送，可能是以下其中一项：");
+            lines.push_back(cause + names + "。无法确定是哪一项，再次发送前会先提醒您");
             titles.insert(kMayHaveBeenTaken);
             continue;
         }

@@ -123,7 +123,7 @@ TEST_F(PaidSendLedgerTest, ALineGoesToTheSendWaitingForIt)
 TEST_F(PaidSendLedgerTest, ATakeToldByALineIsCountedOnce)
 {
     const uint64_t first = unsettled(500, "广播", kBroadcast, &kRoom);
-    const uint64_t second = unsettled(500, "广播", kBroadcast, &kRoom);
+    const uint64_t second = unsettled(500, "点歌《晚风》", "");
     ASSERT_EQ(ledger.line(kViewer, &kRoom, kBroadcast).size(), 1u);
     EXPECT_FALSE(ledger.find(first));
     EXPECT_TRUE(reading(500).empty()) << "the fall is the first's, told already";
@@ -132,7 +132,7 @@ TEST_F(PaidSendLedgerTest, ATakeToldByALineIsCountedOnce)
     const uint64_t refused = leaves(1, "玫瑰×1", kRose, &kRoom);
     ledger.answered(refused, false);
     EXPECT_FALSE(ledger.find(refused));
-    EXPECT_EQ(ledger.line(kViewer, &kRoom, kBroadcast).size(), 1u) << "the second's line, owed by nothing else";
+    EXPECT_TRUE(ledger.line(kViewer, &kRoom, kRose).empty()) << "owed by nothing, and no unsettled rose";
 }
 
 // A reading's movement goes to the one set of sends and cards whose amounts make it; when none or
@@ -186,6 +186,36 @@ TEST_F(PaidSendLedgerTest, ALateTakeDuringTheWatchOfAnotherOfTheSamePriceNamesBo
                            "无法确定是哪一项，再次发送前会先提醒您");
     ledger.watched(song, PaidSendLedger::Told::Unknown);
     ASSERT_TRUE(ledger.warningOf(kViewer));
+}
+
+// A line of a shape that two unsettled sends could each have made tells neither taken.
+TEST_F(PaidSendLedgerTest, ALineEitherOfTwoSendsMayHaveMadeNamesBoth)
+{
+    struct Case {
+        const char* what;
+        PaidSendLedger::Told secondHeard;
+        bool fallBetween; // a fall either could explain, before the second's watch ends
+    };
+    const Case cases[] = {
+        {"both told not charged", PaidSendLedger::Told::NotCharged, false},
+        {"the second's line after its watch, which a fall either could explain ended unknown",
+         PaidSendLedger::Told::Unknown, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t first = unsettled(500, "广播", kBroadcast, &kRoom);
+        const uint64_t second = leaves(500, "广播#2", kBroadcast, &kRoom);
+        if (c.fallBetween)
+            reading(500);
+        ledger.watched(second, c.secondHeard);
+        const auto news = ledger.line(kViewer, &kRoom, kBroadcast);
+        EXPECT_EQ(words(news), "直播间显示了您的一次发送，可能是以下其中一项：广播（500星币）、广播#2（500星币）。"
+                               "无法确定是哪一项，再次发送前会先提醒您");
+        EXPECT_EQ(stateOf(first), State::Unknown);
+        EXPECT_EQ(stateOf(second), State::Unknown);
+        EXPECT_TRUE(ledger.warningOf(kViewer));
+        ledger.clear();
+    }
 }
 
 // A watch whose last read never came told the user the outcome is unknown: the account's next
@@ -345,6 +375,17 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
              last = reading(993);
          },
          "广播（500星币）：此前未能确认，发送结果未知，再次发送前会先提醒您", true, false},
+        {"set aside, a prize the last reading may hold already, then the run ends: counted once in the next",
+         [this] {
+             setAside(500);
+             later();
+             const Clock::TimePoint prizeLeft = Clock::now();
+             EXPECT_TRUE(reading(1500).empty()) << "served after the prize was credited, answered before its answer";
+             ledger.credited(kViewer, 500, prizeLeft);
+             ledger.load(); // the next run
+             last = reading(1500);
+         },
+         "", true, true},
         {"told not charged, then answered taken",
          [this] {
              const uint64_t id = unsettled(500, "广播", "");
@@ -438,12 +479,15 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     toldNotCharged["state"] = "notCharged";
     toldNotCharged["untold"] = false;
     toldNotCharged["warns"] = false;
+    nlohmann::json badMayHold = old; // the changes its baseline may hold already
+    badMayHold["baselineMayHold"] = {"500"};
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
         {"a send an earlier version told not charged", toldNotCharged, true, true},
         {"a name that is not UTF-8", badName, false, false},
         {"an account that is not UTF-8", badAccount, false, false},
         {"an unreadable entry that is not UTF-8", unreadable, false, false},
+        {"a change the baseline may hold that is not coins", badMayHold, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

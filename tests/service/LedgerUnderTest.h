@@ -1,0 +1,122 @@
+#pragma once
+#include "service/PaidSendLedger.h"
+#include "service/PaidSendWatch.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The paid-send property test's one way into the ledger and the watch: every call the flow makes
+// of them, and what their news tells the user, so that a change of their interface is followed
+// here alone. Entries are known by their `what`, which the test makes unique.
+class LedgerUnderTest {
+public:
+    using Time = lumora::Clock::TimePoint;
+    // The longest the model lets the service take a send after it left.
+    static constexpr auto kServiceMayTakeFor = PaidSendLedger::kServiceMayTakeFor;
+
+    // What the user is told of an entry.
+    struct Told {
+        enum Kind { Taken, NotCharged, Unknown, MayBe } kind;
+        std::vector<std::string> whats;
+    };
+
+    LedgerUnderTest() { m_ledger->clear(); }
+
+    uint64_t leaves(const std::string& account, const std::string& what, double price, const std::string& echo,
+                    const void* room, double balance)
+    {
+        PaidSendLedger::Entry entry;
+        entry.account = account;
+        entry.what = what;
+        entry.amount = -price;
+        entry.echo = echo;
+        entry.room = echo.empty() ? nullptr : room;
+        entry.since = lumora::Clock::now();
+        // As PaidSend leaves: on the balance shown, counted as of now.
+        return m_ledger->add(std::move(entry), balance, lumora::Clock::now()).id;
+    }
+    uint64_t freeSend(const std::string& account, const std::string& echo, const void* room)
+    {
+        return m_ledger->addFree(account, echo, room);
+    }
+    void withdraw(uint64_t id) { m_ledger->withdraw(id); }
+    void answered(uint64_t id, bool taken) { m_ledger->answered(id, taken); }
+    void setAside(uint64_t id) { m_ledger->setAside(id); }
+    // What the answer of a send no screen waits for tells the account logged in, if any.
+    std::vector<Told> answeredAway(uint64_t id, bool taken, const std::optional<std::string>& loggedIn)
+    {
+        m_ledger->answered(id, taken);
+        return loggedIn ? told(m_ledger->owedTo(*loggedIn)) : std::vector<Told>{};
+    }
+    void credited(const std::string& account, double coins, Time requestLeft)
+    {
+        m_ledger->credited(account, coins, requestLeft);
+    }
+    std::vector<Told> reading(const std::string& account, double coins, Time leftAt)
+    {
+        return told(m_ledger->reading(account, coins, leftAt, lumora::Clock::now()));
+    }
+    std::vector<Told> line(const std::string& account, const void* room, const std::string& echo)
+    {
+        return told(m_ledger->line(account, room, echo));
+    }
+    void roomLeft(const void* room) { m_ledger->roomLeft(room); }
+
+    // The watch of a send whose answer was lost, as PaidSend keeps it.
+    PaidSendWatch watchFrom(Time sentAt, Time lastReadAt) const { return PaidSendWatch(sentAt, lastReadAt); }
+    PaidSendWatch::Verdict verdict(const PaidSendWatch& watch, uint64_t id, bool ended) const
+    {
+        const PaidSendLedger::Entry* entry = m_ledger->find(id);
+        return watch.verdict(entry ? entry->state : PaidSendLedger::State::OutUnknown, ended);
+    }
+    void watched(uint64_t id, PaidSendWatch::Verdict verdict)
+    {
+        using Verdict = PaidSendWatch::Verdict;
+        m_ledger->watched(id, verdict == Verdict::Taken      ? PaidSendLedger::Told::Taken
+                              : verdict == Verdict::NotTaken ? PaidSendLedger::Told::NotCharged
+                                                             : PaidSendLedger::Told::Unknown);
+    }
+
+    // Whether the balance is read now and then for the account.
+    bool looksAt(const std::string& account) const { return m_ledger->has(account); }
+    std::optional<std::string> warningOf(const std::string& account) const
+    {
+        const PaidSendLedger::Entry* entry = m_ledger->warningOf(account);
+        return entry ? std::optional(entry->what) : std::nullopt;
+    }
+    void warned(const std::string& account) { m_ledger->warned(account); }
+
+    // The run ended: the next one starts from the kept record.
+    void relaunch()
+    {
+        m_ledger = std::make_unique<PaidSendLedger>();
+        m_ledger->load();
+    }
+
+private:
+    // Each piece of news as the user reads it: news of an entry still out is its watch's to tell.
+    static std::vector<Told> told(const std::vector<PaidSendLedger::News>& news)
+    {
+        std::vector<Told> told;
+        for (const auto& n : news) {
+            using Kind = PaidSendLedger::News::Kind;
+            const bool mayBe = n.kind == Kind::MayBe || n.kind == Kind::MayBeLine;
+            if (!mayBe && PaidSendLedger::info(n.entries.front().state).out)
+                continue;
+            // "May have been taken late" tells nothing as certain, as "one of these may" does not.
+            Told t{n.kind == Kind::Taken                                  ? Told::Taken
+                   : n.kind == Kind::NotCharged                           ? Told::NotCharged
+                   : mayBe || n.kind == Kind::MayBeLate                 ? Told::MayBe
+                                                                          : Told::Unknown,
+                   {}};
+            for (const auto& e : n.entries)
+                t.whats.push_back(e.what);
+            told.push_back(std::move(t));
+        }
+        return told;
+    }
+
+    std::unique_ptr<PaidSendLedger> m_ledger = std::make_unique<PaidSendLedger>();
+};

@@ -1,0 +1,140 @@
+#include "PaidSendTold.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+using simulated_paid_service::Truth;
+
+namespace {
+
+// A move of whole hundreds is what the sends' prices, and their sums, look like.
+bool priceLike(double coins) { return std::fmod(std::fabs(coins), 100) == 0; }
+
+} // namespace
+
+int PaidSendTold::decided(const std::string& account, const std::string& item, double price, Time at)
+{
+    const int index = int(m_sends.size());
+    Send send{account, item, item + "#" + std::to_string(index), price, at, std::nullopt, at};
+    m_byWhat[send.what] = index;
+    m_sends.push_back(std::move(send));
+    return index;
+}
+
+void PaidSendTold::left(int send, Time at, Time balanceReadLeft)
+{
+    m_sends.at(size_t(send)).leftAt = at;
+    m_sends.at(size_t(send)).balanceReadLeft = balanceReadLeft;
+}
+
+std::optional<int> PaidSendTold::sendNamed(const std::string& what) const
+{
+    auto it = m_byWhat.find(what);
+    return it == m_byWhat.end() ? std::nullopt : std::optional(it->second);
+}
+
+void PaidSendTold::told(int send, Kind kind, Time at) { m_words.push_back({send, kind, at}); }
+
+void PaidSendTold::answeredAnyway(const std::string& what, Time at)
+{
+    const auto named = sendNamed(what);
+    m_anyway.push_back({named ? send(*named).item : what, at});
+}
+
+const char* PaidSendTold::words(Kind kind)
+{
+    switch (kind) {
+    case Kind::Taken:
+        return "已成功";
+    case Kind::NotCharged:
+        return "目前未扣费";
+    case Kind::NotSent:
+        return "未发送";
+    case Kind::Unknown:
+        return "发送结果未知";
+    default:
+        return "可能已扣费";
+    }
+}
+
+bool PaidSendTold::blurred(int index, const Moves& unseen) const
+{
+    const Send& s = send(index);
+    std::optional<Time> firstWord;
+    for (const Word& w : m_words)
+        if (w.send == index && (!firstWord || w.at < *firstWord))
+            firstWord = w.at;
+    return std::any_of(unseen.begin(), unseen.end(), [&](const Truth::Move& move) {
+        return move.account == s.account && priceLike(move.coins) && move.at >= s.balanceReadLeft &&
+               (!firstWord || move.at <= *firstWord);
+    });
+}
+
+bool PaidSendTold::wrong(const Word& w, const Truth& truth) const
+{
+    return truth.taken(w.send) ? w.kind == Kind::NotCharged || w.kind == Kind::NotSent : w.kind == Kind::Taken;
+}
+
+PaidSendTold::Moves PaidSendTold::unseenMoves(const Truth& truth) const
+{
+    Moves unseen = truth.moves();
+    std::set<int> excused;
+    for (bool more = true; more;) {
+        more = false;
+        for (const Word& w : m_words) {
+            if (w.kind != Kind::Taken && w.kind != Kind::NotCharged)
+                continue;
+            if (excused.count(w.send) || !blurred(w.send, unseen))
+                continue;
+            // Its take, where the model did not count it then; its price, where it counted one
+            // that never came.
+            const Send& s = send(w.send);
+            if (truth.taken(w.send) && (w.kind != Kind::Taken || truth.takenAt(w.send) > w.at))
+                unseen.push_back({s.account, -s.price, truth.takenAt(w.send)});
+            else if (!truth.taken(w.send) && w.kind == Kind::Taken)
+                unseen.push_back({s.account, s.price, w.at});
+            excused.insert(w.send);
+            more = true;
+        }
+    }
+    return unseen;
+}
+
+bool PaidSendTold::warnedOf(int first, int second) const
+{
+    const Send& a = send(first);
+    const Send& b = send(second);
+    const bool toldTaken = std::any_of(m_words.begin(), m_words.end(), [&](const Word& w) {
+        return w.send == first && w.kind == Kind::Taken && w.at <= b.decidedAt;
+    });
+    const bool askedOf = std::any_of(m_anyway.begin(), m_anyway.end(), [&](const Anyway& anyway) {
+        return anyway.item == a.item && anyway.at >= *a.leftAt && anyway.at <= *b.leftAt;
+    });
+    return toldTaken || askedOf;
+}
+
+std::vector<std::string> PaidSendTold::broken(const Truth& truth, const std::function<std::string(Time)>& stamp) const
+{
+    std::vector<std::string> broken;
+    const Moves unseen = unseenMoves(truth);
+    for (const Word& w : m_words)
+        if (wrong(w, truth) && !blurred(w.send, unseen))
+            broken.push_back(stamp(w.at) + " told \"" + words(w.kind) + "\" of " + send(w.send).what +
+                             (truth.taken(w.send) ? ", which the service took" : ", which the service never took"));
+    for (int send : m_takesHeard)
+        if (std::none_of(m_words.begin(), m_words.end(),
+                         [&](const Word& w) { return w.send == send && w.kind == Kind::Taken; }))
+            broken.push_back("the client heard " + this->send(send).what + " taken, and never told the user");
+    for (size_t second = 0; second < m_sends.size(); ++second)
+        for (size_t first = 0; first < second; ++first) {
+            const Send& a = m_sends[first];
+            const Send& b = m_sends[second];
+            if (a.account != b.account || a.item != b.item || !truth.taken(int(first)) || !truth.taken(int(second)))
+                continue;
+            if (!warnedOf(int(first), int(second)) && !blurred(int(first), unseen))
+                broken.push_back(stamp(*b.leftAt) + " " + b.what + " taken after " + a.what +
+                                 " was, though the user was told neither of that take nor asked");
+        }
+    return broken;
+}

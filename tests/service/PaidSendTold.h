@@ -1,0 +1,75 @@
+#pragma once
+#include "SimulatedPaidService.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Every paid send of a story and everything the user was told of it, checked against what the
+// service did. Sends are named "广播#3": the item, and which send of the story it is.
+class PaidSendTold {
+public:
+    using Time = simulated_paid_service::Time;
+    enum class Kind { Taken, NotCharged, NotSent, Unknown, MayBe };
+
+    struct Send {
+        std::string account;
+        std::string item;
+        std::string what;
+        double price = 0;
+        Time decidedAt;                // the user asked for it
+        std::optional<Time> leftAt;
+        Time balanceReadLeft;          // the reading it left on
+    };
+
+    // The send's index; its name is send(index).what.
+    int decided(const std::string& account, const std::string& item, double price, Time at);
+    void left(int send, Time at, Time balanceReadLeft);
+    const Send& send(int index) const { return m_sends.at(size_t(index)); }
+    std::optional<int> sendNamed(const std::string& what) const;
+
+    void told(int send, Kind kind, Time at);
+    // The client heard the service take it, with no screen waiting for the answer.
+    void takeHeard(int send) { m_takesHeard.push_back(send); }
+    // 仍然发送, to a question naming `what`.
+    void answeredAnyway(const std::string& what, Time at);
+
+    // The model's invariants, a line for each break: never "目前未扣费" or "未发送" of a send the
+    // service took, nor "已成功" of one it did not; no send taken twice unless the user was told
+    // of the first take before asking for the second, or answered 仍然发送 to a question naming
+    // it; every take the client heard is told.
+    // Where coins moved unseen by the client (another device, a prize whose answer it never
+    // heard) by whole hundreds, as prices and their sums do, between the reading a send left on
+    // and the first word of its outcome, the balance cannot tell the stories apart: what the
+    // model says of that send is accepted, and so is what its error tells of the sends after it
+    // (as unseen moves: its price where it was told taken, its take where it was not).
+    std::vector<std::string> broken(const simulated_paid_service::Truth& truth,
+                                    const std::function<std::string(Time)>& stamp) const;
+
+    static const char* words(Kind kind);
+
+private:
+    struct Word {
+        int send;
+        Kind kind;
+        Time at;
+    };
+    struct Anyway {
+        std::string item;
+        Time at;
+    };
+    using Moves = std::vector<simulated_paid_service::Truth::Move>;
+    bool blurred(int send, const Moves& unseen) const;
+    // Every unseen move, and the errors they excuse as moves of their own.
+    Moves unseenMoves(const simulated_paid_service::Truth& truth) const;
+    bool wrong(const Word& word, const simulated_paid_service::Truth& truth) const;
+    bool warnedOf(int first, int second) const;
+
+    std::vector<Send> m_sends;
+    std::map<std::string, int> m_byWhat;
+    std::vector<Word> m_words;
+    std::vector<Anyway> m_anyway;
+    std::vector<int> m_takesHeard;
+};

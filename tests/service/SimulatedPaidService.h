@@ -1,0 +1,143 @@
+#pragma once
+#include "platform/foundation/Clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The service behind the paid-send property test, which knows what the client can only infer:
+// each account's coins, moved by the sends it takes, the prizes it credits and another device
+// of the account, and the fate of every request. Each request draws its fate from a stream of
+// its own, so that a story with one step fewer leaves the others' fates as they were.
+namespace simulated_paid_service {
+
+using Time = lumora::Clock::TimePoint;
+using std::chrono::milliseconds;
+
+// A splitmix64 stream: the same numbers from a seed on every platform and library.
+class Draws {
+public:
+    explicit Draws(uint64_t seed) : m_state(seed) {}
+    Draws(uint64_t seed, uint64_t salt) : m_state(seed * 0x9E3779B97F4A7C15ull ^ (salt + 0x632BE59BD9B4E019ull)) {}
+
+    uint64_t next()
+    {
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int64_t between(int64_t low, int64_t high) { return low + int64_t(next() % uint64_t(high - low + 1)); }
+    bool chance(int percent) { return between(0, 99) < percent; }
+    milliseconds ms(int64_t low, int64_t high) { return milliseconds(between(low, high)); }
+
+private:
+    uint64_t m_state;
+};
+
+// A moment the service acts at, strictly inside (from, to): half a millisecond off the grid the
+// client's events lie on, so that no service moment ties with a client's.
+inline Time inside(Time from, Time to, Draws& draws)
+{
+    const auto span = std::chrono::duration_cast<milliseconds>(to - from).count();
+    return from + milliseconds(span > 1 ? draws.between(0, span - 1) : 0) + std::chrono::microseconds(500);
+}
+
+// What the client assumes of the service (PaidSend::kReadTimes, PaidSendLedger::kServiceMayTakeFor):
+// an answer comes within 60 s or the client gives up; a send whose answer was lost is taken, if
+// ever, no later than kLatestTakeAfterFailure after the client's request failed (a gateway's 500
+// passes it on within seconds; one taken after a time-out, within as long again as the client
+// waited), and so never later than kLatestTake after it left.
+inline constexpr std::chrono::seconds kLatestTake{120};
+inline constexpr std::chrono::seconds kLatestTakeAfterFailure{60};
+
+struct SendFate {
+    bool takes = false;     // if the account holds the price then
+    Time decidesAt;         // when the service takes or refuses it
+    Time answerAt;          // when the client hears: the answer, or a failure
+    bool answerLost = false; // a failure that may hide a take
+    bool unreachable = false; // the connection never made: the client knows it did not leave
+};
+
+inline SendFate drawSend(Time left, Draws& draws)
+{
+    SendFate fate;
+    const int kind = int(draws.between(0, 99));
+    if (kind < 8) {
+        fate.unreachable = true;
+        fate.answerAt = left + draws.ms(1, 2000);
+        fate.decidesAt = fate.answerAt;
+        return fate;
+    }
+    if (kind < 50) {
+        fate.answerAt = left + (draws.chance(60) ? draws.ms(2, 3000) : draws.ms(3000, 59000));
+        fate.decidesAt = inside(left, fate.answerAt, draws);
+        fate.takes = draws.chance(80);
+        return fate;
+    }
+    fate.answerLost = true;
+    fate.answerAt = left + (draws.chance(50) ? draws.ms(1, 5000) : draws.ms(5000, 60000));
+    fate.decidesAt = inside(left, std::min(fate.answerAt + kLatestTakeAfterFailure, left + kLatestTake), draws);
+    fate.takes = draws.chance(55);
+    return fate;
+}
+
+struct ReadFate {
+    bool answered = true; // else it fails at the read's limit
+    Time servedAt;        // the balance it holds is the one at this moment
+    Time answerAt;
+};
+
+inline ReadFate drawRead(Time left, Draws& draws, std::chrono::milliseconds limit)
+{
+    ReadFate fate;
+    const int kind = int(draws.between(0, 99));
+    fate.answered = kind >= 5;
+    fate.answerAt = left + (!fate.answered ? limit : kind < 85 ? draws.ms(10, 3000) : draws.ms(3000, limit.count() - 1));
+    fate.servedAt = inside(left, fate.answerAt, draws);
+    return fate;
+}
+
+// Each account's coins as the service holds them, and every move the client cannot know of.
+class Truth {
+public:
+    struct Move {
+        std::string account;
+        double coins;
+        Time at;
+    };
+
+    explicit Truth(const std::map<std::string, double>& coins) : m_coins(coins) {}
+    double coins(const std::string& account) const { return m_coins.at(account); }
+    // A send is taken only while the account holds its price.
+    bool take(int send, const std::string& account, double price, Time at)
+    {
+        if (m_coins.at(account) < price)
+            return false;
+        m_coins[account] -= price;
+        m_taken[send] = at;
+        return true;
+    }
+    void credit(const std::string& account, double coins) { m_coins[account] += coins; }
+    void elsewhere(const std::string& account, double coins, Time at)
+    {
+        credit(account, coins);
+        unseen(account, coins, at);
+    }
+    // A credit whose answer the client never heard (its account left, its run ended): to the
+    // client it is as another device's.
+    void unseen(const std::string& account, double coins, Time at) { m_moves.push_back({account, coins, at}); }
+    bool taken(int send) const { return m_taken.count(send) > 0; }
+    Time takenAt(int send) const { return m_taken.at(send); }
+    const std::vector<Move>& moves() const { return m_moves; }
+
+private:
+    std::map<std::string, double> m_coins;
+    std::map<int, Time> m_taken;
+    std::vector<Move> m_moves;
+};
+
+} // namespace simulated_paid_service
