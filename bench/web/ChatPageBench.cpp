@@ -14,6 +14,7 @@
 #include "room/LiveViewController.h"
 #include "tests/room/ServeUntil.h"
 
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/media/AudioOutputRoute.h"
 #include "platform/media/NullSink.h"
 #include "platform/ui/UIScreen.h"
@@ -67,7 +68,7 @@ constexpr auto kFrame = std::chrono::milliseconds(33);
 // the web engine's pages).
 struct OwnDisplay {
     std::pair<std::string, pid_t> server = bench::startXvfb();
-    OwnDisplay() { setenv("DISPLAY", server.first.c_str(), 1); }
+    OwnDisplay() { ProcessEnvironment::set("DISPLAY", server.first); }
     ~OwnDisplay() { bench::endProgram(server.second); }
 };
 

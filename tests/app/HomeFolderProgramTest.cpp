@@ -1,6 +1,7 @@
 // The built program and its home folder: one process per home, and what it makes there is the
 // user's alone while the folder it was given keeps its mode.
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/PropertyList.h"
 #include "tests/testkit/ProgramRun.h"
 #include "tests/testkit/QuietProgram.h"
@@ -105,8 +106,8 @@ TEST(HomeFolder, TheGivenFolderKeepsItsModeAndWhatTheProgramMakesIsPrivate)
         {"a folder readable by all", 0755},
         {"a private folder", 0700},
     };
-    ::setenv("XDG_DATA_HOME", userData.c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", userCache.c_str(), 1);
+    lumora::ProcessEnvironment::set("XDG_DATA_HOME", userData.native());
+    lumora::ProcessEnvironment::set("XDG_CACHE_HOME", userCache.native());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto home = base / ("home-" + std::to_string(c.mode));
@@ -131,8 +132,8 @@ TEST(HomeFolder, TheGivenFolderKeepsItsModeAndWhatTheProgramMakesIsPrivate)
         for (const auto& entry : fs::recursive_directory_iterator(home / "Library/WebKit"))
             EXPECT_EQ(modeOf(entry.path()) & 077, 0u) << entry.path();
     }
-    ::unsetenv("XDG_DATA_HOME");
-    ::unsetenv("XDG_CACHE_HOME");
+    lumora::ProcessEnvironment::unset("XDG_DATA_HOME");
+    lumora::ProcessEnvironment::unset("XDG_CACHE_HOME");
     // The engine's own default places, under the user's share and cache folders.
     EXPECT_FALSE(fs::exists(userData / "webkitgtk")) << "no web data outside the home";
     EXPECT_FALSE(fs::exists(userCache / "webkitgtk")) << "no web cache outside the home";

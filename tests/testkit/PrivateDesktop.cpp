@@ -1,6 +1,7 @@
 #include "tests/testkit/PrivateDesktop.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "tests/testkit/ProgramRun.h"
 
 #include <glib.h>
@@ -68,9 +69,9 @@ PrivateDesktop::PrivateDesktop(fs::path root) : m_root(std::move(root))
     };
     for (const auto& [variable, folder] : folders) {
         fs::create_directories(folder);
-        setenv(variable, folder.c_str(), 1);
+        ProcessEnvironment::set(variable, folder.native());
     }
-    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (m_root / "no-session-bus").string()).c_str(), 1);
+    ProcessEnvironment::set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_root / "no-session-bus").string());
     if (g_get_user_data_dir() != m_root / "data" || g_get_user_config_dir() != m_root / "config")
         ADD_FAILURE() << "GLib read the machine's desktop folders before the private desktop was made";
 

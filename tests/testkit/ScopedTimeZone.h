@@ -1,5 +1,7 @@
 #pragma once
 // The device's time zone (a TZ value such as "CST-8") for as long as the object lives.
+#include "platform/foundation/ProcessEnvironment.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -11,15 +13,15 @@ public:
     {
         if (const char* was = std::getenv("TZ"))
             m_was = was;
-        setenv("TZ", zone, 1);
+        lumora::ProcessEnvironment::set("TZ", zone);
         tzset();
     }
     ~ScopedTimeZone()
     {
         if (m_was)
-            setenv("TZ", m_was->c_str(), 1);
+            lumora::ProcessEnvironment::set("TZ", *m_was);
         else
-            unsetenv("TZ");
+            lumora::ProcessEnvironment::unset("TZ");
         tzset();
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;

@@ -2,6 +2,7 @@
 // scheduled by one test survives it.
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <cstdio>
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
         lumora::AppFolders::setHome(home);
         const auto tmp = std::filesystem::path(home) / "tmp";
         std::filesystem::create_directories(tmp);
-        setenv("TMPDIR", tmp.c_str(), 1);
+        lumora::ProcessEnvironment::set("TMPDIR", tmp.native());
         removeHomeAtExitOfADeathTest();
     }
     lumora::AppFolders::setBundle(std::filesystem::path(LUMORA_SOURCE_DIR) / "resources");

@@ -4,6 +4,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/web/PrivateDisplay.h"
 
@@ -42,8 +43,8 @@ bool displayNamed() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISP
 
 void usePrivateDisplay(const std::string& name)
 {
-    setenv("DISPLAY", name.c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 1);
+    ProcessEnvironment::set("DISPLAY", name);
+    ProcessEnvironment::set("GDK_BACKEND", "x11");
 }
 
 // GTK on the display named in the environment, when there is one that opens: at once, as
@@ -85,7 +86,7 @@ void configureWebKit()
     // engine's GPU buffer path is never used; set up, it still gives this process a GL context
     // of its own (on the CPU where there is no GPU), and a room's chat page then costs more.
     // A value the user set stays.
-    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    ProcessEnvironment::setUnlessSet("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
     WebKitWebContext* context = homeContext = contextOfTheHome();
     // The sandbox cannot set up its namespaces as root (containers, CI).
     if (geteuid() == 0)

@@ -1,3 +1,4 @@
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/media/AudioStreamBasicDescription.h"
 #include "platform/media/SoundDeviceSink.h"
 
@@ -17,9 +18,9 @@ TEST(SoundDeviceSink, PlaysEverythingWrittenBeforeItCloses)
 {
     const auto played = std::filesystem::temp_directory_path() / "lumora-sound-device.raw";
     std::filesystem::remove(played);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    ProcessEnvironment::set("SDL_AUDIODRIVER", "disk");
+    ProcessEnvironment::set("SDL_DISKAUDIOFILE", played.native());
+    ProcessEnvironment::set("SDL_DISKAUDIODELAY", "1");
 
     auto sink = SoundDeviceSink::openIfPresent();
     ASSERT_NE(sink, nullptr);

@@ -1,3 +1,4 @@
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/display/DisplayWindow.h"
@@ -32,7 +33,7 @@ void pushButton(Uint32 type, int x, int y)
 // SDL's dummy driver stands for a display, so this runs anywhere.
 TEST(DisplayWindow, ShowsTheInterfaceAndTurnsClicksIntoTaps)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ProcessEnvironment::set("SDL_VIDEODRIVER", "dummy");
     auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 200));
     window->setBackgroundColor(UIColor::rgb255(38, 38, 38));
     window->makeKeyAndVisible();
@@ -85,7 +86,7 @@ Uint32 shownColour(int x, int y)
 // Each frame sends the rows that changed since the frame before it, and no others.
 TEST(DisplayWindow, AFrameShowsWhatChangedSinceTheFrameBefore)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ProcessEnvironment::set("SDL_VIDEODRIVER", "dummy");
     auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 100, 100));
     window->setBackgroundColor(UIColor::rgb255(0, 0, 255));
     window->makeKeyAndVisible();
@@ -125,7 +126,7 @@ public:
 
 TEST(DisplayWindow, TheWheelGoesToTheViewUnderThePointerOrTheFirstSuperviewThatTakesIt)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ProcessEnvironment::set("SDL_VIDEODRIVER", "dummy");
     auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 200));
     window->makeKeyAndVisible();
     auto outer = std::make_shared<WheelTaker>(CGRectMake(100, 50, 200, 100));

@@ -2,6 +2,7 @@
 // must be its process's first start of the engine: no other test of this binary makes a web view.
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/ViewRenderer.h"
@@ -48,8 +49,8 @@ public:
                                  << (answers == Never ? "exec sleep 600\n" : "exec Xvfb \"$@\"\n");
         fs::permissions(program(), fs::perms::owner_all);
         // The process's own display is the only one to use.
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+        ProcessEnvironment::unset("DISPLAY");
+        ProcessEnvironment::unset("WAYLAND_DISPLAY");
     }
     fs::path program() const { return m_folder / "server"; }
     void use(std::chrono::milliseconds startTimeout) const { PrivateDisplay::useServer({program(), startTimeout}); }
@@ -148,7 +149,7 @@ protected:
     void SetUp() override
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        setenv(kParentHome, AppFolders::home().c_str(), 0); // a child keeps its parent's
+        ProcessEnvironment::setUnlessSet(kParentHome, AppFolders::home().native()); // a child keeps its parent's
     }
     void TearDown() override
     {
