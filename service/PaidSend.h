@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Error.h"
 #include "platform/net/HttpClient.h"
+#include "service/PaidSendFlow.h"
 #include "service/PaidSendName.h"
 
 #include <chrono>
@@ -21,28 +22,15 @@
 // balance without it. The story does not end with the watch: a send it did not see taken stays
 // with its account (across runs too), a later take is told over whatever screen shows, and while
 // its outcome is unknown the account's next send asks first. Screens keep their own words and
-// what they do after a send that went through. Every message names the send and its price. Main
+// what they do after a send that went through. Every message names the send and its price. What
+// to do when is PaidSendFlow's: this makes its requests, questions, timers and updates. Main
 // thread only.
 inline constexpr const char* LUMORA_PAIDSEND_BUSY_CHANGE = "LUMORA_PAIDSEND_BUSY_CHANGE";
 
 class PaidSend {
 public:
-    struct Update {
-        enum Kind {
-            Answered,   // the service answered or refused, or the send never left: `reply` / `error`
-            Confirming, // the answer was lost and the balance is watched: no send is offered as safe
-            Taken,      // it went through: the screen does as after an answered send
-            NotTaken,   // nothing was spent over the whole watch: a later take is told when seen
-            Unknown,    // the balance cannot tell: the account's next send goes only once the user confirms
-            Withdrawn,  // nothing more to show: the user kept the send back at a warning, news of
-                        // an earlier send was told just before it would leave (nothing left), or
-                        // its account logged out while it was out (the send stays with that account)
-        } kind;
-        std::optional<std::string> reply;
-        std::optional<lumora::Error> error;
-        std::string message; // for the kinds after a lost answer: what failed, then what became of the send
-    };
-    using Listener = std::function<void(const Update&)>;
+    using Update = PaidSendFlow::Update;
+    using Listener = PaidSendFlow::Listener;
 
     struct Request {
         lumora::Parameters call;
@@ -65,12 +53,7 @@ public:
     static std::string stillSettling();
     // Whether the account has sends whose outcome the client has not seen (out, or unsettled).
     static bool hasUnsettled(const std::string& account);
-    // What a screen keeps showing while the balance is watched.
-    static constexpr const char* kConfirming = "正在确认是否已发送";
-
-    // Whether the service may have taken a send that failed so: not when it refused it (a
-    // status and an error of its own), nor when no connection could be made.
-    static bool mayHaveBeenTaken(const lumora::Error& error);
+    static constexpr const char* kConfirming = PaidSendFlow::kConfirming;
 
     // The room the user entered (known by its screen) shows the user's own paid lines, and tells
     // each one it shows (its echo text). A send it would show counts as taken once its echo is
@@ -89,13 +72,9 @@ public:
     // first reading (taken, or not charged so far); until then its next paid send warns first.
     static void settleKeptSends();
 
-    // When the balance is read after a lost answer, counted from the failure: at once; 20 s on,
-    // twice the delay of a gateway that answers 500 and passes the send on 10 s later; and 60 s
-    // on, as long again as the client waits for an answer, for a service that takes the send
-    // after the client gave up. Each read gives up after kReadLimit, and the watch ends then.
-    static constexpr lumora::Clock::Duration kReadTimes[] = {std::chrono::seconds(0), std::chrono::seconds(20),
-                                                            std::chrono::seconds(60)};
-    static constexpr std::chrono::milliseconds kReadLimit{8000};
+    // When the balance is read after a lost answer, and how long each read may take.
+    static constexpr const auto& kReadTimes = PaidSendFlow::kReadTimes;
+    static constexpr std::chrono::milliseconds kReadLimit = PaidSendFlow::kReadLimit;
 
     // Drops the send out, its watch, the reads it started, the unsettled sends and any warning
     // owed (between tests).

@@ -1,0 +1,78 @@
+// What PaidSendFlow decides where the screens hardly reach (the property test plays the rest):
+// a question still showing after its send ended answers for that send alone.
+#include "service/PaidSendFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using lumora::Clock;
+using Kind = PaidSendFlow::Update::Kind;
+
+// Records what the flow asks of it; every reading is current and tells no news.
+class RecordingHost : public PaidSendFlow::Host {
+public:
+    void started() override {}
+    void ended() override {}
+    void readToLeave(uint64_t) override {}
+    void readAfterChange() override {}
+    void readForWatch() override {}
+    void startTimer(uint64_t, PaidSendFlow::Timer, Clock::TimePoint) override {}
+    void hearReadings() override {}
+    void post(uint64_t send, uint64_t entry) override { posted.push_back({send, entry}); }
+    void ask(uint64_t send, const PaidSendFlow::Question&) override { asked.push_back(send); }
+    void answeredAway(uint64_t, bool) override {}
+    uint64_t newsTold() const override { return 0; }
+    bool balanceIsCurrent() const override { return true; }
+    double balanceShown() const override { return 1000; }
+    const void* listeningRoom() const override { return nullptr; }
+
+    struct Posted {
+        uint64_t send;
+        uint64_t entry;
+    };
+    std::vector<Posted> posted;
+    std::vector<uint64_t> asked;
+};
+
+// A's send asks first (his last one's outcome is unknown); A logs out and B logs in with the
+// question still showing, and B's send leaves. Whatever the user then answers to A's question,
+// B's send stays out with its entry, and nothing leaves for A.
+TEST(PaidSendFlowTest, AQuestionAnsweredAfterItsSendEndedLeavesTheNextSendBe)
+{
+    for (const bool anyway : {false, true}) {
+        SCOPED_TRACE(anyway ? "仍然发送" : "取消");
+        PaidSendLedger ledger;
+        ledger.clear();
+        PaidSendLedger::Entry unknown;
+        unknown.account = "A";
+        unknown.what = "广播";
+        unknown.amount = -500;
+        unknown.since = Clock::now();
+        ledger.watched(ledger.add(unknown, 1000, Clock::now()).id, PaidSendLedger::Told::Unknown);
+        RecordingHost host;
+        PaidSendFlow flow(ledger, host);
+        std::vector<Kind> toldA, toldB;
+
+        const auto first = flow.send({"广播", 500, ""}, [&](const auto& u) { toldA.push_back(u.kind); }, "A");
+        ASSERT_EQ(host.asked, std::vector<uint64_t>{*first});
+        flow.accountChanged("B");
+        const auto second = flow.send({"点歌《晚风》", 300, ""}, [&](const auto& u) { toldB.push_back(u.kind); }, "B");
+        flow.balanceRead(*second);
+        ASSERT_EQ(host.posted.size(), 1u);
+
+        flow.questionAnswered(*first, anyway);
+        EXPECT_TRUE(flow.busy());
+        EXPECT_TRUE(toldB.empty());
+        EXPECT_EQ(host.posted.size(), 1u) << "nothing left for A";
+        const PaidSendLedger::Entry* entry = ledger.find(host.posted[0].entry);
+        ASSERT_TRUE(entry) << "B's send, out, keeps its entry";
+        EXPECT_TRUE(PaidSendLedger::info(entry->state).out);
+        EXPECT_EQ(toldA, std::vector<Kind>{Kind::Withdrawn});
+        ledger.clear();
+    }
+}
+
+} // namespace
