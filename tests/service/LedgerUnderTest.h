@@ -1,15 +1,15 @@
 #pragma once
 #include "service/PaidSendLedger.h"
-#include "service/PaidSendWatch.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The paid-send property test's one way into the ledger and the watch: every call the flow makes
-// of them, and what their news tells the user, so that a change of their interface is followed
-// here alone. Entries are known by their `what`, which the test makes unique.
+// The paid-send property test's one way into the ledger beside PaidSendFlow: every call the
+// evidence, the looks and the relaunch make of it, and what its news tells the user, so that a
+// change of its interface is followed here alone. Entries are known by their `what`, which the
+// test makes unique.
 class LedgerUnderTest {
 public:
     using Time = lumora::Clock::TimePoint;
@@ -24,26 +24,14 @@ public:
 
     LedgerUnderTest() { m_ledger->clear(); }
 
-    uint64_t leaves(const std::string& account, const std::string& what, double price, const std::string& echo,
-                    const void* room, double balance)
-    {
-        PaidSendLedger::Entry entry;
-        entry.account = account;
-        entry.what = what;
-        entry.amount = -price;
-        entry.echo = echo;
-        entry.room = echo.empty() ? nullptr : room;
-        entry.since = lumora::Clock::now();
-        // As PaidSend leaves: on the balance shown, counted as of now.
-        return m_ledger->add(std::move(entry), balance, lumora::Clock::now()).id;
-    }
+    // The ledger PaidSendFlow keeps the sends' entries in.
+    PaidSendLedger& ledger() { return *m_ledger; }
+
     uint64_t freeSend(const std::string& account, const std::string& echo, const void* room)
     {
         return m_ledger->addFree(account, echo, room);
     }
     void withdraw(uint64_t id) { m_ledger->withdraw(id); }
-    void answered(uint64_t id, bool taken) { m_ledger->answered(id, taken); }
-    void setAside(uint64_t id) { m_ledger->setAside(id); }
     // What the answer of a send no screen waits for tells the account logged in, if any.
     std::vector<Told> answeredAway(uint64_t id, bool taken, const std::optional<std::string>& loggedIn)
     {
@@ -63,21 +51,6 @@ public:
         return told(m_ledger->line(account, room, echo));
     }
     void roomLeft(const void* room) { m_ledger->roomLeft(room); }
-
-    // The watch of a send whose answer was lost, as PaidSend keeps it.
-    PaidSendWatch watchFrom(Time sentAt, Time lastReadAt) const { return PaidSendWatch(sentAt, lastReadAt); }
-    PaidSendWatch::Verdict verdict(const PaidSendWatch& watch, uint64_t id, bool ended) const
-    {
-        const PaidSendLedger::Entry* entry = m_ledger->find(id);
-        return watch.verdict(entry ? entry->state : PaidSendLedger::State::OutUnknown, ended);
-    }
-    void watched(uint64_t id, PaidSendWatch::Verdict verdict)
-    {
-        using Verdict = PaidSendWatch::Verdict;
-        m_ledger->watched(id, verdict == Verdict::Taken      ? PaidSendLedger::Told::Taken
-                              : verdict == Verdict::NotTaken ? PaidSendLedger::Told::NotCharged
-                                                             : PaidSendLedger::Told::Unknown);
-    }
 
     // Whether the balance is read now and then for the account.
     bool looksAt(const std::string& account) const { return m_ledger->has(account); }

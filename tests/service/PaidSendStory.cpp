@@ -3,7 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextFormat.h"
 #include "service/BalanceReadings.h"
-#include "service/PaidSend.h"
+#include "service/ServiceReply.h"
 #include "service/UserInfo.h"
 
 #include <algorithm>
@@ -12,9 +12,10 @@ using namespace simulated_paid_service;
 using lumora::Clock;
 using lumora::stringWithFormat;
 using Told = LedgerUnderTest::Told;
+using Update = PaidSendFlow::Update;
 
 static_assert(kLatestTake == LedgerUnderTest::kServiceMayTakeFor, "the service takes what the model lets it");
-static_assert(kLatestTakeAfterFailure == std::end(PaidSend::kReadTimes)[-1], "the watch's last read sees every take");
+static_assert(kLatestTakeAfterFailure == std::end(PaidSendFlow::kReadTimes)[-1], "the watch's last read sees every take");
 
 namespace {
 
@@ -33,6 +34,7 @@ PaidSendStory::PaidSendStory(uint64_t seed, bool logging)
 {
     BalanceReadings::reset();
     BalanceReadings::listen(this, [this](double coins, Time asOf) { heard(coins, asOf); });
+    m_flow.emplace(m_ledger.ledger(), static_cast<PaidSendFlow::Host&>(*this));
 }
 
 PaidSendStory::~PaidSendStory()
@@ -144,18 +146,21 @@ void PaidSendStory::step(const StoryStep& s)
 
 void PaidSendStory::read(const std::string& why, std::function<void()> arrived, std::function<void()> failed)
 {
-    if (!m_account)
+    if (!m_account) {
+        if (failed)
+            failed();
         return;
+    }
     const auto ticket = BalanceReadings::readLeaving();
     const Time left = Clock::now();
     Draws draws(m_seed, salt(1));
-    const ReadFate fate = drawRead(left, draws, PaidSend::kReadLimit);
+    const ReadFate fate = drawRead(left, draws, PaidSendFlow::kReadLimit);
     const std::string account = *m_account;
     auto held = std::make_shared<double>(0);
     at(fate.servedAt, [this, held, account] { *held = m_truth.coins(account); });
     note(why + " a read leaves");
-    later(fate.answerAt, [this, fate, ticket, held, left, arrived, failed] {
-        if (!fate.answered) {
+    later(fate.answerAt, [this, fate, ticket, held, left, account, arrived, failed] {
+        if (!fate.answered || m_account != account) {
             note("the read of " + stamp(left) + " fails");
             if (failed)
                 failed();
@@ -173,8 +178,15 @@ void PaidSendStory::heard(double coins, Time asOf)
 {
     if (!m_account)
         return;
-    tell(m_ledger.reading(*m_account, coins, asOf));
-    looked(std::pair(coins, asOf));
+    told(m_ledger.reading(*m_account, coins, asOf), paid_send_evidence::Reading{coins, asOf});
+}
+
+// After every piece of evidence, as PaidSendEvidence tells it: the watch of the send out looks
+// first, then the user hears the news.
+void PaidSendStory::told(const std::vector<Told>& news, const std::optional<paid_send_evidence::Reading>& reading)
+{
+    m_flow->looked(reading);
+    tell(news);
 }
 
 void PaidSendStory::tell(const std::vector<Told>& told)
@@ -195,11 +207,11 @@ void PaidSendStory::tell(const std::vector<Told>& told)
 }
 
 // News of a take the balance shown does not hold yet: it is read again.
-void PaidSendStory::tellOfTakes(const std::vector<Told>& told)
+void PaidSendStory::tellOfTakes(const std::vector<Told>& news)
 {
-    tell(told);
-    if (std::any_of(told.begin(), told.end(), [](const Told& t) { return t.kind == Told::Taken; }))
+    if (std::any_of(news.begin(), news.end(), [](const Told& t) { return t.kind == Told::Taken; }))
         readAfterChange();
+    told(news, std::nullopt);
 }
 
 void PaidSendStory::everyMinute(Time until)
@@ -212,86 +224,104 @@ void PaidSendStory::everyMinute(Time until)
     });
 }
 
-// --- The send, as PaidSend makes its decisions.
+// --- The send, as PaidSendFlow decides it and PaidSend makes it.
 
 void PaidSendStory::send(const StoryStep& s)
 {
     if (!m_account)
         return;
     const StoryItem& item = kStoryItems[s.item];
-    if (m_out) {
+    if (m_flow->busy()) {
         note(std::string("the user asks for ") + item.what + ": another is out, nothing leaves");
         return;
     }
     const int index = m_told.decided(*m_account, item.what, item.price, Clock::now());
-    const uint64_t generation = ++m_generation;
-    m_out = Out{index, &item, generation, *m_account};
     note("the user sends " + m_told.send(index).what + " (" + coinsText(item.price) + ")");
-    const auto named = m_ledger.warningOf(*m_account);
-    if (!named)
-        return leaveOnCurrentBalance(generation);
-    note("asked: 上次的" + *named + "可能已经扣费，确定要再次发送吗？");
-    later(Clock::now() + std::chrono::milliseconds(s.answerMs), [this, generation, s, named = *named] {
-        if (!current(generation))
-            return;
-        note(s.anyway ? "the user answers 仍然发送" : "the user answers 取消");
-        if (!s.anyway) {
-            m_out.reset();
+    m_asked = s;
+    const auto number = m_flow->send({m_told.send(index).what, item.price, item.echo},
+                                     [this, index](const Update& update) { updated(index, update); }, *m_account);
+    m_sending[*number] = {index, &item};
+}
+
+// What the screen is told of the story's send `send`.
+void PaidSendStory::updated(int send, const Update& update)
+{
+    const std::string& what = m_told.send(send).what;
+    std::optional<PaidSendTold::Kind> kind;
+    switch (update.kind) {
+    case Update::Answered:
+        if (!m_told.send(send).leftAt) {
+            note("told: " + (update.error ? update.error->description() : what + " never left"));
             return;
         }
-        m_told.answeredAnyway(named, Clock::now());
-        m_ledger.warned(m_out->account);
-        leaveOnCurrentBalance(generation);
+        kind = update.reply ? PaidSendTold::Kind::Taken : PaidSendTold::Kind::NotSent;
+        break;
+    case Update::Taken:
+        kind = PaidSendTold::Kind::Taken;
+        break;
+    case Update::NotTaken:
+        kind = PaidSendTold::Kind::NotCharged;
+        break;
+    case Update::Unknown:
+        kind = PaidSendTold::Kind::Unknown;
+        break;
+    case Update::Confirming:
+        return note("told: " + update.message + " (" + coinsText(UserInfo::sharedInstance().coin) + ")");
+    case Update::Withdrawn:
+        return note(what + " ends for the screen, nothing told");
+    }
+    note("told: " + what + " " + PaidSendTold::words(*kind) + (update.message.empty() ? "" : " — " + update.message));
+    m_told.told(send, *kind, Clock::now());
+}
+
+void PaidSendStory::readToLeave(uint64_t send)
+{
+    m_leaveReadLeft = Clock::now();
+    read(
+        "before the send:", [this, send] { m_flow->balanceRead(send); }, [this, send] { m_flow->balanceReadFailed(send); });
+}
+
+void PaidSendStory::startTimer(uint64_t send, PaidSendFlow::Timer timer, Time at)
+{
+    later(at, [this, send, timer] { m_flow->timerDue(send, timer); });
+}
+
+bool PaidSendStory::balanceIsCurrent() const { return BalanceReadings::cachedIsCurrent(); }
+
+double PaidSendStory::balanceShown() const { return UserInfo::sharedInstance().coin; }
+
+const void* PaidSendStory::listeningRoom() const { return m_inRoom ? &kRoom : nullptr; }
+
+// The question waits for the user, who answers as the send's step says.
+void PaidSendStory::ask(uint64_t send, const PaidSendFlow::Question& question)
+{
+    note("asked: " + question.message);
+    const Time answered = Clock::now() + std::chrono::milliseconds(m_asked.answerMs);
+    later(answered, [this, send, anyway = m_asked.anyway, naming = question.naming] {
+        if (!m_flow->asks(send))
+            return;
+        note(anyway ? "the user answers 仍然发送" : "the user answers 取消");
+        if (anyway && !naming.empty())
+            m_told.answeredAnyway(naming, Clock::now());
+        m_flow->questionAnswered(send, anyway);
     });
 }
 
-// A send leaves on a reading whose request leaves now, unless news was told since the user asked
-// for it; one a change known while it was out may miss is read again.
-void PaidSendStory::leaveOnCurrentBalance(uint64_t generation)
+// The request leaves, and the service decides and answers as its fate was drawn.
+void PaidSendStory::post(uint64_t send, uint64_t entry)
 {
-    m_out->newsBefore = m_newsTold;
-    readThenLeave(generation);
-}
-
-void PaidSendStory::readThenLeave(uint64_t generation)
-{
-    const Time readLeft = Clock::now();
-    read(
-        "before the send:",
-        [this, generation, readLeft] {
-            if (!current(generation))
-                return;
-            if (m_newsTold != m_out->newsBefore) {
-                note("the news holds " + m_told.send(m_out->send).what + " back");
-                m_out.reset();
-            } else if (!BalanceReadings::cachedIsCurrent()) {
-                readThenLeave(generation);
-            } else {
-                leave(generation, readLeft);
-            }
-        },
-        [this, generation] {
-            if (!current(generation))
-                return;
-            note("told: 无法读取星币余额，未发送");
-            m_out.reset();
-        });
-}
-
-void PaidSendStory::leave(uint64_t generation, Time readLeft)
-{
-    Out& out = *m_out;
-    const PaidSendTold::Send& s = m_told.send(out.send);
-    const StoryItem& item = *out.item;
-    const double shown = UserInfo::sharedInstance().coin;
-    m_told.left(out.send, Clock::now(), readLeft);
-    out.entry = m_ledger.leaves(out.account, s.what, item.price, item.echo, m_inRoom ? &kRoom : nullptr, shown);
-    note(s.what + " leaves on " + coinsText(shown) + " (the reading of " + stamp(readLeft) + ")");
+    const Sending& sending = m_sending.at(send);
+    const PaidSendTold::Send& s = m_told.send(sending.send);
+    const StoryItem& item = *sending.item;
+    m_told.left(sending.send, Clock::now(), m_leaveReadLeft);
+    m_sendOfEntry[entry] = sending.send;
+    note(s.what + " leaves on " + coinsText(UserInfo::sharedInstance().coin) + " (the reading of " +
+         stamp(m_leaveReadLeft) + ")");
 
     Draws draws(m_seed, salt(2));
     const SendFate fate = drawSend(Clock::now(), draws);
     const bool lineShown = m_inRoom && *item.echo;
-    at(fate.decidesAt, [this, fate, lineShown, send = out.send, account = out.account, price = item.price,
+    at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price = item.price,
                         echo = std::string(item.echo), what = s.what, lineAfter = draws.ms(100, 3000)] {
         if (!fate.takes || fate.unreachable || !m_truth.take(send, account, price, Clock::now())) {
             noteOf(account + " service", "does not take " + what);
@@ -301,9 +331,7 @@ void PaidSendStory::leave(uint64_t generation, Time readLeft)
         if (lineShown)
             showLine(account, echo, what, Clock::now() + lineAfter);
     });
-    later(fate.answerAt, [this, send = out.send, generation, entry = *out.entry, fate] {
-        answer(send, generation, entry, fate);
-    });
+    later(fate.answerAt, [this, send, entry, fate] { answer(send, entry, fate); });
 }
 
 // The room shows the line to a user of the account who is there.
@@ -314,7 +342,6 @@ void PaidSendStory::showLine(const std::string& account, const std::string& echo
             return;
         note("the room shows the line of " + what);
         tellOfTakes(m_ledger.line(account, &kRoom, echo));
-        looked(std::nullopt);
     });
 }
 
@@ -322,7 +349,7 @@ void PaidSendStory::showLine(const std::string& account, const std::string& echo
 // does, and a refusal frees it.
 void PaidSendStory::freeSend(const StoryItem& item)
 {
-    if (!m_account || !m_inRoom || !*item.echo || m_out)
+    if (!m_account || !m_inRoom || !*item.echo || m_flow->busy())
         return;
     const std::string what = std::string(item.what) + " from 仓库";
     const uint64_t id = m_ledger.freeSend(*m_account, item.echo, &kRoom);
@@ -344,36 +371,36 @@ void PaidSendStory::freeSend(const StoryItem& item)
     });
 }
 
-void PaidSendStory::answer(int send, uint64_t generation, uint64_t entry, const SendFate& fate)
+// The answer as the client's request hears it: a reply, a refusal, a failure to connect, or one
+// that may hide a take.
+void PaidSendStory::answer(uint64_t send, uint64_t entry, const SendFate& fate)
 {
-    const std::string& what = m_told.send(send).what;
-    const bool taken = m_truth.taken(send);
-    if (!current(generation)) {
-        // Its account left while it was out: the ledger hears the answer all the same.
-        if (fate.answerLost)
-            return;
-        note("the answer of " + what + " comes while no screen waits for it");
-        if (taken)
-            m_told.takeHeard(send);
-        return tellOfTakes(m_ledger.answeredAway(entry, taken, m_account));
-    }
+    const std::string& what = m_told.send(m_sendOfEntry.at(entry)).what;
+    const bool taken = m_truth.taken(m_sendOfEntry.at(entry));
     if (fate.answerLost) {
         note("the answer of " + what + " is lost");
-        return watch(generation);
+        return m_flow->answered(send, entry, std::nullopt,
+                                lumora::Error{lumora::kURLErrorDomain, lumora::URLErrorTimedOut, {{"description", "请求超时"}}});
     }
     if (fate.unreachable) {
-        note("told: " + what + " could not connect, 未发送");
-        m_ledger.answered(entry, false);
-        m_told.told(send, PaidSendTold::Kind::NotSent, Clock::now());
-        m_out.reset();
-        return;
+        note("the request of " + what + " could not connect");
+        return m_flow->answered(send, entry, std::nullopt,
+                                lumora::Error{lumora::kURLErrorDomain, lumora::URLErrorCannotConnectToHost, {}});
     }
-    const auto kind = taken ? PaidSendTold::Kind::Taken : PaidSendTold::Kind::NotSent;
-    note("told: the answer " + what + " " + PaidSendTold::words(kind));
-    m_ledger.answered(entry, taken);
-    m_told.told(send, kind, Clock::now());
-    readAfterChange();
-    m_out.reset();
+    note("the answer of " + what + (taken ? " comes: taken" : " comes: refused"));
+    if (taken)
+        return m_flow->answered(send, entry, std::string("{}"), std::nullopt);
+    m_flow->answered(send, entry, std::nullopt, ServiceReply::serviceError(1, std::string("星币不足")));
+}
+
+// Its account left while it was out: the ledger hears the answer all the same.
+void PaidSendStory::answeredAway(uint64_t entry, bool taken)
+{
+    const int send = m_sendOfEntry.at(entry);
+    note("the answer of " + m_told.send(send).what + " comes while no screen waits for it");
+    if (taken)
+        m_told.takeHeard(send);
+    tellOfTakes(m_ledger.answeredAway(entry, taken, m_account));
 }
 
 void PaidSendStory::readAfterChange()
@@ -382,61 +409,7 @@ void PaidSendStory::readAfterChange()
     read("after a change:");
 }
 
-void PaidSendStory::watch(uint64_t generation)
-{
-    const Time failed = Clock::now();
-    const Clock::Duration lastRead = std::end(PaidSend::kReadTimes)[-1];
-    m_out->watch.emplace(m_ledger.watchFrom(*m_told.send(m_out->send).leftAt, failed + lastRead));
-    decide(generation, false);
-    if (!current(generation))
-        return;
-    for (const Clock::Duration after : PaidSend::kReadTimes)
-        later(failed + after, [this, generation] {
-            if (current(generation))
-                read("the watch:");
-        });
-    later(failed + lastRead + PaidSend::kReadLimit, [this, generation] { decide(generation, true); });
-}
-
-void PaidSendStory::looked(std::optional<std::pair<double, Time>> reading)
-{
-    if (!m_out || !m_out->watch)
-        return;
-    if (reading)
-        m_out->watch->reading(reading->first, reading->second);
-    decide(m_out->generation, m_out->watch->lastReadIn());
-}
-
-void PaidSendStory::decide(uint64_t generation, bool ended)
-{
-    if (!current(generation) || !m_out->watch)
-        return;
-    const auto verdict = m_ledger.verdict(*m_out->watch, *m_out->entry, ended);
-    if (verdict == PaidSendWatch::Verdict::Watching)
-        return;
-    if (verdict == PaidSendWatch::Verdict::Taken)
-        readAfterChange();
-    m_ledger.watched(*m_out->entry, verdict);
-    const auto kind = verdict == PaidSendWatch::Verdict::Taken      ? PaidSendTold::Kind::Taken
-                      : verdict == PaidSendWatch::Verdict::NotTaken ? PaidSendTold::Kind::NotCharged
-                                                                    : PaidSendTold::Kind::Unknown;
-    note("told: the watch of " + m_told.send(m_out->send).what + " " + PaidSendTold::words(kind));
-    m_told.told(m_out->send, kind, Clock::now());
-    m_out.reset();
-}
-
 // --- The account, the room and the run.
-
-void PaidSendStory::accountChanged()
-{
-    if (!m_out || m_out->account == m_account)
-        return;
-    if (m_out->entry) {
-        note(m_told.send(m_out->send).what + " is set aside");
-        m_ledger.setAside(*m_out->entry);
-    }
-    m_out.reset();
-}
 
 void PaidSendStory::login(const std::string& account)
 {
@@ -446,7 +419,7 @@ void PaidSendStory::login(const std::string& account)
     m_account = account;
     BalanceReadings::accountStarted(m_truth.coins(account));
     note("logs in, its record says " + coinsText(m_truth.coins(account)));
-    accountChanged();
+    m_flow->accountChanged(account);
     if (m_ledger.looksAt(account))
         read("after the login:");
 }
@@ -459,7 +432,7 @@ void PaidSendStory::logout()
     note("logs out");
     m_account.reset();
     BalanceReadings::accountEnded();
-    accountChanged();
+    m_flow->accountChanged("");
 }
 
 void PaidSendStory::leaveRoom()
@@ -469,7 +442,7 @@ void PaidSendStory::leaveRoom()
     m_inRoom = false;
     note("leaves the room");
     m_ledger.roomLeft(&kRoom);
-    looked(std::nullopt);
+    told({}, std::nullopt);
 }
 
 void PaidSendStory::kill(const StoryStep& s)
@@ -479,7 +452,8 @@ void PaidSendStory::kill(const StoryStep& s)
     note("the client is killed");
     ++m_run;
     m_dead = true;
-    m_out.reset();
+    m_flow.reset();
+    m_sending.clear();
     m_inRoom = false;
     const auto account = m_account;
     m_account.reset();
@@ -491,6 +465,7 @@ void PaidSendStory::relaunch(const std::string& account)
 {
     m_dead = false;
     m_ledger.relaunch();
+    m_flow.emplace(m_ledger.ledger(), static_cast<PaidSendFlow::Host&>(*this));
     BalanceReadings::listen(this, [this](double coins, Time asOf) { heard(coins, asOf); });
     note("the client is launched again");
     if (!account.empty())

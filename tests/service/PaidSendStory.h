@@ -2,6 +2,7 @@
 #include "LedgerUnderTest.h"
 #include "PaidSendTold.h"
 #include "SimulatedPaidService.h"
+#include "service/PaidSendFlow.h"
 
 #include <functional>
 #include <map>
@@ -33,14 +34,15 @@ inline constexpr StoryItem kStoryItems[] = {
 };
 inline constexpr const char* kStoryAccounts[] = {"A", "B"};
 
-// One story on the manual clock: the simulated service, and the client as PaidSend and
-// BalanceLooks make its decisions (the send out, its watch, the reads, the account and the room),
-// driving the real ledger, watch and balance readings. What the user is told is recorded, and
-// checked against the truth once every answer came and every bound passed.
-class PaidSendStory {
+// One story on the manual clock: the simulated service, and the client as PaidSendFlow decides
+// of its sends (hosted here as PaidSend hosts it, with the service's requests, the story's
+// timers and the user's answers) and as PaidSendEvidence and BalanceLooks hear and read, driving
+// the real ledger and balance readings. What the user is told is recorded, and checked against
+// the truth once every answer came and every bound passed.
+class PaidSendStory : private PaidSendFlow::Host {
 public:
     PaidSendStory(uint64_t seed, bool logging);
-    ~PaidSendStory();
+    ~PaidSendStory() override;
 
     void play(const std::vector<StoryStep>& script);
     // The invariants the story broke, each in a line.
@@ -50,14 +52,10 @@ public:
 
 private:
     using Time = simulated_paid_service::Time;
-    struct Out {
+    // A send the flow took: which of the story's, and its item.
+    struct Sending {
         int send;
         const StoryItem* item;
-        uint64_t generation;
-        std::string account;
-        std::optional<uint64_t> entry = std::nullopt;
-        std::optional<PaidSendWatch> watch = std::nullopt;
-        uint64_t newsBefore = 0; // the news told when the user asked for it
     };
 
     void at(Time when, std::function<void()> event);
@@ -74,21 +72,31 @@ private:
     // The client.
     void read(const std::string& why, std::function<void()> arrived = {}, std::function<void()> failed = {});
     void heard(double coins, Time asOf);
-    void looked(std::optional<std::pair<double, Time>> reading);
+    void told(const std::vector<LedgerUnderTest::Told>& news, const std::optional<paid_send_evidence::Reading>& reading);
     void tell(const std::vector<LedgerUnderTest::Told>& told);
     void tellOfTakes(const std::vector<LedgerUnderTest::Told>& told);
     void send(const StoryStep& step);
-    bool current(uint64_t generation) const { return m_out && m_out->generation == generation; }
-    void leaveOnCurrentBalance(uint64_t generation);
-    void readThenLeave(uint64_t generation);
-    void leave(uint64_t generation, Time readLeft);
+    void updated(int send, const PaidSendFlow::Update& update);
     void showLine(const std::string& account, const std::string& echo, const std::string& what, Time when);
     void freeSend(const StoryItem& item);
-    void answer(int send, uint64_t generation, uint64_t entry, const simulated_paid_service::SendFate& fate);
-    void watch(uint64_t generation);
-    void decide(uint64_t generation, bool ended);
-    void readAfterChange();
-    void accountChanged();
+    void answer(uint64_t send, uint64_t entry, const simulated_paid_service::SendFate& fate);
+
+    // What the flow does, as PaidSend does it.
+    void started() override {}
+    void ended() override {}
+    void readToLeave(uint64_t send) override;
+    void readAfterChange() override;
+    void readForWatch() override { read("the watch:"); }
+    void startTimer(uint64_t send, PaidSendFlow::Timer timer, Time at) override;
+    void hearReadings() override {}
+    void post(uint64_t send, uint64_t entry) override;
+    void ask(uint64_t send, const PaidSendFlow::Question& question) override;
+    void answeredAway(uint64_t entry, bool taken) override;
+    uint64_t newsTold() const override { return m_newsTold; }
+    bool balanceIsCurrent() const override;
+    double balanceShown() const override;
+    const void* listeningRoom() const override;
+
     void login(const std::string& account);
     void logout();
     void leaveRoom();
@@ -109,8 +117,11 @@ private:
     bool m_dead = false;
     std::optional<std::string> m_account;
     bool m_inRoom = false;
-    std::optional<Out> m_out;
-    uint64_t m_generation = 0;
+    std::optional<PaidSendFlow> m_flow; // none while the client is killed
+    std::map<uint64_t, Sending> m_sending; // by the flow's number, in this run
+    std::map<uint64_t, int> m_sendOfEntry; // the story's send of each ledger entry the flow made
+    StoryStep m_asked;                     // the send asked for last: how the user answers its question
+    Time m_leaveReadLeft;                  // when the read the send out is to leave on left
     uint64_t m_newsTold = 0; // how many times news was told the user
     std::vector<std::string> m_log;
     std::vector<std::string> m_broken;

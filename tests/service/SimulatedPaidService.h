@@ -46,7 +46,7 @@ inline Time inside(Time from, Time to, Draws& draws)
     return from + milliseconds(span > 1 ? draws.between(0, span - 1) : 0) + std::chrono::microseconds(500);
 }
 
-// What the client assumes of the service (PaidSend::kReadTimes, PaidSendLedger::kServiceMayTakeFor):
+// What the client assumes of the service (PaidSendFlow::kReadTimes, PaidSendLedger::kServiceMayTakeFor):
 // an answer comes within 60 s or the client gives up; a send whose answer was lost is taken, if
 // ever, no later than kLatestTakeAfterFailure after the client's request failed (a gateway's 500
 // passes it on within seconds; one taken after a time-out, within as long again as the client
