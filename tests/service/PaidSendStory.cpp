@@ -18,7 +18,7 @@ static_assert(kLatestTakeAfterFailure == std::end(PaidSend::kReadTimes)[-1], "th
 
 namespace {
 
-const char kRoom = 0;
+const char kStoryRoom = 0;
 const std::chrono::minutes kMinute{1};
 
 std::string coinsText(double coins) { return stringWithFormat("%.0f", coins); }
@@ -285,7 +285,7 @@ void PaidSendStory::leave(uint64_t generation, Time readLeft)
     const StoryItem& item = *out.item;
     const double shown = UserInfo::sharedInstance().coin;
     m_told.left(out.send, Clock::now(), readLeft);
-    out.entry = m_ledger.leaves(out.account, s.what, item.price, item.echo, m_inRoom ? &kRoom : nullptr, shown);
+    out.entry = m_ledger.leaves(out.account, s.what, item.price, item.echo, m_inRoom ? &kStoryRoom : nullptr, shown);
     note(s.what + " leaves on " + coinsText(shown) + " (the reading of " + stamp(readLeft) + ")");
 
     Draws draws(m_seed, salt(2));
@@ -313,7 +313,7 @@ void PaidSendStory::showLine(const std::string& account, const std::string& echo
         if (m_dead || m_account != account || !m_inRoom)
             return;
         note("the room shows the line of " + what);
-        tellOfTakes(m_ledger.line(account, &kRoom, echo));
+        tellOfTakes(m_ledger.line(account, &kStoryRoom, echo));
         looked(std::nullopt);
     });
 }
@@ -325,7 +325,7 @@ void PaidSendStory::freeSend(const StoryItem& item)
     if (!m_account || !m_inRoom || !*item.echo || m_out)
         return;
     const std::string what = std::string(item.what) + " from 仓库";
-    const uint64_t id = m_ledger.freeSend(*m_account, item.echo, &kRoom);
+    const uint64_t id = m_ledger.freeSend(*m_account, item.echo, &kStoryRoom);
     note("sends " + what);
     Draws draws(m_seed, salt(4));
     const Time answerAt = Clock::now() + draws.ms(10, 3000);
@@ -468,7 +468,7 @@ void PaidSendStory::leaveRoom()
         return;
     m_inRoom = false;
     note("leaves the room");
-    m_ledger.roomLeft(&kRoom);
+    m_ledger.roomLeft(&kStoryRoom);
     looked(std::nullopt);
 }
 
