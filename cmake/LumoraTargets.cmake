@@ -120,6 +120,11 @@ function(lumora_test name)
   lumora_sanitizer_defaults(${name})
   lumora_sanitized_test_code(${name})
   lumora_use_pch(${name} TEST)
+  # A test file's own code is small beside the headers and the framework templates it reads:
+  # in batches a binary compiles in about half the time.
+  if(LUMORA_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_UNITY_BATCH_SIZE})
+  endif()
   if(ARG_EACH_CASE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <sys/stat.h>
 
-using lumora::testkit::readWholeFile;
 using lumora::testkit::waitForProgram;
 using lumora::testkit::waitUntil;
 namespace fs = std::filesystem;
@@ -47,7 +46,7 @@ TEST(HomeFolder, ASecondLaunchOnAHomeInUseSaysSoAndHandsOverItsLink)
                          "--output", (base / "first").string(), "--steps", steps.string()});
     ASSERT_NE(first, 0);
     const auto lockFile = home / "lumora.lock";
-    ASSERT_TRUE(waitUntil([&] { return readWholeFile(lockFile) == std::to_string(first) + "\n"; },
+    ASSERT_TRUE(waitUntil([&] { return lumora::testkit::readWholeFile(lockFile) == std::to_string(first) + "\n"; },
                           std::chrono::seconds(60)));
     EXPECT_EQ(modeOf(home), 0700u) << "a home the program made is the user's alone";
 
@@ -68,12 +67,12 @@ TEST(HomeFolder, ASecondLaunchOnAHomeInUseSaysSoAndHandsOverItsLink)
         auto second = lumora::testkit::runProgram(LUMORA_PROGRAM, arguments, kProgramTime, {"/dev/null", err});
         ASSERT_TRUE(second.exited);
         EXPECT_EQ(second.status, 4);
-        const std::string said = readWholeFile(err);
+        const std::string said = lumora::testkit::readWholeFile(err);
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_NE(said.find("in use by another lumora (process " + std::to_string(first) + ")"), std::string::npos)
             << said;
         EXPECT_FALSE(fs::exists(output)) << "the second launch made nothing";
-        EXPECT_EQ(readWholeFile(lockFile), std::to_string(first) + "\n");
+        EXPECT_EQ(lumora::testkit::readWholeFile(lockFile), std::to_string(first) + "\n");
     }
     auto ended = waitForProgram(first, kProgramTime);
     ASSERT_TRUE(ended.exited);

@@ -12,7 +12,6 @@
 
 #include <fstream>
 
-using lumora::testkit::readWholeFile;
 using lumora::testkit::SilentHost;
 using lumora::testkit::waitForProgram;
 using lumora::testkit::waitUntil;
@@ -52,8 +51,8 @@ TEST(ProgramEnd, AHangingStatisticsPostNeitherAbortsTheExitNorLosesItsRecord)
             ::kill(pid, SIGTERM);
         const auto ended = waitForProgram(pid, std::chrono::seconds(100));
         const auto took = std::chrono::steady_clock::now() - asked;
-        ASSERT_TRUE(ended.exited) << readWholeFile(err);
-        EXPECT_EQ(ended.status, 0) << readWholeFile(err);
+        ASSERT_TRUE(ended.exited) << lumora::testkit::readWholeFile(err);
+        EXPECT_EQ(ended.status, 0) << lumora::testkit::readWholeFile(err);
         if (c.signalled)
             EXPECT_LT(took, std::chrono::seconds(15)) << "the quit wait is bounded";
         const auto kept = lumora::PropertyList::read(home / "Library/Preferences/lumora.plist");

@@ -11,7 +11,6 @@
 
 using lumora::testkit::ProgramConsole;
 using lumora::testkit::ProgramEnd;
-using lumora::testkit::readWholeFile;
 
 namespace {
 
@@ -42,7 +41,7 @@ TEST(Program, LaterLaunchAsksForTheOpeningImageAndWritesScreensAndLog)
     ASSERT_TRUE(finished.exited);
     EXPECT_EQ(finished.status, 0);
     EXPECT_TRUE(std::filesystem::exists(output / "screen-001.png"));
-    EXPECT_NE(readWholeFile(output / "lumora.log").find("screen written: screen-001.png"), std::string::npos);
+    EXPECT_NE(lumora::testkit::readWholeFile(output / "lumora.log").find("screen written: screen-001.png"), std::string::npos);
     bool askedForOpeningImage = false;
     for (const auto& request : service.requests())
         if (request.fields.count("mtd") && request.fields.at("mtd") == "MobileService.OpenImgService.getOpenImg")
@@ -74,7 +73,7 @@ TEST(Program, RefusesAHomeItCannotWriteAndAWebRootWithoutAHostOrPort)
         auto finished = runProgram(c.arguments, std::chrono::seconds(60), {"/dev/null", err});
         ASSERT_TRUE(finished.exited);
         EXPECT_EQ(finished.status, c.status);
-        EXPECT_NE(readWholeFile(err).find(c.says), std::string::npos) << readWholeFile(err);
+        EXPECT_NE(lumora::testkit::readWholeFile(err).find(c.says), std::string::npos) << lumora::testkit::readWholeFile(err);
     }
 }
 
@@ -105,9 +104,9 @@ TEST(Program, LogsEveryFailedRequestAndKeepsTheConsoleForTheSummary)
                                    std::chrono::seconds(90), {out, "/dev/null"});
         ASSERT_TRUE(finished.exited);
         EXPECT_EQ(finished.status, 0);
-        const std::string log = readWholeFile(output / "lumora.log");
+        const std::string log = lumora::testkit::readWholeFile(output / "lumora.log");
         EXPECT_NE(log.find("request failed: MobileService.OpenImgService.getOpenImg: "), std::string::npos) << log;
-        const std::string console = readWholeFile(out);
+        const std::string console = lumora::testkit::readWholeFile(out);
         EXPECT_EQ(console.rfind("lumora: ", 0), 0u) << console;
         EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
     }

@@ -15,8 +15,6 @@ namespace {
 
 using namespace lumora;
 
-constexpr const char* kConnectionLost = "网络连接中断，请稍后重试！";
-
 class FailedNextPagesTest : public SongScreenTest {
 protected:
     // From here on the service, and its song search, are reached through a network that drops

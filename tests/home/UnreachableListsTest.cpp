@@ -20,9 +20,6 @@ namespace {
 
 using namespace lumora;
 
-constexpr const char* kCannotConnect = "无法连接服务器，请稍后重试！";
-constexpr const char* kConnectionLost = "网络连接中断，请稍后重试！";
-
 // The note's text colour.
 bool isNoteGrey(uint32_t argb)
 {

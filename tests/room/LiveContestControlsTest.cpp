@@ -31,7 +31,7 @@ using namespace lumora;
 using nlohmann::json;
 using Log = std::vector<std::string>;
 
-struct RecordingRoom : LiveContestHost {
+struct RecordingContestHost : LiveContestHost {
     Log calls;
     void hideVoteButton(bool hide) override { calls.push_back(hide ? "hide vote" : "show vote"); }
     void hideAllActions() override { calls.push_back("close boards"); }
@@ -94,7 +94,7 @@ protected:
     }
 
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
-    std::shared_ptr<RecordingRoom> room = std::make_shared<RecordingRoom>();
+    std::shared_ptr<RecordingContestHost> room = std::make_shared<RecordingContestHost>();
     std::shared_ptr<LiveContestControls> controls = LiveContestControls::create(LiveInfo::sharedInstance(), room);
     StarInfo star;
 };

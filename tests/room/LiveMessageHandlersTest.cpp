@@ -14,7 +14,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-struct Case {
+struct HandlerCase {
     const char* name;
     std::string line;
     const char* viewerId; // nullptr: a visitor
@@ -28,7 +28,7 @@ std::string imageHost()
     return ClientConfig::imageHost();
 }
 
-std::vector<Case> cases()
+std::vector<HandlerCase> cases()
 {
     return {
         {"broadcast", R"({"cmd":100,"content":{"actionId":2,"data":{"nickName":"阿明","starNickName":"小鹿","userId":"10002","content":"上电视啦"}}})",

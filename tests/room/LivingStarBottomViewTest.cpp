@@ -9,7 +9,7 @@ namespace {
 
 using namespace lumora;
 
-constexpr CGFloat kBarHeight = 44;
+constexpr CGFloat kStarBarHeight = 44;
 
 struct Sender : LivingStarBottomViewDelegagte {
     std::vector<std::string> sent;
@@ -20,7 +20,7 @@ struct Sender : LivingStarBottomViewDelegagte {
 };
 
 struct LivingStarBottomViewTest : testing::Test {
-    BottomBarHost<LivingStarBottomView> host{kBarHeight};
+    BottomBarHost<LivingStarBottomView> host{kStarBarHeight};
     LivingStarBottomView& bar = *host.bar;
     std::shared_ptr<Sender> sender = std::make_shared<Sender>();
     void SetUp() override { bar.setDelegate(sender); }
@@ -31,7 +31,7 @@ TEST_F(LivingStarBottomViewTest, ABoardChangeClosesTheBoardThatWasUp)
 {
     uitest::tap(*bar.m_textView->internalTextView());
     EXPECT_EQ(bar.curShowType(), LivingStarBottomView::Keyboard);
-    EXPECT_EQ(bar.frame().origin.y, host.height() - 216 - kBarHeight);
+    EXPECT_EQ(bar.frame().origin.y, host.height() - 216 - kStarBarHeight);
 
     uitest::tap(*bar.m_emojiBtn);
     settle();
@@ -43,7 +43,7 @@ TEST_F(LivingStarBottomViewTest, ABoardChangeClosesTheBoardThatWasUp)
     settle();
     EXPECT_EQ(host.countOf<EmojiBoardView>(), 0u) << "the emoji board went";
     bar.showWithBoardViewType(LivingStarBottomView::Default);
-    EXPECT_EQ(bar.frame().origin.y, host.height() - kBarHeight);
+    EXPECT_EQ(bar.frame().origin.y, host.height() - kStarBarHeight);
 }
 
 TEST_F(LivingStarBottomViewTest, ReturnSendsThePublicLineAndLowersTheBar)
@@ -51,7 +51,7 @@ TEST_F(LivingStarBottomViewTest, ReturnSendsThePublicLineAndLowersTheBar)
     uitest::type(*bar.m_textView->internalTextView(), "你好\n");
     EXPECT_EQ(sender->sent, std::vector<std::string>{"public 你好"});
     EXPECT_EQ(bar.curShowType(), LivingStarBottomView::Default);
-    EXPECT_EQ(bar.frame().origin.y, host.height() - kBarHeight);
+    EXPECT_EQ(bar.frame().origin.y, host.height() - kStarBarHeight);
 }
 
 } // namespace

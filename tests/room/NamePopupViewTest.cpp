@@ -12,7 +12,7 @@ namespace {
 
 using namespace lumora;
 
-struct RecordingRoom : NamePopupViewDelegate {
+struct RecordingPopupRoom : NamePopupViewDelegate {
     std::vector<std::pair<std::string, int>> picked;
     void selectPrivateName(const std::string& name, int row) override { picked.emplace_back(name, row); }
 };
@@ -20,7 +20,7 @@ struct RecordingRoom : NamePopupViewDelegate {
 class NamePopupViewTest : public testing::Test {
 protected:
     std::shared_ptr<UIView> roomView = std::make_shared<UIView>(CGRectMake(0, 0, 320, 480));
-    std::shared_ptr<RecordingRoom> room = std::make_shared<RecordingRoom>();
+    std::shared_ptr<RecordingPopupRoom> room = std::make_shared<RecordingPopupRoom>();
     const std::vector<ChatTarget> targets = {{"0", "所有人", 0}, {"20001", "小鹿唱歌", std::nullopt}, {"10077", "", 3}};
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace lumora;
 
-std::string repeat(const std::string& piece, int times)
+std::string repeated(const std::string& piece, int times)
 {
     std::string text;
     for (int i = 0; i < times; ++i)
@@ -25,7 +25,7 @@ std::string repeat(const std::string& piece, int times)
 
 TEST(PaidMessageLimit, EditsWithinFortyUnitsPass)
 {
-    const std::string forty = repeat("字", 40), thirtyNine = repeat("字", 39);
+    const std::string forty = repeated("字", 40), thirtyNine = repeated("字", 39);
     struct Case {
         const char* name;
         std::string text;
@@ -36,12 +36,12 @@ TEST(PaidMessageLimit, EditsWithinFortyUnitsPass)
     const Case cases[] = {
         {"the 40th character", thirtyNine, {39, 0}, "a", true},
         {"the 41st character", forty, {40, 0}, "a", false},
-        {"a paste that would pass 40", repeat("字", 30), {30, 0}, repeat("b", 11), false},
+        {"a paste that would pass 40", repeated("字", 30), {30, 0}, repeated("b", 11), false},
         {"a character of two units at 39", thirtyNine, {39, 0}, "😀", false},
         {"deleting at 40", forty, {39, 1}, "", true},
         {"a selection replaced by as much", forty, {0, 5}, "12345", true},
         {"a selection replaced by more", forty, {0, 5}, "123456", false},
-        {"pasting over everything", forty, {0, 40}, repeat("c", 40), true},
+        {"pasting over everything", forty, {0, 40}, repeated("c", 40), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PaidMessageLimit::checkEdit(c.text, c.range, c.replacement).accept, c.accept) << c.name;
@@ -49,13 +49,13 @@ TEST(PaidMessageLimit, EditsWithinFortyUnitsPass)
 
 TEST(PaidMessageLimit, ARefusalCutsAnOverlongTextWithoutSplittingACodeOrCharacter)
 {
-    const std::string text = repeat("字", 37) + "[微笑]"; // the code's last unit is the 41st
+    const std::string text = repeated("字", 37) + "[微笑]"; // the code's last unit is the 41st
     auto verdict = PaidMessageLimit::checkEdit(text, {41, 0}, "a");
     EXPECT_FALSE(verdict.accept);
-    EXPECT_EQ(verdict.cutText, repeat("字", 37));
-    EXPECT_EQ(PaidMessageLimit::cutToLimit(repeat("字", 39) + "😀"), repeat("字", 39));
+    EXPECT_EQ(verdict.cutText, repeated("字", 37));
+    EXPECT_EQ(PaidMessageLimit::cutToLimit(repeated("字", 39) + "😀"), repeated("字", 39));
     EXPECT_EQ(PaidMessageLimit::wordCount(text), -1);
-    EXPECT_FALSE(PaidMessageLimit::checkEdit(repeat("字", 10), {10, 0}, "a").cutText);
+    EXPECT_FALSE(PaidMessageLimit::checkEdit(repeated("字", 10), {10, 0}, "a").cutText);
 }
 
 struct PaidMessageScreen : testing::Test {
@@ -74,8 +74,8 @@ struct PaidMessageScreen : testing::Test {
 TEST_F(PaidMessageScreen, TypingStopsAtFortyCharacters)
 {
     EXPECT_TRUE(screen->_textView->isFirstResponder());
-    uitest::type(*screen->_textView, repeat("好", 41));
-    EXPECT_EQ(screen->_textView->text(), repeat("好", 40));
+    uitest::type(*screen->_textView, repeated("好", 41));
+    EXPECT_EQ(screen->_textView->text(), repeated("好", 40));
     EXPECT_TRUE(shows("内容不超过40字"));
     EXPECT_EQ(screen->wordCount, 0);
     EXPECT_EQ(screen->_wordCounterLb->text(), "0");
@@ -83,14 +83,14 @@ TEST_F(PaidMessageScreen, TypingStopsAtFortyCharacters)
 
 TEST_F(PaidMessageScreen, EmojiCodesStopAfterThirtyFiveCharacters)
 {
-    screen->_textView->setText(repeat("好", 36));
+    screen->_textView->setText(repeated("好", 36));
     pickEmoji("[微笑]");
-    EXPECT_EQ(screen->_textView->text(), repeat("好", 36));
+    EXPECT_EQ(screen->_textView->text(), repeated("好", 36));
     EXPECT_TRUE(shows("字数超过限制!"));
 
-    screen->_textView->setText(repeat("好", 35));
+    screen->_textView->setText(repeated("好", 35));
     pickEmoji("[大笑大笑大笑]");
-    EXPECT_EQ(screen->_textView->text(), repeat("好", 35) + "[大笑大笑大笑]");
+    EXPECT_EQ(screen->_textView->text(), repeated("好", 35) + "[大笑大笑大笑]");
     EXPECT_EQ(screen->wordCount, -3) << "past the limit after an emoji";
     screen->emojiBoardViewDeleteEmoji();
     EXPECT_EQ(screen->wordCount, 5);

@@ -19,7 +19,7 @@ using namespace lumora;
 using namespace std::chrono_literals;
 
 // Records what the chat asks of the room.
-struct RoomRecorder : RoomChatDelegate {
+struct RoomChatRecorder : RoomChatDelegate {
     std::vector<std::string> calls;
     std::vector<json> packets;
     std::vector<std::pair<bool, json>> pageMessages;
@@ -71,7 +71,7 @@ protected:
         ServiceLoopbackTest::TearDown();
     }
 
-    std::shared_ptr<RoomRecorder> room = std::make_shared<RoomRecorder>();
+    std::shared_ptr<RoomChatRecorder> room = std::make_shared<RoomChatRecorder>();
     std::shared_ptr<RoomChat> chat = RoomChat::create(room);
 };
 

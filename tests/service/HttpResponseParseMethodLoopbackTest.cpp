@@ -11,7 +11,7 @@ namespace {
 using nlohmann::json;
 
 // Records the one report a call makes, whatever its method.
-struct RecordingDelegate : HttpResponseParseResultDelegate {
+struct RecordingParseDelegate : HttpResponseParseResultDelegate {
     int reports = 0;
     std::string method;
     int32_t status = -1;
@@ -55,17 +55,17 @@ struct RecordingDelegate : HttpResponseParseResultDelegate {
     }
 };
 
-using Call = std::function<void(const std::shared_ptr<RecordingDelegate>&)>;
+using ParseCall = std::function<void(const std::shared_ptr<RecordingParseDelegate>&)>;
 
 struct Case {
     const char* name;
     const char* mtd;    // the method whose reply the case sets (none: the fixture answers)
     const char* reply;
-    Call call;
+    ParseCall call;
     const char* method;
     int32_t status;
     const char* desc;
-    std::function<void(const RecordingDelegate&)> check = {};
+    std::function<void(const RecordingParseDelegate&)> check = {};
 };
 
 const std::string room = "60001";
@@ -77,12 +77,12 @@ protected:
         ServiceLoopbackTest::TearDown();
         UserInfo::sharedInstance().clear();
     }
-    std::shared_ptr<RecordingDelegate> report(const Case& c)
+    std::shared_ptr<RecordingParseDelegate> report(const Case& c)
     {
         service.clearOverrides();
         if (c.mtd)
             service.setReply(c.mtd, json::parse(c.reply));
-        auto delegate = std::make_shared<RecordingDelegate>();
+        auto delegate = std::make_shared<RecordingParseDelegate>();
         c.call(delegate);
         EXPECT_TRUE(waitFor([&] { return delegate->reports > 0; })) << c.name;
         return delegate;
@@ -93,7 +93,7 @@ TEST_F(HttpResponseParseMethodLoopbackTest, EachCallReportsItsStatusTextAndPaylo
 {
     const Case cases[] = {
         {"room", nullptr, nullptr, [](auto d) { HttpResponseParseMethod::GetLiveInfo(room, d); }, "Live", 0, "",
-         [](const RecordingDelegate& d) {
+         [](const RecordingParseDelegate& d) {
              // The stand-in's chat server listens on a free port.
              EXPECT_TRUE(d.dic["port"].is_number_integer() && d.dic["port"] > 0 && d.dic["port"] < 65536);
              EXPECT_EQ(d.dic["key"], "enter-60001");
@@ -101,18 +101,18 @@ TEST_F(HttpResponseParseMethodLoopbackTest, EachCallReportsItsStatusTextAndPaylo
          }},
         {"room without data", "MobileService.RoomService.Live", R"({"status":1,"data":[]})",
          [](auto d) { HttpResponseParseMethod::GetLiveInfo(room, d); }, "Live", 3, "服务器数据格式错误",
-         [](const RecordingDelegate& d) { EXPECT_EQ(d.dic, json::object()); }},
+         [](const RecordingParseDelegate& d) { EXPECT_EQ(d.dic, json::object()); }},
         {"visitor", nullptr, nullptr, [](auto d) { HttpResponseParseMethod::GetAssignVistorInfo(room, d); }, "Vistor",
-         0, "", [](const RecordingDelegate& d) { EXPECT_EQ(d.dic["enter"], "visitor-enter-900001"); }},
+         0, "", [](const RecordingParseDelegate& d) { EXPECT_EQ(d.dic["enter"], "visitor-enter-900001"); }},
         {"user info", nullptr, nullptr,
          [](auto d) { HttpResponseParseMethod::GetUserInfo(std::string("10001"), d); }, "GetUserInfo", 0, "",
-         [](const RecordingDelegate&) {
+         [](const RecordingParseDelegate&) {
              EXPECT_TRUE(UserInfo::sharedInstance().isLogin);
              EXPECT_EQ(UserInfo::sharedInstance().nickName, "晚风听歌");
          }},
         {"stars", "MobileService.GiftService.syncStarGet", R"({"status":1,"data":{"dayStarGet":"3"}})",
          [](auto d) { HttpResponseParseMethod::GetStar(room, d); }, "GetStar", 0, "",
-         [](const RecordingDelegate& d) {
+         [](const RecordingParseDelegate& d) {
              EXPECT_EQ(d.num, 3);
              EXPECT_EQ(d.sync, -1);
          }},
@@ -125,32 +125,32 @@ TEST_F(HttpResponseParseMethodLoopbackTest, EachCallReportsItsStatusTextAndPaylo
          [](auto d) { HttpResponseParseMethod::SendGift("20001", 12, 1, room, d); }, "SendGift", 0, ""},
         {"viewers", "MobileService.RoomService.getViewerList", R"({"status":1,"data":{"count":"41"}})",
          [](auto d) { HttpResponseParseMethod::GetRoomAudienceNumber(room, "20001", d); }, "Audience", 0, "",
-         [](const RecordingDelegate& d) { EXPECT_EQ(d.num, 41); }},
+         [](const RecordingParseDelegate& d) { EXPECT_EQ(d.num, 41); }},
         {"viewers without data", "MobileService.RoomService.getViewerList", R"({"status":1})",
          [](auto d) { HttpResponseParseMethod::GetRoomAudienceNumber(room, "20001", d); }, "Audience", 1, "",
-         [](const RecordingDelegate& d) { EXPECT_EQ(d.num, 0); }},
+         [](const RecordingParseDelegate& d) { EXPECT_EQ(d.num, 0); }},
         {"private message", "MobileService.ChatService.privateChat", R"({"status":1})",
          [](auto d) { HttpResponseParseMethod::SendPrivateMsg("7", "你好", room, std::nullopt, 3, d); }, "Private",
          0, "",
-         [](const RecordingDelegate& d) {
+         [](const RecordingParseDelegate& d) {
              EXPECT_EQ(d.dic, json({{"toUserId", "7"}, {"roomId", room}, {"message", "你好"}, {"richlevel", "3"}}));
          }},
         {"show room", "MobileService.InterviewService.getLatest", R"({"status":1,"data":{"playing":1}})",
          [](auto d) { HttpResponseParseMethod::QueryQivPlayStatus("u", "1017921", d); }, "Qiv", 0, "",
-         [](const RecordingDelegate& d) {
+         [](const RecordingParseDelegate& d) {
              EXPECT_EQ(d.dic, json({{"data", {{"playing", 1}}}, {"userId", "u"}, {"roomId", "1017921"}}));
          }},
         {"show room without data", "MobileService.InterviewService.getLatest", R"({"status":1,"data":[]})",
          [](auto d) { HttpResponseParseMethod::QueryQivPlayStatus("u", "1017921", d); }, "Qiv", 1, "",
-         [](const RecordingDelegate& d) { EXPECT_EQ(d.dic, json::object()); }},
+         [](const RecordingParseDelegate& d) { EXPECT_EQ(d.dic, json::object()); }},
         {"free vote", "MobileService.StarDream2014Service.sendFreeVotes", R"({"status":1})",
          [](auto d) { HttpResponseParseMethod::SendFreeVote("20001", d); }, "FreeVote", 0, ""},
         {"votes left", "MobileService.StarDream2014Service.syncFreeVotes", R"({"status":1,"data":"7"})",
          [](auto d) { HttpResponseParseMethod::GetFreeVotesInfoWithDelegate(d); }, "FreeVotes", 0, "",
-         [](const RecordingDelegate& d) { EXPECT_EQ(d.num, 7); }},
+         [](const RecordingParseDelegate& d) { EXPECT_EQ(d.num, 7); }},
         {"votes left as object", "MobileService.StarDream2014Service.syncFreeVotes", R"({"status":1,"data":{}})",
          [](auto d) { HttpResponseParseMethod::GetFreeVotesInfoWithDelegate(d); }, "FreeVotes", 3,
-         "服务器数据格式错误", [](const RecordingDelegate& d) { EXPECT_EQ(d.num, 0); }},
+         "服务器数据格式错误", [](const RecordingParseDelegate& d) { EXPECT_EQ(d.num, 0); }},
         {"refusal", "MobileService.GiftService.sendGift", R"({"status":5,"errorcode":"余额不足"})",
          [](auto d) { HttpResponseParseMethod::SendGift("20001", 12, 1, room, d); }, "SendGift", 4, "余额不足"},
         {"refusal without text", "MobileService.GiftService.sendGift", R"({"status":5})",
@@ -169,7 +169,7 @@ TEST_F(HttpResponseParseMethodLoopbackTest, EachCallReportsItsStatusTextAndPaylo
 TEST_F(HttpResponseParseMethodLoopbackTest, AReplyThatIsNoEnvelopeReportsTheTransportsText)
 {
     service.setRawReply("/MServices.php", {200, "<html>busy</html>", "text/html"});
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingParseDelegate>();
     HttpResponseParseMethod::GetLiveInfo(room, delegate);
     ASSERT_TRUE(waitFor([&] { return delegate->reports > 0; }));
     EXPECT_EQ(delegate->status, 4);
@@ -180,7 +180,7 @@ TEST_F(HttpResponseParseMethodLoopbackTest, AReplyThatIsNoEnvelopeReportsTheTran
 TEST_F(HttpResponseParseMethodLoopbackTest, WithoutNetworkOnlyTheTestedCallsSayIt)
 {
     lumora::Reachability::setOverride(lumora::NetworkStatus::NotReachable);
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingParseDelegate>();
     HttpResponseParseMethod::GetLiveInfo(room, delegate);
     EXPECT_EQ(delegate->reports, 1);
     EXPECT_EQ(delegate->method, "NetworkUnconnect");
@@ -199,7 +199,7 @@ struct Screen {
     virtual ~Screen() = default;
     int tag = 0;
 };
-struct RoomScreen : Screen, RecordingDelegate {
+struct RoomScreen : Screen, RecordingParseDelegate {
     void leave() { HttpResponseParseMethod::cancelAllRequestWithMethod(this, "POST"); }
 };
 
@@ -207,7 +207,7 @@ TEST_F(HttpResponseParseMethodLoopbackTest, ARoomCancelsItsOwnCallsAndNoOtherScr
 {
     service.setRawReply("/MServices.php", {200, R"({"status":1})", "application/json", std::chrono::milliseconds(200)});
     auto leaving = std::make_shared<RoomScreen>();
-    auto staying = std::make_shared<RecordingDelegate>();
+    auto staying = std::make_shared<RecordingParseDelegate>();
     HttpResponseParseMethod::SendGift("20001", 12, 1, room, leaving);
     HttpResponseParseMethod::SendFreeVote("20001", staying);
     leaving->leave();

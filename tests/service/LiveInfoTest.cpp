@@ -20,7 +20,7 @@ protected:
     LiveInfo& live = LiveInfo::sharedInstance();
 };
 
-const json kRoom = {
+const json kRoomInfo = {
     {"userId", 2002}, {"ip", "10.0.0.8"}, {"port", "9090"}, {"ext", "e1"}, {"key", "room-key"},
     {"getStarNum", "12"}, {"lowPlayerUrl", "rtmp://h/live/low"}, {"playerUrl", "rtmp://h/live/high"},
     {"limitType", 1}, {"limitValue", 5.0}};
@@ -29,7 +29,7 @@ const json kRoom = {
 
 TEST_F(LiveInfoTest, roomFieldsReadTolerantly)
 {
-    live.initWithLiveJSONDict(kRoom);
+    live.initWithLiveJSONDict(kRoomInfo);
     EXPECT_EQ(live.starUserId, "2002");
     EXPECT_EQ(live.chatIp, "10.0.0.8");
     EXPECT_EQ(live.chatPort, 9090u);
@@ -79,7 +79,7 @@ TEST_F(LiveInfoTest, clearEmptiesEverythingButTheContest)
     auto owner = std::make_shared<int>(0);
     std::shared_ptr<StarDreamModel> dream(owner, reinterpret_cast<StarDreamModel*>(owner.get()));
     live.initWithVistorJSONDict({{"id", "1"}, {"name", "n"}, {"enter", "k"}});
-    live.initWithLiveJSONDict(kRoom);
+    live.initWithLiveJSONDict(kRoomInfo);
     live.roomId = "1001";
     live.remindDate = std::chrono::system_clock::now();
     live.starDream = dream;

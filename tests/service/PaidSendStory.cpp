@@ -19,7 +19,7 @@ static_assert(kLatestTakeAfterFailure == std::end(PaidSendFlow::kReadTimes)[-1],
 
 namespace {
 
-const char kRoom = 0;
+const char kStoryRoom = 0;
 const std::chrono::minutes kMinute{1};
 
 std::string coinsText(double coins) { return stringWithFormat("%.0f", coins); }
@@ -290,7 +290,7 @@ bool PaidSendStory::balanceIsCurrent() const { return BalanceReadings::cachedIsC
 
 double PaidSendStory::balanceShown() const { return UserInfo::sharedInstance().coin; }
 
-const void* PaidSendStory::listeningRoom() const { return m_inRoom ? &kRoom : nullptr; }
+const void* PaidSendStory::listeningRoom() const { return m_inRoom ? &kStoryRoom : nullptr; }
 
 // The question waits for the user, who answers as the send's step says.
 void PaidSendStory::ask(uint64_t send, const PaidSendFlow::Question& question)
@@ -341,7 +341,7 @@ void PaidSendStory::showLine(const std::string& account, const std::string& echo
         if (m_dead || m_account != account || !m_inRoom)
             return;
         note("the room shows the line of " + what);
-        tellOfTakes(m_ledger.line(account, &kRoom, echo));
+        tellOfTakes(m_ledger.line(account, &kStoryRoom, echo));
     });
 }
 
@@ -352,7 +352,7 @@ void PaidSendStory::freeSend(const StoryItem& item)
     if (!m_account || !m_inRoom || !*item.echo || m_flow->busy())
         return;
     const std::string what = std::string(item.what) + " from 仓库";
-    const uint64_t id = m_ledger.freeSend(*m_account, item.echo, &kRoom);
+    const uint64_t id = m_ledger.freeSend(*m_account, item.echo, &kStoryRoom);
     note("sends " + what);
     Draws draws(m_seed, salt(4));
     const Time answerAt = Clock::now() + draws.ms(10, 3000);
@@ -441,7 +441,7 @@ void PaidSendStory::leaveRoom()
         return;
     m_inRoom = false;
     note("leaves the room");
-    m_ledger.roomLeft(&kRoom);
+    m_ledger.roomLeft(&kStoryRoom);
     told({}, std::nullopt);
 }
 

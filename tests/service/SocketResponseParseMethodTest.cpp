@@ -14,18 +14,18 @@ using nlohmann::json;
 
 namespace {
 
-struct Call {
+struct SocketCall {
     std::string handler;
     json message;
-    bool operator==(const Call&) const = default;
+    bool operator==(const SocketCall&) const = default;
 };
 
-void PrintTo(const Call& call, std::ostream* os) { *os << call.handler << " " << call.message.dump(); }
+void PrintTo(const SocketCall& call, std::ostream* os) { *os << call.handler << " " << call.message.dump(); }
 
-class RecordingDelegate : public SocketResponseParseDelegate {
+class RecordingSocketDelegate : public SocketResponseParseDelegate {
 public:
-    explicit RecordingDelegate(bool takesVotes = true) : m_takesVotes(takesVotes) {}
-    std::vector<Call> calls;
+    explicit RecordingSocketDelegate(bool takesVotes = true) : m_takesVotes(takesVotes) {}
+    std::vector<SocketCall> calls;
 
     void handleGetError(const json& m) override { calls.push_back({"handleGetError", m}); }
     void handleSpeakLevel(const json& m) override { calls.push_back({"handleSpeakLevel", m}); }
@@ -55,10 +55,10 @@ std::span<const std::uint8_t> bytesOf(std::string_view text)
 }
 
 // Feeds `stream` cut at the given positions (ascending) to a fresh connection.
-std::vector<Call> decodeCut(std::string_view stream, const std::vector<std::size_t>& cuts)
+std::vector<SocketCall> decodeCut(std::string_view stream, const std::vector<std::size_t>& cuts)
 {
     SocketReceiveBuffer buffer;
-    RecordingDelegate delegate;
+    RecordingSocketDelegate delegate;
     std::size_t from = 0;
     for (std::size_t to : cuts) {
         SocketResponseParseMethod::socketResponseParseMessage(buffer, bytesOf(stream.substr(from, to - from)), &delegate);
@@ -68,7 +68,7 @@ std::vector<Call> decodeCut(std::string_view stream, const std::vector<std::size
     return delegate.calls;
 }
 
-std::vector<Call> decode(std::string_view stream) { return decodeCut(stream, {}); }
+std::vector<SocketCall> decode(std::string_view stream) { return decodeCut(stream, {}); }
 
 // A room's traffic: chat, gifts, broadcasts, heartbeats, Chinese and escaped text.
 const std::string kStream =
@@ -102,10 +102,10 @@ TEST(SocketResponseParseMethod, everyCommandReachesItsHandler)
     };
     for (const auto& c : cases) {
         const json message = {{"cmd", c.cmd}, {"content", {{"text", "内容"}}}};
-        EXPECT_EQ(decode(message.dump() + "\n"), (std::vector<Call>{{c.handler, message}})) << c.cmd.dump();
+        EXPECT_EQ(decode(message.dump() + "\n"), (std::vector<SocketCall>{{c.handler, message}})) << c.cmd.dump();
     }
     const json noCmd = {{"content", "x"}};
-    EXPECT_EQ(decode(noCmd.dump() + "\n"), (std::vector<Call>{{"handleGetOther", noCmd}}));
+    EXPECT_EQ(decode(noCmd.dump() + "\n"), (std::vector<SocketCall>{{"handleGetOther", noCmd}}));
 }
 
 TEST(SocketResponseParseMethod, votesGoOnlyToADelegateThatTakesThemAndAreLogged)
@@ -114,7 +114,7 @@ TEST(SocketResponseParseMethod, votesGoOnlyToADelegateThatTakesThemAndAreLogged)
     for (bool takesVotes : {false, true}) {
         lumora::LogCapture log;
         SocketReceiveBuffer buffer;
-        RecordingDelegate delegate(takesVotes);
+        RecordingSocketDelegate delegate(takesVotes);
         SocketResponseParseMethod::socketResponseParseMessage(buffer, bytesOf(vote), &delegate);
         EXPECT_EQ(delegate.calls.size(), takesVotes ? 1u : 0u);
         EXPECT_EQ(log.contains("dict---"), takesVotes);
@@ -193,7 +193,7 @@ TEST(SocketResponseParseMethod, anOverLongLineIsDroppedWithoutGrowingTheBuffer)
     const std::string good = R"({"cmd":804})";
 
     SocketReceiveBuffer buffer;
-    RecordingDelegate delegate;
+    RecordingSocketDelegate delegate;
     const std::string stream = longest + "\n" + tooLong + "\n" + good + "\n";
     for (std::size_t at = 0; at < stream.size(); at += 1000) {
         SocketResponseParseMethod::socketResponseParseMessage(buffer, bytesOf(std::string_view(stream).substr(at, 1000)),
@@ -208,7 +208,7 @@ TEST(SocketResponseParseMethod, anOverLongLineIsDroppedWithoutGrowingTheBuffer)
 TEST(SocketResponseParseMethod, aClearedBufferForgetsItsPartialLine)
 {
     SocketReceiveBuffer buffer;
-    RecordingDelegate delegate;
+    RecordingSocketDelegate delegate;
     SocketResponseParseMethod::socketResponseParseMessage(buffer, bytesOf(R"({"cmd":501,"chat)"), &delegate);
     EXPECT_GT(buffer.pendingSize(), 0u);
     buffer.clear();

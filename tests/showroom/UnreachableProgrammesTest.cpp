@@ -30,9 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kCannotConnect = "无法连接服务器，请稍后重试！";
 constexpr const char* kNoNetwork = "网络不可用，请检查！";
-constexpr const char* kConnectionLost = "网络连接中断，请稍后重试！";
 constexpr size_t kFirstPageRows = 5; // the stand-in's first page, the current programme left out
 
 class UnreachableProgrammesTest : public ServiceLoopbackTest {

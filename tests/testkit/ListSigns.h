@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The messages a list shows when its service cannot be reached, and when the connection drops.
+inline constexpr const char* kCannotConnect = "无法连接服务器，请稍后重试！";
+inline constexpr const char* kConnectionLost = "网络连接中断，请稍后重试！";
+
 // The texts of the messages shown over `root`.
 inline std::vector<std::string> messagesShown(lumora::UIView& root)
 {

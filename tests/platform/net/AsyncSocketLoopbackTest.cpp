@@ -14,8 +14,6 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
-
 class AsyncSocketLoopback : public testing::Test {
 protected:
     // Connects to the peer and waits for the connected event.

@@ -12,8 +12,6 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
-
 std::string willDisconnect(AsyncSocketErrorCode code)
 {
     return "will disconnect AsyncSocketErrorDomain " + std::to_string(code);

@@ -14,8 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const void* const kOwner = "owner";
-
 struct CachedRequestsTest : testing::Test {
     LoopbackServer peer;
     HttpClient client{peer.root()};

@@ -8,6 +8,9 @@
 
 #include <optional>
 
+// The owner the tests enqueue their requests under.
+inline const void* const kOwner = "owner";
+
 // Keeps what a completion was given and whether it ran on the main thread.
 struct CompletionRecorder {
     std::optional<lumora::HttpResult> result;

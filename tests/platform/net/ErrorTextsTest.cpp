@@ -16,8 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const void* const kOwner = "owner";
-
 bool holdsLatinLetters(const std::string& text)
 {
     return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });

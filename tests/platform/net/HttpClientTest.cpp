@@ -13,8 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const void* const kOwner = "owner";
-
 // Values a service call really sends: UTF-8, reserved characters, and text that the service
 // layer has percent-encoded once already (the server must get it back unchanged).
 const Parameters kFields = {

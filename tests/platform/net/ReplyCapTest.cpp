@@ -14,7 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const void* const kOwner = "owner";
 constexpr uint64_t kCap = 64 * 1024;
 // Far more than the cap and than any socket buffer between the two ends.
 constexpr size_t kStreamed = size_t(64) << 20;

@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const void* const kOwner = "owner";
-
 struct RequestKindsTest : testing::Test {
     LoopbackServer peer;
     HttpClient client{peer.root()};

@@ -14,8 +14,6 @@ using namespace lumora;
 
 namespace {
 
-const void* const kOwner = "owner";
-
 TEST(SendOnce, ARequestThatChangesSomethingReachesTheServerOnceWhenItsConnectionDrops)
 {
     LoopbackServer server;

@@ -1,8 +1,13 @@
 #pragma once
 #include "platform/net/AsyncSocket.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The bytes of a text, as a socket writes them.
+inline std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // A socket delegate that writes down every event as a short line, and can keep a read
 // waiting after each read the way the rooms do.

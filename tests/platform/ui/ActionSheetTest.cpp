@@ -9,7 +9,7 @@ using namespace lumora;
 
 namespace {
 
-struct Answers : UIActionSheetDelegate {
+struct SheetAnswers : UIActionSheetDelegate {
     std::vector<std::string> log;
     void actionSheetClickedButtonAtIndex(UIActionSheet*, int i) override { log.push_back("clicked " + std::to_string(i)); }
     void actionSheetDidDismissWithButtonIndex(UIActionSheet*, int i) override
@@ -20,7 +20,7 @@ struct Answers : UIActionSheetDelegate {
 
 struct ActionSheetFixture : testing::Test {
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 568));
-    std::shared_ptr<Answers> answers = std::make_shared<Answers>();
+    std::shared_ptr<SheetAnswers> answers = std::make_shared<SheetAnswers>();
     ActionSheetFixture() { window->makeKeyAndVisible(); }
 };
 

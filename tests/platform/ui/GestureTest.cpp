@@ -18,7 +18,7 @@ namespace {
 
 // Records the states its recognizers report, and whether the view's own touches ended or were
 // cancelled.
-struct Log : UIGestureRecognizerDelegate {
+struct GestureLog : UIGestureRecognizerDelegate {
     std::vector<std::string> events;
     bool allowBegin = true;
     bool together = false;
@@ -32,9 +32,9 @@ struct Log : UIGestureRecognizerDelegate {
     }
 };
 
-class Panel : public UIView {
+class GesturePanel : public UIView {
 public:
-    Panel(const CGRect& frame, std::vector<std::string>& log) : UIView(frame), m_log(log) {}
+    GesturePanel(const CGRect& frame, std::vector<std::string>& log) : UIView(frame), m_log(log) {}
     void touchesEnded(const UITouchSet&, UIEvent*) override { m_log.push_back("view ended"); }
     void touchesCancelled(const UITouchSet&, UIEvent*) override { m_log.push_back("view cancelled"); }
 
@@ -43,9 +43,9 @@ private:
 };
 
 struct GestureFixture : testing::Test {
-    std::shared_ptr<Log> log = std::make_shared<Log>();
+    std::shared_ptr<GestureLog> log = std::make_shared<GestureLog>();
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
-    std::shared_ptr<Panel> panel = std::make_shared<Panel>(CGRectMake(0, 100, 320, 200), log->events);
+    std::shared_ptr<GesturePanel> panel = std::make_shared<GesturePanel>(CGRectMake(0, 100, 320, 200), log->events);
     GestureFixture()
     {
         window->makeKeyAndVisible();
@@ -55,7 +55,7 @@ struct GestureFixture : testing::Test {
     std::shared_ptr<R> add()
     {
         auto r = std::make_shared<R>();
-        r->addTarget(log, &Log::recognized);
+        r->addTarget(log, &GestureLog::recognized);
         r->setDelegate(log);
         panel->addGestureRecognizer(r);
         return r;
@@ -83,7 +83,7 @@ TEST_F(GestureFixture, AButtonKeepsItsTapFromTheRecognizerAbove)
     add<UITapGestureRecognizer>();
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setFrame(CGRectMake(10, 10, 80, 40));
-    button->addTarget(log, &Log::pressed, UIControlEventTouchUpInside);
+    button->addTarget(log, &GestureLog::pressed, UIControlEventTouchUpInside);
     panel->addSubview(button);
     uitest::tap(*button);
     EXPECT_EQ(take(), (std::vector<std::string>{"button"}));

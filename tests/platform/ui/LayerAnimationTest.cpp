@@ -1,6 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIView.h"
+#include "tests/platform/ui/MainClock.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,6 @@ double scaleOf(const CALayerState& s)
     return std::hypot(s.transform.m11, s.transform.m12);
 }
 
-void advance(double s)
-{
-    RunLoop::main().advance(seconds(s));
-}
-
 // A basic animation, a moment of it and what the layer shows then. The model (centre (50, 50),
 // alpha 1, no transform) never changes.
 struct BasicCase {
@@ -63,7 +59,7 @@ TEST_P(BasicAnimation, PresentationFollowsWhileTheModelStays)
     animation->duration = 1;
     GetParam().setUp(*animation);
     view->layer().addAnimation(animation, "a");
-    advance(GetParam().at);
+    advanceSeconds(GetParam().at);
     GetParam().check(view->layer().presentationLayer());
     EXPECT_EQ(view->center(), (CGPoint{50, 50}));
     EXPECT_EQ(view->alpha(), 1);
@@ -134,11 +130,11 @@ TEST(LayerAnimation, KeyframesFollowKeyTimesAndTheirTimingFunctions)
     bounce->duration = 0.5;
     view->layer().addAnimation(bounce, "bouce");
 
-    advance(0.2);  // key time 0.4
+    advanceSeconds(0.2);  // key time 0.4
     EXPECT_NEAR(scaleOf(view->layer().presentationLayer()), 1.2, 1e-9);
-    advance(0.05);  // half way from 1.2 to 0.9
+    advanceSeconds(0.05);  // half way from 1.2 to 0.9
     EXPECT_NEAR(scaleOf(view->layer().presentationLayer()), 1.05, 1e-9);
-    advance(0.1);  // 0.7: an eased quarter of the last segment is past a linear one
+    advanceSeconds(0.1);  // 0.7: an eased quarter of the last segment is past a linear one
     EXPECT_GT(scaleOf(view->layer().presentationLayer()), 0.9 + 0.1 * 0.25 + 0.01);
 }
 
@@ -152,7 +148,7 @@ TEST(LayerAnimation, KeyframeModes)
         a->calculationMode = mode;
         a->duration = 1;
         view->layer().addAnimation(a);
-        advance(at);
+        advanceSeconds(at);
         double x = view->layer().presentationLayer().position.x;
         return x;
     };
@@ -176,11 +172,11 @@ TEST(LayerAnimation, PathIsTravelledAtAnEvenSpeed)
     flight->duration = 1;
     view->layer().addAnimation(flight);
 
-    advance(0.5);
+    advanceSeconds(0.5);
     CGPoint p = view->layer().presentationLayer().position;
     EXPECT_NEAR(p.x, 20, 1e-6);
     EXPECT_NEAR(p.y, 0, 1e-6);
-    advance(0.375);
+    advanceSeconds(0.375);
     p = view->layer().presentationLayer().position;
     EXPECT_NEAR(p.x, 30, 1e-6);
     EXPECT_NEAR(p.y, 5, 0.05);
@@ -212,19 +208,19 @@ TEST(LayerAnimation, GroupTimesItsChildrenAndStopsOnce)
     group->setValue("name", "flight");
     view->layer().addAnimation(group);
 
-    advance(0.375);
+    advanceSeconds(0.375);
     CALayerState s = view->layer().presentationLayer();
     EXPECT_NEAR(s.position.y, 50 + 150 * 0.25, 1e-9);
     EXPECT_NEAR(scaleOf(s), 3, 1e-9);
     EXPECT_EQ(s.opacity, 1);  // the fade has not begun
-    advance(0.75);  // 1.125
+    advanceSeconds(0.75);  // 1.125
     s = view->layer().presentationLayer();
     EXPECT_NEAR(scaleOf(s), 1, 1e-9);  // the growth is over and not filled
     EXPECT_NEAR(s.opacity, 0.75, 1e-9);
-    advance(0.425);  // 1.55: the position holds its end
+    advanceSeconds(0.425);  // 1.55: the position holds its end
     EXPECT_EQ(view->layer().presentationLayer().position, (CGPoint{50, 200}));
     EXPECT_EQ(events.log, (std::vector<std::string>{"start flight"}));
-    advance(0.05);
+    advanceSeconds(0.05);
     EXPECT_EQ(events.log, (std::vector<std::string>{"start flight", "stop flight"}));
     EXPECT_EQ(view->layer().presentationLayer().position, (CGPoint{50, 50}));
     EXPECT_TRUE(view->layer().animationKeys().empty());
@@ -248,16 +244,16 @@ TEST(LayerAnimation, RemovingStopsUnfinishedOnTheNextTurnAndLetsTheDelegateGo)
     add("one");
     add("two");
     EXPECT_FALSE(weakDelegate.expired());  // only the animation holds it
-    advance(0);
+    advanceSeconds(0);
     view->layer().removeAnimationForKey("one");
     EXPECT_EQ(events.log.size(), 2u);  // never inline
-    advance(0);
+    advanceSeconds(0);
     add("two");  // a second "two" replaces the first
-    advance(0);
+    advanceSeconds(0);
     EXPECT_EQ(events.log, (std::vector<std::string>{"start one", "start two", "removed one", "removed two", "start two"}));
 
     view->layer().removeAllAnimations();
-    advance(5);
+    advanceSeconds(5);
     EXPECT_EQ(events.log.back(), "removed two");
     EXPECT_EQ(events.log.size(), 6u);
     EXPECT_TRUE(weakDelegate.expired());
@@ -273,7 +269,7 @@ TEST(LayerAnimation, RemoveAllAlsoEndsTheViewsBlockAnimations)
     spin->toValue = 6 * M_PI;
     view->layer().addAnimation(spin);
     view->layer().removeAllAnimations();
-    advance(0);
+    advanceSeconds(0);
     EXPECT_EQ(finished, false);
     EXPECT_EQ(view->layer().animationKeys().size(), 0u);
 }
@@ -288,7 +284,7 @@ TEST(LayerAnimation, TheLayerRunsACopy)
     view->layer().addAnimation(a, "fade");
     a->toValue = 0.0;
     a->duration = 10;
-    advance(0.5);
+    advanceSeconds(0.5);
     EXPECT_DOUBLE_EQ(view->layer().presentationLayer().opacity, 0.5);
     EXPECT_NE(view->layer().animationForKey("fade"), a);
 }
@@ -303,7 +299,7 @@ TEST(LayerAnimation, AViewThatGoesAwayStopsItsAnimationsUnfinished)
         a->setValue("name", "x");
         view->layer().addAnimation(a);
     }
-    advance(1);
+    advanceSeconds(1);
     EXPECT_EQ(events.log, (std::vector<std::string>{"removed x"}));
 }
 
@@ -333,7 +329,7 @@ TEST(LayerAnimation, EmptyingTheRunLoopFreesAViewItsAnimationsOwnerHolds)
     };
     for (const auto& animate : animations) {
         const auto view = animate();
-        advance(0.5);
+        advanceSeconds(0.5);
         ASSERT_FALSE(view.expired());
         RunLoop::main().discardAll();
         EXPECT_TRUE(view.expired());
@@ -374,10 +370,10 @@ TEST(LayerAnimation, ViewFlipTransitionRunsWithItsBlock)
     ASSERT_TRUE(flip);
     EXPECT_EQ(flip->type, kCATransitionFlip);
     EXPECT_EQ(flip->subtype, kCATransitionFromLeft);
-    advance(0.5);
+    advanceSeconds(0.5);
     EXPECT_TRUE(card->layer().shownTransition());
     EXPECT_TRUE(stops.empty());
-    advance(0.5);
+    advanceSeconds(0.5);
     EXPECT_EQ(stops, (std::vector<std::string>{"flip"}));
     EXPECT_FALSE(card->layer().shownTransition());
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/ViewRenderer.h"
+#include "tests/platform/ui/MainClock.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,6 @@ struct Stage {
     std::shared_ptr<UIImage> shot() { return ViewRenderer::render(*root, 1); }
 };
 
-void advance(double s)
-{
-    RunLoop::main().advance(seconds(s));
-}
-
 TEST(LayerRender, DrawsThePresentationMidAnimation)
 {
     Stage stage;
@@ -43,11 +39,11 @@ TEST(LayerRender, DrawsThePresentationMidAnimation)
     move->toValue = 150.0;
     move->duration = 1;
     stage.box->layer().addAnimation(move);
-    advance(0.5);  // the square spans 75..175
+    advanceSeconds(0.5);  // the square spans 75..175
     auto shot = stage.shot();
     EXPECT_EQ(shot->pixelAt(60, 50), kWhite);
     EXPECT_EQ(shot->pixelAt(170, 50), kRed);
-    advance(0.5);
+    advanceSeconds(0.5);
     shot = stage.shot();
     EXPECT_EQ(shot->pixelAt(60, 50), kRed);
     EXPECT_EQ(shot->pixelAt(170, 50), kWhite);
@@ -77,11 +73,11 @@ TEST(LayerRender, TransitionsMoveFromTheOldLookToTheNew)
         t->duration = 1;
         stage.box->layer().addAnimation(t, "t");
         stage.box->setBackgroundColor(UIColor::blueColor());
-        advance(0.5);
+        advanceSeconds(0.5);
         auto shot = stage.shot();
         EXPECT_EQ(shot->pixelAt(60, 50), c.left);
         EXPECT_EQ(shot->pixelAt(140, 50), c.right);
-        advance(0.5);
+        advanceSeconds(0.5);
         EXPECT_EQ(stage.shot()->pixelAt(60, 50), kBlue);
         RunLoop::main().discardAll();
     }
@@ -91,7 +87,7 @@ TEST(LayerRender, TransitionsMoveFromTheOldLookToTheNew)
     fade->duration = 1;
     stage.box->layer().addAnimation(fade);
     stage.box->setBackgroundColor(UIColor::blueColor());
-    advance(0.5);
+    advanceSeconds(0.5);
     uint32_t mixed = stage.shot()->pixelAt(100, 50);
     EXPECT_GT(mixed & 0xFF, 0x60u);
     EXPECT_GT((mixed >> 16) & 0xFF, 0x60u);
@@ -107,12 +103,12 @@ TEST(LayerRender, AFlipNarrowsTheCardEdgeOnAtHalfWay)
     stage.box->setBackgroundColor(UIColor::blueColor());
     UIView::commitAnimations();
 
-    advance(0.25);  // the red side turned by 45 degrees
+    advanceSeconds(0.25);  // the red side turned by 45 degrees
     auto shot = stage.shot();
     EXPECT_EQ(shot->pixelAt(100, 50), kRed);
     EXPECT_EQ(shot->pixelAt(55, 50), kWhite);
     EXPECT_EQ(shot->pixelAt(145, 50), kWhite);
-    advance(0.5);  // the blue side coming back
+    advanceSeconds(0.5);  // the blue side coming back
     shot = stage.shot();
     EXPECT_EQ(shot->pixelAt(100, 50), kBlue);
     EXPECT_EQ(shot->pixelAt(55, 50), kWhite);
@@ -185,7 +181,7 @@ TEST(LayerRender, OnlyADrawingTheViewAskedForAddsItsAnimations)
     cell->setBackgroundColor(UIColor::redColor());
     ViewRenderer::render(*cell, 1);
     ASSERT_TRUE(cell->layer().animationForKey("animation"));
-    advance(0.5);
+    advanceSeconds(0.5);
     ViewRenderer::render(*cell, 1);  // drawn again for a frame: no new fade
     EXPECT_FALSE(cell->layer().animationForKey("animation"));
     cell->setNeedsDisplay();

@@ -15,7 +15,7 @@ namespace {
 
 // Records the touch calls that reach it, with the touch's location in its own coordinates.
 template <class Base>
-class Recorder : public Base {
+class ResponderRecorder : public Base {
 public:
     using Base::Base;
     std::vector<std::string> calls;
@@ -34,7 +34,7 @@ private:
     }
 };
 
-class RecordingController : public Recorder<UIViewController> {
+class RecordingController : public ResponderRecorder<UIViewController> {
 public:
     void loadView() override { setView(std::make_shared<UIView>(CGRectMake(0, 0, 320, 480))); }
 };
@@ -62,7 +62,7 @@ TEST(Responder, AViewThatHandlesTouchesStopsThemWithItsOwnCoordinates)
 {
     auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
     window->makeKeyAndVisible();
-    auto catcher = std::make_shared<Recorder<UIView>>(CGRectMake(100, 100, 100, 100));
+    auto catcher = std::make_shared<ResponderRecorder<UIView>>(CGRectMake(100, 100, 100, 100));
     auto child = std::make_shared<UIView>(CGRectMake(20, 20, 30, 30));
     catcher->addSubview(child);
     window->addSubview(catcher);

@@ -11,7 +11,7 @@ using namespace lumora;
 
 namespace {
 
-struct Recorder : UISearchBarDelegate {
+struct SearchBarRecorder : UISearchBarDelegate {
     std::vector<std::string> log;
     void searchBarTextDidBeginEditing(UISearchBar*) override { log.push_back("begin"); }
     void searchBarTextDidEndEditing(UISearchBar*) override { log.push_back("end"); }
@@ -29,7 +29,7 @@ TEST(SearchBar, ExposesItsFieldAndBackgroundAndPassesTypingAndTheSearchKeyToItsD
     window->makeKeyAndVisible();
     auto bar = std::make_shared<UISearchBar>(CGRectMake(0, 20, 320, 44));
     window->addSubview(bar);
-    auto delegate = std::make_shared<Recorder>();
+    auto delegate = std::make_shared<SearchBarRecorder>();
     bar->setDelegate(delegate);
     bar->setPlaceholder("搜索");
 

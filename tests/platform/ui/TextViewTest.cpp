@@ -15,7 +15,7 @@ using namespace lumora;
 namespace {
 
 // Records what it is asked and told; refuses replacements that contain `refused`.
-struct Recorder : UITextViewDelegate {
+struct TextViewRecorder : UITextViewDelegate {
     std::string refused = "\x01";
     std::vector<std::string> log;
     bool textViewShouldChangeTextInRangeReplacementText(UITextView*, NSRange r, const std::string& s) override
@@ -31,7 +31,7 @@ struct Recorder : UITextViewDelegate {
 struct TextViewFixture : testing::Test {
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 568));
     std::shared_ptr<UITextView> view = std::make_shared<UITextView>(CGRectMake(10, 100, 300, 120));
-    std::shared_ptr<Recorder> delegate = std::make_shared<Recorder>();
+    std::shared_ptr<TextViewRecorder> delegate = std::make_shared<TextViewRecorder>();
     std::vector<std::string> keyboard;
     TextViewFixture()
     {
