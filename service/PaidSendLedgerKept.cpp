@@ -62,7 +62,9 @@ LedgerState keptAs(LedgerState state)
 
 // The state written, or the one an earlier version's fields mean. An earlier version may have
 // said "目前未扣费" before the service could no longer take the send: its entries load unknown,
-// never "not charged", unless they were still out (told at the next reading as any untold).
+// never "not charged", unless they were still out with nothing unexplained (told at the next
+// reading as any untold). One out whose reading moved unexplained may be inside the baseline
+// kept: no reading can tell it any more.
 LedgerState keptState(const nlohmann::json& kept)
 {
     const std::string state = jsonTextOr(kept, "state");
@@ -70,7 +72,8 @@ LedgerState keptState(const nlohmann::json& kept)
         if (*s.kept && state == s.kept)
             return s.state;
     const bool counted = jsonBool(kept, "counted");
-    if (state == "out" || (state.empty() && jsonBool(kept, "untold")))
+    const bool wasOut = state == "out" || (state.empty() && jsonBool(kept, "untold"));
+    if (wasOut && !jsonBool(kept, "unknown"))
         return counted ? LedgerState::UntoldTaken : LedgerState::Untold;
     return counted ? LedgerState::UnknownFellFor : LedgerState::Unknown;
 }

@@ -479,11 +479,16 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     toldNotCharged["state"] = "notCharged";
     toldNotCharged["untold"] = false;
     toldNotCharged["warns"] = false;
+    nlohmann::json outUnknown = old; // out when a reading moved unexplained: its take may be in the baseline
+    outUnknown["state"] = "out";
+    outUnknown["untold"] = true;
+    outUnknown["unknown"] = true;
     nlohmann::json badMayHold = old; // the changes its baseline may hold already
     badMayHold["baselineMayHold"] = {"500"};
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
         {"a send an earlier version told not charged", toldNotCharged, true, true},
+        {"a send out that an earlier version kept unknown", outUnknown, true, true},
         {"a name that is not UTF-8", badName, false, false},
         {"an account that is not UTF-8", badAccount, false, false},
         {"an unreadable entry that is not UTF-8", unreadable, false, false},
@@ -497,6 +502,8 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
         EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.warns);
         EXPECT_EQ(log.contains("unreadable"), !c.loads);
         EXPECT_TRUE(reading(1000).empty()) << "never told \"目前未扣费\"";
+        lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+        EXPECT_TRUE(reading(1000).empty()) << "nor once the service can no longer take it";
         EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.warns);
         ledger.clear();
     }
