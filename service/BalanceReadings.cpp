@@ -13,6 +13,7 @@ struct Figure {
     uint64_t account = 1;
     uint64_t nextOrder = 1;
     uint64_t applied = 0;    // the order of the reading written last; 0 before any
+    uint64_t arrived = 0;    // the first order taken after that reading arrived: those before were out with it
     uint64_t lastChange = 0; // the order of the last known change; 0 before any
 };
 
@@ -32,31 +33,34 @@ void write(double coins)
 void startFigure()
 {
     const uint64_t next = g_figure.nextOrder;
-    g_figure = {g_figure.account + 1, next, 0, 0};
+    g_figure = {g_figure.account + 1, next, 0, next, 0};
 }
 
 } // namespace
 
 BalanceReadings::Ticket BalanceReadings::readLeaving() { return {g_figure.account, g_figure.nextOrder++, Clock::now()}; }
 
-bool BalanceReadings::isNewest(const Ticket& ticket)
+bool BalanceReadings::follows(const Ticket& ticket)
 {
-    return ticket.account == g_figure.account && ticket.order > g_figure.applied;
+    return ticket.account == g_figure.account && ticket.order >= g_figure.arrived;
 }
 
-void BalanceReadings::readArrived(const Ticket& ticket, double coins)
+bool BalanceReadings::readArrived(const Ticket& ticket, double coins)
 {
-    // An older reading than one applied is heard by nobody: every listener and the balance shown
-    // follow the one order in which the reads left.
-    if (!isNewest(ticket))
-        return;
+    // A reading that was out beside the one applied last may have been served before it: heard by
+    // nobody, so that every listener and the balance shown go through readings in the order the
+    // service served them.
+    if (!follows(ticket))
+        return false;
     g_figure.applied = ticket.order;
+    g_figure.arrived = g_figure.nextOrder;
     write(coins);
     // Copied: a listener may stop listening, or start another, as it hears.
     const auto listeners = g_listeners;
     for (const auto& [owner, listener] : listeners)
         if (g_listeners.count(owner))
             listener(coins, ticket.asOf);
+    return true;
 }
 
 void BalanceReadings::changeKnown() { g_figure.lastChange = g_figure.nextOrder++; }
@@ -68,6 +72,7 @@ void BalanceReadings::accountStarted(double coins)
 {
     startFigure();
     g_figure.applied = g_figure.nextOrder++;
+    g_figure.arrived = g_figure.nextOrder;
     write(coins);
     NotificationCenter::defaultCenter().postNotificationName(LUMORA_BALANCE_ACCOUNT_CHANGE);
 }

@@ -6,8 +6,10 @@
 #include <optional>
 
 // The one owner of the balance UserInfo shows (its coins): every reading of the user's record goes
-// through here with the ticket its request took when it left. A reading that left before one
-// already applied is not written (a late answer never undoes a newer figure); a spend the service
+// through here with the ticket its request took when it left. Readings follow one another: the
+// service may serve two reads out at once in either order, so a reading is applied only if its
+// request left after the reading applied last arrived, and one that did not is dropped (its asker
+// reads again); a spend the service
 // confirmed or a credit an answer named makes the figure stale until a reading whose request left
 // after it is applied. A login or registration starts a new account's figure and a logout ends
 // it: readings still out for the account before are dropped. LUMORA_USERINFO_CHANGE is posted
@@ -28,10 +30,11 @@ public:
     // A read of the user's record is leaving now.
     static Ticket readLeaving();
     // Whether a reading with this ticket would be applied: it is the current account's and left
-    // after the reading applied last.
-    static bool isNewest(const Ticket& ticket);
-    // What the read found: when newest, written into UserInfo and told to every listener.
-    static void readArrived(const Ticket& ticket, double coins);
+    // after the reading applied last arrived.
+    static bool follows(const Ticket& ticket);
+    // What the read found: when it follows, written into UserInfo and told to every listener.
+    // Whether it was applied.
+    static bool readArrived(const Ticket& ticket, double coins);
     // A spend the service answered, a refusal that may follow a change elsewhere, or a credit.
     static void changeKnown();
     static bool cachedIsCurrent();

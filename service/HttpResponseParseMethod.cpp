@@ -372,12 +372,12 @@ void HttpResponseParseMethod::fillUserInfo(const json& data)
     lumora::NotificationCenter::defaultCenter().postNotificationName(LUMORA_USER_LOGIN);
 }
 
-void HttpResponseParseMethod::fillUserInfo(const json& data, const BalanceReadings::Ticket& ticket)
+bool HttpResponseParseMethod::fillUserInfo(const json& data, const BalanceReadings::Ticket& ticket)
 {
-    // An older record than the one shown is not written, neither its balance nor the rest.
-    if (BalanceReadings::isNewest(ticket))
+    // A record that may be older than the one shown is not written, neither its balance nor the rest.
+    if (BalanceReadings::follows(ticket))
         fillRecord(data);
-    BalanceReadings::readArrived(ticket, lumora::jsonDouble(data, "coin"));
+    return BalanceReadings::readArrived(ticket, lumora::jsonDouble(data, "coin"));
 }
 
 json HttpResponseParseMethod::flattenLiveInfo(json data)

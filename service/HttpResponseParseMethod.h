@@ -53,9 +53,10 @@ public:
     // Fills the current user from the record (`data`) a login or registration answered with:
     // a new account's balance starts (BalanceReadings), and LUMORA_USER_LOGIN is posted.
     static void fillUserInfo(const nlohmann::json& data);
-    // Fills the current user from the record a read that left with `ticket` found, unless a
-    // newer one was written already; its balance goes through BalanceReadings.
-    static void fillUserInfo(const nlohmann::json& data, const BalanceReadings::Ticket& ticket);
+    // Fills the current user from the record a read that left with `ticket` found, unless it
+    // does not follow the one written last; its balance goes through BalanceReadings. Whether
+    // it was written.
+    static bool fillUserInfo(const nlohmann::json& data, const BalanceReadings::Ticket& ticket);
     // The room reply's `data` flattened into the one dictionary that LiveInfo and the rooms read.
     static nlohmann::json flattenLiveInfo(nlohmann::json data);
 };

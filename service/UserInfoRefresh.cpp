@@ -17,43 +17,65 @@ using namespace lumora;
 
 namespace {
 
-// A read with a limit ends once: by its reply, or given up at the limit, whichever comes first.
-class LimitedRead {
+// A read whose reading another one arrived before asks again, so that what it hears left after
+// that one; a few times at most, as reads that keep crossing each other must end.
+constexpr int kMostReads = 3;
+
+// One asker's read, with its limit: ended once, by what it found, its failure, or the limit,
+// whichever comes first.
+class Read : public std::enable_shared_from_this<Read> {
 public:
+    Read(AppHttpRequest::Owner owner, std::function<void()> refreshed, std::function<void()> failed)
+        : m_owner(owner), m_refreshed(std::move(refreshed)), m_failed(std::move(failed))
+    {
+    }
+
     // Gives the read up after `limit` on the main loop's clock, calling `failed` then. The limit
-    // is a perform of `owner`, with a name of its own so that ending it withdraws no other.
-    static std::shared_ptr<LimitedRead> start(AppHttpRequest::Owner owner, std::chrono::milliseconds limit,
-                                              std::function<void()> failed)
+    // is a perform of the owner, with a name of its own so that ending it withdraws no other.
+    void limit(std::chrono::milliseconds limit)
     {
         static uint64_t reads = 0;
-        auto read = std::make_shared<LimitedRead>(owner, "userInfoReadLimit" + std::to_string(++reads));
+        m_selector = "userInfoReadLimit" + std::to_string(++reads);
         RunLoop::main().performAfter(
-            limit, owner, read->m_selector,
-            [read, failed = std::move(failed)] {
-                read->m_ended = true;
-                if (failed)
-                    failed();
-            },
-            RunLoopMode::Common);
-        return read;
+            limit, m_owner, m_selector, [self = shared_from_this()] { self->end(false); }, RunLoopMode::Common);
     }
-    // The read's completion, which a read given up no longer calls.
-    static AppHttpRequest::Completion guard(const std::shared_ptr<LimitedRead>& read, AppHttpRequest::Completion completion)
+
+    void leave(int reads)
     {
-        if (!read)
-            return completion;
-        return [read, completion = std::move(completion)](const std::optional<std::string>& text,
-                                                           const std::optional<Error>& error) {
-            if (std::exchange(read->m_ended, true))
+        const UserInfo& user = UserInfo::sharedInstance();
+        auto completion = [self = shared_from_this(), reads, userId = user.userId,
+                           ticket = BalanceReadings::readLeaving()](const std::optional<std::string>& text,
+                                                                    const std::optional<Error>&) {
+            if (self->m_ended)
                 return; // what it found is no longer asked for
-            RunLoop::main().cancelPerforms(read->m_owner, read->m_selector);
-            completion(text, error);
+            const UserInfo& now = UserInfo::sharedInstance();
+            auto reply = text ? jsonParse(*text) : std::nullopt;
+            const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
+            if (!now.isLogin || now.userId != userId || !data)
+                return self->end(false);
+            if (!HttpResponseParseMethod::fillUserInfo(*data, ticket) && reads < kMostReads)
+                return self->leave(reads + 1);
+            self->end(true);
         };
+        AppHttpRequest::httpPostRequestWithBlock(m_owner, "", HttpRequestMethod::packageGetUserInfo(user.userId),
+                                                 std::move(completion));
     }
-    LimitedRead(AppHttpRequest::Owner owner, std::string selector) : m_owner(owner), m_selector(std::move(selector)) {}
 
 private:
+    void end(bool found)
+    {
+        if (std::exchange(m_ended, true))
+            return;
+        if (!m_selector.empty())
+            RunLoop::main().cancelPerforms(m_owner, m_selector);
+        const auto& done = found ? m_refreshed : m_failed;
+        if (done)
+            done();
+    }
+
     AppHttpRequest::Owner m_owner;
+    std::function<void()> m_refreshed;
+    std::function<void()> m_failed;
     std::string m_selector;
     bool m_ended = false;
 };
@@ -63,29 +85,15 @@ private:
 void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed, std::function<void()> failed,
                      std::optional<std::chrono::milliseconds> limit)
 {
-    const UserInfo& user = UserInfo::sharedInstance();
-    if (!user.isLogin) {
+    if (!UserInfo::sharedInstance().isLogin) {
         if (failed)
             failed();
         return;
     }
-    auto limited = limit ? LimitedRead::start(owner, *limit, failed) : nullptr;
-    auto completion = [userId = user.userId, ticket = BalanceReadings::readLeaving(), refreshed = std::move(refreshed),
-                       failed = std::move(failed)](const std::optional<std::string>& text, const std::optional<Error>&) {
-        const UserInfo& now = UserInfo::sharedInstance();
-        auto reply = text ? jsonParse(*text) : std::nullopt;
-        const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
-        if (!now.isLogin || now.userId != userId || !data) {
-            if (failed)
-                failed();
-            return;
-        }
-        HttpResponseParseMethod::fillUserInfo(*data, ticket);
-        if (refreshed)
-            refreshed();
-    };
-    AppHttpRequest::httpPostRequestWithBlock(owner, "", HttpRequestMethod::packageGetUserInfo(user.userId),
-                                             LimitedRead::guard(limited, std::move(completion)));
+    auto read = std::make_shared<Read>(owner, std::move(refreshed), std::move(failed));
+    if (limit)
+        read->limit(*limit);
+    read->leave(1);
 }
 
 void refreshBalanceAfterChange()

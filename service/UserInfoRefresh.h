@@ -10,7 +10,9 @@
 // `refreshed`. Nothing is asked for a visitor; a failed call, a reply without a `data` object
 // and a reply that comes after its user logged out or was replaced change nothing and call
 // `failed` (when given) in place of `refreshed`. Every reading goes through BalanceReadings, which
-// writes none older than the one shown.
+// writes only one that left after the reading written last arrived: a read another reading
+// arrived before asks again (a few times at most), so that `refreshed` follows a reading that
+// left after it was called.
 // `limit`, when given, bounds the read on the main run loop's clock: a read still out then is
 // given up, calls `failed`, and its reply, should it come, changes nothing. The limit is a
 // perform of `owner`: RunLoop::cancelPerforms(owner) withdraws it as cancelling the owner's

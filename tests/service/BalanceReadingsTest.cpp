@@ -61,47 +61,39 @@ protected:
     std::vector<std::pair<double, Clock::TimePoint>> heard;
 };
 
-TEST_F(BalanceReadingsTest, AnOlderReadingNeverReplacesANewerOne)
+// Reads out together may be served in either order, whichever leaves first: only the first to
+// arrive is applied, and a read that leaves after it arrived follows it.
+TEST_F(BalanceReadingsTest, AReadingCountsOnlyIfItLeftAfterTheLastOneArrived)
 {
-    // Reads that left in the order 0, 1, 2 find 1000, 900 and 800 coins.
     const double found[] = {1000, 900, 800};
-    struct Case {
-        std::vector<size_t> arrival;
-        std::vector<double> shownAfterEach;
-    };
-    const Case cases[] = {
-        {{0, 1, 2}, {1000, 900, 800}},
-        {{2, 1, 0}, {800, 800, 800}},
-        {{1, 0, 2}, {900, 900, 800}},
-        {{0, 2, 1}, {1000, 800, 800}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.arrival));
+    const std::vector<size_t> arrivals[] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}};
+    for (const auto& arrival : arrivals) {
+        SCOPED_TRACE(::testing::PrintToString(arrival));
         freshAccount();
         const auto tickets = readsLeaving(3);
-        std::vector<std::pair<double, Clock::TimePoint>> told;
-        for (size_t i = 0; i < c.arrival.size(); ++i) {
-            const size_t read = c.arrival[i];
-            BalanceReadings::readArrived(tickets[read], found[read]);
-            EXPECT_EQ(shown(), c.shownAfterEach[i]);
-            if (i == 0 || shown() != c.shownAfterEach[i - 1])
-                told.emplace_back(found[read], tickets[read].asOf);
+        for (size_t i = 0; i < arrival.size(); ++i) {
+            EXPECT_EQ(BalanceReadings::readArrived(tickets[arrival[i]], found[arrival[i]]), i == 0);
+            EXPECT_EQ(shown(), found[arrival[0]]);
         }
-        // Only the readings applied are heard, each with the time its request left: a listener
-        // never hears a figure older than the one shown.
+        // Only the reading applied is heard, with the time its request left.
+        const std::vector<std::pair<double, Clock::TimePoint>> told{{found[arrival[0]], tickets[arrival[0]].asOf}};
         EXPECT_EQ(heard, told);
+
+        const auto next = BalanceReadings::readLeaving();
+        EXPECT_TRUE(BalanceReadings::readArrived(next, 700));
+        EXPECT_EQ(shown(), 700);
     }
 }
 
 TEST_F(BalanceReadingsTest, TheChangeIsPostedOnlyWhenTheShownCoinsChange)
 {
-    const auto tickets = readsLeaving(3);
-    BalanceReadings::readArrived(tickets[0], 1280);
+    BalanceReadings::readArrived(BalanceReadings::readLeaving(), 1280);
     EXPECT_EQ(changesPosted, 0) << "the same figure";
-    BalanceReadings::readArrived(tickets[2], 780);
+    const auto tickets = readsLeaving(2);
+    BalanceReadings::readArrived(tickets[1], 780);
     EXPECT_EQ(changesPosted, 1);
-    BalanceReadings::readArrived(tickets[1], 1000);
-    EXPECT_EQ(changesPosted, 1) << "an older reading is not shown";
+    BalanceReadings::readArrived(tickets[0], 1000);
+    EXPECT_EQ(changesPosted, 1) << "a reading out beside the one shown is not shown";
 }
 
 TEST_F(BalanceReadingsTest, AKnownChangeIsStaleUntilAReadingThatLeftAfterIt)
@@ -109,21 +101,21 @@ TEST_F(BalanceReadingsTest, AKnownChangeIsStaleUntilAReadingThatLeftAfterIt)
     EXPECT_TRUE(BalanceReadings::cachedIsCurrent()) << "the login's record is the service's own";
     const auto before = BalanceReadings::readLeaving();
     BalanceReadings::changeKnown();
-    const auto between = BalanceReadings::readLeaving();
-    BalanceReadings::changeKnown();
-    const auto after = BalanceReadings::readLeaving();
-
     BalanceReadings::readArrived(before, 1280);
     EXPECT_FALSE(BalanceReadings::cachedIsCurrent());
+
+    const auto between = BalanceReadings::readLeaving();
+    BalanceReadings::changeKnown();
     BalanceReadings::readArrived(between, 780);
     EXPECT_FALSE(BalanceReadings::cachedIsCurrent()) << "it left before the second change";
     EXPECT_EQ(shown(), 780);
-    BalanceReadings::readArrived(after, 280);
+
+    BalanceReadings::readArrived(BalanceReadings::readLeaving(), 280);
     EXPECT_TRUE(BalanceReadings::cachedIsCurrent());
     EXPECT_EQ(shown(), 280);
 
-    // A reading that left after the change but arrives after a newer one is dropped, and the
-    // figure stays current.
+    // A reading that left after the change but arrives after one that was out beside it is
+    // dropped, and the figure stays current.
     BalanceReadings::changeKnown();
     const auto first = BalanceReadings::readLeaving();
     const auto second = BalanceReadings::readLeaving();

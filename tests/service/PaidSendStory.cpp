@@ -144,7 +144,7 @@ void PaidSendStory::step(const StoryStep& s)
 
 // --- The reads, as BalanceLooks and PaidSend make them, through the real BalanceReadings.
 
-void PaidSendStory::read(const std::string& why, std::function<void()> arrived, std::function<void()> failed)
+void PaidSendStory::read(const std::string& why, std::function<void()> arrived, std::function<void()> failed, int reads)
 {
     if (!m_account) {
         if (failed)
@@ -159,7 +159,7 @@ void PaidSendStory::read(const std::string& why, std::function<void()> arrived, 
     auto held = std::make_shared<double>(0);
     at(fate.servedAt, [this, held, account] { *held = m_truth.coins(account); });
     note(why + " a read leaves");
-    later(fate.answerAt, [this, fate, ticket, held, left, account, arrived, failed] {
+    later(fate.answerAt, [this, fate, ticket, held, left, account, arrived, failed, why, reads] {
         if (!fate.answered || m_account != account) {
             note("the read of " + stamp(left) + " fails");
             if (failed)
@@ -167,7 +167,9 @@ void PaidSendStory::read(const std::string& why, std::function<void()> arrived, 
             return;
         }
         note("the read of " + stamp(left) + " answers " + coinsText(*held) + " (served at " + stamp(fate.servedAt) + ")");
-        BalanceReadings::readArrived(ticket, *held);
+        // As refreshUserInfo: a reading another one arrived before asks again.
+        if (!BalanceReadings::readArrived(ticket, *held) && reads < 3)
+            return read(why + " again", arrived, failed, reads + 1);
         if (arrived)
             arrived();
     });

@@ -70,7 +70,8 @@ private:
     void step(const StoryStep& step);
 
     // The client.
-    void read(const std::string& why, std::function<void()> arrived = {}, std::function<void()> failed = {});
+    void read(const std::string& why, std::function<void()> arrived = {}, std::function<void()> failed = {},
+              int reads = 1);
     void heard(double coins, Time asOf);
     void told(const std::vector<LedgerUnderTest::Told>& news, const std::optional<paid_send_evidence::Reading>& reading);
     void tell(const std::vector<LedgerUnderTest::Told>& told);
