@@ -86,4 +86,25 @@ TEST_F(UserInfoReadLimitTest, AReadEndsOnceWhicheverComesFirst)
     }
 }
 
+// Two reads out at once may be served in either order: one out beside a reading that arrived
+// asks again, so that what its asker hears left after that reading arrived.
+TEST_F(UserInfoReadLimitTest, AReadOutBesideOneThatArrivedAsksAgain)
+{
+    std::optional<double> heardByFirst;
+    {
+        HeldReplies held(service, HeldReplies::first(HeldReplies::method(kGetUserInfo)));
+        refreshUserInfo(this, [&] { heardByFirst = UserInfo::sharedInstance().coin; });
+        ASSERT_TRUE(held.waitUntilHeld());
+        bool secondHeard = false;
+        refreshUserInfo(this, [&] { secondHeard = true; });
+        ASSERT_TRUE(waitFor([&] { return secondHeard; }));
+        EXPECT_EQ(UserInfo::sharedInstance().coin, 1300);
+        service.wallets().set("10001", 1800); // a prize, which the first may or may not hold
+        EXPECT_TRUE(held.releaseAndWaitUntilHandled());
+    }
+    ASSERT_TRUE(waitFor([&] { return heardByFirst.has_value(); }));
+    EXPECT_EQ(*heardByFirst, 1800) << "it heard a reading that left after the other arrived";
+    EXPECT_EQ(calls(kGetUserInfo).size(), 3u);
+}
+
 } // namespace
