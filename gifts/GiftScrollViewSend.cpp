@@ -187,9 +187,9 @@ void GiftScrollView::sendSucceeded(const std::string& roomId, int categoryId)
 void GiftScrollView::startAsyncRequestLuckyBox(const std::string& roomId)
 {
     AppHttpRequest::httpPostRequestWithBlock(this, "", HttpRequestMethod::packageOpenLuckyBox(roomId),
-                                             [self = self(), leftAt = Clock::now()](const std::optional<std::string>& text,
-                                                                                    const std::optional<Error>&) {
-                                                 countLuckyBoxPrize(text, leftAt);
+                                             [self = self(), credit = luckyBoxLeaves()](const std::optional<std::string>& text,
+                                                                                        const std::optional<Error>&) {
+                                                 countLuckyBoxPrize(text, credit);
                                                  if (auto d = self->delegate())
                                                      d->dismissView();
                                              });

@@ -167,8 +167,8 @@ void QivGiftView::startAsyncRequestLuckyBox(const std::optional<std::string>& ro
 {
     AppHttpRequest::httpPostRequestWithBlock(
         this, "MServices.php", HttpRequestMethod::packageOpenLuckyBox(roomId),
-        [leftAt = Clock::now()](const std::optional<std::string>& text, const std::optional<Error>&) {
-            countLuckyBoxPrize(text, leftAt);
+        [credit = luckyBoxLeaves()](const std::optional<std::string>& text, const std::optional<Error>&) {
+            countLuckyBoxPrize(text, credit);
         });
 }
 

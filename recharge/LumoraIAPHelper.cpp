@@ -293,7 +293,7 @@ void LumoraIAPHelper::confirm(const nlohmann::json& entry, const std::string& re
     request.timeout = timeout;
     request.cachePolicy = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
     const uint64_t connection = ++m_connection;
-    m_confirmLeftAt = Clock::now();
+    m_confirmCredit = payer.userId.empty() ? std::nullopt : std::optional(paid_send_evidence::creditLeaves(payer.userId));
     LumoraAppHttpClient::sharedClient().enqueue(this, std::move(request), [this, connection](const HttpResult& result) {
         if (connection != m_connection)
             return;
@@ -304,16 +304,12 @@ void LumoraIAPHelper::confirm(const nlohmann::json& entry, const std::string& re
     });
 }
 
-// The coins of a purchase its payer's account was credited with: a known change of that balance,
-// for the paid-send ledger, while the payer is the user logged in.
-void LumoraIAPHelper::countCredit(const std::string& product, const std::string& payer, Clock::TimePoint leftAt)
+double LumoraIAPHelper::coinsOf(const std::string& product)
 {
-    const auto& user = UserInfo::sharedInstance();
-    if (!user.isLogin || user.userId != payer)
-        return;
     for (const std::string& suffix : productSuffixes())
         if (product == productIdentifier(suffix))
-            return paid_send_evidence::credited(std::stod(suffix), leftAt); // "2000coin": 2000 coins
+            return std::stod(suffix); // "2000coin": 2000 coins
+    return 0;
 }
 
 void LumoraIAPHelper::tellResult(int code, const std::string& identity) const
@@ -337,8 +333,13 @@ void LumoraIAPHelper::connectionDidFinishLoading(const std::vector<uint8_t>& bod
         if (transaction)
             SKPaymentQueue::defaultQueue().finishTransaction(transaction);
         nlohmann::json store = pendingStore();
-        if (code == IAPResultPurchased && transaction && store.contains(key))
-            countCredit(transaction->payment().productIdentifier, jsonTextOr(store[key], "user"), m_confirmLeftAt);
+        // The coins of a purchase are a known change of its payer's balance, whoever is logged in now.
+        if (m_confirmCredit) {
+            const bool credited = code == IAPResultPurchased && transaction && store.contains(key);
+            paid_send_evidence::credited(*m_confirmCredit,
+                                         credited ? coinsOf(transaction->payment().productIdentifier) : 0);
+            m_confirmCredit.reset();
+        }
         if (store.erase(key))
             iapSaveStores(store, iapStoredDictionary(udOrdersAwaitingPayment));
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/foundation/Clock.h"
 #include "recharge/IAPHelper.h"
+#include "service/PaidSendLedger.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,7 +81,8 @@ private:
     void confirm(const nlohmann::json& entry, const std::string& receipt, std::chrono::seconds timeout);
     // A result is shown only to its payer; another user's purchase is settled quietly.
     void tellResult(int code, const std::string& identity) const;
-    static void countCredit(const std::string& product, const std::string& payer, lumora::Clock::TimePoint leftAt);
+    // The coins a product brings, 0 for one this client does not sell.
+    static double coinsOf(const std::string& product);
     void connectionDidFinishLoading(const std::vector<uint8_t>& body);
     void connectionDidFailWithError(const lumora::Error& error);
     void endRestore(int code, const std::string& key);
@@ -93,7 +95,7 @@ private:
     Transaction m_currentTransaction;
     std::string m_confirmingKey;
     std::string m_confirmingPayer;
-    lumora::Clock::TimePoint m_confirmLeftAt; // the service may credit the purchase from then
+    std::optional<PaidSendLedger::Credit> m_confirmCredit; // the service may credit the payer from when it left
     std::set<std::string> m_waitingForALogin; // transactions whose payer is unknown
     std::optional<std::string> m_currentRestoreIdentity;
     std::deque<Transaction> m_waiting; // purchased transactions handed over while one was confirmed

@@ -351,7 +351,7 @@ void PayByMobleCardView::sendOrder()
 {
     const UserInfo& user = UserInfo::sharedInstance();
     m_ordered.baseline = user.coin;
-    m_ordered.leftAt = Clock::now();
+    m_ordered.credit = paid_send_evidence::creditLeaves(user.userId);
     auto self = std::static_pointer_cast<PayByMobleCardView>(shared_from_this());
     PaymentRequest::order(HttpRequestMethod::packagePhoneRecharge(user.userId, user.halvaneId, m_ordered.cardType,
                                                                   m_ordered.number, m_ordered.password, m_ordered.fee),
@@ -379,12 +379,15 @@ void PayByMobleCardView::orderAnswered(const std::optional<nlohmann::json>& repl
     // that is no number) may follow a card the service took and spent: not a failure, but an
     // outcome to be learnt from the balance.
     if (status) {
+        paid_send_evidence::credited(m_ordered.credit, 0);
         showAlert("错误提示", textField(*reply, "error"));
         return;
     }
     showAlert("充值结果未知", std::string("未收到充值结果，无法确定是否成功。如果充值卡已被受理，星币稍后会到账，"
                                           "请稍后查看余额；如有问题请联系客服QQ：") +
                                   kServiceQQ);
+    // The card's entry speaks for its credit from now: its amount is known.
+    paid_send_evidence::credited(m_ordered.credit, 0);
     PhoneCardCreditWatch::watch(m_ordered.number, coinsFor(m_ordered.fee), m_ordered.baseline, m_ordered.baselineAsOf);
 }
 
@@ -409,7 +412,7 @@ void PayByMobleCardView::pollAnswered(const std::optional<nlohmann::json>& reply
         loadview->hideAlertView();
         loadview.reset();
     }
-    paid_send_evidence::credited(phone_card_look::coinsFor(m_ordered.fee), m_ordered.leftAt);
+    paid_send_evidence::credited(m_ordered.credit, phone_card_look::coinsFor(m_ordered.fee));
     HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
                                          std::static_pointer_cast<PayByMobleCardView>(shared_from_this()));
     showAlert("", "充值成功");

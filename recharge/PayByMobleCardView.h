@@ -9,6 +9,7 @@
 #include "platform/ui/UITextFieldDelegate.h"
 #include "recharge/LoadingView.h"
 #include "service/HttpResponseParseResultDelegate.h"
+#include "service/PaidSendLedger.h"
 #include "service/PhoneCardCreditWatch.h"
 #include "shell/ui/RootViewController.h"
 
@@ -109,7 +110,7 @@ private:
         int fee = 0;
         double baseline = 0;
         lumora::Clock::TimePoint baselineAsOf;
-        lumora::Clock::TimePoint leftAt; // when the order left: the service may credit it from then
+        PaidSendLedger::Credit credit; // out from when the order left: the service may credit it from then
     };
     OrderedCard m_ordered;
 };

@@ -96,12 +96,14 @@ void roomLeft(const void* room)
     told({}, std::nullopt);
 }
 
-void credited(double coins, Clock::TimePoint leftAt)
+PaidSendLedger::Credit creditLeaves(const std::string& account) { return ledger().creditLeaves(account); }
+
+void credited(const PaidSendLedger::Credit& credit, double coins)
 {
-    BalanceReadings::changeKnown(); // the cached balance is behind until read again
     const UserInfo& user = UserInfo::sharedInstance();
-    if (user.isLogin)
-        ledger().credited(user.userId, coins, leftAt);
+    if (coins > 0 && user.isLogin && user.userId == credit.account)
+        BalanceReadings::changeKnown(); // the cached balance is behind until read again
+    ledger().credited(credit, coins);
 }
 
 uint64_t newsTold() { return g_newsTold; }

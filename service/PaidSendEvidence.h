@@ -30,9 +30,12 @@ void roomLeft(const void* room);
 // The service answered a send no screen waits for: what differs from what its account heard is
 // told now if that account is logged in, else at its next reading.
 void answered(uint64_t entry, bool taken);
-// Coins the user's account was credited with, as the client saw, by a request that left at
-// `leftAt`: a known change, to the ledger and to the balance shown, which is stale until read again.
-void credited(double coins, lumora::Clock::TimePoint leftAt);
+// A credit's request of `account` leaves now (a lucky box, a purchase's confirmation, a card's
+// order): until its answer, no reading of that account proves a send was not taken.
+PaidSendLedger::Credit creditLeaves(const std::string& account);
+// Its answer: the coins credited to the account that asked (0 for none), a known change of that
+// account's balance; the balance shown, when it is that account's, is stale until read again.
+void credited(const PaidSendLedger::Credit& credit, double coins);
 // How many times the evidence has told the user something of his sends and cards so far: a send
 // that counts them before its reading and after it knows whether that reading told him news.
 uint64_t newsTold();

@@ -214,7 +214,8 @@ void PaidSendFlow::leave(uint64_t send)
 
 // The reading it was to leave on is in. News told since the user asked for the send (that reading
 // told of an earlier one, say) holds it back: he sees the news first, and sends again if he still
-// wants to. A change known while the read was out may be missing from it: read again.
+// wants to. An earlier send that reading made unknown in silence is news too: he is asked first.
+// A change known while the read was out may be missing from it: read again.
 void PaidSendFlow::balanceRead(uint64_t send)
 {
     Out* out = current(send);
@@ -224,6 +225,12 @@ void PaidSendFlow::balanceRead(uint64_t send)
         return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
     if (!m_host.balanceIsCurrent())
         return m_host.readToLeave(send);
+    const PaidSendLedger::Entry* warning = nullptr;
+    for (uint64_t id : m_ledger.warnings(out->account))
+        if (!out->warnedBefore.count(id))
+            warning = m_ledger.find(id);
+    if (warning)
+        return askAbout(send, *warning);
     leave(send);
 }
 
@@ -239,8 +246,18 @@ void PaidSendFlow::balanceReadFailed(uint64_t send)
 // meanwhile (another device's award), which the send's first reading would then hide.
 void PaidSendFlow::leaveOnCurrentBalance(uint64_t send)
 {
-    current(send)->newsBefore = m_host.newsTold();
+    Out& out = *current(send);
+    out.newsBefore = m_host.newsTold();
+    out.warnedBefore = m_ledger.warnings(out.account);
     m_host.readToLeave(send);
+}
+
+void PaidSendFlow::askAbout(uint64_t send, const PaidSendLedger::Entry& warning)
+{
+    ask(send, Asking::Warning,
+        {"上次发送的结果未知",
+         "上次的" + paidSendName(warning.what, -warning.amount) + "可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
+         warning.what});
 }
 
 std::optional<uint64_t> PaidSendFlow::send(Request request, Listener listener, const std::string& account)
@@ -250,15 +267,10 @@ std::optional<uint64_t> PaidSendFlow::send(Request request, Listener listener, c
     const uint64_t send = ++m_sends;
     m_out.emplace(send, std::move(request), std::move(listener), account);
     m_host.started();
-    const PaidSendLedger::Entry* unknown = m_ledger.warningOf(account);
-    if (!unknown) {
+    if (const PaidSendLedger::Entry* unknown = m_ledger.warningOf(account))
+        askAbout(send, *unknown);
+    else
         leaveOnCurrentBalance(send);
-        return send;
-    }
-    ask(send, Asking::Warning,
-        {"上次发送的结果未知",
-         "上次的" + paidSendName(unknown->what, -unknown->amount) + "可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
-         unknown->what});
     return send;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -141,6 +142,7 @@ private:
         std::optional<PaidSendWatch> watch;
         std::optional<double> shownCoins; // the balance the last Confirming showed
         uint64_t newsBefore = 0;          // the news told when it was asked for
+        std::set<uint64_t> warnedBefore;  // the account's entries that warned when the user chose to send
         Asking asking = Asking::Nothing;
     };
 
@@ -153,6 +155,7 @@ private:
     void watch(uint64_t send, const lumora::Error& error);
     void post(uint64_t send);
     void ask(uint64_t send, Asking asking, Question question);
+    void askAbout(uint64_t send, const PaidSendLedger::Entry& warning);
     void leave(uint64_t send);
     void leaveOnCurrentBalance(uint64_t send);
 

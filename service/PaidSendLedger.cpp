@@ -84,8 +84,10 @@ PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::Ti
     const bool uncounted = std::any_of(m_entries.begin(), m_entries.end(),
                                        [&](const Entry& e) { return e.account == entry.account && kept(e); });
     // The reading it leaves on came in before now: a credit that left before may be in it.
-    if (!uncounted)
-        m_accounts[entry.account] = {balance, balanceAsOf, Clock::now(), true, {}};
+    if (!uncounted) {
+        Account& known = m_accounts[entry.account];
+        known = {balance, balanceAsOf, Clock::now(), true, {}, std::move(known.creditsOut)};
+    }
     entry.id = ++m_lastId;
     entry.what = bounded(entry.what);
     // A free send leaves the balance as it was either way: nothing tells it.
@@ -266,9 +268,20 @@ std::vector<PaidSendLedger::News> PaidSendLedger::owedTo(const std::string& acco
     return news;
 }
 
-void PaidSendLedger::credited(const std::string& account, double coins, Clock::TimePoint leftAt)
+PaidSendLedger::Credit PaidSendLedger::creditLeaves(const std::string& account)
 {
-    changeKnown(account, coins, leftAt, true, std::nullopt);
+    Credit credit{++m_lastCredit, account, Clock::now()};
+    m_accounts[account].creditsOut[credit.id] = credit.leftAt;
+    keep();
+    return credit;
+}
+
+void PaidSendLedger::credited(const Credit& credit, double coins)
+{
+    if (auto it = m_accounts.find(credit.account); it != m_accounts.end())
+        it->second.creditsOut.erase(credit.id);
+    if (!zero(coins))
+        changeKnown(credit.account, coins, credit.leftAt, true, std::nullopt);
     keep();
 }
 
@@ -319,6 +332,9 @@ std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& acc
     known.lastAsOf = leftAt;
     known.lastArrived = arrivedAt;
     known.lastExplained = match.explained;
+    // Readings from now on start after this one left: a credit that can no longer be taken by then
+    // is in none of them.
+    std::erase_if(known.creditsOut, [&](const auto& credit) { return credit.second + kServiceMayTakeFor <= leftAt; });
     tellUntold(account, match, leftAt, news);
     for (News& n : news)
         n.coins = coins;
@@ -359,8 +375,14 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
         if (e.account == account && uncertain(e) && e.since <= arrivedAt)
             candidates.push_back({e.amount, &e});
     const double movement = coins - expected;
+    // A credit whose answer is not in may have come in this interval, with any amount: a set
+    // explains the movement if it leaves a rise to that credit (an unchanged balance then proves
+    // nothing, but a fall still may).
+    const bool creditMayBeIn = std::any_of(known.creditsOut.begin(), known.creditsOut.end(), [&](const auto& credit) {
+        return credit.second <= arrivedAt && credit.second + kServiceMayTakeFor > known.lastAsOf;
+    });
 
-    // Every set of candidates whose amounts sum to the movement; only one may be taken as told.
+    // Every set of candidates that explains the movement; only one may be taken as told.
     std::vector<uint32_t> sets;
     if (candidates.size() <= kMostCandidates)
         for (uint32_t set = 0; set < (1u << candidates.size()); ++set) {
@@ -368,7 +390,7 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
             for (size_t i = 0; i < candidates.size(); ++i)
                 if (set & (1u << i))
                     sum += candidates[i].amount;
-            if (sameCoins(sum, movement))
+            if (sameCoins(sum, movement) || (creditMayBeIn && sum < movement))
                 sets.push_back(set);
         }
     auto inSome = [&](size_t i) {
@@ -525,6 +547,15 @@ const PaidSendLedger::Entry* PaidSendLedger::warningOf(const std::string& accoun
         if (it->account == account && !it->card && info(it->state).warns)
             return &*it;
     return nullptr;
+}
+
+std::set<uint64_t> PaidSendLedger::warnings(const std::string& account) const
+{
+    std::set<uint64_t> ids;
+    for (const Entry& e : m_entries)
+        if (e.account == account && !e.card && info(e.state).warns)
+            ids.insert(e.id);
+    return ids;
 }
 
 void PaidSendLedger::warned(const std::string& account)

@@ -174,9 +174,20 @@ public:
     // What is owed to the account (a logged-in one) at once: takes and refusals its answer or line
     // told while it was away or after it heard otherwise.
     std::vector<News> owedTo(const std::string& account);
-    // Coins the client saw credited to the account (a prize, a purchase, a card), whose request
-    // left at `leftAt`: a reading answered after that may hold them already.
-    void credited(const std::string& account, double coins, lumora::Clock::TimePoint leftAt);
+    // A credit's request that leaves now for the account (a lucky box, a purchase's confirmation,
+    // a card's order and polls). Until its answer, or kServiceMayTakeFor after it left, a reading
+    // of the account may hold a credit of any amount: none then proves a send was not taken, and
+    // whatever it may hold becomes unknown.
+    struct Credit {
+        uint64_t id = 0;
+        std::string account;
+        lumora::Clock::TimePoint leftAt;
+    };
+    Credit creditLeaves(const std::string& account);
+    // Its answer: the coins credited to the account that asked, whoever is logged in now (0 for
+    // none). A reading answered after it left may hold them already. One whose answer was lost
+    // stays out until its bound.
+    void credited(const Credit& credit, double coins);
 
     // A reading whose request left at `leftAt` and whose answer came at `arrivedAt`.
     std::vector<News> reading(const std::string& account, double coins, lumora::Clock::TimePoint leftAt,
@@ -190,6 +201,8 @@ public:
     bool has(const std::string& account) const;
     // The account's latest send that warns, which its next paid send names.
     const Entry* warningOf(const std::string& account) const;
+    // Every send of the account's that warns.
+    std::set<uint64_t> warnings(const std::string& account) const;
     // The user chose to send again all the same: the account's told unknown sends are gone.
     void warned(const std::string& account);
     // A card not yet settled, by its serial number.
@@ -209,6 +222,7 @@ private:
             std::optional<Entry> send; // the send whose take it is, named where it may explain a movement
         };
         std::vector<Change> changes; // known since the last reading
+        std::map<uint64_t, lumora::Clock::TimePoint> creditsOut; // unanswered credits, by when each left
     };
 
     // Text as it is kept: valid UTF-8, cut where a character starts.
@@ -241,4 +255,5 @@ private:
     std::vector<Entry> m_entries; // oldest first
     std::map<std::string, Account> m_accounts;
     uint64_t m_lastId = 0;
+    uint64_t m_lastCredit = 0;
 };

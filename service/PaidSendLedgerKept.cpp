@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -23,6 +24,9 @@ using LedgerState = PaidSendLedger::State;
 
 constexpr const char* kKeptKey = "paidSendsUnsettled";
 constexpr const char* kMayHoldKey = "baselineMayHold";
+// Credits whose answer was not in when the record was written: the service may still credit them.
+constexpr const char* kCreditsOutKey = "creditsOut";
+constexpr int64_t kMostCreditsOut = 8;
 // No send or card moves more coins than this: a larger figure is a damaged record.
 constexpr double kMostCoins = 1e8;
 
@@ -119,7 +123,7 @@ std::optional<std::vector<double>> keptMayHold(const nlohmann::json& kept)
     return changes;
 }
 
-nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::vector<double>& mayHold)
+nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::vector<double>& mayHold, size_t creditsOut)
 {
     nlohmann::json kept = {{"account", entry.account},
                            {"echo", entry.echo},
@@ -127,6 +131,8 @@ nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::v
                            {"state", PaidSendLedger::info(keptAs(entry.state)).kept}};
     if (!mayHold.empty())
         kept[kMayHoldKey] = mayHold;
+    if (creditsOut)
+        kept[kCreditsOutKey] = creditsOut;
     if (entry.card) {
         kept["card"] = entry.what;
         kept["coins"] = entry.amount;
@@ -165,7 +171,12 @@ void PaidSendLedger::load()
             std::vector<Account::Change> changes;
             for (double amount : *mayHold)
                 changes.push_back({Clock::now(), Clock::now(), amount, true, std::nullopt});
-            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), Clock::now(), true, changes};
+            // A credit out when the run ended may still come: out from the launch, a bound never early.
+            std::map<uint64_t, Clock::TimePoint> creditsOut;
+            for (int64_t i = std::clamp<int64_t>(jsonInt(*it, kCreditsOutKey), 0, kMostCreditsOut); i > 0; --i)
+                creditsOut[++m_lastCredit] = Clock::now();
+            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), Clock::now(), true, changes,
+                                          creditsOut};
         }
         entry->what = bounded(entry->what);
         entry->echo = bounded(entry->echo);
@@ -203,7 +214,8 @@ bool PaidSendLedger::keep() const
             Entry written = entry;
             written.account = bounded(entry.account);
             written.echo = bounded(entry.echo);
-            kept.push_back(keptEntry(written, baseline, mayHold));
+            const size_t creditsOut = known != m_accounts.end() ? known->second.creditsOut.size() : 0;
+            kept.push_back(keptEntry(written, baseline, mayHold, creditsOut));
         }
     auto& defaults = UserDefaults::standardUserDefaults();
     if (kept.empty())

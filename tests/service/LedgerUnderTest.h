@@ -38,10 +38,8 @@ public:
         m_ledger->answered(id, taken);
         return loggedIn ? told(m_ledger->owedTo(*loggedIn)) : std::vector<Told>{};
     }
-    void credited(const std::string& account, double coins, Time requestLeft)
-    {
-        m_ledger->credited(account, coins, requestLeft);
-    }
+    PaidSendLedger::Credit creditLeaves(const std::string& account) { return m_ledger->creditLeaves(account); }
+    void credited(const PaidSendLedger::Credit& credit, double coins) { m_ledger->credited(credit, coins); }
     std::vector<Told> reading(const std::string& account, double coins, Time leftAt)
     {
         return told(m_ledger->reading(account, coins, leftAt, lumora::Clock::now()));

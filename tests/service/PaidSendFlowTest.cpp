@@ -2,8 +2,11 @@
 // a question still showing after its send ended answers for that send alone.
 #include "service/PaidSendFlow.h"
 
+#include "platform/foundation/RunLoop.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -73,6 +76,37 @@ TEST(PaidSendFlowTest, AQuestionAnsweredAfterItsSendEndedLeavesTheNextSendBe)
         EXPECT_EQ(toldA, std::vector<Kind>{Kind::Withdrawn});
         ledger.clear();
     }
+}
+
+// A send leaves on a reading that made an earlier send unknown in silence (a credit whose answer is
+// not in may hide that send's take): that is news, and the send asks first, once.
+TEST(PaidSendFlowTest, AnEarlierSendTheLeavingReadingMadeUnknownIsAskedOfFirst)
+{
+    PaidSendLedger ledger;
+    ledger.clear();
+    PaidSendLedger::Entry earlier;
+    earlier.account = "A";
+    earlier.what = "广播";
+    earlier.amount = -500;
+    earlier.since = Clock::now();
+    ledger.watched(ledger.add(earlier, 1000, Clock::now()).id, PaidSendLedger::Told::NotCharged);
+    ledger.creditLeaves("A");
+    RecordingHost host;
+    PaidSendFlow flow(ledger, host);
+
+    const auto send = flow.send({"点歌《晚风》", 300, ""}, {}, "A");
+    EXPECT_TRUE(host.asked.empty()) << "nothing warned when the user asked";
+    lumora::RunLoop::main().advance(std::chrono::seconds(1));
+    ledger.reading("A", 1000, Clock::now(), Clock::now());
+    flow.balanceRead(*send);
+    EXPECT_EQ(host.asked, std::vector<uint64_t>{*send});
+    EXPECT_TRUE(host.posted.empty());
+
+    flow.questionAnswered(*send, true);
+    flow.balanceRead(*send);
+    EXPECT_EQ(host.asked.size(), 1u) << "asked once";
+    EXPECT_EQ(host.posted.size(), 1u);
+    ledger.clear();
 }
 
 } // namespace

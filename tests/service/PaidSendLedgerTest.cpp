@@ -379,9 +379,9 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
          [this] {
              setAside(500);
              later();
-             const Clock::TimePoint prizeLeft = Clock::now();
+             const auto prize = ledger.creditLeaves(kViewer);
              EXPECT_TRUE(reading(1500).empty()) << "served after the prize was credited, answered before its answer";
-             ledger.credited(kViewer, 500, prizeLeft);
+             ledger.credited(prize, 500);
              ledger.load(); // the next run
              last = reading(1500);
          },
@@ -452,7 +452,7 @@ TEST_F(PaidSendLedgerTest, ALineGoesToASureSendBeforeALostOne)
 TEST_F(PaidSendLedgerTest, ACreditTheClientSawIsAKnownChange)
 {
     const uint64_t id = unsettled(500, "广播", "");
-    ledger.credited(kViewer, 88, Clock::now());
+    ledger.credited(ledger.creditLeaves(kViewer), 88);
     EXPECT_TRUE(reading(1088).empty());
     EXPECT_EQ(stateOf(id), State::NotCharged);
     EXPECT_FALSE(ledger.warningOf(kViewer));
@@ -692,14 +692,40 @@ TEST_F(PaidSendLedgerTest, ACreditCountsFromWhenItsRequestLeft)
 {
     const uint64_t seat = setAside(400, "2号座位");
     later();
-    const Clock::TimePoint prizeLeft = Clock::now();
+    const auto prize = ledger.creditLeaves(kViewer);
     later();
     EXPECT_TRUE(reading(1400).empty()) << "served after the prize was credited, answered before its answer";
-    ledger.credited(kViewer, 400, prizeLeft);
+    ledger.credited(prize, 400);
     const auto news = reading(1400);
     EXPECT_TRUE(words(news).empty()) << words(news);
     EXPECT_EQ(stateOf(seat), State::UntoldUnknown) << "not told taken: the prize alone explains it";
     EXPECT_TRUE(reading(1400).empty()) << "the prize is counted once";
+}
+
+// A credit whose answer is not in may have come with any amount: no reading then proves a send
+// was not taken, until its answer or until the service can no longer make it.
+TEST_F(PaidSendLedgerTest, WhileACreditIsOutNoReadingProvesASendWasNotTaken)
+{
+    const uint64_t song = unsettled(300, "点歌《晚风》", "");
+    const auto box = ledger.creditLeaves(kViewer);
+    EXPECT_TRUE(reading(1000).empty());
+    EXPECT_EQ(stateOf(song), State::Unknown) << "its take and a prize of its price read the same";
+    ledger.credited(box, 300);
+    EXPECT_TRUE(reading(1300).empty()) << "the prize is a known change";
+    ledger.clear();
+
+    for (const bool boundPassed : {false, true}) {
+        SCOPED_TRACE(boundPassed ? "the service can no longer credit it" : "it may still come");
+        ledger.creditLeaves(kViewer); // its answer is lost
+        if (boundPassed) {
+            lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+            reading(1000);
+        }
+        const uint64_t rose = leaves(300);
+        EXPECT_TRUE(reading(1000).empty());
+        EXPECT_EQ(stateOf(rose), boundPassed ? State::Out : State::OutUnknown);
+        ledger.clear();
+    }
 }
 
 // An entry whose record can't be written is held all the same, and the caller hears so.

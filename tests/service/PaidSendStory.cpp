@@ -488,14 +488,17 @@ void PaidSendStory::prize(double coins)
         noteOf(account + " service", "credits the prize " + coinsText(coins));
     });
     note("a lucky box leaves");
-    at(answered, [this, account, coins, left, credited, run = m_run] {
-        if (m_dead || m_run != run || m_account != account) {
+    const auto credit = m_ledger.creditLeaves(account);
+    at(answered, [this, account, coins, credit, credited, run = m_run] {
+        if (m_dead || m_run != run) {
             note("the box's answer finds no one to hear it");
             return m_truth.unseen(account, coins, credited);
         }
-        note("the box answers: a prize of " + coinsText(coins));
-        BalanceReadings::changeKnown();
-        m_ledger.credited(account, coins, left);
+        note("the box answers: a prize of " + coinsText(coins) + " for " + account);
+        // As paid_send_evidence::credited: the prize is the account's that asked.
+        if (m_account == account)
+            BalanceReadings::changeKnown();
+        m_ledger.credited(credit, coins);
     });
 }
 
