@@ -37,7 +37,7 @@ bool lineShown(const LedgerEntry& e) { return e.room && !e.echo.empty() && !e.ca
 bool toldOtherwise(const LedgerEntry& e)
 {
     return e.state == LedgerState::NotCharged || e.state == LedgerState::Unknown ||
-           e.state == LedgerState::UnknownFellFor;
+           e.state == LedgerState::UnknownFellFor || e.state == LedgerState::Waived;
 }
 
 // What the user hears of an entry whose news is owed to its account.
@@ -454,6 +454,9 @@ void PaidSendLedger::tellUntold(const std::string& account, const Match& match, 
         // Every interval explained without it until the bound: a take later than that is nobody's.
         if (e.state == State::NotCharged && match.explained && leftAt >= e.since + kNotChargedFor)
             e.state = State::Gone;
+        // Nothing the service does can move it any more.
+        if (e.state == State::Waived && leftAt >= e.since + kServiceMayTakeFor)
+            e.state = State::Gone;
         const bool proven = e.state == State::UntoldTaken || e.state == State::UntoldRefused;
         // The service may still take it: nothing but "being confirmed" until it can't.
         const bool windowClosed = leftAt >= e.since + kServiceMayTakeFor;
@@ -560,6 +563,11 @@ std::set<uint64_t> PaidSendLedger::warnings(const std::string& account) const
 
 void PaidSendLedger::warned(const std::string& account)
 {
+    // One the service may still take keeps listening for its answer and its line.
+    for (Entry& e : m_entries)
+        if (e.account == account && !e.card && e.state == State::Unknown &&
+            Clock::now() < e.since + kServiceMayTakeFor)
+            e.state = State::Waived;
     std::erase_if(m_entries, [&](const Entry& e) {
         return e.account == account && !e.card && (e.state == State::Unknown || e.state == State::UnknownFellFor);
     });

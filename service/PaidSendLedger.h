@@ -62,6 +62,9 @@ public:
                     // fall its price alone made is told as a late take (UnknownFellFor)
         UnknownFellFor, // as Unknown, with a fall its price alone made counted as its take: its
                         // answer (taken) or its line adds no change when told
+        Waived,     // unknown, and the user chose to send again all the same: it warns no more, but
+                    // its answer or its line is told as an unknown's; gone, silently, at the first
+                    // reading that left once the service can no longer take it
         OwesLine,   // taken (or free) and told; gone once its line came or its room was left
         Gone,
     };
@@ -88,6 +91,7 @@ public:
         {State::NotCharged, "notChargedSoFar", false, false, false, true},
         {State::Unknown, "unknownTold", false, false, true, false},
         {State::UnknownFellFor, "unknownFellFor", false, true, true, false},
+        {State::Waived, "waived", false, false, false, false},
         {State::OwesLine, "", false, true, false, false},
         {State::Gone, "", false, false, false, false},
     };
@@ -203,7 +207,7 @@ public:
     const Entry* warningOf(const std::string& account) const;
     // Every send of the account's that warns.
     std::set<uint64_t> warnings(const std::string& account) const;
-    // The user chose to send again all the same: the account's told unknown sends are gone.
+    // The user chose to send again all the same: the account's told unknown sends warn no more.
     void warned(const std::string& account);
     // A card not yet settled, by its serial number.
     const Entry* cardOut(const std::string& cardNo) const;

@@ -319,6 +319,25 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
              last = reading(593);
          },
          "", false, false},
+        {"仍然发送 at an unknown the service may still take, then its answer: told",
+         [this] {
+             const uint64_t id = unsettled(500, "广播", "");
+             reading(493);
+             ledger.warned(kViewer);
+             ledger.answered(id, true);
+             last = ledger.owedTo(kViewer);
+         },
+         "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
+        {"仍然发送 at an unknown, then the service can no longer take it: gone in silence",
+         [this] {
+             const uint64_t id = unsettled(500, "广播", "");
+             reading(493);
+             ledger.warned(kViewer);
+             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+             last = reading(493);
+             EXPECT_FALSE(ledger.find(id));
+         },
+         "", false, false},
         {"an unknown is read no more",
          [this] {
              unsettled(500, "广播", "");
@@ -851,7 +870,16 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
           {S::NotCharged}, {S::NotCharged}, {S::Gone, T}, {S::NotCharged}, {S::NotCharged}, {S::NotCharged}}},
         {S::Unknown, [&] { return watched(PaidSendLedger::Told::Unknown); }, 1000,
          {{S::OwesLine, T}, {S::Gone, N}, {S::UnknownFellFor, L}, {S::Unknown}, {S::Unknown}, {S::Unknown},
-          {S::Unknown}, {S::Unknown}, {S::Gone, T}, {S::Unknown}, {S::Gone}, {S::Unknown}}},
+          {S::Unknown}, {S::Unknown}, {S::Gone, T}, {S::Unknown}, {S::Waived}, {S::Unknown}}},
+        {S::Waived,
+         [&] {
+             const uint64_t id = watched(PaidSendLedger::Told::Unknown);
+             ledger.warned(kViewer);
+             return id;
+         },
+         1000,
+         {{S::OwesLine, T}, {S::Gone, N}, {S::UnknownFellFor, L}, {S::Waived}, {S::Gone}, {S::Waived}, {S::Waived},
+          {S::Waived}, {S::Gone, T}, {S::Waived}, {S::Waived}, {S::Waived}}},
         {S::UnknownFellFor,
          [&] {
              const uint64_t id = watched(PaidSendLedger::Told::NotCharged);
