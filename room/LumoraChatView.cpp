@@ -6,6 +6,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/web/WarmPages.h"
 #include "service/ClientConfig.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/JavaScriptAlert.h"
 #include "shell/ui/PageScript.h"
 
@@ -128,4 +129,16 @@ void LumoraChatView::webViewDidFinishLoad(UIWebView*)
     m_isLoadFinished = true;
     runOnPage(m_pending);
     m_pending.clear();
+}
+
+void LumoraChatView::webViewDidFailLoadWithError(UIWebView* webView, const Error&)
+{
+    // Without the engine no page ever comes to this view: it says so, rather than stay white
+    // for the whole visit.
+    if (webView->hasEngine() || m_saysItCannotShow)
+        return;
+    m_saysItCannotShow = true;
+    // A note over the page about its lines (none yet, say) would tell of a page that is not there.
+    EmptyListNote::show(*this, "");
+    EmptyListNote::showLasting(*this, webView->frame(), kCannotShowText);
 }

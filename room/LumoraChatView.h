@@ -26,6 +26,9 @@ public:
     static constexpr auto kChatPace = std::chrono::milliseconds(300);
     static constexpr size_t kFloodBatch = 30;
     static constexpr auto kFloodGap = std::chrono::milliseconds(50);
+    // Said over the page once the web engine could not start (no display): for the rest of the
+    // run no page shows here, and a new launch tries the display again.
+    static constexpr const char* kCannotShowText = "无法显示聊天，请重新启动程序后重试";
 
     // The room's page: the web view at the top left, screen-wide, 75 points shorter than the frame.
     static std::shared_ptr<LumoraChatView> initWithFrame(const lumora::CGRect& frame, bool isPublicChat);
@@ -54,6 +57,7 @@ public:
                                            lumora::UIWebViewNavigationType type) override;
     void webViewDidStartLoad(lumora::UIWebView* webView) override;
     void webViewDidFinishLoad(lumora::UIWebView* webView) override;
+    void webViewDidFailLoadWithError(lumora::UIWebView* webView, const lumora::Error& error) override;
 
 private:
     void build(const lumora::CGRect& webFrame, bool isPublicChat);
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<lumora::UIWebView> m_webView;
     bool m_isPublicChat = true;
     bool m_isLoadFinished = false;
+    bool m_saysItCannotShow = false;
     std::deque<std::string> m_pending;
     PacedBatches m_batches{kChatPace, [this](const std::deque<std::string>& batch) { runOnPage(batch); },
                            {kFloodBatch, kFloodGap}};

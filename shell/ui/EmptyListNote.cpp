@@ -35,6 +35,21 @@ std::shared_ptr<UILabel> noteLabel(const std::string& text, CGFloat size, UIColo
     return label;
 }
 
+// The grey text that a note says, which a touch goes through.
+std::shared_ptr<UILabel> textNote(const std::string& text)
+{
+    auto note = noteLabel(text, 15, UIColor::rgb255(153, 153, 153));
+    note->setUserInteractionEnabled(false);
+    return note;
+}
+
+// A note `height` high over the upper middle of `area`.
+CGRect upperMiddle(CGRect area, CGFloat height)
+{
+    const CGFloat top = std::max(area.origin.y, area.origin.y + area.size.height / 3 - 30);
+    return CGRectMake(area.origin.x + 20, top, area.size.width - 40, height);
+}
+
 // The note of a list whose page could not be had: why, and below it how to try again; a tap
 // anywhere on it tries again.
 class FailureNote : public UIView {
@@ -116,8 +131,7 @@ void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView
         return;
     note->setTag(kNoteTag);
     area = belowHeader(list, host, area);
-    const CGFloat top = std::max(area.origin.y, area.origin.y + area.size.height / 3 - 30);
-    note->setFrame(CGRectMake(area.origin.x + 20, top, area.size.width - 40, height));
+    note->setFrame(upperMiddle(area, height));
     host.addSubview(note);
     if (!told)
         return;
@@ -139,12 +153,14 @@ void show(UIView& list, const std::string& text)
     UIView* host = list.superview();
     if (!host)
         return;
-    std::shared_ptr<UILabel> note;
-    if (!text.empty()) {
-        note = noteLabel(text, 15, UIColor::rgb255(153, 153, 153));
-        note->setUserInteractionEnabled(false);
-    }
-    place(list, *host, list.frame(), note, 60);
+    place(list, *host, list.frame(), text.empty() ? nullptr : textNote(text), 60);
+}
+
+void showLasting(UIView& host, CGRect area, const std::string& text)
+{
+    auto note = textNote(text);
+    note->setFrame(upperMiddle(area, 60));
+    host.addSubview(note);
 }
 
 void showFailure(UIView& list, const std::string& failure, std::function<void()> retry, bool told)

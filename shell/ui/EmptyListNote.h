@@ -22,5 +22,9 @@ void show(lumora::UIView& list, const std::string& text);
 void showFailure(lumora::UIView& list, const std::string& failure, std::function<void()> retry, bool told = true);
 // The note shown over `list`, or null.
 std::shared_ptr<lumora::UIView> shownOver(lumora::UIView& list);
+// The same grey text over the upper middle of `area` in `host`, at once and for good: for a view
+// that will never show what it is for (a page that cannot be drawn). It is none of the notes
+// over lists, which neither find nor replace it.
+void showLasting(lumora::UIView& host, lumora::CGRect area, const std::string& text);
 
 } // namespace EmptyListNote

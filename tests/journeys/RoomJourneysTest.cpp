@@ -2,9 +2,13 @@
 #include "tests/journeys/Journey.h"
 
 #include "platform/foundation/PercentEscapes.h"
+#include "platform/ui/web/WebEngine.h"
 #include "tests/testkit/ProgramRun.h"
+#include "tests/testkit/ScopedVariable.h"
 
 #include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace lumora {
 namespace {
@@ -145,6 +149,31 @@ TEST_F(RoomJourney, AMissingStreamIsRetriedAfterGrowingPauses)
             ++asked;
     EXPECT_GE(asked, 2u) << "the player tried again";
     EXPECT_LE(asked, 10u) << "the player did not wait between its attempts";
+}
+
+// Where no display for web pages can start (none named, and the private one's server fails at
+// once, each of the engine's tries), the room's chat area says that the chat cannot be shown
+// rather than stay white; the room enters its chat all the same.
+TEST_F(RoomJourney, ARoomWhoseChatCannotBeDrawnSaysSo)
+{
+    const auto servers = home / "failing-display-server";
+    std::filesystem::create_directories(servers);
+    std::ofstream(servers / "Xvfb") << "#!/bin/sh\nexit 1\n";
+    std::filesystem::permissions(servers / "Xvfb", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    {
+        const ScopedVariable failingServer("PATH", servers.string() + ":" + (path ? path : "/usr/bin:/bin"));
+        const ScopedVariable noDisplay("DISPLAY", std::nullopt);
+        const ScopedVariable noWaylandDisplay("WAYLAND_DISPLAY", std::nullopt);
+        play("room-chat-without-display.steps", {"--remember-login", "lumora_demo:demo1234"});
+    }
+
+    EXPECT_EQ(enteredSessions(service, "60001").size(), 1u);
+    const std::string shown = log();
+    size_t tries = 0;
+    for (size_t at = shown.find("Xvfb could not start"); at != std::string::npos; at = shown.find("Xvfb could not start", at + 1))
+        ++tries;
+    EXPECT_EQ(tries, size_t(WebEngine::kStartTries)) << "every start of the engine failed";
 }
 
 } // namespace lumora
