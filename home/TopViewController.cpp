@@ -7,6 +7,9 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace lumora;
 
 namespace {
@@ -186,6 +189,7 @@ void TopViewController::switchToKind(int kind)
 {
     if (kind == curSelItemIndex)
         return;
+    keepShownList();
     curSelItemIndex = kind;
     // A note about another kind's rows goes with them.
     EmptyListNote::show(*m_tableView, "");
@@ -196,17 +200,32 @@ void TopViewController::switchToKind(int kind)
     setKindLook(kind, true);
     // Rows loaded for another period than the one now chosen are loaded again.
     const bool loaded = modelCount(kind) > 0 && m_loadedPeriod[kind] == periodOf(kind);
-    if (loaded) {
-        m_tableView->reloadData();
-        m_tableView->setFooterView(nullptr);
-        if (kind == KindGift)
-            setTableFooterView();
-        return;
-    }
+    if (loaded)
+        return showKeptList(kind);
+    m_kept[kind] = {};
     resetTableView();
     if (kind == KindGift)
-        setTableFooterView();
+        m_tableView->setFooterView(newLoadingFooter());
     startAsyncRequestData(true);
+}
+
+void TopViewController::keepShownList()
+{
+    // A list left while it bounced past an edge or glided is kept where it would have rested.
+    const UITableView& table = *m_tableView->m_tableView;
+    const CGFloat y = std::clamp(table.contentOffset().y, table.minimumContentOffset().y, table.maximumContentOffset().y);
+    m_kept[curSelItemIndex] = {m_tableView->footerView(), CGPointMake(0, y)};
+}
+
+void TopViewController::showKeptList(int kind)
+{
+    const KeptList kept = std::exchange(m_kept[kind], {});
+    m_tableView->reloadData();
+    // The rows are put where they were left before the footer comes back, so that a footer in
+    // sight asks for no page: only a drag or a tap asks.
+    m_tableView->setFooterView(nullptr);
+    m_tableView->m_tableView->setContentOffset(kept.offset);
+    m_tableView->setFooterView(kept.footer);
 }
 
 void TopViewController::actionTop(UIButton*)
@@ -281,8 +300,6 @@ void TopViewController::setTopTitle()
         topTitleLabel->setText(kPeriodTitles[curSelStarIndex >= 0 && curSelStarIndex <= 2 ? curSelStarIndex : 3]);
 }
 
-// The rows of the kind shown are hidden (its models stay) until the next reply; any reply
-// still on its way for the kind is now stale.
 void TopViewController::resetTableView()
 {
     rowCount(curSelItemIndex) = 0;
@@ -290,15 +307,30 @@ void TopViewController::resetTableView()
     nextGeneration(curSelItemIndex);
     m_tableView->reloadData();
     m_tableView->setFooterView(nullptr);
+    m_tableView->m_tableView->setContentOffset(CGPointMake(0, 0));
     EmptyListNote::show(*m_tableView, "");
     m_tableView->showAivLoadingView();
 }
 
-void TopViewController::setTableFooterView()
+std::shared_ptr<UIView> TopViewController::newLoadingFooter() const
 {
     auto footer = std::make_shared<LMRefreshListLoadingView>(CGRectMake(0, 0, m_tableView->bounds().size.width, 30));
     footer->showLoadingView();
-    m_tableView->setFooterView(footer);
+    return footer;
+}
+
+std::shared_ptr<LMRefreshListLoadingView> TopViewController::loadingFooter(int kind) const
+{
+    return std::dynamic_pointer_cast<LMRefreshListLoadingView>(kind == curSelItemIndex ? m_tableView->footerView()
+                                                                                       : m_kept[kind].footer);
+}
+
+void TopViewController::setFooter(int kind, std::shared_ptr<UIView> footer)
+{
+    if (kind == curSelItemIndex)
+        m_tableView->setFooterView(std::move(footer));
+    else
+        m_kept[kind].footer = std::move(footer);
 }
 
 int& TopViewController::rowCount(int kind)

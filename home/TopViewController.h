@@ -19,8 +19,10 @@ class UIImageView;
 
 // The rankings: stars and rich users for a day, a week, a month or in total, and each gift's
 // week star for this or last week; shown as the drawer's centre. Each kind keeps the rows it
-// last loaded. A reply counts only while it answers the newest request of its kind: a period,
-// week or refresh asked for later makes it stale, and it is dropped.
+// last loaded, its footer with what that says, and where the user left its rows: one table
+// shows the kind chosen, and a switch of kinds asks for nothing the kind already has. A reply
+// counts only while it answers the newest request of its kind: a period, week or refresh asked
+// for later makes it stale, and it is dropped.
 class TopViewController : public HVRootViewController,
                           public HVTableViewDataSource,
                           public HVTableViewDelegate,
@@ -73,8 +75,9 @@ public:
 
     void setTopTitle();
     void hidePopover();
+    // The shown kind's rows are hidden (its models stay), at the top, until the next reply; any
+    // reply still on its way for the kind is now stale.
     void resetTableView();
-    void setTableFooterView();
 
     void startAsyncRequestData(bool fresh) override;
     int hvTableViewNumberOfRowsInSection(lumora::UITableView*, int) override { return rowCount(curSelItemIndex); }
@@ -124,6 +127,9 @@ private:
     void applyReply(const Asked& asked, const std::optional<std::string>& text,
                     const std::optional<lumora::Error>& error);
     void finishRequest();
+    // A next page of the kind that could not be had is said in its footer, whichever kind is
+    // shown; a first list, over the page when its kind is shown, else in a passing message.
+    void requestFailed(int kind, bool fresh, const std::string& failure);
     // The shown kind's rows could not be had: one message and, while it has none, no footer and
     // a note on the page that says so; a tap on it asks again.
     void rowsFailed(const std::string& text);
@@ -136,6 +142,19 @@ private:
     void showPhoto(int kind, int row, const void* record, const std::shared_ptr<lumora::UIImage>& picture);
     bool showsRecord(int kind, int row, const void* record);
 
+    // A kind's list while another kind is shown (the shown kind's are the table's): its footer
+    // and the offset its rows were left at. Taken back by the table when the kind shows again.
+    struct KeptList {
+        std::shared_ptr<lumora::UIView> footer;
+        lumora::CGPoint offset{0, 0};
+    };
+    void keepShownList();
+    void showKeptList(int kind);
+    std::shared_ptr<LMRefreshListLoadingView> loadingFooter(int kind) const;
+    void setFooter(int kind, std::shared_ptr<lumora::UIView> footer);
+    std::shared_ptr<lumora::UIView> newLoadingFooter() const;
+
+    std::array<KeptList, 3> m_kept{};
     std::array<unsigned, 3> m_generation{};
     // The period (or week) each kind's rows were loaded for.
     std::array<std::optional<int>, 3> m_loadedPeriod{};

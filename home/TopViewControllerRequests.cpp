@@ -7,6 +7,7 @@
 #include "service/JsonRead.h"
 #include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/LMRefreshListLoadingView.h"
 #include "shell/ui/ServiceMessage.h"
 
 #include <nlohmann/json.hpp>
@@ -49,10 +50,7 @@ void TopViewController::startAsyncRequestData(bool fresh)
     if (!Reachability::isReachable()) {
         m_tableView->finishReloadingData();
         m_tableView->hideAivLoadingView();
-        m_tableView->setFooterView(nullptr);
-        rowsFailed("网络不可用，请检查！");
-        m_tableView->setRequestDataFinished();
-        return;
+        return requestFailed(curSelItemIndex, fresh, "网络不可用，请检查！");
     }
     const int kind = curSelItemIndex;
     if (fresh)
@@ -78,26 +76,17 @@ void TopViewController::applyReply(const Asked& asked, const std::optional<std::
         return;
     m_tableView->finishReloadingData();
     m_tableView->hideAivLoadingView();
-    if (error) {
-        const std::string failure = serviceFailureText(error, "网络连接超时！");
-        if (asked.kind != curSelItemIndex)
-            LMProgressHUD::replaceMessage(failure, *view(), 0.0, {});
-        else if (!asked.fresh && rowCount(asked.kind) > 0)
-            m_tableView->nextPageFailed(failure); // said in the footer, not over the rows
-        else
-            rowsFailed(failure);
-        return finishRequest();
-    }
+    if (error)
+        return requestFailed(asked.kind, asked.fresh, serviceFailureText(error, "网络连接超时！"));
     const auto reply = jsonParse(text.value_or(""));
     const nlohmann::json* data = reply ? jsonArray(*reply, "data") : nullptr;
     if (!data)
         return finishRequest();
     const int kind = asked.kind;
-    // The footer belongs to the list shown: a gift page that lands under another kind leaves it.
     const bool shown = kind == curSelItemIndex;
     if (data->empty()) {
-        if (kind == KindGift && shown)
-            m_tableView->setFooterView(nullptr);
+        if (kind == KindGift)
+            setFooter(kind, nullptr);
         return finishRequest();
     }
     if (kind == KindStar) {
@@ -119,19 +108,30 @@ void TopViewController::applyReply(const Asked& asked, const std::optional<std::
     m_loadedPeriod[kind] = asked.period;
     if (shown)
         EmptyListNote::show(*m_tableView, "");
+    else if (kind != KindGift || asked.fresh)
+        m_kept[kind].offset = CGPointMake(0, 0); // new rows open at their top
     m_tableView->reloadData();
-    if (kind == KindGift && shown) {
-        if (data->size() < size_t(kGiftPageSize))
-            m_tableView->setFooterView(nullptr);
-        else
-            setTableFooterView();
-    }
+    if (kind == KindGift)
+        setFooter(kind, data->size() < size_t(kGiftPageSize) ? nullptr : newLoadingFooter());
     finishRequest();
 }
 
 void TopViewController::finishRequest()
 {
     m_tableView->setRequestDataFinished();
+}
+
+void TopViewController::requestFailed(int kind, bool fresh, const std::string& failure)
+{
+    if (!fresh && rowCount(kind) > 0) {
+        if (auto footer = loadingFooter(kind))
+            footer->showFailed(failure);
+    } else if (kind != curSelItemIndex) {
+        LMProgressHUD::replaceMessage(failure, *view(), 0.0, {});
+    } else {
+        rowsFailed(failure);
+    }
+    finishRequest();
 }
 
 void TopViewController::rowsFailed(const std::string& text)

@@ -22,6 +22,7 @@
 #include "platform/ui/testing/Touches.h"
 #include "shell/ui/EmptyListNote.h"
 #include "shell/ui/LMProgressHUD.h"
+#include "shell/ui/LMRefreshListLoadingView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +72,20 @@ struct TopViewControllerTest : ServiceLoopbackTest {
         const std::string logo = user.userLogo.value_or("");
         const size_t host = logo.find("//");
         return logo.substr(std::min(logo.size(), logo.find('/', host == std::string::npos ? 0 : host + 2)));
+    }
+    std::shared_ptr<LMRefreshListLoadingView> footer() { return screen->m_tableView->loadingFooter(); }
+    size_t giftPagesAsked() { return calls("MobileService.GiftWeekStarService.getNowWeekCharts").size(); }
+    // The list scrolled to its end, as a finger leaves it: a footer that comes into sight asks
+    // for the next page.
+    void scrollToTheEnd() { table().setContentOffset(table().maximumContentOffset()); }
+    // Whether the rows from the first on fill the table.
+    bool firstRowsFillTheTable()
+    {
+        table().layoutIfNeeded();
+        const auto shown = table().indexPathsForVisibleRows();
+        const CGFloat rowsInSight = table().bounds().size.height / TopViewController::kRowHeight;
+        return table().contentOffset().y == 0 && !shown.empty() && shown.front().row == 0 &&
+               shown.size() >= size_t(rowsInSight);
     }
     void renderTo(const char* name) { ViewRenderer::renderToPNG(*screen->view(), (AppFolders::home() / name).string()); }
     // Opens the screen as the drawer's centre, with the user pages its rows open.
@@ -154,11 +169,14 @@ TEST_F(TopViewControllerTest, GiftRankingLoadsPagesOfFifteenWhileTheyAreFull)
         EXPECT_EQ(calls[page].args, (nlohmann::json{{"page", std::to_string(page)}, {"pageSize", "15"}}));
     }
 
-    // Coming back to a loaded gift ranking puts the footer back, without a request.
+    // Coming back to a loaded gift ranking finds it as it was left, without a request: after
+    // its last page, no footer that would spin for a page there is not.
     screen->actionStarTop(nullptr);
     screen->actionGiftTop(nullptr);
-    EXPECT_TRUE(screen->m_tableView->footerView());
+    EXPECT_FALSE(screen->m_tableView->footerView());
     EXPECT_EQ(table().numberOfRowsInSection(0), 37);
+    settle();
+    EXPECT_EQ(serviceCalls(service).size(), 4u);
 
     // A pull-to-refresh asks for the first page again and replaces the rows.
     screen->startAsyncRequestData(true);
@@ -173,6 +191,109 @@ TEST_F(TopViewControllerTest, GiftRankingLoadsPagesOfFifteenWhileTheyAreFull)
     ASSERT_TRUE(waitFor([&] { return !screen->m_tableView->footerView(); }));
     EXPECT_EQ(table().numberOfRowsInSection(0), 15);
     EXPECT_EQ(serviceCalls(service).back().args, (nlohmann::json{{"page", "2"}, {"pageSize", "15"}}));
+}
+
+// A gift page that could not be had is said in the gift ranking's footer, whether it failed while
+// the gifts were shown or while another kind was; a switch to another kind and back keeps the
+// words, with the footer in sight, and asks for nothing, until a tap on the footer asks again.
+TEST_F(TopViewControllerTest, AFailedGiftPagesWordsStayAcrossSwitchesUntilATapAsks)
+{
+    struct Case {
+        const char* what;
+        bool offline;   // the network is down, else the service's port is closed
+        bool failsAway; // the page's failure arrives while the stars are shown
+        std::string words;
+    } cases[] = {
+        {"service-closed", false, false, LMRefreshListLoadingView::failedText(kCannotConnect)},
+        {"service-closed-while-away", false, true, LMRefreshListLoadingView::failedText(kCannotConnect)},
+        {"offline", true, false, "网络不可用，轻点这里重试"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen = std::make_shared<TopViewController>();
+        open();
+        ASSERT_TRUE(rowsShown(12));
+        screen->actionGiftTop(nullptr);
+        ASSERT_TRUE(rowsShown(15));
+        ASSERT_TRUE(waitFor([&] { return !screen->m_tableView->isRequestingData; }));
+
+        const int port = service.port();
+        if (c.offline)
+            Reachability::setOverride(NetworkStatus::NotReachable);
+        else
+            service.stop();
+        scrollToTheEnd();
+        if (c.failsAway)
+            screen->actionStarTop(nullptr);
+        ASSERT_TRUE(waitFor([&] { return !screen->m_tableView->isRequestingData; }));
+        settle();
+        if (c.offline)
+            Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+        else
+            ASSERT_TRUE(service.start(port));
+        RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+
+        const size_t asked = giftPagesAsked();
+        if (!c.failsAway)
+            screen->actionStarTop(nullptr);
+        ASSERT_TRUE(rowsShown(12));
+        screen->actionGiftTop(nullptr);
+        settle();
+        ASSERT_TRUE(footer());
+        EXPECT_EQ(footer()->m_titleLabel->text(), c.words);
+        EXPECT_TRUE(uitest::isVisible(*footer()->m_titleLabel));
+        EXPECT_FALSE(loadingShown(*screen->view())) << "no spinner where nothing is asked";
+        EXPECT_EQ(giftPagesAsked(), asked) << "a switch of kinds asks for no page";
+        EXPECT_EQ(table().numberOfRowsInSection(0), 15);
+        window->layoutIfNeeded();
+        keepRender(*screen->view(), std::string("rankings-gift-failed-after-switch-") + c.what + ".png");
+
+        uitest::tap(*footer());
+        EXPECT_TRUE(loadingShown(*footer()));
+        ASSERT_TRUE(rowsShown(30));
+        EXPECT_EQ(giftPagesAsked(), asked + 1);
+    }
+}
+
+// After the gift ranking's second page, the stars and the rich users each open at their own top,
+// their first rows filling the table, and the gifts open again where the user left them; a
+// kind's new rows, for another period, open at their top too.
+TEST_F(TopViewControllerTest, EachKindOpensAtItsOwnTopOrWhereTheUserLeftIt)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    screen->actionGiftTop(nullptr);
+    ASSERT_TRUE(rowsShown(15));
+    scrollToTheEnd();
+    ASSERT_TRUE(rowsShown(30));
+    ASSERT_TRUE(waitFor([&] { return !screen->m_tableView->isRequestingData; }));
+    table().setContentOffset(CGPointMake(0, table().rectForRowAtIndexPath({0, 20}).minY()));
+    const CGPoint leftAt = table().contentOffset();
+    const size_t asked = giftPagesAsked();
+
+    screen->actionStarTop(nullptr);
+    EXPECT_TRUE(firstRowsFillTheTable()) << table().contentOffset().y;
+    window->layoutIfNeeded();
+    keepRender(*screen->view(), "rankings-stars-after-gift-pages.png");
+    screen->actionRichTop(nullptr);
+    ASSERT_TRUE(rowsShown(10));
+    EXPECT_TRUE(firstRowsFillTheTable()) << table().contentOffset().y;
+
+    screen->actionGiftTop(nullptr);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 30);
+    EXPECT_EQ(table().contentOffset().y, leftAt.y);
+    table().layoutIfNeeded();
+    EXPECT_EQ(table().indexPathsForVisibleRows().front().row, 20);
+    settle();
+    EXPECT_EQ(giftPagesAsked(), asked);
+
+    // The stars, scrolled down, then shown for the week.
+    screen->actionStarTop(nullptr);
+    scrollToTheEnd();
+    ASSERT_GT(table().contentOffset().y, 0);
+    screen->actionWeek(nullptr);
+    ASSERT_TRUE(rowsShown(18));
+    EXPECT_TRUE(firstRowsFillTheTable()) << table().contentOffset().y;
 }
 
 // The day's list answers after the week's: it must not land under "周榜".
