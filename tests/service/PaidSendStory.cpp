@@ -391,18 +391,18 @@ void PaidSendStory::answer(uint64_t send, uint64_t entry, const SendFate& fate)
                                 lumora::Error{lumora::kURLErrorDomain, lumora::URLErrorCannotConnectToHost, {}});
     }
     note("the answer of " + what + (taken ? " comes: taken" : " comes: refused"));
-    if (taken)
+    if (taken) {
+        // The client heard it, whether a screen waits for it or not: the user must be told.
+        m_told.takeHeard(m_sendOfEntry.at(entry));
         return m_flow->answered(send, entry, std::string("{}"), std::nullopt);
+    }
     m_flow->answered(send, entry, std::nullopt, ServiceReply::serviceError(1, std::string("星币不足")));
 }
 
 // Its account left while it was out: the ledger hears the answer all the same.
 void PaidSendStory::answeredAway(uint64_t entry, bool taken)
 {
-    const int send = m_sendOfEntry.at(entry);
-    note("the answer of " + m_told.send(send).what + " comes while no screen waits for it");
-    if (taken)
-        m_told.takeHeard(send);
+    note("the answer of " + m_told.send(m_sendOfEntry.at(entry)).what + " comes while no screen waits for it");
     tellOfTakes(m_ledger.answeredAway(entry, taken, m_account));
 }
 

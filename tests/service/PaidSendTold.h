@@ -31,7 +31,7 @@ public:
     std::optional<int> sendNamed(const std::string& what) const;
 
     void told(int send, Kind kind, Time at);
-    // The client heard the service take it, with no screen waiting for the answer.
+    // The client heard the service's answer: taken.
     void takeHeard(int send) { m_takesHeard.push_back(send); }
     // 仍然发送, to a question naming `what`.
     void answeredAnyway(const std::string& what, Time at);
