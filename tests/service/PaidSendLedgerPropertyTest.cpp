@@ -4,7 +4,8 @@
 // every order the seeds make. Each seed is one story, the same on every run; a story that breaks
 // an invariant is cut to the fewest steps that still break it and printed a line per event, with
 // its time. LUMORA_STORY_SEED=n plays story n alone and prints its events, uncut; =n-m plays
-// stories n to m.
+// stories n to m (scripts/stories plays any range on every core). The stories that once broke
+// (PaidSendStoriesThatBroke.txt) are played on every run.
 #include "PaidSendStory.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -13,6 +14,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -22,7 +25,9 @@ namespace {
 
 using simulated_paid_service::Draws;
 
-constexpr uint64_t kSeeds = 2000;
+// As many as play in about 45 s under the sanitizers on one core of a loaded machine, about a
+// minute of a two-core CI run; scripts/stories plays hundreds of thousands, unsanitised.
+constexpr uint64_t kSeeds = 9000;
 
 StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
 {
@@ -94,6 +99,7 @@ std::vector<std::string> brokenBy(uint64_t seed, const std::vector<StoryStep>& s
 std::string kindOf(const std::string& broken)
 {
     const std::pair<const char*, const char*> kinds[] = {
+        {"took only at", "told 已成功 of a send before the service took it"},
         {"which the service took", "told 目前未扣费 or 未发送 of a send the service took"},
         {"which the service never took", "told 已成功 of a send the service never took"},
         {"taken after", "a send taken twice, the user neither told nor asked"},
@@ -169,15 +175,34 @@ std::pair<uint64_t, uint64_t> seedRange()
     return {first, *rest == '-' ? std::strtoull(rest + 1, nullptr, 10) : first};
 }
 
-TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
+// The stories that once broke, a seed a line with what it broke after a '#'.
+std::vector<uint64_t> storiesThatBroke()
+{
+    std::ifstream list(LUMORA_SOURCE_DIR "/tests/service/PaidSendStoriesThatBroke.txt");
+    std::vector<uint64_t> seeds;
+    for (std::string line; std::getline(list, line);) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        for (uint64_t seed; words >> seed;)
+            seeds.push_back(seed);
+    }
+    return seeds;
+}
+
+// Each seed's story, and a failure for those that break an invariant: the first of each kind of
+// break cut and printed, every failing seed listed by its kinds. LUMORA_STORY_CUTS names a file
+// that every failing story is added to, cut, as scripts/stories collects them.
+void expectEveryStoryHolds(uint64_t first, uint64_t last, const std::function<uint64_t(uint64_t)>& seedAt)
 {
     HomeInMemory home;
+    const char* cutsPath = std::getenv("LUMORA_STORY_CUTS");
+    std::ofstream cuts;
+    if (cutsPath && *cutsPath)
+        cuts.open(cutsPath, std::ios::app);
     size_t failing = 0;
     std::map<std::string, std::vector<uint64_t>> seedsBy; // each kind of break, the seeds that show it
-    const auto [first, last] = seedRange();
-    if (first == last)
-        std::cout << shown(first, scriptOf(first));
-    for (uint64_t seed = first; seed <= last; ++seed) {
+    for (uint64_t i = first; i <= last; ++i) {
+        const uint64_t seed = seedAt(i);
         const auto script = scriptOf(seed);
         const auto broken = brokenBy(seed, script);
         if (broken.empty())
@@ -186,12 +211,19 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
         std::set<std::string> kinds;
         for (const auto& b : broken)
             kinds.insert(kindOf(b));
+        std::string named;
         for (const auto& kind : kinds) {
-            // The first story of each kind, in full.
-            if (seedsBy[kind].empty())
-                ADD_FAILURE() << shown(seed, cut(seed, script, kind));
+            named += (named.empty() ? "" : "; ") + kind;
+            if (seedsBy[kind].empty() || cuts.is_open()) {
+                const auto story = shown(seed, cut(seed, script, kind));
+                if (seedsBy[kind].empty())
+                    ADD_FAILURE() << story;
+                if (cuts.is_open())
+                    cuts << story << "\n" << std::flush;
+            }
             seedsBy[kind].push_back(seed);
         }
+        std::cout << "story " << seed << " breaks: " << named << std::endl;
     }
     std::ostringstream seeds;
     for (const auto& [kind, those] : seedsBy) {
@@ -200,6 +232,21 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
             seeds << " " << seed;
     }
     EXPECT_EQ(failing, 0u) << "stories of " << last - first + 1 << " that break an invariant:" << seeds.str();
+}
+
+TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
+{
+    const auto [first, last] = seedRange();
+    if (first == last)
+        std::cout << shown(first, scriptOf(first));
+    expectEveryStoryHolds(first, last, [](uint64_t seed) { return seed; });
+}
+
+TEST(PaidSendLedgerPropertyTest, TheStoriesThatOnceBrokeHold)
+{
+    const auto seeds = storiesThatBroke();
+    ASSERT_FALSE(seeds.empty()) << "no seeds in the list of stories that once broke";
+    expectEveryStoryHolds(0, seeds.size() - 1, [&](uint64_t i) { return seeds[i]; });
 }
 
 } // namespace

@@ -21,6 +21,9 @@ namespace {
 
 const char kStoryRoom = 0;
 const std::chrono::minutes kMinute{1};
+// The reads at the end, and how far apart they leave.
+const int kEndReads = 6;
+const std::chrono::seconds kEndReadEvery{20};
 
 std::string coinsText(double coins) { return stringWithFormat("%.0f", coins); }
 
@@ -154,7 +157,7 @@ void PaidSendStory::read(const std::string& why, std::function<void()> arrived, 
     const auto ticket = BalanceReadings::readLeaving();
     const Time left = Clock::now();
     Draws draws(m_seed, salt(1));
-    const ReadFate fate = drawRead(left, draws, PaidSendFlow::kReadLimit);
+    const ReadFate fate = drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
     const std::string account = *m_account;
     auto held = std::make_shared<double>(0);
     at(fate.servedAt, [this, held, account] { *held = m_truth.coins(account); });
@@ -390,18 +393,18 @@ void PaidSendStory::answer(uint64_t send, uint64_t entry, const SendFate& fate)
                                 lumora::Error{lumora::kURLErrorDomain, lumora::URLErrorCannotConnectToHost, {}});
     }
     note("the answer of " + what + (taken ? " comes: taken" : " comes: refused"));
-    if (taken)
+    if (taken) {
+        // The client heard it, whether a screen waits for it or not: the user must be told.
+        m_told.takeHeard(m_sendOfEntry.at(entry));
         return m_flow->answered(send, entry, std::string("{}"), std::nullopt);
+    }
     m_flow->answered(send, entry, std::nullopt, ServiceReply::serviceError(1, std::string("星币不足")));
 }
 
 // Its account left while it was out: the ledger hears the answer all the same.
 void PaidSendStory::answeredAway(uint64_t entry, bool taken)
 {
-    const int send = m_sendOfEntry.at(entry);
-    note("the answer of " + m_told.send(send).what + " comes while no screen waits for it");
-    if (taken)
-        m_told.takeHeard(send);
+    note("the answer of " + m_told.send(m_sendOfEntry.at(entry)).what + " comes while no screen waits for it");
     tellOfTakes(m_ledger.answeredAway(entry, taken, m_account));
 }
 
@@ -502,21 +505,22 @@ void PaidSendStory::prize(double coins)
     });
 }
 
-// Every answer comes and every bound passes; then each account logs in and is looked at, and
-// every entry must have ended but an unknown, which the user's 仍然发送 ends.
+// Every answer comes and every bound passes; then each account logs in and is read, every read
+// answered now, until every entry has ended but an unknown, which the user's 仍然发送 ends.
 void PaidSendStory::end(Time last)
 {
     runUntil(last + std::chrono::minutes(5));
-    noteOf("-", "every answer came and every bound passed: each account logs in and is looked at");
+    noteOf("-", "every answer came and every bound passed: each account logs in and is read until its entries end");
+    m_ending = true;
     for (const char* account : kStoryAccounts) {
         if (m_dead)
             relaunch(account);
         login(account);
-        runUntil(Clock::now() + std::chrono::seconds(10));
-        read("at the end:");
-        runUntil(Clock::now() + std::chrono::seconds(70));
-        read("at the end:");
-        runUntil(Clock::now() + std::chrono::seconds(10));
+        for (int reads = 0; reads < kEndReads && m_ledger.looksAt(account); ++reads) {
+            runUntil(Clock::now() + kEndReadEvery);
+            read("at the end:");
+            runUntil(Clock::now() + PaidSendFlow::kReadLimit);
+        }
         if (m_ledger.looksAt(account))
             m_broken.push_back(std::string("an entry of ") + account + " never ends: still out, untold or not charged");
         m_ledger.warned(account);

@@ -116,6 +116,7 @@ private:
     PaidSendTold m_told;
     int m_run = 0; // which run of the client, after kills
     bool m_dead = false;
+    bool m_ending = false; // every account is read at the end: each read is answered
     std::optional<std::string> m_account;
     bool m_inRoom = false;
     std::optional<PaidSendFlow> m_flow; // none while the client is killed

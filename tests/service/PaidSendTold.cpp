@@ -71,9 +71,12 @@ bool PaidSendTold::blurred(int index, const Moves& unseen) const
     });
 }
 
+// "已成功" must be true when it is told, not only by the end.
 bool PaidSendTold::wrong(const Word& w, const Truth& truth) const
 {
-    return truth.taken(w.send) ? w.kind == Kind::NotCharged || w.kind == Kind::NotSent : w.kind == Kind::Taken;
+    if (w.kind == Kind::Taken)
+        return !truth.taken(w.send) || truth.takenAt(w.send) > w.at;
+    return truth.taken(w.send) && (w.kind == Kind::NotCharged || w.kind == Kind::NotSent);
 }
 
 PaidSendTold::Moves PaidSendTold::unseenMoves(const Truth& truth) const
@@ -121,7 +124,9 @@ std::vector<std::string> PaidSendTold::broken(const Truth& truth, const std::fun
     for (const Word& w : m_words)
         if (wrong(w, truth) && !blurred(w.send, unseen))
             broken.push_back(stamp(w.at) + " told \"" + words(w.kind) + "\" of " + send(w.send).what +
-                             (truth.taken(w.send) ? ", which the service took" : ", which the service never took"));
+                             (!truth.taken(w.send)      ? ", which the service never took"
+                              : w.kind == Kind::Taken ? ", which the service took only at " + stamp(truth.takenAt(w.send))
+                                                        : ", which the service took"));
     for (int send : m_takesHeard)
         if (std::none_of(m_words.begin(), m_words.end(),
                          [&](const Word& w) { return w.send == send && w.kind == Kind::Taken; }))

@@ -31,13 +31,13 @@ public:
     std::optional<int> sendNamed(const std::string& what) const;
 
     void told(int send, Kind kind, Time at);
-    // The client heard the service take it, with no screen waiting for the answer.
+    // The client heard the service's answer: taken.
     void takeHeard(int send) { m_takesHeard.push_back(send); }
     // 仍然发送, to a question naming `what`.
     void answeredAnyway(const std::string& what, Time at);
 
     // The model's invariants, a line for each break: never "目前未扣费" or "未发送" of a send the
-    // service took, nor "已成功" of one it did not; no send taken twice unless the user was told
+    // service took, nor "已成功" of one it had not taken by then; no send taken twice unless the user was told
     // of the first take before asking for the second, or answered 仍然发送 to a question naming
     // it; every take the client heard is told.
     // Where coins moved unseen by the client (another device, a prize whose answer it never

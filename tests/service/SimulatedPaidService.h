@@ -91,11 +91,12 @@ struct ReadFate {
     Time answerAt;
 };
 
-inline ReadFate drawRead(Time left, Draws& draws, std::chrono::milliseconds limit)
+// `mayFail` false: one in twenty that would have failed is answered at once instead.
+inline ReadFate drawRead(Time left, Draws& draws, std::chrono::milliseconds limit, bool mayFail = true)
 {
     ReadFate fate;
     const int kind = int(draws.between(0, 99));
-    fate.answered = kind >= 5;
+    fate.answered = kind >= 5 || !mayFail;
     fate.answerAt = left + (!fate.answered ? limit : kind < 85 ? draws.ms(10, 3000) : draws.ms(3000, limit.count() - 1));
     fate.servedAt = inside(left, fate.answerAt, draws);
     return fate;
