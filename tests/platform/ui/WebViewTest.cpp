@@ -335,6 +335,25 @@ TEST_F(WebViewFixture, AQuestionIsAnsweredLaterWhileTheLoopRuns)
     }
 }
 
+// A question raised by a script the program runs itself is answered later as well: the run
+// gives its empty answer as soon as the page asks, without waiting out the script's time.
+TEST_F(WebViewFixture, AQuestionRaisedByTheProgramsOwnScriptDoesNotHoldTheLoop)
+{
+    web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+    settle();
+    std::shared_ptr<PageQuestion> asked;
+    UIWebView::setPageDialogHooks({.alert = {}, .prompt = {}, .confirm = [&](UIWebView&, std::shared_ptr<PageQuestion> q) {
+        asked = std::move(q);
+    }});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(eval("document.title = 'said ' + confirm('删除吗？')"), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, UIWebView::kScriptTimeout);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->isOpen());
+    asked->answer(true);
+    EXPECT_EQ(eval("document.title"), "said true");
+}
+
 // A web view that goes, or whose page ends, while its question is up answers it "no" for the
 // page and tells whoever shows it on a later turn; an answer after that does nothing.
 TEST_F(WebViewFixture, AQuestionIsWithdrawnWhenItsPageGoes)
