@@ -354,6 +354,27 @@ TEST_F(WebViewFixture, AQuestionRaisedByTheProgramsOwnScriptDoesNotHoldTheLoop)
     EXPECT_EQ(eval("document.title"), "said true");
 }
 
+// Every page draws on while another waits for the answer to its question.
+TEST_F(WebViewFixture, APageWaitingForAnAnswerLetsOtherPagesDraw)
+{
+    web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+    settle();
+    std::shared_ptr<PageQuestion> asked;
+    UIWebView::setPageDialogHooks({.alert = {}, .prompt = {}, .confirm = [&](UIWebView&, std::shared_ptr<PageQuestion> q) {
+        asked = std::move(q);
+    }});
+    web->evaluateJavaScript("confirm('删除吗？')");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked != nullptr; }, kPageWait));
+
+    auto other = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return other->hasEngine(); }, kPageWait));
+    other->loadRequest({url("a")});
+    EXPECT_TRUE(comesDrawnDark(*other, 0, 0, 320, 110, 1000));
+    EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
+    EXPECT_TRUE(asked->isOpen());
+    asked->answer(false);
+}
+
 // A web view that goes, or whose page ends, while its question is up answers it "no" for the
 // page and tells whoever shows it on a later turn; an answer after that does nothing.
 TEST_F(WebViewFixture, AQuestionIsWithdrawnWhenItsPageGoes)
@@ -431,7 +452,7 @@ TEST_F(WebViewFixture, ACrashedPageShowsEmptyAndReloads)
     EXPECT_EQ(recorder->take().back(), "finish");
     EXPECT_EQ(eval("document.title"), "第一页");
 
-    // Views share one web process: a view made after it died gets a working one.
+    // A view made after a page's process died gets a working one.
     UIWebView later(CGRectMake(0, 0, 320, 240));
     later.loadRequest({url("a")});
     EXPECT_TRUE(RunLoop::main().runUntil(
