@@ -60,6 +60,13 @@ struct WebViewFixture : testing::Test {
         EXPECT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait)) << testing::PrintToString(recorder->log);
     }
     std::string eval(const std::string& script) { return web->stringByEvaluatingJavaScriptFromString(script); }
+    // The pages' questions go to `asked`, unanswered.
+    static void keepQuestionsIn(std::shared_ptr<PageQuestion>& asked)
+    {
+        UIWebView::setPageDialogHooks({.alert = {}, .prompt = {}, .confirm = [&asked](UIWebView&, std::shared_ptr<PageQuestion> q) {
+            asked = std::move(q);
+        }});
+    }
 };
 
 TEST_F(WebViewFixture, ALoadedPageIsDrawnWithItsChineseText)
@@ -342,9 +349,7 @@ TEST_F(WebViewFixture, AQuestionRaisedByTheProgramsOwnScriptDoesNotHoldTheLoop)
     web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
     settle();
     std::shared_ptr<PageQuestion> asked;
-    UIWebView::setPageDialogHooks({.alert = {}, .prompt = {}, .confirm = [&](UIWebView&, std::shared_ptr<PageQuestion> q) {
-        asked = std::move(q);
-    }});
+    keepQuestionsIn(asked);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(eval("document.title = 'said ' + confirm('删除吗？')"), "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, UIWebView::kScriptTimeout);
@@ -360,9 +365,7 @@ TEST_F(WebViewFixture, APageWaitingForAnAnswerLetsOtherPagesDraw)
     web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
     settle();
     std::shared_ptr<PageQuestion> asked;
-    UIWebView::setPageDialogHooks({.alert = {}, .prompt = {}, .confirm = [&](UIWebView&, std::shared_ptr<PageQuestion> q) {
-        asked = std::move(q);
-    }});
+    keepQuestionsIn(asked);
     web->evaluateJavaScript("confirm('删除吗？')");
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked != nullptr; }, kPageWait));
 
