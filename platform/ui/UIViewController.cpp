@@ -134,7 +134,7 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
     controller->beginAppearanceTransition(true, animated);
     beginAppearanceTransition(false, animated);
     if (window)
-        window->addSubview(view);
+        window->addScreen(view);
     afterTransition(animated, [this, controller, completion = std::move(completion)] {
         controller->endAppearanceTransition();
         endAppearanceTransition();

@@ -61,14 +61,19 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
     view->setFrame(bounds());
     if (visible)
         m_rootViewController->beginAppearanceTransition(true, false);
-    // Alerts and action sheets stand above the application's views until answered, as if in a
-    // window of their own: a root view set while one shows goes in beneath it.
+    addScreen(view);
+    if (visible)
+        m_rootViewController->endAppearanceTransition();
+}
+
+// Alerts and action sheets stand above the application's views until answered, as if in a
+// window of their own: a screen shown while one is up goes in beneath it.
+void UIWindow::addScreen(const std::shared_ptr<UIView>& view)
+{
     if (const UIView* modal = lowestModal(*this))
         insertSubviewBelow(view, modal);
     else
         addSubview(view);
-    if (visible)
-        m_rootViewController->endAppearanceTransition();
 }
 
 void UIWindow::scheduleLayout()

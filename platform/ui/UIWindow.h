@@ -29,6 +29,9 @@ public:
     static std::vector<std::shared_ptr<UIWindow>> visibleWindows();
     // The topmost visible window that takes a touch at the screen point.
     static std::shared_ptr<UIWindow> windowAt(CGPoint screenPoint);
+    // Shows a screen's view (the root's, a presented one) above the screens shown, beneath the
+    // alerts and action sheets up: those stay within reach until answered.
+    void addScreen(const std::shared_ptr<UIView>& view);
 
     // Touches, as the display or a test gives them. A touch that hits nothing is not delivered.
     std::shared_ptr<UITouch> touchDown(CGPoint location, int tapCount = 1);

@@ -1,5 +1,6 @@
 #include "shell/ui/JavaScriptAlert.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/web/UIWebView.h"
@@ -44,6 +45,7 @@ std::string promptRaised(UIWebView& webView, const std::string& prompt, const st
 // program runs on. Without a window to show it in, the question goes unanswered: a "no".
 void confirmAsked(UIWebView&, std::shared_ptr<PageQuestion> question)
 {
+    Log::write("a page asks a question");
     auto alert = std::make_shared<PageQuestionAlert>(question);
     question->onWithdrawn = [shown = std::weak_ptr<UIAlertView>(alert)] {
         if (auto alert = shown.lock())

@@ -74,6 +74,14 @@ void Journey::showOnlyBanner(const std::string& focusId, const std::string& url)
                            {"isInterviewRoom", false}}}}}}});
 }
 
+std::string Journey::roomLink(const std::string& userId, const std::string& roomId) const
+{
+    const std::string root = service.webRoot(); // http://127.0.0.1:port/
+    const size_t hostStart = root.find("//") + 2;
+    const std::string host = root.substr(hostStart, root.find('/', hostStart) - hostStart);
+    return "lumora://" + host + "/?action=openLive&userId=" + userId + "&roomId=" + roomId;
+}
+
 std::vector<ReceivedRequest> Journey::calls(const std::string& mtd) const
 {
     std::vector<ReceivedRequest> found;

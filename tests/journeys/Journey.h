@@ -31,6 +31,8 @@ protected:
     std::string log() const;
     // The home list's banners are one, opening `url` when tapped.
     void showOnlyBanner(const std::string& focusId, const std::string& url);
+    // A link of ours that opens the star's room.
+    std::string roomLink(const std::string& userId, const std::string& roomId) const;
     // The requests of the service method ("mtd") received so far, in order.
     std::vector<ReceivedRequest> calls(const std::string& mtd) const;
 

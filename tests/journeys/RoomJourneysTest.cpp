@@ -64,11 +64,7 @@ TEST_F(RoomJourney, AStarPastTheFixturesRoomsOpensARoomThatPlaysAndChats)
 // is asked for once, and the line sent comes back onto it.
 TEST_F(RoomJourney, ARoomLinkAtAColdStartShowsTheChatPagesLoadedBehindTheSplash)
 {
-    const std::string root = service.webRoot(); // http://127.0.0.1:port/
-    const size_t hostStart = root.find("//") + 2;
-    const std::string host = root.substr(hostStart, root.find('/', hostStart) - hostStart);
-    play("room-link.steps", {"--remember-login", "lumora_demo:demo1234", "--open-url",
-                             "lumora://" + host + "/?action=openLive&userId=20001&roomId=60001"});
+    play("room-link.steps", {"--remember-login", "lumora_demo:demo1234", "--open-url", roomLink("20001", "60001")});
 
     auto sessions = enteredSessions(service, "60001");
     ASSERT_EQ(sessions.size(), 1u);

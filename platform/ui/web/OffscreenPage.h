@@ -5,7 +5,7 @@ typedef struct _WebKitWebView WebKitWebView;
 
 namespace lumora {
 
-// A page view of the shared web process in an offscreen GTK window, where it lays out and
+// A page view, in a web process of its own, in an offscreen GTK window, where it lays out and
 // draws without a screen.
 struct OffscreenPage {
     GtkWidget* window = nullptr; // owns the view; null while the engine has not started

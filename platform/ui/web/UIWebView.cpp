@@ -582,10 +582,11 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, WebPageSignals::scriptFinished,
                                         new std::shared_ptr<ScriptAnswer>(answer));
-    // The page is blocked in its own dialog: the script runs after it, nobody waits for it here.
-    if (m_page->waitsForDialog())
-        return {};
-    RunLoop::main().runUntil([&] { return answer->done; }, kScriptTimeout);
+    // The page is blocked in its own dialog, or comes to be in one the script raised (a question
+    // answered later): the script goes on after it, nobody waits for it here. The view is asked
+    // about meanwhile, so it stays.
+    auto keep = weak_from_this().lock();
+    RunLoop::main().runUntil([&] { return answer->done || m_page->waitsForDialog(); }, kScriptTimeout);
     return answer->text;
 }
 

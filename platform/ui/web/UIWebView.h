@@ -69,8 +69,8 @@ public:
 
     // Runs the script in the page and gives its result as text (empty for undefined, null, an
     // error or no answer in time). While the page waits for one of its dialogs (from inside its
-    // hook, or with its question unanswered) the script runs once the dialog has been answered,
-    // and the answer here is empty at once.
+    // hook, or with its question unanswered, or one the script itself raised) the script runs on
+    // once the dialog has been answered, and the answer here is empty at once.
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     // Hands the script to the page without waiting for it: scripts run in the order given, and
     // a caller that needs no result (a message for the page) does not wait a round trip each.

@@ -94,10 +94,13 @@ void configureWebKit()
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 }
 
-// A view that never shows anything, kept for the process's life: every page view is made
-// related to it, so all share the web process its empty page starts. When that process dies,
-// each view's reload starts another.
-WebKitWebView* processAnchor = nullptr;
+// The settings every page view shares.
+WebKitSettings* pageSettings = nullptr;
+// A view that never shows anything, whose empty page has started a web process: the next page
+// view is made related to it, and so finds that process running, its own. Each page has a
+// process of its own because a page waiting in a script dialog (a confirm() up) holds its whole
+// process: no other page there would draw or load until the answer.
+WebKitWebView* spareView = nullptr;
 
 // The phone's pages show no scroll bar of the engine's. Its bar would also be painted again along
 // the page's whole height each time the page scrolls, so that a chat page scrolled by one line
@@ -147,14 +150,19 @@ WebKitUserContentManager* newPageContent()
     return content;
 }
 
-void startSharedWebProcess()
+void startSpareWebProcess()
 {
-    processAnchor = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(homeContext)));
-    // Software drawing into the offscreen windows, where the renderer reads it; related views
-    // share these settings.
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(processAnchor),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_web_view_load_html(processAnchor, "", "about:blank");
+    spareView = WEBKIT_WEB_VIEW(g_object_ref_sink(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", homeContext, "settings", pageSettings, nullptr)));
+    webkit_web_view_load_html(spareView, "", "about:blank");
+}
+
+void startWebProcesses()
+{
+    pageSettings = webkit_settings_new();
+    // Software drawing into the offscreen windows, where the renderer reads it.
+    webkit_settings_set_hardware_acceleration_policy(pageSettings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    startSpareWebProcess();
 }
 
 bool g_started = false;
@@ -165,7 +173,7 @@ std::vector<std::function<void(bool)>> g_waiting;
 void startOnDisplay()
 {
     configureWebKit();
-    startSharedWebProcess();
+    startWebProcesses();
     Log::write("web engine started, its data in " + dataFolder().string());
     RunLoop::main().setExternalEvents({
         .dispatchReady = [] { return g_main_context_iteration(nullptr, FALSE) != FALSE; },
@@ -263,10 +271,12 @@ WebKitWebView* newPageView()
     if (!g_started)
         return nullptr;
     WebKitUserContentManager* content = newPageContent();
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", processAnchor, "settings",
-                                              webkit_web_view_get_settings(processAnchor), "user-content-manager",
-                                              content, nullptr));
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spareView, "settings",
+                                              pageSettings, "user-content-manager", content, nullptr));
     g_object_unref(content);
+    // The spare's empty page goes with the view, so that the process they share lasts as long.
+    g_object_set_data_full(G_OBJECT(view), "lumora-spare-view", std::exchange(spareView, nullptr), g_object_unref);
+    startSpareWebProcess();
     return WEBKIT_WEB_VIEW(view);
 }
 

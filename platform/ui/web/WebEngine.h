@@ -12,7 +12,7 @@ namespace WebEngine {
 
 // Starts GTK on the display (a private Xvfb when there is none or it cannot be opened), has
 // the main run loop serve GLib's main context from then on, and starts a web process that the
-// views made later share, so that a screen calling this ahead of its first page does not wait
+// next view made takes, so that a screen calling this ahead of its first page does not wait
 // for one. The main thread never waits for the display: the private Xvfb is waited for on a
 // background thread, then the rest of the start runs on the main queue. A failed start (a
 // private display too slow to come, say) is tried again the same way, up to kStartTries tries
@@ -27,7 +27,8 @@ bool isStarted();
 // Where the engine keeps its stored data (in the home); empty before it started.
 std::filesystem::path dataFolder();
 
-// A new page view in the shared web process; null while the engine has not started. A link of
+// A new page view in a web process of its own, started ahead (the next view's then starts);
+// null while the engine has not started. A link of
 // its page naming script does not run: a tap on it runs the link's click handlers only. A link
 // to the user's files that the user taps, which the engine does not follow, is reported by the
 // view's user content as the script message kRefusedLinkMessage, with the link's address.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 using namespace lumora;
 
@@ -62,17 +64,26 @@ TEST_F(AlertFixture, WithoutCancelTheOthersStartAtZeroAndAGoneDelegateIsSkipped)
 }
 
 // An alert stands above the application's views until answered, as if in a window of its own:
-// a root view set while it shows (the home that follows a launch's guide) goes in beneath it.
-TEST_F(AlertFixture, StaysAboveARootViewSetWhileItShows)
+// a root view set while it shows (the home that follows a launch's guide) goes in beneath it,
+// and so does a screen presented meanwhile (a room a link opens over a page's question).
+TEST_F(AlertFixture, StaysAboveAScreenShownWhileItShows)
 {
-    auto alert =
-        std::make_shared<UIAlertView>("无法保存数据", "数据文件夹无法写入", std::weak_ptr<UIAlertViewDelegate>(), "确定");
-    alert->show();
     window->setRootViewController(std::make_shared<UIViewController>());
-    EXPECT_EQ(window->subviews().back(), alert);
-    window->layoutIfNeeded();
-    uitest::tap(*uitest::findByText(*alert, "确定"));
-    EXPECT_FALSE(alert->isVisible());
+    const std::pair<const char*, std::function<void()>> shows[] = {
+        {"a root view", [&] { window->setRootViewController(std::make_shared<UIViewController>()); }},
+        {"a presented screen", [&] { window->rootViewController()->presentViewController(std::make_shared<UIViewController>(), false); }},
+    };
+    for (const auto& [what, show] : shows) {
+        SCOPED_TRACE(what);
+        auto alert =
+            std::make_shared<UIAlertView>("无法保存数据", "数据文件夹无法写入", std::weak_ptr<UIAlertViewDelegate>(), "确定");
+        alert->show();
+        show();
+        EXPECT_EQ(window->subviews().back(), alert);
+        window->layoutIfNeeded();
+        uitest::tap(*uitest::findByText(*alert, "确定"));
+        EXPECT_FALSE(alert->isVisible());
+    }
 }
 
 // However long the message, the box stays on the screen with every button in reach: the message

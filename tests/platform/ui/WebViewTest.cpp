@@ -60,6 +60,13 @@ struct WebViewFixture : testing::Test {
         EXPECT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait)) << testing::PrintToString(recorder->log);
     }
     std::string eval(const std::string& script) { return web->stringByEvaluatingJavaScriptFromString(script); }
+    // The pages' questions go to `asked`, unanswered.
+    static void keepQuestionsIn(std::shared_ptr<PageQuestion>& asked)
+    {
+        UIWebView::setPageDialogHooks({.alert = {}, .prompt = {}, .confirm = [&asked](UIWebView&, std::shared_ptr<PageQuestion> q) {
+            asked = std::move(q);
+        }});
+    }
 };
 
 TEST_F(WebViewFixture, ALoadedPageIsDrawnWithItsChineseText)
@@ -335,6 +342,42 @@ TEST_F(WebViewFixture, AQuestionIsAnsweredLaterWhileTheLoopRuns)
     }
 }
 
+// A question raised by a script the program runs itself is answered later as well: the run
+// gives its empty answer as soon as the page asks, without waiting out the script's time.
+TEST_F(WebViewFixture, AQuestionRaisedByTheProgramsOwnScriptDoesNotHoldTheLoop)
+{
+    web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+    settle();
+    std::shared_ptr<PageQuestion> asked;
+    keepQuestionsIn(asked);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(eval("document.title = 'said ' + confirm('删除吗？')"), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, UIWebView::kScriptTimeout);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->isOpen());
+    asked->answer(true);
+    EXPECT_EQ(eval("document.title"), "said true");
+}
+
+// Every page draws on while another waits for the answer to its question.
+TEST_F(WebViewFixture, APageWaitingForAnAnswerLetsOtherPagesDraw)
+{
+    web->loadHTMLString("<title>t</title>", "http://127.0.0.1/");
+    settle();
+    std::shared_ptr<PageQuestion> asked;
+    keepQuestionsIn(asked);
+    web->evaluateJavaScript("confirm('删除吗？')");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked != nullptr; }, kPageWait));
+
+    auto other = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return other->hasEngine(); }, kPageWait));
+    other->loadRequest({url("a")});
+    EXPECT_TRUE(comesDrawnDark(*other, 0, 0, 320, 110, 1000));
+    EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
+    EXPECT_TRUE(asked->isOpen());
+    asked->answer(false);
+}
+
 // A web view that goes, or whose page ends, while its question is up answers it "no" for the
 // page and tells whoever shows it on a later turn; an answer after that does nothing.
 TEST_F(WebViewFixture, AQuestionIsWithdrawnWhenItsPageGoes)
@@ -412,7 +455,7 @@ TEST_F(WebViewFixture, ACrashedPageShowsEmptyAndReloads)
     EXPECT_EQ(recorder->take().back(), "finish");
     EXPECT_EQ(eval("document.title"), "第一页");
 
-    // Views share one web process: a view made after it died gets a working one.
+    // A view made after a page's process died gets a working one.
     UIWebView later(CGRectMake(0, 0, 320, 240));
     later.loadRequest({url("a")});
     EXPECT_TRUE(RunLoop::main().runUntil(
