@@ -375,22 +375,21 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
         if (e.account == account && uncertain(e) && e.since <= arrivedAt)
             candidates.push_back({e.amount, &e});
     const double movement = coins - expected;
-    // A credit whose answer is not in may have come in this interval, with any amount: a set
-    // explains the movement if it leaves a rise to that credit (an unchanged balance then proves
-    // nothing, but a fall still may).
+    // A credit whose answer is not in may have come in this interval, with any amount: beside
+    // another device's moves, no set then explains the movement, and each candidate may hold it.
     const bool creditMayBeIn = std::any_of(known.creditsOut.begin(), known.creditsOut.end(), [&](const auto& credit) {
         return credit.second <= arrivedAt && credit.second + kServiceMayTakeFor > known.lastAsOf;
     });
 
-    // Every set of candidates that explains the movement; only one may be taken as told.
+    // Every set of candidates whose amounts sum to the movement; only one may be taken as told.
     std::vector<uint32_t> sets;
-    if (candidates.size() <= kMostCandidates)
+    if (candidates.size() <= kMostCandidates && !creditMayBeIn)
         for (uint32_t set = 0; set < (1u << candidates.size()); ++set) {
             double sum = 0;
             for (size_t i = 0; i < candidates.size(); ++i)
                 if (set & (1u << i))
                     sum += candidates[i].amount;
-            if (sameCoins(sum, movement) || (creditMayBeIn && sum < movement))
+            if (sameCoins(sum, movement))
                 sets.push_back(set);
         }
     auto inSome = [&](size_t i) {

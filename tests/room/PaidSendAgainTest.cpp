@@ -165,7 +165,8 @@ TEST_F(PaidSendAgainTest, AnotherDevicesSpendLeavesTheOutcomeUnknownAndASecondSe
 
 // A lucky box pays coins back that the cached balance does not hold: the answer that names them
 // comes after the panel's reads, or is lost. Either way the next gift is measured against a
-// balance read after the box, so a 掌声 taken and dropped is told as sent, and paid once.
+// balance read after the box, and paid once. A 掌声 taken and dropped is told as sent; but while
+// the lost box may still credit any amount, no reading proves what became of it: unknown.
 TEST_F(PaidSendAgainTest, AStaleBalanceAfterALuckyBoxIsReadBeforeTheNextSend)
 {
     auto sendGift = [this](int giftId) {
@@ -208,7 +209,12 @@ TEST_F(PaidSendAgainTest, AStaleBalanceAfterALuckyBoxIsReadBeforeTheNextSend)
             FaultyNetwork network(service, "GiftService.sendGift", lostAnswers()[0]);
             network.send([&] { sendGift(102); }); // 掌声, 10 coins, taken and dropped
             const std::string failure = failureWithoutAdvice(lostAnswers()[0].description);
-            EXPECT_TRUE(waitFor([&] { return told("掌声×1（10星币）：" + failure + "，但已发送成功"); })) << messages();
+            if (answerLost) {
+                ASSERT_TRUE(waitFor([&] { return told("正在确认是否已发送"); })) << messages();
+                watchToTheEnd(Clock::now());
+            }
+            const std::string outcome = answerLost ? "发送结果未知，当前星币余额：1900.00" : "但已发送成功";
+            EXPECT_TRUE(waitFor([&] { return told("掌声×1（10星币）：" + failure + "，" + outcome); })) << messages();
         }
         EXPECT_EQ(service.wallets().balance(kViewer), 1900);
         closeEverything();
