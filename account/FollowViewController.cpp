@@ -81,6 +81,9 @@ void FollowViewController::cancelled(const std::shared_ptr<FansInfo>& record)
         if (auto center = std::dynamic_pointer_cast<UserCenterViewController>(shell->valueForKey("userCenterViewController")))
             if (center->myattentionnum)
                 center->myattentionnum->setText(std::to_string(user.followCount));
+    // Cancels in quick succession leave one reset, after the last: each reset would ask the next
+    // page, a later one again once the answer to the first had come.
+    RunLoop::main().cancelPerforms(this, "resetFooterView");
     RunLoop::main().performAfter<FollowViewController>(
         lumora::seconds(kResetFooterDelay),
         std::static_pointer_cast<FollowViewController>(shared_from_this()), "resetFooterView",

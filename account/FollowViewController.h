@@ -15,8 +15,8 @@ public:
                                                                               const lumora::NSIndexPath& indexPath) override;
     // Cancels the follow of the row's user; the row leaves the list once the service agreed.
     void actionCancelWithRecord(const std::shared_ptr<FansInfo>& record) override;
-    // After a cancel: the footer while a full page is held, and the page that now follows the
-    // rows held asked at once when they are exactly one page.
+    // After a cancel (the last of several in quick succession): the footer while a full page is
+    // held, and the page that now follows the rows held asked at once when they are exactly one page.
     void resetFooterView();
     // The first page again, replacing the rows.
     void followReloadData() override;

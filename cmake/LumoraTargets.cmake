@@ -31,7 +31,8 @@ endfunction()
 
 # In the unity build every library's source is also compiled on its own, for errors only (no
 # code is made): a file that leans on a header that only its batch neighbours include fails
-# there, so that the batches never hide a missing include. The test command builds it.
+# there, so that the batches never hide a missing include. The test binaries' whole batches
+# (lumora_whole_batch) are checked there too. The test command builds it.
 if(LUMORA_UNITY_BUILD)
   add_custom_target(sources_alone)
 endif()
@@ -97,13 +98,33 @@ function(lumora_sources_alone name)
   if(NOT alone)
     return()
   endif()
-  add_library(${name}_alone OBJECT EXCLUDE_FROM_ALL ${alone})
-  lumora_use_pch(${name}_alone)
-  set_target_properties(${name}_alone PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/syntax-only)
-  target_include_directories(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
-  target_compile_definitions(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
-  target_compile_options(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
-  add_dependencies(sources_alone ${name}_alone)
+  lumora_syntax_check(${name}_alone ${name} "" ${alone})
+endfunction()
+
+# lumora_syntax_check(<check> <of> <pch kind> <sources>...): the sources compiled for errors only,
+# with the include folders, definitions and options of target <of> (those added after it was made
+# too) and the precompiled headers of lumora_use_pch's <pch kind>; part of sources_alone.
+function(lumora_syntax_check check of pch)
+  add_library(${check} OBJECT EXCLUDE_FROM_ALL ${ARGN})
+  lumora_use_pch(${check} ${pch})
+  set_target_properties(${check} PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/syntax-only)
+  target_include_directories(${check} PRIVATE $<TARGET_PROPERTY:${of},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${check} PRIVATE $<TARGET_PROPERTY:${of},COMPILE_DEFINITIONS>)
+  target_compile_options(${check} PRIVATE $<TARGET_PROPERTY:${of},COMPILE_OPTIONS>)
+  add_dependencies(sources_alone ${check})
+endfunction()
+
+# lumora_whole_batch(<test binary> <sources>...): a binary with more sources than one batch also
+# has them checked for errors as one whole batch (sources_alone), so that no two of its files
+# clash whatever batches they fall into as files are added; a smaller binary is one batch already.
+# No code is made: about 40 CPU seconds for the four binaries that need it today.
+function(lumora_whole_batch name)
+  list(LENGTH ARGN count)
+  if(LUMORA_UNITY_BATCH_SIZE LESS_EQUAL 0 OR count LESS_EQUAL LUMORA_UNITY_BATCH_SIZE)
+    return()
+  endif()
+  lumora_syntax_check(${name}_whole ${name} TEST ${ARGN})
+  set_target_properties(${name}_whole PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()
 
 # lumora_test(<name> SOURCES ... DEPS ... [EACH_CASE]): a GoogleTest binary, labelled with its
@@ -124,6 +145,7 @@ function(lumora_test name)
   # in batches a binary compiles in about half the time.
   if(LUMORA_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_UNITY_BATCH_SIZE})
+    lumora_whole_batch(${name} ${ARG_SOURCES})
   endif()
   if(ARG_EACH_CASE)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -67,6 +67,16 @@ protected:
     {
         return waitFor([&] { return list.rows.size() == count && !list.m_tableView->isRequestingData; });
     }
+    // Follows `count` stars, more than a page and fewer than two, and opens the list scrolled to
+    // its second page.
+    void openTwoPages(int count, std::shared_ptr<FollowViewController>& list)
+    {
+        followStars(count);
+        list = open<FollowViewController>("followViewController");
+        ASSERT_TRUE(rowsAre(*list, FollowViewController::kPageSize));
+        scrollToFooter(*list);
+        ASSERT_TRUE(rowsAre(*list, count));
+    }
 };
 
 TEST_F(FollowListsTest, TheFirstPageIsAskedOnceAndTheNextPageIsTwo)
@@ -146,11 +156,8 @@ TEST_F(FollowListsTest, CancelActsOnTheRowsUserAndPagingStaysWhole)
 TEST_F(FollowListsTest, ACancelThatLeavesOnePageAsksTheNextAtOnce)
 {
     logIn();
-    followStars(17);
-    auto list = open<FollowViewController>("followViewController");
-    ASSERT_TRUE(rowsAre(*list, 15));
-    scrollToFooter(*list);
-    ASSERT_TRUE(rowsAre(*list, 17));
+    std::shared_ptr<FollowViewController> list;
+    ASSERT_NO_FATAL_FAILURE(openTwoPages(17, list));
     list->actionCancelWithRecord(list->rows[0]);
     list->actionCancelWithRecord(list->rows[1]);
     ASSERT_TRUE(waitFor([&] { return list->rows.size() == 15; }));
@@ -161,6 +168,32 @@ TEST_F(FollowListsTest, ACancelThatLeavesOnePageAsksTheNextAtOnce)
     EXPECT_EQ(pagesAsked("MobileService.UserService.getFollowList"), (std::vector<int>{2}));
     ASSERT_TRUE(nextPage.waitUntilHandled());
     EXPECT_EQ(list->rows.size(), 15u) << "page 2 now holds nobody new";
+}
+
+// The second cancel's answer comes while the first's reset is still waiting: the page is asked
+// once, even though its answer is in before the later reset would fall due.
+TEST_F(FollowListsTest, CancelsInQuickSuccessionAskTheNextPageOnce)
+{
+    logIn();
+    std::shared_ptr<FollowViewController> list;
+    ASSERT_NO_FATAL_FAILURE(openTwoPages(17, list));
+    const auto first = list->rows[0], second = list->rows[1];
+    constexpr double kGap = FollowViewController::kResetFooterDelay / 2;
+    list->actionCancelWithRecord(first);
+    ASSERT_TRUE(waitFor([&] { return list->rows.size() == 16; }));
+    advance(kGap);
+    list->actionCancelWithRecord(second);
+    ASSERT_TRUE(waitFor([&] { return list->rows.size() == 15; }));
+    service.clearRequests();
+
+    // Up to the first cancel's reset, then the second's, each time with what was asked answered.
+    for (int step = 0; step < 2; ++step) {
+        const RequestsStarted asked;
+        advance(FollowViewController::kResetFooterDelay - kGap);
+        ASSERT_TRUE(asked.waitUntilHandled());
+    }
+    EXPECT_EQ(pagesAsked("MobileService.UserService.getFollowList"), (std::vector<int>{2}));
+    EXPECT_EQ(list->rows.size(), 15u);
 }
 
 TEST_F(FollowListsTest, AFailedCancelKeepsTheRowAndAReloadStartsOver)
