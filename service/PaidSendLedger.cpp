@@ -476,42 +476,66 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     if (!room || echo.empty())
         return news;
     auto ofShape = [&](const Entry& e) { return e.account == account && e.room == room && e.echo == echo; };
-    auto oldest = [&](auto inState) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                               [&](const Entry& e) { return ofShape(e) && inState(e); });
+    // Set aside or kept across a kill while out: the room it left in is not known, and its line
+    // shows in whatever room of the account's the user is in when the service takes it.
+    auto unseen = [&](const Entry& e) {
+        return e.account == account && e.echo == echo && !e.card && !e.room &&
+               (e.state == State::Untold || e.state == State::UntoldUnknown || e.state == State::UntoldTaken) &&
+               Clock::now() < e.since + kServiceMayTakeFor;
+    };
+    auto oldest = [&](auto which) {
+        auto it = std::find_if(m_entries.begin(), m_entries.end(), which);
         return it == m_entries.end() ? nullptr : &*it;
     };
-    auto toldOtherwiseOfShape = [&] {
+    auto all = [&](auto which) {
         std::vector<Entry*> some;
         for (Entry& e : m_entries)
-            if (ofShape(e) && toldOtherwise(e))
+            if (which(e))
                 some.push_back(&e);
         return some;
     };
-    // First a send that surely makes it (answered taken, or free), then one whose answer was lost.
-    if (Entry* e = oldest([](const Entry& e) { return e.state == State::OwesLine; })) {
-        e->state = State::Gone;
-    } else if (Entry* e = oldest(out)) {
-        count(*e); // its watch tells it
-        e->state = State::OutTaken;
-        e->room = nullptr;
-    } else if (std::vector<Entry*> some = toldOtherwiseOfShape(); some.size() > 1) {
-        // A line that nothing owes, which more than one unsettled send may have made: none is
-        // told taken, and each warns.
+    // Any of them may have made it: none is told taken, and each may have been.
+    auto mayBeAny = [&](const std::vector<Entry*>& some) {
         News maybe{News::MayBeLine, {}, 0};
         for (Entry* e : some) {
             mayHold(*e);
             maybe.entries.push_back(*e);
         }
         news.push_back(std::move(maybe));
-    } else if (!some.empty()) {
-        // A line that nothing owes: the one unsettled send of its shape went through late.
-        Entry* e = some.front();
-        count(*e);
-        e->room = nullptr;
-        e->state = State::UntoldTaken;
-        news.push_back({News::Taken, {*e}, 0});
-        told(*e);
+    };
+    // It went through, and the user heard otherwise or nothing yet.
+    auto takenLate = [&](Entry& e) {
+        count(e);
+        e.room = nullptr;
+        e.echo.clear();
+        e.state = State::UntoldTaken;
+        news.push_back({News::Taken, {e}, 0});
+        told(e);
+    };
+    // A send that may have made it and owes its line: the oldest out in the room, and any set
+    // aside or kept that the service may still take.
+    std::vector<Entry*> owing = all(unseen);
+    if (Entry* e = oldest([&](const Entry& e) { return ofShape(e) && out(e); }))
+        owing.insert(owing.begin(), e);
+    std::vector<Entry*> unsettled = all([&](const Entry& e) { return ofShape(e) && toldOtherwise(e); });
+    // First a send that surely makes it (answered taken, or free), then one whose answer was lost;
+    // only a line that no send owes may settle one the user was told of.
+    if (Entry* e = oldest([&](const Entry& e) { return ofShape(e) && e.state == State::OwesLine; })) {
+        e->state = State::Gone;
+    } else if (Entry* e = oldest([&](const Entry& e) { return unseen(e) && e.state == State::UntoldTaken; })) {
+        e->echo.clear(); // its line came: it owes only its news
+    } else if (owing.size() > 1) {
+        mayBeAny(owing);
+    } else if (!owing.empty() && out(*owing.front())) {
+        count(*owing.front()); // its watch tells it
+        owing.front()->state = State::OutTaken;
+        owing.front()->room = nullptr;
+    } else if (!owing.empty()) {
+        takenLate(*owing.front());
+    } else if (unsettled.size() > 1) {
+        mayBeAny(unsettled);
+    } else if (!unsettled.empty()) {
+        takenLate(*unsettled.front());
     } else {
         return news;
     }

@@ -453,6 +453,27 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
     }
 }
 
+// A send set aside at a logout, or kept across a kill, still owes its line, in whatever room the
+// user is in when the service takes it: beside a resend out, a line of their shape proves neither.
+TEST_F(PaidSendLedgerTest, ASendSetAsideOrKeptStillOwesItsLine)
+{
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept across a kill" : "set aside at a logout");
+        const uint64_t first = leaves(300, "玫瑰×10", kRose, &kRoom);
+        if (kept)
+            ledger.load();
+        else
+            ledger.setAside(first);
+        const uint64_t resend = leaves(300, "玫瑰×10", kRose, &kOtherRoom);
+        const auto news = ledger.line(kViewer, &kOtherRoom, kRose);
+        ASSERT_EQ(news.size(), 1u);
+        EXPECT_EQ(news[0].kind, News::MayBeLine);
+        EXPECT_EQ(news[0].entries.size(), 2u) << "both are named";
+        EXPECT_EQ(stateOf(resend), State::OutUnknown) << "its watch may not tell it taken";
+        ledger.clear();
+    }
+}
+
 // A line goes first to a send that will surely make one: a rose from 仓库 sent during a lost
 // paid rose's watch takes its own line, and the paid rose is not told sent until a line no other
 // send owes comes.
@@ -836,7 +857,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
           {S::UntoldUnknown}, {S::UntoldUnknown}, {S::OutTaken}, {S::Unknown}, {S::OutUnknown}, {S::OutUnknown}}},
         {S::Untold, aside, 1000,
          {{S::Gone, T}, {S::Gone, N}, {S::Gone, T}, {S::Untold}, {S::NotCharged, N}, {S::UntoldUnknown}, {S::Untold},
-          {S::Untold}, {S::Untold}, {S::Untold}, {S::Untold}, {S::Untold}}},
+          {S::Untold}, {S::Gone, T}, {S::Untold}, {S::Untold}, {S::Untold}}},
         {S::UntoldTaken,
          [&] {
              const uint64_t id = aside();
@@ -854,7 +875,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
          },
          993,
          {{S::Gone, T}, {S::Gone, N}, {S::Gone, T}, {S::UntoldUnknown}, {S::Unknown, U}, {S::UntoldUnknown},
-          {S::UntoldUnknown}, {S::UntoldUnknown}, {S::UntoldUnknown}, {S::UntoldUnknown}, {S::UntoldUnknown},
+          {S::UntoldUnknown}, {S::UntoldUnknown}, {S::Gone, T}, {S::UntoldUnknown}, {S::UntoldUnknown},
           {S::UntoldUnknown}}},
         {S::UntoldRefused,
          [&] {
