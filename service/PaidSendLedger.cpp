@@ -148,7 +148,11 @@ const PaidSendLedger::Entry* PaidSendLedger::find(uint64_t id) const
 
 void PaidSendLedger::dropGone()
 {
-    std::erase_if(m_entries, [](const Entry& e) { return e.state == State::Gone; });
+    // A line owed outside any room comes, if at all, while the service may still take its send.
+    std::erase_if(m_entries, [](const Entry& e) {
+        return e.state == State::Gone ||
+               (e.state == State::OwesLine && !e.room && Clock::now() >= e.since + kServiceMayTakeFor);
+    });
 }
 
 void PaidSendLedger::withdraw(uint64_t id)
@@ -476,12 +480,12 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     if (!room || echo.empty())
         return news;
     auto ofShape = [&](const Entry& e) { return e.account == account && e.room == room && e.echo == echo; };
-    // Set aside or kept across a kill while out: the room it left in is not known, and its line
-    // shows in whatever room of the account's the user is in when the service takes it.
+    // One whose room was left, or set aside or kept across a kill while out, whatever the user
+    // heard of it since: its line shows in whatever room of the account's the user is in when
+    // the service takes it, as long as the service may still take it.
     auto unseen = [&](const Entry& e) {
-        return e.account == account && e.echo == echo && !e.card && !e.room &&
-               (e.state == State::Untold || e.state == State::UntoldUnknown || e.state == State::UntoldTaken) &&
-               Clock::now() < e.since + kServiceMayTakeFor;
+        return e.account == account && e.echo == echo && !e.card && !e.room && e.state != State::UntoldRefused &&
+               e.state != State::Gone && Clock::now() < e.since + kServiceMayTakeFor;
     };
     auto oldest = [&](auto which) {
         auto it = std::find_if(m_entries.begin(), m_entries.end(), which);
@@ -512,15 +516,15 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
         news.push_back({News::Taken, {e}, 0});
         told(e);
     };
-    // A send that may have made it and owes its line: the oldest out in the room, and any set
-    // aside or kept that the service may still take.
-    std::vector<Entry*> owing = all(unseen);
+    // A send that may have made it and owes its line: the oldest out in the room, and any that
+    // left elsewhere that the service may still take.
+    std::vector<Entry*> owing = all([&](const Entry& e) { return unseen(e) && e.state != State::OwesLine; });
     if (Entry* e = oldest([&](const Entry& e) { return ofShape(e) && out(e); }))
         owing.insert(owing.begin(), e);
     std::vector<Entry*> unsettled = all([&](const Entry& e) { return ofShape(e) && toldOtherwise(e); });
     // First a send that surely makes it (answered taken, or free), then one whose answer was lost;
     // only a line that no send owes may settle one the user was told of.
-    if (Entry* e = oldest([&](const Entry& e) { return ofShape(e) && e.state == State::OwesLine; })) {
+    if (Entry* e = oldest([&](const Entry& e) { return (ofShape(e) || unseen(e)) && e.state == State::OwesLine; })) {
         e->state = State::Gone;
     } else if (Entry* e = oldest([&](const Entry& e) { return unseen(e) && e.state == State::UntoldTaken; })) {
         e->echo.clear(); // its line came: it owes only its news
@@ -550,11 +554,9 @@ void PaidSendLedger::roomLeft(const void* room)
         if (e.room != room)
             continue;
         e.room = nullptr;
-        if (e.state == State::OwesLine)
-            e.state = State::Gone;
         // While it is watched, a fall that was its price alone tells it once no line can come.
         // After the watch it stays unknown: the room showed no line for it while the user was there.
-        else if (e.state == State::OutFellFor)
+        if (e.state == State::OutFellFor)
             e.state = State::OutTaken;
     }
     dropGone();

@@ -65,7 +65,8 @@ public:
         Waived,     // unknown, and the user chose to send again all the same: it warns no more, but
                     // its answer or its line is told as an unknown's; gone, silently, at the first
                     // reading that left once the service can no longer take it
-        OwesLine,   // taken (or free) and told; gone once its line came or its room was left
+        OwesLine,   // taken (or free) and told; gone once its line came, in its room or, once that
+                    // was left, in any (until the service can no longer take it)
         Gone,
     };
 
