@@ -18,28 +18,51 @@ namespace EmptyListNote {
 
 namespace {
 
-// Tag of the note in the list's superview.
-constexpr int kNoteTag = 47001;
 constexpr const char* kRevealSelector = "revealEmptyListNote";
 constexpr CGFloat kLineHeight = 22;
+
+// What a note knows of the list it is shown over, so that lists sharing a superview each keep
+// their own note.
+class NoteOf {
+public:
+    explicit NoteOf(UIView& list) : m_list(list.weak_from_this()) {}
+    virtual ~NoteOf() = default;
+    bool isOver(const UIView& list) const { return m_list.lock().get() == &list; }
+
+private:
+    std::weak_ptr<UIView> m_list;
+};
+
+// The note of a list that has nothing to show: its text alone.
+class TextNote : public UILabel, public NoteOf {
+public:
+    explicit TextNote(UIView& list) : NoteOf(list) {}
+};
+
+void styleNoteLabel(UILabel& label, const std::string& text, CGFloat size, UIColor colour)
+{
+    label.setFont(UIFont::systemFontOfSize(size));
+    label.setTextColor(colour);
+    label.setBackgroundColor(UIColor::clearColor());
+    label.setTextAlignment(NSTextAlignmentCenter);
+    label.setNumberOfLines(0);
+    label.setText(text);
+}
 
 std::shared_ptr<UILabel> noteLabel(const std::string& text, CGFloat size, UIColor colour)
 {
     auto label = std::make_shared<UILabel>();
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(colour);
-    label->setBackgroundColor(UIColor::clearColor());
-    label->setTextAlignment(NSTextAlignmentCenter);
-    label->setNumberOfLines(0);
-    label->setText(text);
+    styleNoteLabel(*label, text, size, colour);
     return label;
 }
 
 // The note of a list whose page could not be had: why, and below it how to try again; a tap
 // anywhere on it tries again.
-class FailureNote : public UIView {
+class FailureNote : public UIView, public NoteOf {
 public:
-    FailureNote(const std::string& failure, std::function<void()> retry) : m_retry(std::move(retry))
+    FailureNote(UIView& list, const std::string& failure, std::function<void()> retry)
+        : NoteOf(list)
+        , m_retry(std::move(retry))
     {
         setBackgroundColor(UIColor::clearColor());
         m_failure = noteLabel(failure, 15, UIColor::rgb255(153, 153, 153));
@@ -114,7 +137,6 @@ void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView
     }
     if (!note)
         return;
-    note->setTag(kNoteTag);
     area = belowHeader(list, host, area);
     const CGFloat top = std::max(area.origin.y, area.origin.y + area.size.height / 3 - 30);
     note->setFrame(CGRectMake(area.origin.x + 20, top, area.size.width - 40, height));
@@ -128,10 +150,24 @@ void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView
 
 } // namespace
 
+namespace {
+
+std::shared_ptr<UIView> noteIn(UIView& view, const UIView& list)
+{
+    if (auto* note = dynamic_cast<NoteOf*>(&view); note && note->isOver(list))
+        return view.shared_from_this();
+    for (const auto& child : view.subviews())
+        if (auto found = noteIn(*child, list))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<UIView> shownOver(UIView& list)
 {
     UIView* host = list.superview();
-    return host ? host->viewWithTag(kNoteTag) : nullptr;
+    return host ? noteIn(*host, list) : nullptr;
 }
 
 void show(UIView& list, const std::string& text)
@@ -141,7 +177,8 @@ void show(UIView& list, const std::string& text)
         return;
     std::shared_ptr<UILabel> note;
     if (!text.empty()) {
-        note = noteLabel(text, 15, UIColor::rgb255(153, 153, 153));
+        note = std::make_shared<TextNote>(list);
+        styleNoteLabel(*note, text, 15, UIColor::rgb255(153, 153, 153));
         note->setUserInteractionEnabled(false);
     }
     place(list, *host, list.frame(), note, 60);
@@ -149,7 +186,7 @@ void show(UIView& list, const std::string& text)
 
 void showFailure(UIView& list, const std::string& failure, std::function<void()> retry, bool told)
 {
-    auto note = std::make_shared<FailureNote>(failure, std::move(retry));
+    auto note = std::make_shared<FailureNote>(list, failure, std::move(retry));
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->addTarget(note, &FailureNote::tapped);
     note->addGestureRecognizer(tap);
