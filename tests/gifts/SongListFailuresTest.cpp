@@ -1,14 +1,15 @@
 // The song lists whose first page cannot be had, through a network that drops the connection of
 // every chosen request: the star's songs, the songs requested in this show and the song search
 // each say what failed and how to try again, with no loading sign left; a tap on the words asks
-// once, as a pull does, and a failed search asks once per typed character. The failed lists are drawn to
-// SongListFailed-*.png.
+// once, as a pull does, and a failed search asks once per typed character. The failed lists are
+// drawn to SongListFailed-*.png.
 #include "tests/gifts/SongScreenFixture.h"
 #include "tests/testkit/DroppingProxy.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/ListSigns.h"
 
 #include "gifts/SongSearchConnection.h"
+#include "platform/ui/testing/Typing.h"
 #include "shell/ui/EmptyListNote.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
     // Every service call of `mtd`, and every search, goes through a network that drops it.
     void dropEvery(const std::string& mtd)
     {
-        m_network = std::make_unique<testkit::DroppingProxy>(
+        m_network = std::make_unique<::testkit::DroppingProxy>(
             service.port(),
             [mtd](const std::string& head, const std::string& body) {
                 return head.find(SongSearchConnection::kPath) != std::string::npos ||
@@ -63,10 +64,11 @@ protected:
         EXPECT_FALSE(list.isRequestingData) << what;
     }
 
-    std::unique_ptr<testkit::DroppingProxy> m_network;
+    std::unique_ptr<::testkit::DroppingProxy> m_network;
 };
 
-// Each list fails alone, is drawn, and asks once again at a tap on its words and at a pull.
+// Each list fails alone, is drawn, and asks once again at a tap on its words and at a pull. The
+// two pages' lists share one scroll view: the page that loads leaves the other's words alone.
 TEST_F(SongListFailuresTest, AnEmptyListThatFailsSaysWhyAndATapAsksOnce)
 {
     struct Case {
@@ -129,12 +131,16 @@ TEST_F(SongListFailuresTest, AFailedSearchAsksOncePerTypedCharacter)
     VodSongPages& pages = *screen->pages;
     ASSERT_TRUE(waitFor([&] { return pages.arrSongs.size() == 15; })) << "a full page, with its footer";
     ASSERT_NO_FATAL_FAILURE(dropEvery(""));
+    // The list a little way down, its search field still in view: emptied by the search, it
+    // springs back to its top.
+    pages.vodSongListTV->m_tableView->setContentOffset(CGPointMake(0, 20));
+    pages.searchBar->searchField()->becomeFirstResponder();
     size_t typed = 0;
-    for (const char* text : {"晚", "晚风", "晚风吹"}) {
-        type(pages, text);
+    for (const char* character : {"晚", "风", "吹"}) {
+        uitest::type(*pages.searchBar->searchField(), character);
         ++typed;
-        ASSERT_NO_FATAL_FAILURE(saysItFailed(*pages.vodSongListTV, kConnectionLost, text));
-        EXPECT_EQ(searches().size(), typed) << text;
+        ASSERT_NO_FATAL_FAILURE(saysItFailed(*pages.vodSongListTV, kConnectionLost, character));
+        EXPECT_EQ(searches().size(), typed) << character;
     }
     type(pages, "");
     ASSERT_TRUE(waitFor([&] { return pages.arrSongs.size() == 15; }));
