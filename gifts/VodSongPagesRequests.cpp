@@ -58,10 +58,11 @@ void VodSongPages::pageFailed(HVTableView& table, bool fresh, const std::string&
         // Nothing to follow: a footer left in view would ask at every frame.
         removeFooterViewForHVTable(table);
         table.showFailureNote(failure, false);
-    } else if (!fresh)
+    } else if (!fresh) {
         table.nextPageFailed(failure);
-    else if (auto host = m_host.lock())
+    } else if (auto host = m_host.lock()) {
         host->showSongMessage(failure);
+    }
 }
 
 void VodSongPages::showPageEnd(HVTableView& table, size_t count)

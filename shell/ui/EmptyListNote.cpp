@@ -90,6 +90,17 @@ private:
     std::function<void()> m_retry;
 };
 
+// The note over `list` in `view` or below it, or null.
+std::shared_ptr<UIView> noteIn(UIView& view, const UIView& list)
+{
+    if (auto* note = dynamic_cast<NoteOf*>(&view); note && note->isOver(list))
+        return view.shared_from_this();
+    for (const auto& child : view.subviews())
+        if (auto found = noteIn(*child, list))
+            return found;
+    return nullptr;
+}
+
 // The scroll view that a finger pulls down: the list, or the first one in it.
 UIScrollView* scrollerOf(UIView& list)
 {
@@ -146,20 +157,6 @@ void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView
     note->setHidden(true);
     RunLoop::main().performAfter<UIView>(seconds(LMProgressHUD::kMessageSeconds), note, kRevealSelector,
                                          [](UIView& shown) { shown.setHidden(false); });
-}
-
-} // namespace
-
-namespace {
-
-std::shared_ptr<UIView> noteIn(UIView& view, const UIView& list)
-{
-    if (auto* note = dynamic_cast<NoteOf*>(&view); note && note->isOver(list))
-        return view.shared_from_this();
-    for (const auto& child : view.subviews())
-        if (auto found = noteIn(*child, list))
-            return found;
-    return nullptr;
 }
 
 } // namespace
