@@ -11,6 +11,7 @@
 #include "recharge/LMPayByAllViewController.h"
 #include "service/UserInfo.h"
 #include "shell/ui/CommonAnimation.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/ExtendView.h"
 
 using namespace lumora;
@@ -233,6 +234,9 @@ void VodSongPages::searchBarTextDidChange(UISearchBar*, const std::string& searc
 {
     arrSearch.clear();
     ++m_songGeneration;
+    // The list starts again empty: its next page, and the failure of what it showed, are gone.
+    removeFooterViewForHVTable(*vodSongListTV);
+    EmptyListNote::show(*vodSongListTV, "");
     if (!searchText.empty()) {
         isSearching = true;
         curSearchPage = 1;

@@ -120,11 +120,13 @@ private:
     // Ends a page request on its table: loading row hidden, running mark cleared, the refresh
     // ended when it was fresh.
     static void endPageRequest(HVTableView& table, bool fresh);
-    // The table's page could not be had for `failure`: an empty list says it in its loading row;
-    // one with rows keeps them and says it in its footer for a next page, in a passing message
-    // for a first page, so that nothing stays over the rows.
+    // The table's page could not be had for `failure`: an empty list drops its footer and says
+    // it in a note over the list, from which a tap or a pull asks again; one with rows keeps them
+    // and says it in its footer for a next page, in a passing message for a first page, so that
+    // nothing stays over the rows.
     void pageFailed(HVTableView& table, bool fresh, const std::string& failure);
-    // The table's page arrived with `count` entries: more may follow only after a full page.
+    // The table's page arrived with `count` entries, in place of a failure's note: more may
+    // follow only after a full page.
     void showPageEnd(HVTableView& table, size_t count);
     std::shared_ptr<VodSongPages> self() { return shared_from_this(); }
     bool isRequestedTable(const lumora::UITableView* tableView) const

@@ -5,6 +5,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "shell/ui/EmptyListNote.h"
 #include "shell/ui/ServiceMessage.h"
 
 #include <nlohmann/json.hpp>
@@ -53,16 +54,20 @@ void VodSongPages::endPageRequest(HVTableView& table, bool fresh)
 
 void VodSongPages::pageFailed(HVTableView& table, bool fresh, const std::string& failure)
 {
-    if (hvTableViewNumberOfRowsInSection(table.m_tableView.get(), 0) == 0)
-        table.showAivLoadingViewWithText(failure);
-    else if (!fresh)
+    if (hvTableViewNumberOfRowsInSection(table.m_tableView.get(), 0) == 0) {
+        // Nothing to follow: a footer left in view would ask at every frame.
+        removeFooterViewForHVTable(table);
+        table.showFailureNote(failure, false);
+    } else if (!fresh) {
         table.nextPageFailed(failure);
-    else if (auto host = m_host.lock())
+    } else if (auto host = m_host.lock()) {
         host->showSongMessage(failure);
+    }
 }
 
 void VodSongPages::showPageEnd(HVTableView& table, size_t count)
 {
+    EmptyListNote::show(table, "");
     table.reloadData();
     if (count < size_t(kPageSize))
         removeFooterViewForHVTable(table);
@@ -78,10 +83,8 @@ void VodSongPages::requestSongPage(bool requested, bool fresh)
 {
     HVTableView& table = requested ? *hadVodSongTV : *vodSongListTV;
     if (!Reachability::isReachable()) {
-        table.finishReloadingData();
-        table.setRequestDataFinished();
-        table.showAivLoadingViewWithText(kNoNetwork);
-        return;
+        endPageRequest(table, true);
+        return pageFailed(table, fresh, kNoNetwork);
     }
     uint64_t& generation = requested ? m_requestedGeneration : m_songGeneration;
     if (fresh)
@@ -135,6 +138,7 @@ void VodSongPages::clearRequestedSongs()
     ++m_requestedGeneration;
     endPageRequest(*hadVodSongTV, true);
     arrRecvSongs.clear();
+    EmptyListNote::show(*hadVodSongTV, "");
     hadVodSongTV->reloadData();
 }
 

@@ -18,29 +18,49 @@ namespace EmptyListNote {
 
 namespace {
 
-// Tag of the note in the list's superview.
-constexpr int kNoteTag = 47001;
 constexpr const char* kRevealSelector = "revealEmptyListNote";
 constexpr CGFloat kLineHeight = 22;
+
+// What a note knows of the list it is shown over, so that lists sharing a superview each keep
+// their own note.
+class NoteOf {
+public:
+    explicit NoteOf(UIView& list) : m_list(list.weak_from_this()) {}
+    virtual ~NoteOf() = default;
+    bool isOver(const UIView& list) const { return m_list.lock().get() == &list; }
+
+private:
+    std::weak_ptr<UIView> m_list;
+};
+
+// The note of a list that has nothing to show: its text alone.
+class TextNote : public UILabel, public NoteOf {
+public:
+    explicit TextNote(UIView& list) : NoteOf(list) {}
+};
+
+void styleNoteLabel(UILabel& label, const std::string& text, CGFloat size, UIColor colour)
+{
+    label.setFont(UIFont::systemFontOfSize(size));
+    label.setTextColor(colour);
+    label.setBackgroundColor(UIColor::clearColor());
+    label.setTextAlignment(NSTextAlignmentCenter);
+    label.setNumberOfLines(0);
+    label.setText(text);
+}
 
 std::shared_ptr<UILabel> noteLabel(const std::string& text, CGFloat size, UIColor colour)
 {
     auto label = std::make_shared<UILabel>();
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(colour);
-    label->setBackgroundColor(UIColor::clearColor());
-    label->setTextAlignment(NSTextAlignmentCenter);
-    label->setNumberOfLines(0);
-    label->setText(text);
+    styleNoteLabel(*label, text, size, colour);
     return label;
 }
 
 // The grey text that a note says, which a touch goes through.
-std::shared_ptr<UILabel> textNote(const std::string& text)
+void styleTextNote(UILabel& note, const std::string& text)
 {
-    auto note = noteLabel(text, 15, UIColor::rgb255(153, 153, 153));
-    note->setUserInteractionEnabled(false);
-    return note;
+    styleNoteLabel(note, text, 15, UIColor::rgb255(153, 153, 153));
+    note.setUserInteractionEnabled(false);
 }
 
 // A note `height` high over the upper middle of `area`.
@@ -52,9 +72,11 @@ CGRect upperMiddle(CGRect area, CGFloat height)
 
 // The note of a list whose page could not be had: why, and below it how to try again; a tap
 // anywhere on it tries again.
-class FailureNote : public UIView {
+class FailureNote : public UIView, public NoteOf {
 public:
-    FailureNote(const std::string& failure, std::function<void()> retry) : m_retry(std::move(retry))
+    FailureNote(UIView& list, const std::string& failure, std::function<void()> retry)
+        : NoteOf(list)
+        , m_retry(std::move(retry))
     {
         setBackgroundColor(UIColor::clearColor());
         m_failure = noteLabel(failure, 15, UIColor::rgb255(153, 153, 153));
@@ -81,6 +103,17 @@ private:
     std::shared_ptr<UILabel> m_tryAgain;
     std::function<void()> m_retry;
 };
+
+// The note over `list` in `view` or below it, or null.
+std::shared_ptr<UIView> noteIn(UIView& view, const UIView& list)
+{
+    if (auto* note = dynamic_cast<NoteOf*>(&view); note && note->isOver(list))
+        return view.shared_from_this();
+    for (const auto& child : view.subviews())
+        if (auto found = noteIn(*child, list))
+            return found;
+    return nullptr;
+}
 
 // The scroll view that a finger pulls down: the list, or the first one in it.
 UIScrollView* scrollerOf(UIView& list)
@@ -129,7 +162,6 @@ void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView
     }
     if (!note)
         return;
-    note->setTag(kNoteTag);
     area = belowHeader(list, host, area);
     note->setFrame(upperMiddle(area, height));
     host.addSubview(note);
@@ -145,7 +177,7 @@ void place(UIView& list, UIView& host, CGRect area, const std::shared_ptr<UIView
 std::shared_ptr<UIView> shownOver(UIView& list)
 {
     UIView* host = list.superview();
-    return host ? host->viewWithTag(kNoteTag) : nullptr;
+    return host ? noteIn(*host, list) : nullptr;
 }
 
 void show(UIView& list, const std::string& text)
@@ -153,19 +185,25 @@ void show(UIView& list, const std::string& text)
     UIView* host = list.superview();
     if (!host)
         return;
-    place(list, *host, list.frame(), text.empty() ? nullptr : textNote(text), 60);
+    std::shared_ptr<UILabel> note;
+    if (!text.empty()) {
+        note = std::make_shared<TextNote>(list);
+        styleTextNote(*note, text);
+    }
+    place(list, *host, list.frame(), note, 60);
 }
 
 void showLasting(UIView& host, CGRect area, const std::string& text)
 {
-    auto note = textNote(text);
+    auto note = std::make_shared<UILabel>();
+    styleTextNote(*note, text);
     note->setFrame(upperMiddle(area, 60));
     host.addSubview(note);
 }
 
 void showFailure(UIView& list, const std::string& failure, std::function<void()> retry, bool told)
 {
-    auto note = std::make_shared<FailureNote>(failure, std::move(retry));
+    auto note = std::make_shared<FailureNote>(list, failure, std::move(retry));
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->addTarget(note, &FailureNote::tapped);
     note->addGestureRecognizer(tap);

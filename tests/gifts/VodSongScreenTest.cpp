@@ -8,6 +8,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/testing/Touches.h"
 #include "recharge/LMPayByAllViewController.h"
+#include "shell/ui/EmptyListNote.h"
 #include "tools/standin/SongDesk.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(SongScreenTest, LoadMoreAnsweredAfterAPullToRefreshIsDropped)
     EXPECT_FALSE(pages.vodSongListTV->reloading);
 }
 
-TEST_F(SongScreenTest, AListThatCannotLoadSaysWhyInItsLoadingRow)
+TEST_F(SongScreenTest, AListThatCannotLoadSaysWhyInItsNote)
 {
     struct Case {
         const char* what;
@@ -97,8 +98,10 @@ TEST_F(SongScreenTest, AListThatCannotLoadSaysWhyInItsLoadingRow)
         room->addSubview(screen->view());
         RunLoop::main().advance(std::chrono::milliseconds(100));
         HVTableView& list = *screen->pages->vodSongListTV;
-        EXPECT_TRUE(waitFor([&] { return list.m_aivLoadingLabel->text() == c.shown; }))
-            << c.what << ": " << list.m_aivLoadingLabel->text();
+        EXPECT_TRUE(waitFor([&] {
+            auto note = EmptyListNote::shownOver(list);
+            return note && uitest::findByText(*note, c.shown);
+        })) << c.what;
         EXPECT_FALSE(list.isRequestingData) << c.what;
         EXPECT_TRUE(screen->pages->arrSongs.empty()) << c.what;
         screen->view()->removeFromSuperview();
