@@ -375,8 +375,9 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
         else if (change.at > leftAt)
             later.push_back(change);
     }
+    // A send the service could no longer take once the last reading left is not in this one.
     for (Entry& e : m_entries)
-        if (e.account == account && uncertain(e) && e.since <= arrivedAt)
+        if (e.account == account && uncertain(e) && e.since <= arrivedAt && known.lastAsOf < e.since + kServiceMayTakeFor)
             candidates.push_back({e.amount, &e});
     const double movement = coins - expected;
     // A credit whose answer is not in may have come in this interval, with any amount: beside
@@ -504,6 +505,8 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
         for (Entry* e : some) {
             mayHold(*e);
             maybe.entries.push_back(*e);
+            if (e->state == State::UntoldUnknown)
+                told(*e); // it was named
         }
         news.push_back(std::move(maybe));
     };
@@ -516,30 +519,29 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
         news.push_back({News::Taken, {e}, 0});
         told(e);
     };
-    // A send that may have made it and owes its line: the oldest out in the room, and any that
-    // left elsewhere that the service may still take.
-    std::vector<Entry*> owing = all([&](const Entry& e) { return unseen(e) && e.state != State::OwesLine; });
+    // First a send that surely makes it (answered taken, or free). Else each that may have made
+    // it: one whose room was left or that left in no room, which the service may still take, and
+    // the oldest out in this room, whose answer was lost; only where none is out here, each
+    // unsettled one of this room the user was told of.
+    std::vector<Entry*> mayHaveMade = all([&](const Entry& e) { return unseen(e) && e.state != State::OwesLine; });
     if (Entry* e = oldest([&](const Entry& e) { return ofShape(e) && out(e); }))
-        owing.insert(owing.begin(), e);
-    std::vector<Entry*> unsettled = all([&](const Entry& e) { return ofShape(e) && toldOtherwise(e); });
-    // First a send that surely makes it (answered taken, or free), then one whose answer was lost;
-    // only a line that no send owes may settle one the user was told of.
+        mayHaveMade.insert(mayHaveMade.begin(), e);
+    else
+        for (Entry* e : all([&](const Entry& e) { return ofShape(e) && toldOtherwise(e); }))
+            mayHaveMade.push_back(e);
     if (Entry* e = oldest([&](const Entry& e) { return (ofShape(e) || unseen(e)) && e.state == State::OwesLine; })) {
         e->state = State::Gone;
     } else if (Entry* e = oldest([&](const Entry& e) { return unseen(e) && e.state == State::UntoldTaken; })) {
         e->echo.clear(); // its line came: it owes only its news
-    } else if (owing.size() > 1) {
-        mayBeAny(owing);
-    } else if (!owing.empty() && out(*owing.front())) {
-        count(*owing.front()); // its watch tells it
-        owing.front()->state = State::OutTaken;
-        owing.front()->room = nullptr;
-    } else if (!owing.empty()) {
-        takenLate(*owing.front());
-    } else if (unsettled.size() > 1) {
-        mayBeAny(unsettled);
-    } else if (!unsettled.empty()) {
-        takenLate(*unsettled.front());
+    } else if (mayHaveMade.size() > 1) {
+        mayBeAny(mayHaveMade);
+    } else if (!mayHaveMade.empty() && out(*mayHaveMade.front())) {
+        Entry& e = *mayHaveMade.front();
+        count(e); // its watch tells it
+        e.state = State::OutTaken;
+        e.room = nullptr;
+    } else if (!mayHaveMade.empty()) {
+        takenLate(*mayHaveMade.front());
     } else {
         return news;
     }

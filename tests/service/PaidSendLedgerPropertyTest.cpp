@@ -27,7 +27,7 @@ using simulated_paid_service::Draws;
 
 // As many as play in about 45 s under the sanitizers on one core of a loaded machine, about a
 // minute of a two-core CI run; scripts/stories plays hundreds of thousands, unsanitised.
-constexpr uint64_t kSeeds = 9000;
+constexpr uint64_t kSeeds = 11000;
 
 StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
 {

@@ -63,7 +63,7 @@ bool PaidSendTold::blurred(int index, const Moves& unseen) const
     const Send& s = send(index);
     std::optional<Time> firstWord;
     for (const Word& w : m_words)
-        if (w.send == index && (!firstWord || w.at < *firstWord))
+        if (w.send == index && w.kind != Kind::MayBe && (!firstWord || w.at < *firstWord))
             firstWord = w.at;
     return std::any_of(unseen.begin(), unseen.end(), [&](const Truth::Move& move) {
         return move.account == s.account && priceLike(move.coins) && move.at >= s.balanceReadLeft &&

@@ -42,7 +42,8 @@ public:
     // it; every take the client heard is told.
     // Where coins moved unseen by the client (another device, a prize whose answer it never
     // heard) by whole hundreds, as prices and their sums do, between the reading a send left on
-    // and the first word of its outcome, the balance cannot tell the stories apart: what the
+    // and the first word of its outcome ("可能已扣费" is none: its watch still runs), the balance
+    // cannot tell the stories apart: what the
     // model says of that send is accepted, and so is what its error tells of the sends after it
     // (as unseen moves: its price where it was told taken, its take where it was not).
     std::vector<std::string> broken(const simulated_paid_service::Truth& truth,
