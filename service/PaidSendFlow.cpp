@@ -111,6 +111,7 @@ void PaidSendFlow::watch(uint64_t send, const Error& error)
 {
     Out& out = *current(send);
     const Clock::TimePoint failedAt = Clock::now();
+    m_ledger.lost(*out.entry);
     out.failure = error;
     out.watch.emplace(out.sentAt, failedAt + std::end(kReadTimes)[-1]);
     tellConfirming(out, m_host.balanceShown());
@@ -142,7 +143,9 @@ void PaidSendFlow::answered(uint64_t send, uint64_t entry, const std::optional<s
 {
     Out* out = current(send);
     if (!out) {
-        if (!lost(reply, error))
+        if (lost(reply, error))
+            m_ledger.lost(entry);
+        else
             m_host.answeredAway(entry, reply.has_value());
         return;
     }

@@ -90,7 +90,7 @@ public:
     // on, as long again as the client waits for an answer, for a service that takes the send
     // after the client gave up. Each read gives up after kReadLimit, and the watch ends then.
     static constexpr lumora::Clock::Duration kReadTimes[] = {std::chrono::seconds(0), std::chrono::seconds(20),
-                                                            std::chrono::seconds(60)};
+                                                            PaidSendLedger::kServiceAnswersWithin};
     static constexpr std::chrono::milliseconds kReadLimit{8000};
     // What a screen keeps showing while the balance is watched.
     static constexpr const char* kConfirming = "正在确认是否已发送";

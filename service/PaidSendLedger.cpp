@@ -37,7 +37,8 @@ bool lineShown(const LedgerEntry& e) { return e.room && !e.echo.empty() && !e.ca
 bool toldOtherwise(const LedgerEntry& e)
 {
     return e.state == LedgerState::NotCharged || e.state == LedgerState::Unknown ||
-           e.state == LedgerState::UnknownFellFor || e.state == LedgerState::Waived;
+           e.state == LedgerState::UnknownFellFor || e.state == LedgerState::Waived ||
+           e.state == LedgerState::WaivedFellFor;
 }
 
 // What the user hears of an entry whose news is owed to its account.
@@ -90,6 +91,7 @@ PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::Ti
     }
     entry.id = ++m_lastId;
     entry.what = bounded(entry.what);
+    entry.takenBy = entry.since + kServiceMayTakeFor;
     // A free send leaves the balance as it was either way: nothing tells it.
     entry.state = zero(entry.amount) ? State::OutUnknown : State::Out;
     makeRoom(entry.account);
@@ -130,6 +132,7 @@ uint64_t PaidSendLedger::addFree(const std::string& account, const std::string& 
     entry.room = room;
     entry.state = State::OwesLine; // nothing to pay: only its line is owed
     entry.since = Clock::now();
+    entry.takenBy = entry.since + kServiceMayTakeFor;
     if (lineShown(entry))
         m_entries.push_back(std::move(entry));
     return m_lastId;
@@ -148,10 +151,10 @@ const PaidSendLedger::Entry* PaidSendLedger::find(uint64_t id) const
 
 void PaidSendLedger::dropGone()
 {
-    // A line owed outside any room comes, if at all, while the service may still take its send.
+    // A line owed outside any room shows, if at all, soon after the service could last take its send.
     std::erase_if(m_entries, [](const Entry& e) {
         return e.state == State::Gone ||
-               (e.state == State::OwesLine && !e.room && Clock::now() >= e.since + kServiceMayTakeFor);
+               (e.state == State::OwesLine && !e.room && Clock::now() >= e.takenBy + kLineShowsWithin);
     });
 }
 
@@ -243,6 +246,12 @@ void PaidSendLedger::watched(uint64_t id, Told heard)
     told(*e);
     dropGone();
     keep();
+}
+
+void PaidSendLedger::lost(uint64_t id)
+{
+    if (Entry* e = entry(id))
+        e->takenBy = std::min(e->takenBy, Clock::now() + kServiceAnswersWithin);
 }
 
 void PaidSendLedger::setAside(uint64_t id)
@@ -377,7 +386,7 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
     }
     // A send the service could no longer take once the last reading left is not in this one.
     for (Entry& e : m_entries)
-        if (e.account == account && uncertain(e) && e.since <= arrivedAt && known.lastAsOf < e.since + kServiceMayTakeFor)
+        if (e.account == account && uncertain(e) && e.since <= arrivedAt && known.lastAsOf < e.takenBy)
             candidates.push_back({e.amount, &e});
     const double movement = coins - expected;
     // A credit whose answer is not in may have come in this interval, with any amount: beside
@@ -456,14 +465,14 @@ void PaidSendLedger::tellUntold(const std::string& account, const Match& match, 
         if (e.account != account)
             continue;
         // Every interval explained without it until the bound: a take later than that is nobody's.
-        if (e.state == State::NotCharged && match.explained && leftAt >= e.since + kNotChargedFor)
+        if (e.state == State::NotCharged && match.explained && leftAt >= e.takenBy)
             e.state = State::Gone;
         // Nothing the service does can move it any more.
-        if (e.state == State::Waived && leftAt >= e.since + kServiceMayTakeFor)
+        if ((e.state == State::Waived || e.state == State::WaivedFellFor) && leftAt >= e.takenBy)
             e.state = State::Gone;
         const bool proven = e.state == State::UntoldTaken || e.state == State::UntoldRefused;
         // The service may still take it: nothing but "being confirmed" until it can't.
-        const bool windowClosed = leftAt >= e.since + kServiceMayTakeFor;
+        const bool windowClosed = leftAt >= e.takenBy;
         const bool decided = (e.state == State::Untold && match.explained && windowClosed) ||
                              (e.state == State::UntoldUnknown && windowClosed);
         if (!proven && !decided && !(e.state == State::UntoldUnknown && match.named.count(e.id)))
@@ -483,10 +492,10 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     auto ofShape = [&](const Entry& e) { return e.account == account && e.room == room && e.echo == echo; };
     // One whose room was left, or set aside or kept across a kill while out, whatever the user
     // heard of it since: its line shows in whatever room of the account's the user is in when
-    // the service takes it, as long as the service may still take it.
+    // the service takes it, as long as the service may still take it (and show its line).
     auto unseen = [&](const Entry& e) {
         return e.account == account && e.echo == echo && !e.card && !e.room && e.state != State::UntoldRefused &&
-               e.state != State::Gone && Clock::now() < e.since + kServiceMayTakeFor;
+               e.state != State::Gone && Clock::now() < e.takenBy + kLineShowsWithin;
     };
     auto oldest = [&](auto which) {
         auto it = std::find_if(m_entries.begin(), m_entries.end(), which);
@@ -590,11 +599,17 @@ std::set<uint64_t> PaidSendLedger::warnings(const std::string& account) const
 
 void PaidSendLedger::warned(const std::string& account)
 {
-    // One the service may still take keeps listening for its answer and its line.
+    // One that a reading may yet hold (none left since the service could no longer take it) keeps
+    // listening for its answer, its line and its take.
+    const auto known = m_accounts.find(account);
     for (Entry& e : m_entries)
-        if (e.account == account && !e.card && e.state == State::Unknown &&
-            Clock::now() < e.since + kServiceMayTakeFor)
-            e.state = State::Waived;
+        if (e.account == account && !e.card &&
+            (known == m_accounts.end() || !known->second.last || known->second.lastAsOf < e.takenBy)) {
+            if (e.state == State::Unknown)
+                e.state = State::Waived;
+            else if (e.state == State::UnknownFellFor)
+                e.state = State::WaivedFellFor;
+        }
     std::erase_if(m_entries, [&](const Entry& e) {
         return e.account == account && !e.card && (e.state == State::Unknown || e.state == State::UnknownFellFor);
     });

@@ -46,14 +46,14 @@ public:
         // heard only that it is being confirmed; or its answer came after he heard otherwise.
         // What the evidence says is told to its account: a take or a refusal at once (owedTo) or
         // at its next reading; anything else at the first reading that left once the service can
-        // no longer take it (kServiceMayTakeFor after it left, or its answer came).
+        // no longer take it (its `takenBy` passed, or its answer came).
         Untold,        // every interval since it left was explained without it: then NotCharged
         UntoldTaken,   // its answer, its line or a fall its price alone made: told taken
         UntoldUnknown, // a movement nothing explains may hold it: then Unknown
         UntoldRefused, // refused after the user heard it may have gone: told "目前未扣费", then gone
         // Told:
-        NotCharged, // the user heard "目前未扣费". Gone, silently, once a reading that left
-                    // kNotChargedFor after it explained every interval without it. Its answer or
+        NotCharged, // the user heard "目前未扣费". Gone, silently, once a reading that left after
+                    // its `takenBy` explained every interval without it. Its answer or
                     // its line telling it taken is told (UntoldTaken); a fall its price alone
                     // made is told as a take that may have come late (UnknownFellFor); any other
                     // movement that may hold it makes it Unknown.
@@ -65,6 +65,7 @@ public:
         Waived,     // unknown, and the user chose to send again all the same: it warns no more, but
                     // its answer or its line is told as an unknown's; gone, silently, at the first
                     // reading that left once the service can no longer take it
+        WaivedFellFor, // as Waived, from UnknownFellFor: its take counted
         OwesLine,   // taken (or free) and told; gone once its line came, in its room or, once that
                     // was left, in any (until the service can no longer take it)
         Gone,
@@ -93,6 +94,7 @@ public:
         {State::Unknown, "unknownTold", false, false, true, false},
         {State::UnknownFellFor, "unknownFellFor", false, true, true, false},
         {State::Waived, "waived", false, false, false, false},
+        {State::WaivedFellFor, "waivedFellFor", false, true, false, false},
         {State::OwesLine, "", false, true, false, false},
         {State::Gone, "", false, false, false, false},
     };
@@ -108,6 +110,7 @@ public:
         bool card = false;
         State state = State::Out;
         lumora::Clock::TimePoint since; // when it left (a kept one: the launch): readings that left before say nothing of it
+        lumora::Clock::TimePoint takenBy; // the latest the service may take it: set as it is added, and by a lost answer
     };
 
     // What a reading, a line or an answer told, for the client to pass on.
@@ -124,15 +127,18 @@ public:
         double coins = 0;           // the reading, where a reading told it
     };
 
-    // A send the service has not taken within this of leaving is nobody's: it is answered within
-    // 60 s, its watch reads last 60 s after the failure and waits 8 s for that read, so the latest
-    // take any watch could see is 128 s after the send left; a little more covers a slow read.
-    static constexpr std::chrono::minutes kNotChargedFor{3};
-    // The longest the service may still take a send after it left: its answer comes within 60 s,
-    // and a service that takes it after the client gave up does so within as long again (the
-    // watch's last read rests on the same). Until then a send nobody watches is only "being
-    // confirmed", however quiet the balance.
-    static constexpr std::chrono::seconds kServiceMayTakeFor{120};
+    // What the client assumes of the service, the one ground of every bound here and of the
+    // watch's last read (PaidSendFlow::kReadTimes): a paid request is answered within this, and a
+    // service that takes a request after the client gave up on its answer does so within as long
+    // again of that failure.
+    static constexpr std::chrono::seconds kServiceAnswersWithin{60};
+    // The longest the service may still take a send after it left, where its failure is not known
+    // (set aside, or kept across a kill, before its answer): until then a send nobody watches is
+    // only "being confirmed", however quiet the balance. One whose answer was lost may be taken
+    // until kServiceAnswersWithin after that (`takenBy`).
+    static constexpr auto kServiceMayTakeFor = 2 * kServiceAnswersWithin;
+    // A room shows a send's line within this of its take (its chat relays it at once).
+    static constexpr std::chrono::seconds kLineShowsWithin{10};
     // Entries kept per account, the oldest go first; and accounts kept, the one whose newest
     // entry is oldest goes first.
     static constexpr size_t kMostPerAccount = 8;
@@ -174,6 +180,8 @@ public:
     // Its watch ended. One told its outcome is unknown (its last read never came, say) warns as an
     // unknown does, though no reading held it yet.
     void watched(uint64_t id, Told heard);
+    // Its answer was lost: the service may take it until kServiceAnswersWithin from now at most.
+    void lost(uint64_t id);
     // Its account left while it was out: told its account later.
     void setAside(uint64_t id);
     // What is owed to the account (a logged-in one) at once: takes and refusals its answer or line

@@ -102,6 +102,7 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
     if (entry.card && !PaidSendLedger::info(entry.state).looked)
         entry.state = LedgerState::UntoldUnknown;
     entry.since = Clock::now();
+    entry.takenBy = entry.since + PaidSendLedger::kServiceMayTakeFor;
     return entry;
 }
 

@@ -278,7 +278,7 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
         {"not charged past its bound, then another device spends its price",
          [this] {
              unsettled(500, "点歌《晚风》", "");
-             lumora::RunLoop::main().advance(PaidSendLedger::kNotChargedFor);
+             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
              EXPECT_TRUE(reading(1000).empty());
              last = reading(500);
          },
@@ -449,6 +449,26 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
         EXPECT_EQ(words(last), c.told);
         EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.warns);
         EXPECT_EQ(ledger.has(kViewer), c.looks);
+        ledger.clear();
+    }
+}
+
+// One rule for every send: the service may take one whose answer was lost within a minute of that
+// failure, and one whose failure is not known (set aside before its answer) within two of leaving.
+TEST_F(PaidSendLedgerTest, ASendIsNotChargedOnceTheServiceCanNoLongerTakeIt)
+{
+    for (const bool lostAtOnce : {false, true}) {
+        SCOPED_TRACE(lostAtOnce ? "its answer lost at once" : "no answer heard");
+        const uint64_t id = setAside(500);
+        if (lostAtOnce)
+            ledger.lost(id);
+        lumora::RunLoop::main().advance(PaidSendLedger::kServiceAnswersWithin);
+        const auto news = reading(1000);
+        EXPECT_EQ(words(news), lostAtOnce ? "广播（500星币）：此前未能确认，目前未扣费" : "");
+        EXPECT_EQ(stateOf(id), lostAtOnce ? State::NotCharged : State::Untold);
+        lumora::RunLoop::main().advance(PaidSendLedger::kServiceAnswersWithin);
+        reading(1000);
+        EXPECT_NE(stateOf(id), State::Untold) << "decided once two minutes passed";
         ledger.clear();
     }
 }
@@ -791,7 +811,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
         AnswerRefused, // as above
         Fall,          // a reading: the balance as known less its price
         Quiet,         // a reading: the balance as known
-        QuietPastBounds, // the same once kNotChargedFor passed
+        QuietPastBounds, // the same once the service can no longer take it
         Unexplained,   // a reading: 7 coins less, which nothing explains
         Logout,
         Kill,          // the run ends and the next loads the record
@@ -910,7 +930,18 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
          500,
          {{S::OwesLine, T}, {S::Gone, N}, {S::UnknownFellFor}, {S::UnknownFellFor}, {S::UnknownFellFor},
           {S::UnknownFellFor}, {S::UnknownFellFor}, {S::UnknownFellFor}, {S::Gone, T}, {S::UnknownFellFor},
-          {S::Gone}, {S::UnknownFellFor}}},
+          {S::WaivedFellFor}, {S::UnknownFellFor}}},
+        {S::WaivedFellFor,
+         [&] {
+             const uint64_t id = watched(PaidSendLedger::Told::NotCharged);
+             reading(500);
+             ledger.warned(kViewer);
+             return id;
+         },
+         500,
+         {{S::OwesLine, T}, {S::Gone, N}, {S::WaivedFellFor}, {S::WaivedFellFor}, {S::Gone}, {S::WaivedFellFor},
+          {S::WaivedFellFor}, {S::WaivedFellFor}, {S::Gone, T}, {S::WaivedFellFor}, {S::WaivedFellFor},
+          {S::WaivedFellFor}}},
         {S::OwesLine,
          [&] {
              const uint64_t id = out();
@@ -944,7 +975,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
                 news = reading(row.balance);
                 break;
             case QuietPastBounds:
-                lumora::RunLoop::main().advance(PaidSendLedger::kNotChargedFor);
+                lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
                 news = reading(row.balance);
                 break;
             case Unexplained:
