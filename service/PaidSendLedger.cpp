@@ -384,9 +384,11 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
         else if (change.at > leftAt)
             later.push_back(change);
     }
-    // A send the service could no longer take once the last reading left is not in this one.
+    // A send the service could no longer take once the last reading left is not in this one, but
+    // for one told "目前未扣费", whose late take is told as such for a while more.
     for (Entry& e : m_entries)
-        if (e.account == account && uncertain(e) && e.since <= arrivedAt && known.lastAsOf < e.takenBy)
+        if (e.account == account && uncertain(e) && e.since <= arrivedAt &&
+            known.lastAsOf < (e.state == State::NotCharged ? e.since + kNotChargedFor : e.takenBy))
             candidates.push_back({e.amount, &e});
     const double movement = coins - expected;
     // A credit whose answer is not in may have come in this interval, with any amount: beside
@@ -465,7 +467,7 @@ void PaidSendLedger::tellUntold(const std::string& account, const Match& match, 
         if (e.account != account)
             continue;
         // Every interval explained without it until the bound: a take later than that is nobody's.
-        if (e.state == State::NotCharged && match.explained && leftAt >= e.takenBy)
+        if (e.state == State::NotCharged && match.explained && leftAt >= e.since + kNotChargedFor)
             e.state = State::Gone;
         // Nothing the service does can move it any more.
         if ((e.state == State::Waived || e.state == State::WaivedFellFor) && leftAt >= e.takenBy)

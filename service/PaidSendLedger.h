@@ -52,8 +52,8 @@ public:
         UntoldUnknown, // a movement nothing explains may hold it: then Unknown
         UntoldRefused, // refused after the user heard it may have gone: told "目前未扣费", then gone
         // Told:
-        NotCharged, // the user heard "目前未扣费". Gone, silently, once a reading that left after
-                    // its `takenBy` explained every interval without it. Its answer or
+        NotCharged, // the user heard "目前未扣费". Gone, silently, once a reading that left
+                    // kNotChargedFor after it explained every interval without it. Its answer or
                     // its line telling it taken is told (UntoldTaken); a fall its price alone
                     // made is told as a take that may have come late (UnknownFellFor); any other
                     // movement that may hold it makes it Unknown.
@@ -137,6 +137,10 @@ public:
     // only "being confirmed", however quiet the balance. One whose answer was lost may be taken
     // until kServiceAnswersWithin after that (`takenBy`).
     static constexpr auto kServiceMayTakeFor = 2 * kServiceAnswersWithin;
+    // A send told "目前未扣费" is gone once a reading that left this long after it explained every
+    // interval without it: a take later than the assumption allows, within a minute more, is still
+    // told as one that may have come late.
+    static constexpr auto kNotChargedFor = kServiceMayTakeFor + kServiceAnswersWithin;
     // A room shows a send's line within this of its take (its chat relays it at once).
     static constexpr std::chrono::seconds kLineShowsWithin{10};
     // Entries kept per account, the oldest go first; and accounts kept, the one whose newest

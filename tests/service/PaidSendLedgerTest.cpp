@@ -278,7 +278,7 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
         {"not charged past its bound, then another device spends its price",
          [this] {
              unsettled(500, "点歌《晚风》", "");
-             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+             lumora::RunLoop::main().advance(PaidSendLedger::kNotChargedFor);
              EXPECT_TRUE(reading(1000).empty());
              last = reading(500);
          },
@@ -721,6 +721,24 @@ TEST_F(PaidSendLedgerTest, TheKeptRecordIsBoundedAndToldInOneMessage)
               PaidSendLedger::kMostAccounts * PaidSendLedger::kMostPerAccount);
 }
 
+// While the program runs the record stays bounded as at a load: the oldest entry of an account that
+// nothing speaks for makes room, and so does the account whose newest entry is oldest.
+TEST_F(PaidSendLedgerTest, TheRecordStaysBoundedWhileSendsLeave)
+{
+    auto keptOf = [](const std::string& account) {
+        const auto kept = lumora::UserDefaults::standardUserDefaults().objectForKey("paidSendsUnsettled");
+        return kept ? std::count_if(kept->begin(), kept->end(), [&](const auto& e) { return e["account"] == account; })
+                    : 0;
+    };
+    for (size_t i = 0; i <= PaidSendLedger::kMostPerAccount; ++i)
+        setAside(500, "广播" + std::to_string(i));
+    EXPECT_EQ(keptOf(kViewer), long(PaidSendLedger::kMostPerAccount));
+    for (size_t i = 0; i < PaidSendLedger::kMostAccounts; ++i)
+        ledger.setAside(leaves(500, "广播", "", nullptr, "3" + std::to_string(i)));
+    EXPECT_EQ(keptOf(kViewer), 0) << "the account whose newest entry is oldest made room";
+    EXPECT_EQ(keptOf("30"), 1);
+}
+
 // Whatever a send carries, its record stays small: its echo and account are cut as its name is.
 TEST_F(PaidSendLedgerTest, AKeptEntrysEchoAndAccountAreBounded)
 {
@@ -811,7 +829,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
         AnswerRefused, // as above
         Fall,          // a reading: the balance as known less its price
         Quiet,         // a reading: the balance as known
-        QuietPastBounds, // the same once the service can no longer take it
+        QuietPastBounds, // the same once kNotChargedFor passed
         Unexplained,   // a reading: 7 coins less, which nothing explains
         Logout,
         Kill,          // the run ends and the next loads the record
@@ -975,7 +993,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
                 news = reading(row.balance);
                 break;
             case QuietPastBounds:
-                lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+                lumora::RunLoop::main().advance(PaidSendLedger::kNotChargedFor);
                 news = reading(row.balance);
                 break;
             case Unexplained:
