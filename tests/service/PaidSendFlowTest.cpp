@@ -40,6 +40,17 @@ public:
     std::vector<uint64_t> asked;
 };
 
+// A broadcast of A's that left on 1000 coins, whose watch told the user `heard`.
+void watchedBroadcast(PaidSendLedger& ledger, PaidSendLedger::Told heard)
+{
+    PaidSendLedger::Entry broadcast;
+    broadcast.account = "A";
+    broadcast.what = "广播";
+    broadcast.amount = -500;
+    broadcast.since = Clock::now();
+    ledger.watched(ledger.add(broadcast, 1000, Clock::now()).id, heard);
+}
+
 // A's send asks first (his last one's outcome is unknown); A logs out and B logs in with the
 // question still showing, and B's send leaves. Whatever the user then answers to A's question,
 // B's send stays out with its entry, and nothing leaves for A.
@@ -49,12 +60,7 @@ TEST(PaidSendFlowTest, AQuestionAnsweredAfterItsSendEndedLeavesTheNextSendBe)
         SCOPED_TRACE(anyway ? "仍然发送" : "取消");
         PaidSendLedger ledger;
         ledger.clear();
-        PaidSendLedger::Entry unknown;
-        unknown.account = "A";
-        unknown.what = "广播";
-        unknown.amount = -500;
-        unknown.since = Clock::now();
-        ledger.watched(ledger.add(unknown, 1000, Clock::now()).id, PaidSendLedger::Told::Unknown);
+        watchedBroadcast(ledger, PaidSendLedger::Told::Unknown);
         RecordingHost host;
         PaidSendFlow flow(ledger, host);
         std::vector<Kind> toldA, toldB;
@@ -84,12 +90,7 @@ TEST(PaidSendFlowTest, AnEarlierSendTheLeavingReadingMadeUnknownIsAskedOfFirst)
 {
     PaidSendLedger ledger;
     ledger.clear();
-    PaidSendLedger::Entry earlier;
-    earlier.account = "A";
-    earlier.what = "广播";
-    earlier.amount = -500;
-    earlier.since = Clock::now();
-    ledger.watched(ledger.add(earlier, 1000, Clock::now()).id, PaidSendLedger::Told::NotCharged);
+    watchedBroadcast(ledger, PaidSendLedger::Told::NotCharged);
     ledger.creditLeaves("A");
     RecordingHost host;
     PaidSendFlow flow(ledger, host);
