@@ -19,13 +19,15 @@
 //   request left before its answer came may be in it. Its movement from the balance as known is
 //   matched against those not yet counted: exactly one set whose amounts sum to it was taken (a
 //   card: credited); no movement: none was; anything else: each of them becomes unknown, and
-//   every send of every set that could explain it is named, unless one set needs no take.
+//   every send of every set that could explain it is named, unless one set needs no take. While
+//   a credit whose answer is not in may be in it, no set explains it.
 // - What proves a take: its answer, its line, or a fall its price alone made while the user has
 //   been told nothing of it (and its room would not show its line). After "目前未扣费" or "结果未知"
 //   such a fall may be another device's spend: told as a take that may have come late.
 // - A room line of the account's goes first to a send that will surely make one (answered taken,
-//   or free from 仓库), then to one whose answer was lost; only a line nothing owes tells of a
-//   send whose watch ended, and one that more than one such send may have made names them all.
+//   or free from 仓库), then to one whose answer was lost, or that was set aside, kept across a
+//   kill or left its room while the service may still take it; only a line nothing owes tells of
+//   a send whose watch ended, and one that more than one such send may have made names them all.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
