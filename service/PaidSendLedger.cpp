@@ -584,10 +584,9 @@ bool PaidSendLedger::has(const std::string& account) const
 
 const PaidSendLedger::Entry* PaidSendLedger::warningOf(const std::string& account) const
 {
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-        if (it->account == account && !it->card && info(it->state).warns)
-            return &*it;
-    return nullptr;
+    // Ids follow the order the entries left in: the greatest is the latest.
+    const auto ids = warnings(account);
+    return ids.empty() ? nullptr : find(*ids.rbegin());
 }
 
 std::set<uint64_t> PaidSendLedger::warnings(const std::string& account) const
