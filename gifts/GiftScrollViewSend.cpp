@@ -2,7 +2,6 @@
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/LowBalanceAlert.h"
-#include "gifts/LuckyBoxPrize.h"
 #include "gifts/ServiceFailureText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -10,6 +9,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/LuckyBox.h"
 #include "service/PaidSend.h"
 #include "service/PaidSendEcho.h"
 #include "service/ServiceReply.h"
@@ -77,7 +77,8 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
     const PaidSend::Request request{
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
         double(m_sendGiftTotalPrice), paid_send_echo::gift(giftId, count),
-        paidGiftWhat(GiftMallInfo::sharedInstance().arrGift[m_curSelGiftIndex]->giftName, count)};
+        paidGiftWhat(GiftMallInfo::sharedInstance().arrGift[m_curSelGiftIndex]->giftName, count),
+        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->m_aivLoadingView->setHidden(true); // the request is back; a watch shows on its own
         if (update.kind == PaidSend::Update::Answered)
@@ -186,13 +187,10 @@ void GiftScrollView::sendSucceeded(const std::string& roomId, int categoryId)
 
 void GiftScrollView::startAsyncRequestLuckyBox(const std::string& roomId)
 {
-    AppHttpRequest::httpPostRequestWithBlock(this, "", HttpRequestMethod::packageOpenLuckyBox(roomId),
-                                             [self = self(), credit = luckyBoxLeaves()](const std::optional<std::string>& text,
-                                                                                        const std::optional<Error>&) {
-                                                 countLuckyBoxPrize(text, credit);
-                                                 if (auto d = self->delegate())
-                                                     d->dismissView();
-                                             });
+    openLuckyBox(this, roomId, [self = self()] {
+        if (auto d = self->delegate())
+            d->dismissView();
+    });
 }
 
 void GiftScrollView::showLowBalanceAlert()

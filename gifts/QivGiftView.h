@@ -67,7 +67,6 @@ public:
                                        const std::optional<std::string>& roomId, int categoryId, double price);
     void mallGiftAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error,
                           const std::optional<std::string>& roomId, int categoryId);
-    void startAsyncRequestLuckyBox(const std::optional<std::string>& roomId);
     void startAsyncRequestUserInfo();
 
     // The count picker: made on the first tap, then shown and hidden in turn.

@@ -1,7 +1,6 @@
 #include "gifts/QivGiftView.h"
 
 #include "gifts/LowBalanceAlert.h"
-#include "gifts/LuckyBoxPrize.h"
 #include "gifts/ServiceFailureText.h"
 #include "service/UserInfoRefresh.h"
 #include "platform/foundation/TextNumbers.h"
@@ -11,6 +10,7 @@
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
 #include "service/LiveInfo.h"
+#include "service/LuckyBox.h"
 #include "service/PaidSend.h"
 #include "service/PaidSendEcho.h"
 #include "service/UserInfo.h"
@@ -132,7 +132,8 @@ void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::
     }
     const PaidSend::Request request{
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), num, roomId, false), price,
-        paid_send_echo::gift(giftId, num), paidGiftWhat(_giftList[_curSelectedItem]->giftName, num)};
+        paid_send_echo::gift(giftId, num), paidGiftWhat(_giftList[_curSelectedItem]->giftName, num),
+        categoryId == kLuckyBoxCategory ? std::optional(roomId.value_or("")) : std::nullopt};
     PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->sendUpdated(update);
         if (update.kind == PaidSend::Update::Answered)
@@ -142,7 +143,7 @@ void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::
         self->updateCoin();
         self->showSendMessage(update.message);
         if (update.kind == PaidSend::Update::Taken && categoryId == kLuckyBoxCategory)
-            self->startAsyncRequestLuckyBox(roomId);
+            openLuckyBox(self.get(), roomId);
     });
 }
 
@@ -160,16 +161,7 @@ void QivGiftView::mallGiftAnswered(const std::optional<std::string>& text, const
     startAsyncRequestUserInfo();
     showSendMessage("赠送成功!");
     if (categoryId == kLuckyBoxCategory)
-        startAsyncRequestLuckyBox(roomId);
-}
-
-void QivGiftView::startAsyncRequestLuckyBox(const std::optional<std::string>& roomId)
-{
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "MServices.php", HttpRequestMethod::packageOpenLuckyBox(roomId),
-        [credit = luckyBoxLeaves()](const std::optional<std::string>& text, const std::optional<Error>&) {
-            countLuckyBoxPrize(text, credit);
-        });
+        openLuckyBox(this, roomId);
 }
 
 void QivGiftView::startAsyncRequestUserInfo()

@@ -110,7 +110,7 @@ private:
         int fee = 0;
         double baseline = 0;
         lumora::Clock::TimePoint baselineAsOf;
-        PaidSendLedger::Credit credit; // out from when the order left: the service may credit it from then
+        PaidSendLedger::Credit credit = {}; // out from when the order left: the service may credit it from then
     };
     OrderedCard m_ordered;
 };

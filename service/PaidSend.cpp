@@ -139,7 +139,8 @@ bool PaidSend::send(Request request, Listener listener)
         return false;
     s.call = std::move(request.call);
     return s.flow
-        .send({std::move(request.what), request.price, std::move(request.echo)}, std::move(listener), account())
+        .send({std::move(request.what), request.price, std::move(request.echo), std::move(request.luckyBox)},
+              std::move(listener), account())
         .has_value();
 }
 

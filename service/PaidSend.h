@@ -39,6 +39,9 @@ public:
         std::string echo;
         // What the user sends, as he is told of it anywhere: "玫瑰×1", "广播", "点歌《晚风》", "2号座位".
         std::string what;
+        // A lucky box's send: the room its box opens in. The screen opens the box of a send it
+        // saw taken; one that later news tells taken is opened for it.
+        std::optional<std::string> luckyBox = std::nullopt;
     };
 
     // Sends the request and tells `listener` what became of it, unless another paid send is out:

@@ -2,6 +2,8 @@
 
 #include "platform/ui/UIAlertView.h"
 #include "service/BalanceReadings.h"
+#include "service/LuckyBox.h"
+#include "service/LumoraAppHttpClient.h"
 #include "service/PaidSendNews.h"
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
@@ -26,6 +28,19 @@ std::map<const void*, Watcher>& watchers()
     return all;
 }
 
+// A lucky box's send that news, not its screen, told taken: its box is opened as the screen
+// opens one it saw taken. News is told to the account logged in, whose box it is.
+void openLuckyBoxes(const std::vector<PaidSendLedger::News>& news)
+{
+    for (const auto& n : news) {
+        if (n.kind != PaidSendLedger::News::Taken)
+            continue;
+        const PaidSendLedger::Entry& e = n.entries.front();
+        if (e.luckyBox && !PaidSendLedger::info(e.state).out)
+            openLuckyBox(kOwner, e.luckyBox->empty() ? std::nullopt : e.luckyBox);
+    }
+}
+
 void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Reading>& reading)
 {
     // Copied: a watch may end, or another start, as it looks.
@@ -33,6 +48,7 @@ void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Rea
     for (const auto& [owner, watcher] : looking)
         if (watchers().count(owner))
             watcher(reading);
+    openLuckyBoxes(news);
     const auto words = paid_send_news::told(news);
     if (words.message.empty())
         return;
@@ -116,6 +132,7 @@ void settleKept()
 
 void reset()
 {
+    LumoraAppHttpClient::sharedClient().cancel(kOwner);
     ledger().clear();
     watchers().clear();
     BalanceReadings::stopListening(kOwner);

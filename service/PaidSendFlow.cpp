@@ -199,6 +199,7 @@ void PaidSendFlow::leave(uint64_t send)
     entry.what = request.what;
     entry.amount = -request.price;
     entry.echo = request.echo;
+    entry.luckyBox = request.luckyBox;
     entry.room = request.echo.empty() ? nullptr : m_host.listeningRoom();
     entry.since = out.sentAt;
     m_host.hearReadings();

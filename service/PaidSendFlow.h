@@ -45,6 +45,7 @@ public:
         std::string what;
         double price = 0;
         std::string echo;
+        std::optional<std::string> luckyBox = std::nullopt; // a lucky box's send: the room it opens in
     };
 
     // The question before a send: 取消 withdraws it, 仍然发送 lets it go on.

@@ -110,6 +110,7 @@ public:
         std::string echo;   // the shape of its room line, "" for none
         const void* room = nullptr; // the room that would show its line: none once it came or the room was left
         bool card = false;
+        std::optional<std::string> luckyBox; // a lucky box's send: the room it opens in once told taken
         State state = State::Out;
         lumora::Clock::TimePoint since; // when it left (a kept one: the launch): readings that left before say nothing of it
         lumora::Clock::TimePoint takenBy; // the latest the service may take it: set as it is added, and by a lost answer

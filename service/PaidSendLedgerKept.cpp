@@ -27,6 +27,8 @@ constexpr const char* kMayHoldKey = "baselineMayHold";
 // Credits whose answer was not in when the record was written: the service may still credit them.
 constexpr const char* kCreditsOutKey = "creditsOut";
 constexpr int64_t kMostCreditsOut = 8;
+// A lucky box's send: the room its box opens in once it is told taken.
+constexpr const char* kLuckyBoxKey = "luckyBox";
 // No send or card moves more coins than this: a larger figure is a damaged record.
 constexpr double kMostCoins = 1e8;
 
@@ -96,6 +98,11 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
     if (!plausible(coins) || (entry.card && entry.what.empty()) || !utf8(entry.account) || !utf8(entry.what) ||
         !utf8(entry.echo))
         return std::nullopt;
+    if (kept.contains(kLuckyBoxKey)) {
+        entry.luckyBox = jsonText(kept, kLuckyBoxKey);
+        if (!entry.luckyBox || !utf8(*entry.luckyBox))
+            return std::nullopt;
+    }
     entry.amount = entry.card ? coins : -coins;
     entry.state = keptState(kept);
     // A card warns of nothing: its first reading tells it.
@@ -141,6 +148,8 @@ nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::v
         kept["what"] = entry.what;
         kept["price"] = -entry.amount;
     }
+    if (entry.luckyBox)
+        kept[kLuckyBoxKey] = *entry.luckyBox;
     return kept;
 }
 
@@ -181,6 +190,8 @@ void PaidSendLedger::load()
         }
         entry->what = bounded(entry->what);
         entry->echo = bounded(entry->echo);
+        if (entry->luckyBox)
+            entry->luckyBox = bounded(*entry->luckyBox);
         m_entries.insert(m_entries.begin(), std::move(*entry));
     }
     // Ids follow the order the entries left in.
@@ -215,6 +226,8 @@ bool PaidSendLedger::keep() const
             Entry written = entry;
             written.account = bounded(entry.account);
             written.echo = bounded(entry.echo);
+            if (entry.luckyBox)
+                written.luckyBox = bounded(*entry.luckyBox);
             const size_t creditsOut = known != m_accounts.end() ? known->second.creditsOut.size() : 0;
             kept.push_back(keptEntry(written, baseline, mayHold, creditsOut));
         }

@@ -6,47 +6,68 @@
 #include "tests/testkit/QuietProgram.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "tools/standin/GiftDesk.h"
 
 namespace lumora {
 
-using PaidSendRelaunchJourney = Journey;
+class PaidSendRelaunchJourney : public Journey {
+protected:
+    // Plays `steps`, which send one paid request of `method` and end while its balance is
+    // watched, through a gateway that answers it 500 and passes it on 10 s later; the program is
+    // killed then, and the service takes the send meanwhile, leaving `balance`.
+    void killedWhileOut(const std::string& method, const std::string& steps, long long balance)
+    {
+        ASSERT_EQ(service.wallets().balance("10001"), 1280);
+        const std::string refused = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        ::testkit::DroppingProxy gateway(
+            service.port(), [method](const std::string&, const std::string& body) { return body.find(method) != std::string::npos; },
+            1, {::testkit::DroppingProxy::Fault::AnswerThenPassLate, refused, std::chrono::seconds(10)});
+        const std::filesystem::path first = home / "killed-launch";
+        const pid_t program = program::start(
+            LUMORA_PROGRAM,
+            {"--headless", "--web-root", gateway.root(), "--home", home.string(), "--output", first.string(), "--steps",
+             (std::filesystem::path(LUMORA_JOURNEYS) / steps).string(), "--seconds", "240", "--remember-login",
+             "lumora_demo:demo1234"},
+            "/dev/null", (first.string() + ".stderr"));
+        ASSERT_NE(program, 0);
+        auto logged = [&](const std::string& line) {
+            return testkit::readWholeFile(first / "lumora.log").find(line) != std::string::npos;
+        };
+        // The steps end once the screen shows the watch; a step that falls short ends them too.
+        testkit::waitUntil([&] { return logged("steps done") || logged("fell short"); }, std::chrono::seconds(180));
+        program::endProgram(program, SIGKILL);
+        ASSERT_TRUE(logged("request failed: " + method))
+            << "the send's answer was lost (the screens are in " << first << ")";
+        ASSERT_TRUE(logged("steps done")) << "the watch was shown (the screens are in " << first << ")";
+        EXPECT_EQ(service.wallets().balance("10001"), 1280) << "not taken before the end";
+
+        RunLoop::main().advance(std::chrono::seconds(10)); // the gateway passes the send on
+        ASSERT_TRUE(
+            testkit::waitUntil([&] { return service.wallets().balance("10001") == balance; }, std::chrono::seconds(10)));
+    }
+};
 
 // A gateway answers the broadcast 500 and passes it on later; the program is killed while the
 // balance is watched, and the service takes the broadcast meanwhile. The next launch tells the
 // viewer, naming the broadcast, that it went through: it is not sent again, and paid once.
 TEST_F(PaidSendRelaunchJourney, ABroadcastOutWhenTheProgramIsKilledIsToldAtTheNextLaunch)
 {
-    ASSERT_EQ(service.wallets().balance("10001"), 1280);
-    const std::string refused = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    ::testkit::DroppingProxy gateway(
-        service.port(),
-        [](const std::string&, const std::string& body) { return body.find("RoomService.addRoomBroadcast") != std::string::npos; },
-        1, {::testkit::DroppingProxy::Fault::AnswerThenPassLate, refused, std::chrono::seconds(10)});
-    const std::filesystem::path first = home / "killed-launch";
-    const pid_t program = program::start(
-        LUMORA_PROGRAM,
-        {"--headless", "--web-root", gateway.root(), "--home", home.string(), "--output", first.string(), "--steps",
-         (std::filesystem::path(LUMORA_JOURNEYS) / "broadcast-out-at-kill.steps").string(), "--seconds", "240",
-         "--remember-login", "lumora_demo:demo1234"},
-        "/dev/null", (first.string() + ".stderr"));
-    ASSERT_NE(program, 0);
-    auto logged = [&](const std::string& line) {
-        return testkit::readWholeFile(first / "lumora.log").find(line) != std::string::npos;
-    };
-    // The steps end once the page shows the watch; a step that falls short ends them too.
-    testkit::waitUntil([&] { return logged("steps done") || logged("fell short"); }, std::chrono::seconds(180));
-    program::endProgram(program, SIGKILL);
-    ASSERT_TRUE(logged("request failed: MobileService.RoomService.addRoomBroadcast"))
-        << "the broadcast's answer was lost (the screens are in " << first << ")";
-    ASSERT_TRUE(logged("steps done")) << "the watch was shown (the screens are in " << first << ")";
-    EXPECT_EQ(service.wallets().balance("10001"), 1280) << "not taken before the end";
-
-    RunLoop::main().advance(std::chrono::seconds(10)); // the gateway passes the broadcast on
-    ASSERT_TRUE(testkit::waitUntil([&] { return service.wallets().balance("10001") == 780; }, std::chrono::seconds(10)));
-
+    ASSERT_NO_FATAL_FAILURE(
+        killedWhileOut("MobileService.RoomService.addRoomBroadcast", "broadcast-out-at-kill.steps", 1280 - 500));
     play("broadcast-settled-at-launch.steps", {"--remember-login", "lumora_demo:demo1234"});
     EXPECT_EQ(calls("MobileService.RoomService.addRoomBroadcast").size(), 1u) << "sent once";
     EXPECT_EQ(service.wallets().balance("10001"), 780) << "paid once";
+}
+
+// The same for a lucky box: the launch that tells it went through opens the box, as the room
+// opens one it saw taken, and its prize is credited once.
+TEST_F(PaidSendRelaunchJourney, ALuckyBoxOutWhenTheProgramIsKilledIsOpenedAtTheNextLaunch)
+{
+    ASSERT_NO_FATAL_FAILURE(killedWhileOut("MobileService.GiftService.sendGift", "lucky-box-out-at-kill.steps", 1280 - 100));
+    play("lucky-box-settled-at-launch.steps", {"--remember-login", "lumora_demo:demo1234"});
+    EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u) << "sent once";
+    ASSERT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "opened once";
+    EXPECT_EQ(service.wallets().balance("10001"), 1280 - 100 + GiftDesk::kLuckyBoxPrize) << "paid once, its prize credited";
 }
 
 } // namespace lumora

@@ -172,7 +172,9 @@ protected:
     }
 
 public: // the screens of the table, each opened as the room opens it
-    OpenScreen giftPanel()
+    OpenScreen giftPanel() { return giftPanelSending(101); } // a rose, 1 coin
+    OpenScreen luckyBoxPanel() { return giftPanelSending(1201); }
+    OpenScreen giftPanelSending(int giftId)
     {
         auto panel = GiftView::initWithFrame(room->bounds());
         StarInfo receiver = star();
@@ -181,7 +183,7 @@ public: // the screens of the table, each opened as the room opens it
         EXPECT_TRUE(waitFor([] { return !GiftMallInfo::sharedInstance().arrGift.empty(); }));
         const auto& gifts = GiftMallInfo::sharedInstance().arrGift;
         for (size_t i = 0; i < gifts.size(); ++i)
-            if (gifts[i]->giftId == 101) // a rose, 1 coin
+            if (gifts[i]->giftId == giftId)
                 panel->giftScrollView().selectGiftByIndex(int(i));
         return {[panel] { uitest::tap(panel->sendGiftBtn()); },
                 [panel] { return sendOffered(*panel); },
@@ -257,6 +259,11 @@ inline const Screen kScreens[] = {
      "广播"},
     {"the fly screen", "flyScreen", 1000, &PaidScreensFixture::flyScreen, paid_send_echo::flyScreen("主播加油"), "飞屏"},
 };
+
+// A lucky box from the room's gift panel: the box it buys opens once the send is taken. Not one
+// of the table: its box is a test of its own.
+inline const Screen kLuckyBox{"the room's lucky box", "GiftService.sendGift", 100, &PaidScreensFixture::luckyBoxPanel,
+                              paid_send_echo::gift(1201, 1), "幸运宝箱×1"};
 
 // The screens a test names.
 inline constexpr const Screen& kSong = kScreens[2];

@@ -4,6 +4,8 @@
 #include "tests/room/PaidScreensFixture.h"
 #include "tests/testkit/PaidSendRelaunch.h"
 
+#include "tools/standin/GiftDesk.h"
+
 namespace {
 
 using namespace lumora;
@@ -151,6 +153,77 @@ TEST_F(PaidSendProofTest, AFallAfterTheUserWasToldOtherwiseIsNoProofOfATake)
         window->setRootViewController(roomScreen);
         EXPECT_NO_FATAL_FAILURE(aResendAsksFirst(c.screen, open(c.screen)));
         EXPECT_EQ(sends(c.screen), 0u) << "the service saw none of them";
+        closeEverything();
+    }
+}
+
+// A lucky box's send that the user hears was taken from later news, not from its screen (he
+// logged out or another account came in meanwhile, or the program was killed), has its box
+// opened as the screen opens one it saw taken: the prize goes to the account that sent it. A
+// send the service refused opens nothing.
+TEST_F(PaidSendProofTest, ALuckyBoxToldTakenByLaterNewsIsOpened)
+{
+    enum class Away { Logout, AnotherAccount, Kill };
+    struct Case {
+        const char* name;
+        Away away;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a logout and a login", Away::Logout, false},
+        {"another account logged in when the answer came", Away::AnotherAccount, false},
+        {"a kill and a relaunch", Away::Kill, false},
+        {"refused while its account was away", Away::Logout, true},
+    };
+    const std::string other = "10002";
+    const long long prize = GiftDesk::kLuckyBoxPrize;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrange();
+        service.wallets().set(other, 300);
+        OpenScreen opened = open(kLuckyBox);
+        HeldReplies request(service, HeldReplies::first(HeldReplies::methodHolding(kLuckyBox.method)));
+        opened.send();
+        ASSERT_TRUE(request.waitUntilHeld());
+        if (c.away == Away::Kill) {
+            lumora::test::killAndRelaunch();
+            for (const auto& view : std::vector(room->subviews())) // the panel went with the run
+                view->removeFromSuperview();
+        } else {
+            UserInfo::sharedInstance().clear();
+            logIn(c.away == Away::AnotherAccount ? other : kViewer);
+            ASSERT_TRUE(balanceRead());
+        }
+        if (c.refused)
+            service.setReply("MobileService.GiftService.sendGift", {{"status", 0}, {"errorcode", "赠送失败"}});
+        ASSERT_TRUE(request.releaseAndWaitUntilHandled());
+        service.clearOverrides();
+        if (c.away == Away::AnotherAccount) { // the news waits for its account
+            UserInfo::sharedInstance().clear();
+            logIn(kViewer);
+            ASSERT_TRUE(balanceRead());
+        } else if (c.away == Away::Kill) { // the answer went with the run: a reading tells the take
+            openLeftMenu();
+        }
+        ASSERT_TRUE(waitFor([] { return alert() != nullptr; })) << "what became of it is told";
+        EXPECT_TRUE(alertTells(kLuckyBox.named())) << alertsShown();
+        if (c.refused) {
+            settle();
+            EXPECT_TRUE(calls("MobileService.GiftService.openLuckyBox").empty());
+            EXPECT_EQ(service.wallets().balance(kViewer), kCoins);
+        } else {
+            EXPECT_TRUE(alertTells("已成功")) << alertsShown();
+            ASSERT_TRUE(waitFor([&] { return calls("MobileService.GiftService.openLuckyBox").size() == 1; }));
+            EXPECT_EQ(calls("MobileService.GiftService.openLuckyBox")[0]["roomId"], kRoom);
+            ASSERT_TRUE(waitFor([&] { return service.wallets().balance(kViewer) == kCoins - kLuckyBox.price + prize; }));
+            EXPECT_TRUE(waitFor([&] { return UserInfo::sharedInstance().coin == double(kCoins - kLuckyBox.price + prize); }))
+                << "the balance shown is read again after the prize: " << UserInfo::sharedInstance().coin;
+        }
+        EXPECT_EQ(service.wallets().balance(other), 300);
+        settle();
+        EXPECT_LE(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "opened once";
+        dismissAlerts();
+        window->setRootViewController(roomScreen);
         closeEverything();
     }
 }

@@ -545,6 +545,8 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     outUnknown["unknown"] = true;
     nlohmann::json badMayHold = old; // the changes its baseline may hold already
     badMayHold["baselineMayHold"] = {"500"};
+    nlohmann::json badBox = old; // the room a lucky box opens in
+    badBox["luckyBox"] = {"60001"};
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
         {"a send an earlier version told not charged", toldNotCharged, true, true},
@@ -553,6 +555,7 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
         {"an account that is not UTF-8", badAccount, false, false},
         {"an unreadable entry that is not UTF-8", unreadable, false, false},
         {"a change the baseline may hold that is not coins", badMayHold, false, false},
+        {"a lucky box's room that is no text", badBox, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

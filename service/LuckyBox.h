@@ -1,0 +1,12 @@
+#pragma once
+#include "service/AppHttpRequest.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// A lucky box is bought by a gift send the service took; opening it asks the service for its
+// prize, a credit of the account logged in, in the room the box was sent in. `opened` runs once
+// the answer is in, whatever it was; a request its `owner` cancels calls nothing.
+void openLuckyBox(AppHttpRequest::Owner owner, const std::optional<std::string>& roomId,
+                  std::function<void()> opened = {});
