@@ -22,7 +22,7 @@ protected:
         ::testkit::DroppingProxy gateway(
             service.port(), [method](const std::string&, const std::string& body) { return body.find(method) != std::string::npos; },
             1, {::testkit::DroppingProxy::Fault::AnswerThenPassLate, refused, std::chrono::seconds(10)});
-        const std::filesystem::path first = home / "killed-launch";
+        const std::filesystem::path first = home / std::filesystem::path(steps).stem(); // the killed launch's screens
         const pid_t program = program::start(
             LUMORA_PROGRAM,
             {"--headless", "--web-root", gateway.root(), "--home", home.string(), "--output", first.string(), "--steps",
