@@ -6,7 +6,42 @@
 #include <chrono>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace lumora {
+
+namespace {
+
+void setReuseAddress(int sock)
+{
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+// Keeps the port of a stopped server bound without listening: connections to it are refused,
+// as when nothing is there, but no other server or outgoing connection of this machine takes the
+// port before the server comes back on it. -1 when it can't.
+int holdPort(int port)
+{
+    const int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return -1;
+    setReuseAddress(sock); // a server that comes back binds beside it, both reusing the address
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+} // namespace
 
 struct LoopbackHost::Impl {
     Handler handler;
@@ -14,6 +49,16 @@ struct LoopbackHost::Impl {
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     std::atomic<int> port{0};
+    int heldPort = 0;   // the port a stopped server held on to
+    int heldSocket = -1;
+
+    void releaseHeldPort()
+    {
+        if (heldSocket >= 0)
+            close(heldSocket);
+        heldSocket = -1;
+        heldPort = 0;
+    }
 };
 
 LoopbackHost::LoopbackHost(Handler handler, size_t mostBodyBytes) : m_impl(std::make_unique<Impl>())
@@ -22,7 +67,11 @@ LoopbackHost::LoopbackHost(Handler handler, size_t mostBodyBytes) : m_impl(std::
     m_impl->mostBodyBytes = mostBodyBytes;
 }
 
-LoopbackHost::~LoopbackHost() { stop(); }
+LoopbackHost::~LoopbackHost()
+{
+    stop();
+    m_impl->releaseHeldPort();
+}
 
 bool LoopbackHost::start(int port)
 {
@@ -35,10 +84,7 @@ bool LoopbackHost::start(int port)
     server->set_payload_max_length(impl.mostBodyBytes);
     // The library's default adds SO_REUSEPORT, with which a second server would silently share
     // a port in use; only the reuse of a port left in TIME_WAIT is wanted.
-    server->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    server->set_socket_options([](socket_t sock) { setReuseAddress(sock); });
     server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
         if (req.is_multipart_form_data()) {
             auto& request = const_cast<httplib::Request&>(req);
@@ -52,8 +98,12 @@ bool LoopbackHost::start(int port)
     auto handler = [&impl](const httplib::Request& req, httplib::Response& res) { impl.handler(req, res); };
     server->Get(".*", handler);
     server->Post(".*", handler);
+    // A port held since the last stop is let go once the server is bound beside it.
+    if (port != impl.heldPort)
+        impl.releaseHeldPort();
     int bound = port == 0 ? server->bind_to_any_port("127.0.0.1")
                           : (server->bind_to_port("127.0.0.1", port) ? port : -1);
+    impl.releaseHeldPort();
     if (bound <= 0)
         return false;
     impl.port = bound;
@@ -73,7 +123,9 @@ void LoopbackHost::stop()
     Impl& impl = *m_impl;
     if (!impl.server)
         return;
-    impl.server->stop();
+    impl.server->stop(); // closes the listening socket
+    impl.heldSocket = holdPort(impl.port);
+    impl.heldPort = impl.heldSocket >= 0 ? impl.port.load() : 0;
     impl.thread.join();
     impl.server.reset();
     impl.port = 0;

@@ -30,6 +30,8 @@ public:
 
     // Listens on the port (0: a free one); false when it cannot bind.
     bool start(int port = 0);
+    // Stops serving. Its port stays bound, refusing connections, until the host starts again
+    // or goes: a service "out of reach" comes back on the same port, which nothing took meanwhile.
     void stop();
     int port() const;
     // "http://127.0.0.1:<port>/"

@@ -6,7 +6,10 @@
 #include "tools/standin/SharedConstants.h"
 #include "tools/standin/Wallets.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -19,6 +22,19 @@ namespace lumora::standin_test {
 namespace {
 
 const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
+
+// Whether a socket of another program could be bound to the loopback port.
+bool bindsTo(int port)
+{
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(sock);
+    return bound;
+}
 
 TEST_F(StandinTest, WebRootAndHostsPointAtTheChosenPort)
 {
@@ -37,6 +53,7 @@ TEST_F(StandinTest, WebRootAndHostsPointAtTheChosenPort)
     service.stop();
     EXPECT_EQ(service.port(), 0);
     EXPECT_FALSE(httplib::Client("127.0.0.1", port).Get("/image.php")) << "stopped";
+    EXPECT_FALSE(bindsTo(port)) << "held while stopped: nothing else takes it";
     ASSERT_TRUE(service.start(port)) << "restarts on the same port";
     EXPECT_EQ(client().Get("/image.php")->status, 200);
 }
