@@ -181,7 +181,8 @@ void PaidSendFlow::questionAnswered(uint64_t send, bool anyway)
     if (!out || out->asking == Asking::Nothing)
         return;
     const Asking asked = std::exchange(out->asking, Asking::Nothing);
-    if (!anyway)
+    // News told while the question was up named none of it: he sees the news first.
+    if (!anyway || m_host.newsTold() != out->newsBefore)
         return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
     if (asked == Asking::Unkept)
         return post(send);
@@ -216,9 +217,9 @@ void PaidSendFlow::leave(uint64_t send)
          {}});
 }
 
-// The reading it was to leave on is in. News told since the user asked for the send (that reading
-// told of an earlier one, say) holds it back: he sees the news first, and sends again if he still
-// wants to. An earlier send that reading made unknown in silence is news too: he is asked first.
+// The reading it was to leave on is in. News told since the user chose to send (that reading, or
+// one answered while a question was up, told of an earlier send, say) holds it back: he sees the
+// news first, and sends again if he still wants to. An earlier send that reading made unknown in silence is news too: he is asked first.
 // A change known while the read was out may be missing from it: read again.
 void PaidSendFlow::balanceRead(uint64_t send)
 {
@@ -251,7 +252,6 @@ void PaidSendFlow::balanceReadFailed(uint64_t send)
 void PaidSendFlow::leaveOnCurrentBalance(uint64_t send)
 {
     Out& out = *current(send);
-    out.newsBefore = m_host.newsTold();
     out.warnedBefore = m_ledger.warnings(out.account);
     m_host.readToLeave(send);
 }
@@ -270,6 +270,7 @@ std::optional<uint64_t> PaidSendFlow::send(Request request, Listener listener, c
         return std::nullopt;
     const uint64_t send = ++m_sends;
     m_out.emplace(send, std::move(request), std::move(listener), account);
+    m_out->newsBefore = m_host.newsTold();
     m_host.started();
     if (const PaidSendLedger::Entry* unknown = m_ledger.warningOf(account))
         askAbout(send, *unknown);

@@ -142,7 +142,7 @@ private:
         std::optional<lumora::Error> failure;
         std::optional<PaidSendWatch> watch;
         std::optional<double> shownCoins; // the balance the last Confirming showed
-        uint64_t newsBefore = 0;          // the news told when it was asked for
+        uint64_t newsBefore = 0;          // the news told when the user chose to send
         std::set<uint64_t> warnedBefore;  // the account's entries that warned when the user chose to send
         Asking asking = Asking::Nothing;
     };

@@ -30,15 +30,25 @@ bool uncertain(const LedgerEntry& e)
     return kept(e) && !counted(e) && e.state != LedgerState::UntoldRefused && !zero(e.amount);
 }
 
+// It makes a room line, which has not come yet.
+bool makesLine(const LedgerEntry& e) { return !e.echo.empty() && !e.card; }
+
 // The room the user is in would show its line.
-bool lineShown(const LedgerEntry& e) { return e.room && !e.echo.empty() && !e.card; }
+bool lineShown(const LedgerEntry& e) { return e.room && makesLine(e); }
+
+// The service may still take it and show its line, as far as the client assumes.
+bool lineMayCome(const LedgerEntry& e) { return Clock::now() < e.takenBy + PaidSendLedger::kLineShowsWithin; }
+
+bool waived(const LedgerEntry& e)
+{
+    return e.state == LedgerState::Waived || e.state == LedgerState::WaivedFellFor;
+}
 
 // The user heard "目前未扣费" or "结果未知" of it.
 bool toldOtherwise(const LedgerEntry& e)
 {
     return e.state == LedgerState::NotCharged || e.state == LedgerState::Unknown ||
-           e.state == LedgerState::UnknownFellFor || e.state == LedgerState::Waived ||
-           e.state == LedgerState::WaivedFellFor;
+           e.state == LedgerState::UnknownFellFor || waived(e);
 }
 
 // What the user hears of an entry whose news is owed to its account.
@@ -149,12 +159,19 @@ const PaidSendLedger::Entry* PaidSendLedger::find(uint64_t id) const
     return const_cast<PaidSendLedger*>(this)->entry(id);
 }
 
+bool PaidSendLedger::readSince(const std::string& account, Clock::TimePoint at) const
+{
+    const auto known = m_accounts.find(account);
+    return known != m_accounts.end() && known->second.last && known->second.lastAsOf >= at;
+}
+
 void PaidSendLedger::dropGone()
 {
-    // A line owed outside any room shows, if at all, soon after the service could last take its send.
-    std::erase_if(m_entries, [](const Entry& e) {
-        return e.state == State::Gone ||
-               (e.state == State::OwesLine && !e.room && Clock::now() >= e.takenBy + kLineShowsWithin);
+    // A line owed outside any room shows, if at all, soon after the service could last take its
+    // send; a waived send moves no more once that passed and a reading left after its last take.
+    std::erase_if(m_entries, [&](const Entry& e) {
+        return e.state == State::Gone || (e.state == State::OwesLine && !e.room && !lineMayCome(e)) ||
+               (waived(e) && !lineMayCome(e) && readSince(e.account, e.takenBy));
     });
 }
 
@@ -188,7 +205,7 @@ void PaidSendLedger::told(Entry& entry)
     switch (entry.state) {
     case State::OutTaken:
     case State::UntoldTaken:
-        entry.state = lineShown(entry) ? State::OwesLine : State::Gone;
+        entry.state = makesLine(entry) ? State::OwesLine : State::Gone;
         return;
     case State::Out:
     case State::Untold:
@@ -216,11 +233,13 @@ void PaidSendLedger::answered(uint64_t id, bool taken)
     Entry* e = entry(id);
     if (!e)
         return;
+    if (taken) // and its line shows within kLineShowsWithin of now, wherever the user is then
+        e->takenBy = std::min(e->takenBy, Clock::now());
     if (out(*e)) {
         // Its screen tells it.
         if (taken)
             count(*e);
-        e->state = !taken ? State::Gone : lineShown(*e) ? State::OwesLine : State::Gone;
+        e->state = taken && makesLine(*e) ? State::OwesLine : State::Gone;
     } else if (taken && e->state != State::OwesLine) {
         count(*e);
         e->state = State::UntoldTaken;
@@ -469,9 +488,6 @@ void PaidSendLedger::tellUntold(const std::string& account, const Match& match, 
         // Every interval explained without it until the bound: a take later than that is nobody's.
         if (e.state == State::NotCharged && match.explained && leftAt >= e.since + kNotChargedFor)
             e.state = State::Gone;
-        // Nothing the service does can move it any more.
-        if ((e.state == State::Waived || e.state == State::WaivedFellFor) && leftAt >= e.takenBy)
-            e.state = State::Gone;
         const bool proven = e.state == State::UntoldTaken || e.state == State::UntoldRefused;
         // The service may still take it: nothing but "being confirmed" until it can't.
         const bool windowClosed = leftAt >= e.takenBy;
@@ -497,7 +513,7 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     // the service takes it, as long as the service may still take it (and show its line).
     auto unseen = [&](const Entry& e) {
         return e.account == account && e.echo == echo && !e.card && !e.room && e.state != State::UntoldRefused &&
-               e.state != State::Gone && Clock::now() < e.takenBy + kLineShowsWithin;
+               e.state != State::Gone && lineMayCome(e);
     };
     auto oldest = [&](auto which) {
         auto it = std::find_if(m_entries.begin(), m_entries.end(), which);
@@ -531,15 +547,17 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
         told(e);
     };
     // First a send that surely makes it (answered taken, or free). Else each that may have made
-    // it: one whose room was left or that left in no room, which the service may still take, and
-    // the oldest out in this room, whose answer was lost; only where none is out here, each
-    // unsettled one of this room the user was told of.
-    std::vector<Entry*> mayHaveMade = all([&](const Entry& e) { return unseen(e) && e.state != State::OwesLine; });
+    // it: the oldest out in this room, whose answer was lost, and every one that may still make
+    // its line whatever the user was told of it (its room left, left in no room, or told of in
+    // this one); only where none may, each unsettled one of this room the user was told of,
+    // taken later than the service is assumed to take.
+    std::vector<Entry*> mayHaveMade = all([&](const Entry& e) {
+        return (unseen(e) && e.state != State::OwesLine) || (ofShape(e) && toldOtherwise(e) && lineMayCome(e));
+    });
     if (Entry* e = oldest([&](const Entry& e) { return ofShape(e) && out(e); }))
         mayHaveMade.insert(mayHaveMade.begin(), e);
-    else
-        for (Entry* e : all([&](const Entry& e) { return ofShape(e) && toldOtherwise(e); }))
-            mayHaveMade.push_back(e);
+    if (mayHaveMade.empty())
+        mayHaveMade = all([&](const Entry& e) { return ofShape(e) && toldOtherwise(e); });
     if (Entry* e = oldest([&](const Entry& e) { return (ofShape(e) || unseen(e)) && e.state == State::OwesLine; })) {
         e->state = State::Gone;
     } else if (Entry* e = oldest([&](const Entry& e) { return unseen(e) && e.state == State::UntoldTaken; })) {
@@ -551,6 +569,7 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
         count(e); // its watch tells it
         e.state = State::OutTaken;
         e.room = nullptr;
+        e.echo.clear(); // its line came
     } else if (!mayHaveMade.empty()) {
         takenLate(*mayHaveMade.front());
     } else {
@@ -600,20 +619,16 @@ std::set<uint64_t> PaidSendLedger::warnings(const std::string& account) const
 
 void PaidSendLedger::warned(const std::string& account)
 {
-    // One that a reading may yet hold (none left since the service could no longer take it) keeps
-    // listening for its answer, its line and its take.
-    const auto known = m_accounts.find(account);
+    // Each keeps listening for its answer, its line and its take while they may still come
+    // (dropGone ends those that can't).
     for (Entry& e : m_entries)
-        if (e.account == account && !e.card &&
-            (known == m_accounts.end() || !known->second.last || known->second.lastAsOf < e.takenBy)) {
+        if (e.account == account && !e.card) {
             if (e.state == State::Unknown)
                 e.state = State::Waived;
             else if (e.state == State::UnknownFellFor)
                 e.state = State::WaivedFellFor;
         }
-    std::erase_if(m_entries, [&](const Entry& e) {
-        return e.account == account && !e.card && (e.state == State::Unknown || e.state == State::UnknownFellFor);
-    });
+    dropGone();
     keep();
 }
 

@@ -248,6 +248,8 @@ private:
     // Text as it is kept: valid UTF-8, cut where a character starts.
     static std::string bounded(const std::string& text);
     Entry* entry(uint64_t id);
+    // A reading of the account left at `at` or after.
+    bool readSince(const std::string& account, lumora::Clock::TimePoint at) const;
     void dropGone();
     void makeRoom(const std::string& account);
     // Its take is known: in the balance as known from now.

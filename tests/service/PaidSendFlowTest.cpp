@@ -14,7 +14,7 @@ namespace {
 using lumora::Clock;
 using Kind = PaidSendFlow::Update::Kind;
 
-// Records what the flow asks of it; every reading is current and tells no news.
+// Records what the flow asks of it; every reading is current, and news is told when a test says.
 class RecordingHost : public PaidSendFlow::Host {
 public:
     void started() override {}
@@ -27,7 +27,7 @@ public:
     void post(uint64_t send, uint64_t entry) override { posted.push_back({send, entry}); }
     void ask(uint64_t send, const PaidSendFlow::Question&) override { asked.push_back(send); }
     void answeredAway(uint64_t, bool) override {}
-    uint64_t newsTold() const override { return 0; }
+    uint64_t newsTold() const override { return news; }
     bool balanceIsCurrent() const override { return true; }
     double balanceShown() const override { return 1000; }
     const void* listeningRoom() const override { return nullptr; }
@@ -38,6 +38,7 @@ public:
     };
     std::vector<Posted> posted;
     std::vector<uint64_t> asked;
+    uint64_t news = 0;
 };
 
 // A broadcast of A's that left on 1000 coins, whose watch told the user `heard`.
@@ -108,6 +109,36 @@ TEST(PaidSendFlowTest, AnEarlierSendTheLeavingReadingMadeUnknownIsAskedOfFirst)
     EXPECT_EQ(host.asked.size(), 1u) << "asked once";
     EXPECT_EQ(host.posted.size(), 1u);
     ledger.clear();
+}
+
+// News of an earlier send told after the user chose to send (the login's reading answers while the
+// question about another send is up, or before the leaving read answers) holds the send back,
+// whatever he answers: the question named neither, and he sees the news first.
+TEST(PaidSendFlowTest, NewsToldAfterTheUserChoseToSendHoldsItBack)
+{
+    for (const bool whileAsked : {true, false}) {
+        SCOPED_TRACE(whileAsked ? "while the question is up" : "before the leaving read answers");
+        PaidSendLedger ledger;
+        ledger.clear();
+        watchedBroadcast(ledger, PaidSendLedger::Told::Unknown);
+        RecordingHost host;
+        PaidSendFlow flow(ledger, host);
+        std::vector<Kind> told;
+
+        const auto send = flow.send({"广播", 500, ""}, [&](const auto& u) { told.push_back(u.kind); }, "A");
+        ASSERT_EQ(host.asked.size(), 1u);
+        if (whileAsked)
+            ++host.news;
+        flow.questionAnswered(*send, true);
+        if (!whileAsked) {
+            ++host.news;
+            flow.balanceRead(*send);
+        }
+        EXPECT_TRUE(host.posted.empty());
+        EXPECT_EQ(told, std::vector<Kind>{Kind::Withdrawn});
+        EXPECT_EQ(ledger.warnings("A").size(), whileAsked ? 1u : 0u) << "仍然发送 heard only for a send that went on";
+        ledger.clear();
+    }
 }
 
 } // namespace

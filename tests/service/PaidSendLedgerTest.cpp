@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "service/PaidSendFlow.h"
 #include "service/PaidSendNews.h"
 #include "service/PaidSendWatch.h"
 
@@ -97,6 +98,8 @@ TEST_F(PaidSendLedgerTest, ALineGoesToTheSendWaitingForIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const uint64_t first = unsettled(1, "玫瑰×1", kRose, &kRoom);
+        // Past the longest the service may take it and show its line (which a later row plays).
+        lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor + PaidSendLedger::kLineShowsWithin);
         const uint64_t resend = c.freeResend ? ledger.addFree(kViewer, kRose, &kRoom) : leaves(1, "玫瑰×1", kRose, &kRoom);
         if (c.answeredFirst)
             ledger.answered(resend, true);
@@ -114,6 +117,30 @@ TEST_F(PaidSendLedgerTest, ALineGoesToTheSendWaitingForIt)
         EXPECT_EQ(news[0].entries[0].id, first);
         EXPECT_EQ(words(news), "玫瑰×1（1星币）：此前未能确认的这次发送已成功，星币已扣除");
         EXPECT_FALSE(ledger.has(kViewer));
+        ledger.clear();
+    }
+}
+
+// A send owes its line until the service can no longer take it and the line's delay has passed,
+// whatever the user was told of it: a rose whose answer was lost is taken just inside the
+// service's minute, its watch ends "结果未知" (or the user sends again all the same), and its line,
+// seconds after the take, may be the resend's as well as its own: both are named, neither told.
+TEST_F(PaidSendLedgerTest, ALateLineOfASendToldOtherwiseNamesTheResendToo)
+{
+    for (const bool anyway : {false, true}) {
+        SCOPED_TRACE(anyway ? "the resend went at 仍然发送" : "the resend went with the first told unknown");
+        const uint64_t first = leaves(1, "玫瑰×1", kRose, &kRoom);
+        ledger.lost(first);
+        lumora::RunLoop::main().advance(PaidSendLedger::kServiceAnswersWithin + PaidSendFlow::kReadLimit);
+        ledger.watched(first, PaidSendLedger::Told::Unknown);
+        if (anyway)
+            ledger.warned(kViewer);
+        const uint64_t resend = leaves(1, "玫瑰×1", kRose, &kRoom);
+        const auto news = ledger.line(kViewer, &kRoom, kRose);
+        ASSERT_EQ(news.size(), 1u);
+        EXPECT_EQ(news[0].kind, News::MayBeLine);
+        EXPECT_EQ(news[0].entries.size(), 2u);
+        EXPECT_EQ(stateOf(resend), State::OutUnknown) << "its watch may not tell it taken";
         ledger.clear();
     }
 }
@@ -328,12 +355,15 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
              last = ledger.owedTo(kViewer);
          },
          "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除", false, false},
-        {"仍然发送 at an unknown, then the service can no longer take it: gone in silence",
+        {"仍然发送 at an unknown, then the service can no longer take it nor show its line: gone in silence",
          [this] {
              const uint64_t id = unsettled(500, "广播", "");
              reading(493);
              ledger.warned(kViewer);
              lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+             reading(493);
+             EXPECT_TRUE(ledger.find(id)) << "its line may still come";
+             lumora::RunLoop::main().advance(PaidSendLedger::kLineShowsWithin);
              last = reading(493);
              EXPECT_FALSE(ledger.find(id));
          },
@@ -897,7 +927,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
          {{S::OwesLine}, {S::Gone}, {S::OutFellFor}, {S::OutUnknown}, {S::OutUnknown}, {S::OutUnknown},
           {S::UntoldUnknown}, {S::UntoldUnknown}, {S::OutTaken}, {S::Unknown}, {S::OutUnknown}, {S::OutUnknown}}},
         {S::Untold, aside, 1000,
-         {{S::Gone, T}, {S::Gone, N}, {S::Gone, T}, {S::Untold}, {S::NotCharged, N}, {S::UntoldUnknown}, {S::Untold},
+         {{S::OwesLine, T}, {S::Gone, N}, {S::OwesLine, T}, {S::Untold}, {S::NotCharged, N}, {S::UntoldUnknown}, {S::Untold},
           {S::Untold}, {S::Gone, T}, {S::Untold}, {S::Untold}, {S::Untold}}},
         {S::UntoldTaken,
          [&] {
@@ -906,7 +936,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
              return id;
          },
          500,
-         {{S::Gone, T}, {S::Gone, N}, {S::Gone, T}, {S::Gone, T}, {S::Gone, T}, {S::Gone, T}, {S::UntoldTaken},
+         {{S::OwesLine, T}, {S::Gone, N}, {S::OwesLine, T}, {S::OwesLine, T}, {S::Gone, T}, {S::OwesLine, T}, {S::UntoldTaken},
           {S::UntoldTaken}, {S::UntoldTaken}, {S::UntoldTaken}, {S::UntoldTaken}, {S::UntoldTaken}}},
         {S::UntoldUnknown,
          [&] {
@@ -915,7 +945,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
              return id;
          },
          993,
-         {{S::Gone, T}, {S::Gone, N}, {S::Gone, T}, {S::UntoldUnknown}, {S::Unknown, U}, {S::UntoldUnknown},
+         {{S::OwesLine, T}, {S::Gone, N}, {S::OwesLine, T}, {S::UntoldUnknown}, {S::Unknown, U}, {S::UntoldUnknown},
           {S::UntoldUnknown}, {S::UntoldUnknown}, {S::Gone, T}, {S::UntoldUnknown}, {S::UntoldUnknown},
           {S::UntoldUnknown}}},
         {S::UntoldRefused,
@@ -925,7 +955,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
              return id;
          },
          1000,
-         {{S::Gone, T}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::UntoldRefused},
+         {{S::OwesLine, T}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::Gone, N}, {S::UntoldRefused},
           {S::UntoldRefused}, {S::UntoldRefused}, {S::UntoldRefused}, {S::UntoldRefused}, {S::UntoldRefused}}},
         {S::NotCharged, [&] { return watched(PaidSendLedger::Told::NotCharged); }, 1000,
          {{S::OwesLine, T}, {S::Gone}, {S::UnknownFellFor, L}, {S::NotCharged}, {S::Gone}, {S::Unknown},
