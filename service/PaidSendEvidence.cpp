@@ -112,7 +112,10 @@ void roomLeft(const void* room)
     told({}, std::nullopt);
 }
 
-PaidSendLedger::Credit creditLeaves(const std::string& account) { return ledger().creditLeaves(account); }
+PaidSendLedger::Credit creditLeaves(const std::string& account, Clock::Duration mayCreditFor)
+{
+    return ledger().creditLeaves(account, mayCreditFor);
+}
 
 void credited(const PaidSendLedger::Credit& credit, double coins)
 {

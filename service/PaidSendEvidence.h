@@ -31,8 +31,10 @@ void roomLeft(const void* room);
 // told now if that account is logged in, else at its next reading.
 void answered(uint64_t entry, bool taken);
 // A credit's request of `account` leaves now (a lucky box, a purchase's confirmation, a card's
-// order): until its answer, no reading of that account proves a send was not taken.
-PaidSendLedger::Credit creditLeaves(const std::string& account);
+// order): until its answer, or until it can no longer credit, no reading of that account proves
+// a send was not taken.
+PaidSendLedger::Credit creditLeaves(const std::string& account,
+                                    lumora::Clock::Duration mayCreditFor = PaidSendLedger::kServiceMayTakeFor);
 // Its answer: the coins credited to the account that asked (0 for none), a known change of that
 // account's balance; the balance shown, when it is that account's, is stale until read again.
 void credited(const PaidSendLedger::Credit& credit, double coins);

@@ -24,6 +24,16 @@ bool out(const LedgerEntry& e) { return PaidSendLedger::info(e.state).out; }
 // What the record holds for it (nothing: the account owes it only its line).
 bool kept(const LedgerEntry& e) { return e.state != LedgerState::OwesLine && e.state != LedgerState::Gone; }
 
+// Its outcome is news its account has not heard yet.
+bool untold(const LedgerEntry& e)
+{
+    return e.state == LedgerState::Untold || e.state == LedgerState::UntoldTaken ||
+           e.state == LedgerState::UntoldUnknown || e.state == LedgerState::UntoldRefused;
+}
+
+// Its account heard what became of it: dropping it loses a warning at most, never news.
+bool heardOf(const LedgerEntry& e) { return kept(e) && !out(e) && !untold(e); }
+
 // A reading may hold its take, which nothing counted or disproved yet.
 bool uncertain(const LedgerEntry& e)
 {
@@ -97,7 +107,7 @@ PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::Ti
     // The reading it leaves on came in before now: a credit that left before may be in it.
     if (!uncounted) {
         Account& known = m_accounts[entry.account];
-        known = {balance, balanceAsOf, Clock::now(), true, {}, std::move(known.creditsOut)};
+        known = {balance, balanceAsOf, Clock::now(), {}, std::move(known.creditsOut)};
     }
     entry.id = ++m_lastId;
     entry.what = bounded(entry.what);
@@ -109,28 +119,41 @@ PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::Ti
     return {m_lastId, keep()};
 }
 
-// The record is bounded: the account's oldest entry that nothing speaks for makes room, and a new
-// account past the bound drops the one whose newest entry is oldest, all but what is out (and
-// the balance that it is measured against).
+// The record is bounded: the account's oldest entry that nothing speaks for makes room, one it
+// heard the outcome of before one it did not; and a new account past the bound takes the room of
+// the one whose newest entry is oldest, whose entries it heard the outcome of go (news it has not
+// heard goes only where no account has any such entry). What is out stays, and so does the
+// balance that it is measured against.
 void PaidSendLedger::makeRoom(const std::string& account)
 {
     auto ofAccount = [&](const Entry& e) { return kept(e) && e.account == account; };
     if (size_t(std::count_if(m_entries.begin(), m_entries.end(), ofAccount)) >= kMostPerAccount) {
-        auto oldest =
-            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return ofAccount(e) && !out(e); });
+        auto oldest = std::find_if(m_entries.begin(), m_entries.end(),
+                                   [&](const Entry& e) { return ofAccount(e) && heardOf(e); });
+        if (oldest == m_entries.end())
+            oldest = std::find_if(m_entries.begin(), m_entries.end(),
+                                  [&](const Entry& e) { return ofAccount(e) && !out(e); });
         if (oldest != m_entries.end())
             m_entries.erase(oldest);
     }
     std::set<std::string> seen;
-    std::string leastRecent;
+    std::string leastRecent, leastRecentHeard;
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-        if (kept(*it) && seen.insert(it->account).second)
+        if (kept(*it) && seen.insert(it->account).second) {
             leastRecent = it->account;
+            if (std::any_of(m_entries.begin(), m_entries.end(),
+                            [&](const Entry& e) { return e.account == it->account && heardOf(e); }))
+                leastRecentHeard = it->account;
+        }
     if (seen.count(account) || seen.size() < kMostAccounts)
         return;
-    std::erase_if(m_entries, [&](const Entry& e) { return e.account == leastRecent && !out(e); });
-    if (std::none_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.account == leastRecent; }))
-        m_accounts.erase(leastRecent);
+    if (!leastRecentHeard.empty())
+        std::erase_if(m_entries, [&](const Entry& e) { return e.account == leastRecentHeard && heardOf(e); });
+    else
+        std::erase_if(m_entries, [&](const Entry& e) { return e.account == leastRecent && !out(e); });
+    for (const std::string& gone : {leastRecentHeard, leastRecent})
+        if (std::none_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.account == gone; }))
+            m_accounts.erase(gone);
 }
 
 uint64_t PaidSendLedger::addFree(const std::string& account, const std::string& echo, const void* room)
@@ -188,16 +211,17 @@ void PaidSendLedger::changeKnown(const std::string& account, double amount, Cloc
     if (it == m_accounts.end() || !it->second.last)
         return; // no balance as known that it would change
     Account& known = it->second;
-    known.changes.push_back({Clock::now(), leftAt, amount, mayBeHeld && leftAt <= known.lastArrived, std::move(send)});
+    // A request that left as the last reading came (on it) is not in it: the service served that before.
+    known.changes.push_back({Clock::now(), leftAt, amount, mayBeHeld && leftAt < known.lastArrived, std::move(send)});
 }
 
 void PaidSendLedger::count(Entry& entry)
 {
     if (counted(entry))
         return;
-    // The last reading may hold it only if it was in that reading's sets and nothing settled them.
-    const auto it = m_accounts.find(entry.account);
-    changeKnown(entry.account, entry.amount, entry.since, it != m_accounts.end() && !it->second.lastExplained, entry);
+    // The last reading may hold it if it left before that came, even where that reading's movement
+    // was explained without it: another device's move of its price reads the same.
+    changeKnown(entry.account, entry.amount, entry.since, true, entry);
 }
 
 void PaidSendLedger::told(Entry& entry)
@@ -300,10 +324,10 @@ std::vector<PaidSendLedger::News> PaidSendLedger::owedTo(const std::string& acco
     return news;
 }
 
-PaidSendLedger::Credit PaidSendLedger::creditLeaves(const std::string& account)
+PaidSendLedger::Credit PaidSendLedger::creditLeaves(const std::string& account, Clock::Duration mayCreditFor)
 {
     Credit credit{++m_lastCredit, account, Clock::now()};
-    m_accounts[account].creditsOut[credit.id] = credit.leftAt;
+    m_accounts[account].creditsOut[credit.id] = {credit.leftAt, std::min<Clock::Duration>(mayCreditFor, kMostCreditFor)};
     keep();
     return credit;
 }
@@ -363,10 +387,9 @@ std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& acc
     known.last = coins;
     known.lastAsOf = leftAt;
     known.lastArrived = arrivedAt;
-    known.lastExplained = match.explained;
     // Readings from now on start after this one left: a credit that can no longer be taken by then
     // is in none of them.
-    std::erase_if(known.creditsOut, [&](const auto& credit) { return credit.second + kServiceMayTakeFor <= leftAt; });
+    std::erase_if(known.creditsOut, [&](const auto& credit) { return credit.second.until() <= leftAt; });
     tellUntold(account, match, leftAt, news);
     for (News& n : news)
         n.coins = coins;
@@ -413,7 +436,7 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
     // A credit whose answer is not in may have come in this interval, with any amount: beside
     // another device's moves, no set then explains the movement, and each candidate may hold it.
     const bool creditMayBeIn = std::any_of(known.creditsOut.begin(), known.creditsOut.end(), [&](const auto& credit) {
-        return credit.second <= arrivedAt && credit.second + kServiceMayTakeFor > known.lastAsOf;
+        return credit.second.leftAt <= arrivedAt && credit.second.until() > known.lastAsOf;
     });
 
     // Every set of candidates whose amounts sum to the movement; only one may be taken as told.
@@ -453,6 +476,10 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
                 later.back().maybeInLast = true;
             } else if (match.explained && !inIt && !c.change->maybeInLast) {
                 later.push_back(*c.change); // not in it: in a later one
+            } else if (inIt && c.change->maybeInLast && c.change->at > leftAt) {
+                // The last reading held it, or neither that one nor this, which left before it was
+                // known: the same figure. The next reading tells.
+                later.push_back(*c.change);
             }
             if (!match.explained && inSome(i) && c.change->send && !c.change->maybeInLast)
                 maybe.entries.push_back(*c.change->send);

@@ -130,11 +130,15 @@ public:
         double coins = 0;           // the reading, where a reading told it
     };
 
-    // What the client assumes of the service, the one ground of every bound here and of the
-    // watch's last read (PaidSendFlow::kReadTimes): a paid request is answered within this, and a
-    // service that takes a request after the client gave up on its answer does so within as long
-    // again of that failure.
+    // What the client assumes of the service, the one ground of every bound here, of the watch's
+    // last read (PaidSendFlow::kReadTimes) and of how long a credit is out:
+    // - a paid request is answered within kServiceAnswersWithin, and a service that takes a
+    //   request after the client gave up on its answer does so within as long again of that failure;
+    // - a room shows a send's line within kLineShowsWithin of its take (its chat relays it at once);
+    // - a credit's request credits, if ever, within the bound it leaves with: as a send is taken
+    //   (kServiceMayTakeFor), or while a card's polls may still hear it credited.
     static constexpr std::chrono::seconds kServiceAnswersWithin{60};
+    static constexpr std::chrono::seconds kLineShowsWithin{10};
     // The longest the service may still take a send after it left, where its failure is not known
     // (set aside, or kept across a kill, before its answer): until then a send nobody watches is
     // only "being confirmed", however quiet the balance. One whose answer was lost may be taken
@@ -144,8 +148,9 @@ public:
     // interval without it: a take later than the assumption allows, within a minute more, is still
     // told as one that may have come late.
     static constexpr auto kNotChargedFor = kServiceMayTakeFor + kServiceAnswersWithin;
-    // A room shows a send's line within this of its take (its chat relays it at once).
-    static constexpr std::chrono::seconds kLineShowsWithin{10};
+    // The longest bound a credit may leave with (a card's polls): a kept credit out is out this
+    // long from the launch at most, and a larger figure in the record is damage.
+    static constexpr std::chrono::seconds kMostCreditFor{30 * 60};
     // Entries kept per account, the oldest go first; and accounts kept, the one whose newest
     // entry is oldest goes first.
     static constexpr size_t kMostPerAccount = 8;
@@ -195,15 +200,15 @@ public:
     // told while it was away or after it heard otherwise.
     std::vector<News> owedTo(const std::string& account);
     // A credit's request that leaves now for the account (a lucky box, a purchase's confirmation,
-    // a card's order and polls). Until its answer, or kServiceMayTakeFor after it left, a reading
-    // of the account may hold a credit of any amount: none then proves a send was not taken, and
-    // whatever it may hold becomes unknown.
+    // a card's order and polls). Until its answer, or `mayCreditFor` after it left, a reading of
+    // the account may hold a credit of any amount: none then proves a send was not taken, and
+    // whatever it may hold becomes unknown. Kept across a kill, out from the launch as long again.
     struct Credit {
         uint64_t id = 0;
         std::string account;
         lumora::Clock::TimePoint leftAt;
     };
-    Credit creditLeaves(const std::string& account);
+    Credit creditLeaves(const std::string& account, lumora::Clock::Duration mayCreditFor = kServiceMayTakeFor);
     // Its answer: the coins credited to the account that asked, whoever is logged in now (0 for
     // none). A reading answered after it left may hold them already. One whose answer was lost
     // stays out until its bound.
@@ -233,7 +238,6 @@ private:
         std::optional<double> last; // the last reading, or the balance the first entry left on
         lumora::Clock::TimePoint lastAsOf;    // when the last reading's request left
         lumora::Clock::TimePoint lastArrived; // when it came: what left before may be in it
-        bool lastExplained = true;            // exactly one set made its movement
         struct Change {
             lumora::Clock::TimePoint at;     // known from then: every reading that left after holds it
             lumora::Clock::TimePoint leftAt; // its request left: a reading answered after may hold it
@@ -242,7 +246,12 @@ private:
             std::optional<Entry> send; // the send whose take it is, named where it may explain a movement
         };
         std::vector<Change> changes; // known since the last reading
-        std::map<uint64_t, lumora::Clock::TimePoint> creditsOut; // unanswered credits, by when each left
+        struct CreditOut {
+            lumora::Clock::TimePoint leftAt;
+            lumora::Clock::Duration mayCreditFor;
+            lumora::Clock::TimePoint until() const { return leftAt + mayCreditFor; }
+        };
+        std::map<uint64_t, CreditOut> creditsOut; // unanswered credits
     };
 
     // Text as it is kept: valid UTF-8, cut where a character starts.
@@ -252,6 +261,10 @@ private:
     bool readSince(const std::string& account, lumora::Clock::TimePoint at) const;
     void dropGone();
     void makeRoom(const std::string& account);
+    // The record's entries, and its credits out, each out from the launch (load).
+    void loadEntries();
+    void loadCreditsOut();
+    void creditOutSinceLaunch(const std::string& account, lumora::Clock::Duration mayCreditFor);
     // Its take is known: in the balance as known from now.
     void count(Entry& entry);
     // A change of the account's balance is known now; its request left at `leftAt`. `mayBeHeld`:

@@ -24,9 +24,12 @@ using LedgerState = PaidSendLedger::State;
 
 constexpr const char* kKeptKey = "paidSendsUnsettled";
 constexpr const char* kMayHoldKey = "baselineMayHold";
-// Credits whose answer was not in when the record was written: the service may still credit them.
-constexpr const char* kCreditsOutKey = "creditsOut";
-constexpr int64_t kMostCreditsOut = 8;
+// Credits whose answer was not in when the record was written, by account, each as the seconds
+// it may credit for: the service may still credit them, whether or not a send is unsettled.
+constexpr const char* kCreditsOutKey = "paidSendCreditsOut";
+// What an earlier version wrote in each entry: how many of its account's credits were out.
+constexpr const char* kEntryCreditsOutKey = "creditsOut";
+constexpr size_t kMostCreditsOut = 8;
 // A lucky box's send: the room its box opens in once it is told taken.
 constexpr const char* kLuckyBoxKey = "luckyBox";
 // No send or card moves more coins than this: a larger figure is a damaged record.
@@ -98,10 +101,11 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
     if (!plausible(coins) || (entry.card && entry.what.empty()) || !utf8(entry.account) || !utf8(entry.what) ||
         !utf8(entry.echo))
         return std::nullopt;
-    if (kept.contains(kLuckyBoxKey)) {
-        entry.luckyBox = jsonText(kept, kLuckyBoxKey);
-        if (!entry.luckyBox || !utf8(*entry.luckyBox))
+    if (const auto box = kept.find(kLuckyBoxKey); box != kept.end()) {
+        // Written only as text: a number or anything else is damage, not a room.
+        if (!box->is_string() || !utf8(box->get_ref<const std::string&>()))
             return std::nullopt;
+        entry.luckyBox = box->get<std::string>();
     }
     entry.amount = entry.card ? coins : -coins;
     entry.state = keptState(kept);
@@ -131,7 +135,7 @@ std::optional<std::vector<double>> keptMayHold(const nlohmann::json& kept)
     return changes;
 }
 
-nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::vector<double>& mayHold, size_t creditsOut)
+nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::vector<double>& mayHold)
 {
     nlohmann::json kept = {{"account", entry.account},
                            {"echo", entry.echo},
@@ -139,8 +143,6 @@ nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::v
                            {"state", PaidSendLedger::info(keptAs(entry.state)).kept}};
     if (!mayHold.empty())
         kept[kMayHoldKey] = mayHold;
-    if (creditsOut)
-        kept[kCreditsOutKey] = creditsOut;
     if (entry.card) {
         kept["card"] = entry.what;
         kept["coins"] = entry.amount;
@@ -159,6 +161,12 @@ void PaidSendLedger::load()
 {
     m_entries.clear();
     m_accounts.clear();
+    loadEntries();
+    loadCreditsOut();
+}
+
+void PaidSendLedger::loadEntries()
+{
     const auto kept = UserDefaults::standardUserDefaults().objectForKey(kKeptKey);
     if (!kept || !kept->is_array())
         return;
@@ -181,12 +189,10 @@ void PaidSendLedger::load()
             std::vector<Account::Change> changes;
             for (double amount : *mayHold)
                 changes.push_back({Clock::now(), Clock::now(), amount, true, std::nullopt});
-            // A credit out when the run ended may still come: out from the launch, a bound never early.
-            std::map<uint64_t, Clock::TimePoint> creditsOut;
-            for (int64_t i = std::clamp<int64_t>(jsonInt(*it, kCreditsOutKey), 0, kMostCreditsOut); i > 0; --i)
-                creditsOut[++m_lastCredit] = Clock::now();
-            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), Clock::now(), true, changes,
-                                          creditsOut};
+            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), Clock::now(), changes, {}};
+            // An earlier version kept its account's credits out in each entry.
+            for (int64_t i = std::clamp<int64_t>(jsonInt(*it, kEntryCreditsOutKey), 0, kMostCreditsOut); i > 0; --i)
+                creditOutSinceLaunch(entry->account, kServiceMayTakeFor);
         }
         entry->what = bounded(entry->what);
         entry->echo = bounded(entry->echo);
@@ -197,6 +203,35 @@ void PaidSendLedger::load()
     // Ids follow the order the entries left in.
     for (Entry& e : m_entries)
         e.id = ++m_lastId;
+}
+
+void PaidSendLedger::creditOutSinceLaunch(const std::string& account, Clock::Duration mayCreditFor)
+{
+    // Out from the launch for as long as it was out in all: a bound never early, whatever the
+    // wall clock did while the program was not running.
+    m_accounts[account].creditsOut[++m_lastCredit] = {Clock::now(), mayCreditFor};
+}
+
+void PaidSendLedger::loadCreditsOut()
+{
+    const auto kept = UserDefaults::standardUserDefaults().objectForKey(kCreditsOutKey);
+    if (!kept || !kept->is_object())
+        return;
+    for (const auto& [account, bounds] : kept->items()) {
+        const bool readable = !account.empty() && utf8(account) && bounds.is_array() &&
+                              bounds.size() <= kMostCreditsOut &&
+                              std::all_of(bounds.begin(), bounds.end(), [](const nlohmann::json& b) {
+                                  return b.is_number() && b.get<double>() >= 0 &&
+                                         b.get<double>() <= double(kMostCreditFor.count());
+                              });
+        if (!readable || (!m_accounts.count(account) && m_accounts.size() >= kMostAccounts)) {
+            Log::write("kept credits out are unreadable and are passed over: " + account.substr(0, 40));
+            continue;
+        }
+        for (const auto& seconds : bounds)
+            creditOutSinceLaunch(bounded(account), std::chrono::duration_cast<Clock::Duration>(
+                                                       std::chrono::duration<double>(seconds.get<double>())));
+    }
 }
 
 void PaidSendLedger::clear()
@@ -228,14 +263,23 @@ bool PaidSendLedger::keep() const
             written.echo = bounded(entry.echo);
             if (entry.luckyBox)
                 written.luckyBox = bounded(*entry.luckyBox);
-            const size_t creditsOut = known != m_accounts.end() ? known->second.creditsOut.size() : 0;
-            kept.push_back(keptEntry(written, baseline, mayHold, creditsOut));
+            kept.push_back(keptEntry(written, baseline, mayHold));
+        }
+    // Each credit as the time it may still credit, in whole seconds rounded up.
+    nlohmann::json creditsOut = nlohmann::json::object();
+    for (const auto& [account, known] : m_accounts)
+        for (const auto& [id, credit] : known.creditsOut) {
+            const auto left = std::chrono::ceil<std::chrono::seconds>(credit.until() - Clock::now());
+            if (left.count() > 0 && (!creditsOut.contains(account) || creditsOut[account].size() < kMostCreditsOut))
+                creditsOut[account].push_back(left.count());
         }
     auto& defaults = UserDefaults::standardUserDefaults();
-    if (kept.empty())
-        defaults.removeObjectForKey(kKeptKey);
-    else
-        defaults.setObject(kept, kKeptKey);
+    for (const auto& [key, value] : {std::pair{kKeptKey, kept}, std::pair{kCreditsOutKey, creditsOut}}) {
+        if (value.empty())
+            defaults.removeObjectForKey(key);
+        else
+            defaults.setObject(value, key);
+    }
     // Before the send leaves: a run that ends then must find it.
     return defaults.synchronize();
 }

@@ -290,6 +290,43 @@ TEST_F(PaidSendLedgerTest, AReadingMayHoldEverySendThatLeftBeforeItsAnswerCame)
     }
 }
 
+// A take the client learns of after a reading may be in it: the service took it at some moment
+// before its answer, and a reading that seemed to prove otherwise may have held it beside another
+// device's move of its price. Nor does a later reading that reads as if the last one held it prove
+// so, where it left before the take was known: it may hold neither.
+TEST_F(PaidSendLedgerTest, ATakeLearntAfterAReadingMayBeInItOrInNeither)
+{
+    {
+        SCOPED_TRACE("a reading explained without it");
+        const uint64_t song = setAside(300, "点歌《晚风》");
+        reading(1000); // its take and another device's 300 read as no movement
+        const uint64_t rose = leaves(300);
+        ledger.answered(song, true);
+        reading(700);
+        EXPECT_EQ(stateOf(rose), State::OutUnknown) << "the fall may be the rose's as well as the song's";
+        ledger.clear();
+    }
+    {
+        SCOPED_TRACE("a reading that left before the take was known");
+        const uint64_t song = setAside(300, "点歌《晚风》");
+        later();
+        const Clock::TimePoint firstLeft = Clock::now();
+        const uint64_t rose = leaves(300); // while the first read is out
+        later();
+        ledger.reading(kViewer, 1000, firstLeft, Clock::now());
+        later();
+        const Clock::TimePoint secondLeft = Clock::now();
+        later();
+        ledger.answered(rose, true);
+        later();
+        EXPECT_TRUE(ledger.reading(kViewer, 1000, secondLeft, Clock::now()).empty());
+        const auto news = reading(700);
+        EXPECT_TRUE(words(news).empty()) << words(news);
+        EXPECT_EQ(stateOf(song), State::UntoldUnknown) << "the fall may be the rose's, served late";
+        ledger.clear();
+    }
+}
+
 // Every entry has one state and an end: each row is a story, and what the user hears and what the
 // ledger keeps at its end.
 TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
@@ -577,6 +614,8 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     badMayHold["baselineMayHold"] = {"500"};
     nlohmann::json badBox = old; // the room a lucky box opens in
     badBox["luckyBox"] = {"60001"};
+    nlohmann::json numberBox = old; // a room is kept as text, never as a number
+    numberBox["luckyBox"] = 5;
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
         {"a send an earlier version told not charged", toldNotCharged, true, true},
@@ -586,6 +625,7 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
         {"an unreadable entry that is not UTF-8", unreadable, false, false},
         {"a change the baseline may hold that is not coins", badMayHold, false, false},
         {"a lucky box's room that is no text", badBox, false, false},
+        {"a lucky box's room that is a number", numberBox, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -770,6 +810,16 @@ TEST_F(PaidSendLedgerTest, TheRecordStaysBoundedWhileSendsLeave)
         ledger.setAside(leaves(500, "广播", "", nullptr, "3" + std::to_string(i)));
     EXPECT_EQ(keptOf(kViewer), 0) << "the account whose newest entry is oldest made room";
     EXPECT_EQ(keptOf("30"), 1);
+    ledger.clear();
+
+    // A send set aside at a logout is news its account has not heard: a ninth account takes the
+    // room of the least recent one whose entries were told instead.
+    ledger.setAside(leaves(500, "广播", "", nullptr, "40"));
+    unsettled(500, "广播");
+    for (size_t i = 1; i < PaidSendLedger::kMostAccounts; ++i)
+        ledger.setAside(leaves(500, "广播", "", nullptr, "4" + std::to_string(i)));
+    EXPECT_EQ(keptOf("40"), 1) << "its set-aside send stays";
+    EXPECT_EQ(keptOf(kViewer), 0) << "the send told not charged made room";
 }
 
 // Whatever a send carries, its record stays small: its echo and account are cut as its name is.
@@ -825,16 +875,36 @@ TEST_F(PaidSendLedgerTest, WhileACreditIsOutNoReadingProvesASendWasNotTaken)
     EXPECT_TRUE(reading(1300).empty()) << "the prize is a known change";
     ledger.clear();
 
-    for (const bool boundPassed : {false, true}) {
-        SCOPED_TRACE(boundPassed ? "the service can no longer credit it" : "it may still come");
-        ledger.creditLeaves(kViewer); // its answer is lost
-        if (boundPassed) {
-            lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
-            reading(1000);
-        }
+    // Its answer is lost; the credit is out as long as its request may still credit.
+    const auto card = std::chrono::duration_cast<Clock::Duration>(std::chrono::minutes(7));
+    struct Case {
+        const char* what;
+        Clock::Duration mayCreditFor;
+        Clock::Duration then; // before the rose leaves
+        bool killed;          // the run ends with no send unsettled
+        bool stillOut;
+    };
+    const Case cases[] = {
+        {"it may still come", PaidSendLedger::kServiceMayTakeFor, {}, false, true},
+        {"the service can no longer credit it", PaidSendLedger::kServiceMayTakeFor,
+         PaidSendLedger::kServiceMayTakeFor, false, false},
+        {"a card's, whose polls run longer than a send may be taken", card, PaidSendLedger::kServiceMayTakeFor, false,
+         true},
+        {"a card's, once its polls ended", card, card, false, false},
+        {"kept across a kill with no send unsettled", PaidSendLedger::kServiceMayTakeFor, {}, true, true},
+        {"kept across a kill, then out from the launch as long as it was", card,
+         PaidSendLedger::kServiceMayTakeFor, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ledger.creditLeaves(kViewer, c.mayCreditFor);
+        if (c.killed)
+            ledger.load();
+        lumora::RunLoop::main().advance(c.then);
+        reading(1000);
         const uint64_t rose = leaves(300);
         EXPECT_TRUE(reading(1000).empty());
-        EXPECT_EQ(stateOf(rose), boundPassed ? State::Out : State::OutUnknown);
+        EXPECT_EQ(stateOf(rose), c.stillOut ? State::OutUnknown : State::Out);
         ledger.clear();
     }
 }
