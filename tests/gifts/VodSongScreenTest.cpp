@@ -94,7 +94,11 @@ TEST_F(SongScreenTest, AListThatCannotLoadSaysWhyInItsNote)
         // An answer that cannot be read says so, not that the network timed out.
         {"unreadable", [&] { service.setRawReply("/MServices.php", {200, "<html>busy</html>", "text/html"}); },
          "服务器返回的数据有误，请稍后重试！"},
-        {"list of the wrong type", [&] { service.setReply("MobileService.SongService.getStarSongList", {{"status", 1}, {"data", {{"list", "none"}}}}); },
+        {"list of the wrong type",
+         [&] {
+             service.setReply("MobileService.SongService.getStarSongList",
+                              {{"status", 1}, {"data", {{"list", "none"}}}});
+         },
          "服务器返回的数据有误，请稍后重试！"},
     };
     for (const auto& c : cases) {
