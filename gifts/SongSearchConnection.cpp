@@ -42,6 +42,9 @@ void SongSearchConnection::connect(const std::string& baseURL, const std::option
     request.url = serializeURL(baseURL, HttpRequestMethod::packageGetSearchSongList(keyword, page, kPageSize));
     request.timeout = std::chrono::seconds(60);
     request.cachePolicy = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
+    // Each search is one the user asked for: one whose connection drops fails, and only the user
+    // asks again, never the transport (which would try every kept-alive connection in turn).
+    request.sendOnce = true;
     m_running = true;
     const uint64_t connection = ++m_connection;
     m_client.enqueue(this, std::move(request),

@@ -9,8 +9,8 @@
 #include <vector>
 
 // The song search: a plain GET to the song search host, answered by the network alone (nothing
-// is taken from or kept in the cache), 60-second time-out. At most one search runs; a search
-// cut off by disconnect() calls nothing.
+// is taken from or kept in the cache), 60-second time-out, sent once: a dropped connection fails
+// it. At most one search runs; a search cut off by disconnect() calls nothing.
 class SongSearchConnection {
 public:
     static constexpr const char* kPath = "/new/app/i/search.php";

@@ -40,6 +40,8 @@ public:
     static constexpr int kRechargeAlertTag = 100;
     static constexpr double kRechargeSlideSeconds = 0.3;
     static constexpr const char* kNoNetwork = "网络不可用，请检查！";
+    // A search that found no song says so, in a passing message and then over the list.
+    static constexpr const char* kNoSongFound = "找不到您要点的歌曲";
 
     // Builds the paged scroll view at `frame` in `parent`, with page 1 at x 0 and page 2 one
     // width to the right. The tables ask for their first pages 0.1 s later, so set the star at

@@ -5,6 +5,7 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/ServiceReply.h"
 #include "shell/ui/EmptyListNote.h"
 #include "shell/ui/ServiceMessage.h"
 
@@ -18,6 +19,15 @@ namespace {
 const nlohmann::json* replyData(const std::optional<nlohmann::json>& reply)
 {
     return reply && reply->is_object() ? jsonObject(*reply, "data") : nullptr;
+}
+
+// What a song list says when its page failed: the service's refusal or the transport's failure in
+// its own words, that the answer could not be read when it could not, else "网络连接超时！".
+std::string pageFailure(const std::optional<Error>& error)
+{
+    if (error && ServiceReply::isResponseFail(*error))
+        return unreadableReplyText();
+    return serviceFailureText(error, "网络连接超时！");
 }
 
 } // namespace
@@ -109,15 +119,13 @@ void VodSongPages::songPageArrived(bool requested, bool fresh, const std::option
     HVTableView& table = requested ? *hadVodSongTV : *vodSongListTV;
     endPageRequest(table, fresh);
     if (!text)
-        return pageFailed(table, fresh, serviceFailureText(error, "网络连接超时！"));
+        return pageFailed(table, fresh, pageFailure(error));
     auto reply = jsonParse(*text);
     const nlohmann::json* data = replyData(reply);
-    if (!data)
-        return;
-    if (!requested)
+    if (data && !requested)
         vodSongPrice = float(jsonDouble(*data, "price"));
-    if (!jsonArray(*data, "list"))
-        return;
+    if (!data || !jsonArray(*data, "list"))
+        return pageFailed(table, fresh, unreadableReplyText());
     int& page = requested ? curpageOfSecondView : curpageOfFirstView;
     auto& songs = requested ? arrRecvSongs : arrSongs;
     if (page == 1)
@@ -183,7 +191,7 @@ void VodSongPages::searchFinished(uint64_t generation, const std::optional<std::
     // A failed search ends its page request too, so that scrolling may ask again.
     endPageRequest(*vodSongListTV, true);
     if (!taken)
-        pageFailed(*vodSongListTV, fresh, body ? unreadableReplyText() : serviceFailureText(error, "网络连接超时！"));
+        pageFailed(*vodSongListTV, fresh, body ? unreadableReplyText() : pageFailure(error));
 }
 
 bool VodSongPages::handleResponseData(const std::vector<uint8_t>& data)
@@ -196,5 +204,10 @@ bool VodSongPages::handleResponseData(const std::vector<uint8_t>& data)
     ++curSearchPage;
     arrSearch.insert(arrSearch.end(), hits->begin(), hits->end());
     showPageEnd(*vodSongListTV, hits->size());
+    if (arrSearch.empty()) {
+        if (auto host = m_host.lock())
+            host->showSongMessage(kNoSongFound);
+        EmptyListNote::show(*vodSongListTV, kNoSongFound);
+    }
     return true;
 }

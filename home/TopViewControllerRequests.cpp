@@ -48,9 +48,12 @@ void TopViewController::startAsyncRequestData(bool fresh)
         m_tableView->showAivLoadingView();
     }
     if (!Reachability::isReachable()) {
+        // Nothing is asked, and no further page until a fresh load: the footer goes.
         m_tableView->finishReloadingData();
         m_tableView->hideAivLoadingView();
-        return requestFailed(curSelItemIndex, fresh, "网络不可用，请检查！");
+        setFooter(curSelItemIndex, nullptr);
+        rowsFailed("网络不可用，请检查！");
+        return finishRequest();
     }
     const int kind = curSelItemIndex;
     if (fresh)

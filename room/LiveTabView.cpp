@@ -109,7 +109,7 @@ void LiveTabView::updateScrollView()
     m_privateChatView = LumoraChatView::initWithFrame(frameOf(PrivateChat), false);
     m_pages->addSubview(m_publicChatView);
     m_pages->addSubview(m_privateChatView);
-    EmptyListNote::show(*m_privateChatView, kNoPrivateLines);
+    sayNoPrivateLines();
     for (auto* list : {&m_audiencePage, &m_fansTopPage})
         if (list->view) {
             list->view->setFrame(frameOf(list == &m_audiencePage ? Audience : FansTop));
@@ -141,7 +141,14 @@ void LiveTabView::loadWebRequest()
 {
     m_publicChatView->loadWebRequest();
     m_privateChatView->loadWebRequest();
-    EmptyListNote::show(*m_privateChatView, kNoPrivateLines); // the page starts again without lines
+    sayNoPrivateLines(); // the page starts again without lines
+}
+
+void LiveTabView::sayNoPrivateLines()
+{
+    // A page that cannot be shown keeps saying so, with nothing about its lines over that.
+    if (!m_privateChatView->saysItCannotShow())
+        EmptyListNote::show(*m_privateChatView, kNoPrivateLines);
 }
 
 void LiveTabView::loadChatMsg(bool isPublic, const std::string& message)

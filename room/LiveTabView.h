@@ -83,6 +83,8 @@ private:
     void build(LiveTabListPage audiencePage, LiveTabListPage fansTopPage);
     void setupTabButton();
     void updateScrollView();
+    // The private page's note that it has no lines yet.
+    void sayNoPrivateLines();
     void showPage(Page page);
     void setAudienceIconPressed(bool pressed);
     const LiveTabListPage* listPage(int index) const;

@@ -40,6 +40,8 @@ public:
 
     bool isPublicChat() const { return m_isPublicChat; }
     bool isLoadFinished() const { return m_isLoadFinished; }
+    // The view says, for the rest of the run, that no page can be shown here.
+    bool saysItCannotShow() const { return m_saysItCannotShow; }
     const std::shared_ptr<lumora::UIWebView>& webView() const { return m_webView; }
 
     // The room's public or private page, or the show room's page.

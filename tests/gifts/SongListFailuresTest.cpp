@@ -84,15 +84,13 @@ TEST_F(SongListFailuresTest, AnEmptyListThatFailsSaysWhyAndATapAsksOnce)
     for (const auto& c : cases) {
         const bool search = std::string(c.dropped).empty();
         auto asked = [&] { return search ? searches().size() : calls(c.dropped).size(); };
-        if (!search)
-            ASSERT_NO_FATAL_FAILURE(dropEvery(c.dropped));
+        ASSERT_NO_FATAL_FAILURE(dropEvery(c.dropped));
         auto screen = openFailingScreen();
         VodSongPages& pages = *screen->pages;
         if (search) {
+            // Through connections kept from the lists' answers, which the search must not try
+            // one after another.
             ASSERT_TRUE(waitFor([&] { return pages.arrSongs.size() == 15; })) << "a full page, with its footer";
-            // Only now through the dropping network: a GET sent on a connection kept from an
-            // earlier answer is sent again when it closes, which would count twice.
-            ASSERT_NO_FATAL_FAILURE(dropEvery(c.dropped));
             type(pages, "晚风");
         }
         HVTableView& list = c.requested ? *pages.hadVodSongTV : *pages.vodSongListTV;
@@ -124,13 +122,14 @@ TEST_F(SongListFailuresTest, AnEmptyListThatFailsSaysWhyAndATapAsksOnce)
     }
 }
 
-// Each typed character asks once, however long the failed list stays in view.
+// Each typed character asks once, however long the failed list stays in view, and however many
+// kept-alive connections the network closes on it.
 TEST_F(SongListFailuresTest, AFailedSearchAsksOncePerTypedCharacter)
 {
+    ASSERT_NO_FATAL_FAILURE(dropEvery(""));
     auto screen = openFailingScreen();
     VodSongPages& pages = *screen->pages;
     ASSERT_TRUE(waitFor([&] { return pages.arrSongs.size() == 15; })) << "a full page, with its footer";
-    ASSERT_NO_FATAL_FAILURE(dropEvery(""));
     // The list a little way down, its search field still in view: emptied by the search, it
     // springs back to its top.
     pages.vodSongListTV->m_tableView->setContentOffset(CGPointMake(0, 20));

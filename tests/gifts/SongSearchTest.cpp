@@ -2,9 +2,12 @@
 // pages of 15, a typed text cancelling the search in flight, and searches that end or fail late.
 #include "tests/gifts/SongScreenFixture.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/KeepRender.h"
 
 #include "gifts/SongCell.h"
 #include "gifts/SongSearchConnection.h"
+#include "shell/ui/EmptyListNote.h"
+#include "shell/ui/LMProgressHUD.h"
 
 namespace {
 
@@ -136,6 +139,30 @@ TEST_F(SongSearchScreenTest, AFailedOrRefusedSearchKeepsTheHitsAndEndsTheRequest
         EXPECT_EQ(pages.curSearchPage, 2) << c.what;
         EXPECT_FALSE(pages.vodSongListTV->isRequestingData) << c.what << ": scrolling may ask again";
     }
+}
+
+// A search that finds no song says so, in a passing message and then over the list, as the home's
+// search does; the words go with the next text, which finds some.
+TEST_F(SongSearchScreenTest, ASearchThatFindsNothingSaysSo)
+{
+    auto screen = openScreen();
+    VodSongPages& pages = *screen->pages;
+    type(pages, "没有这样的歌");
+    ASSERT_TRUE(waitFor([&] { return !pages.isSearchRunning() && searches().size() == 1; }));
+    EXPECT_TRUE(pages.arrSearch.empty());
+    EXPECT_EQ(toast(*screen->view()), VodSongPages::kNoSongFound);
+    RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
+    auto note = EmptyListNote::shownOver(*pages.vodSongListTV);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(uitest::isVisible(*note));
+    EXPECT_TRUE(uitest::findByText(*note, VodSongPages::kNoSongFound));
+    EXPECT_FALSE(pages.vodSongListTV->footerView());
+    window->layoutIfNeeded();
+    keepScreenRender("SongSearchFoundNothing.png");
+
+    type(pages, "晚风");
+    ASSERT_TRUE(waitFor([&] { return pages.arrSearch.size() == 15; }));
+    EXPECT_FALSE(EmptyListNote::shownOver(*pages.vodSongListTV));
 }
 
 } // namespace

@@ -91,6 +91,15 @@ TEST_F(SongScreenTest, AListThatCannotLoadSaysWhyInItsNote)
          "主播未开通点歌"},
         {"server error", [&] { service.setRawReply("/MServices.php", {502, "bad gateway", "text/plain"}); },
          "服务器出错（502），请稍后重试！"},
+        // An answer that cannot be read says so, not that the network timed out.
+        {"unreadable", [&] { service.setRawReply("/MServices.php", {200, "<html>busy</html>", "text/html"}); },
+         "服务器返回的数据有误，请稍后重试！"},
+        {"list of the wrong type",
+         [&] {
+             service.setReply("MobileService.SongService.getStarSongList",
+                              {{"status", 1}, {"data", {{"list", "none"}}}});
+         },
+         "服务器返回的数据有误，请稍后重试！"},
     };
     for (const auto& c : cases) {
         c.arrange();

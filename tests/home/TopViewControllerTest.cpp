@@ -200,14 +200,9 @@ TEST_F(TopViewControllerTest, AFailedGiftPagesWordsStayAcrossSwitchesUntilATapAs
 {
     struct Case {
         const char* what;
-        bool offline;   // the network is down, else the service's port is closed
         bool failsAway; // the page's failure arrives while the stars are shown
-        std::string words;
-    } cases[] = {
-        {"service-closed", false, false, LMRefreshListLoadingView::failedText(kCannotConnect)},
-        {"service-closed-while-away", false, true, LMRefreshListLoadingView::failedText(kCannotConnect)},
-        {"offline", true, false, "网络不可用，轻点这里重试"},
-    };
+    } cases[] = {{"service-closed", false}, {"service-closed-while-away", true}};
+    const std::string words = LMRefreshListLoadingView::failedText(kCannotConnect);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         screen = std::make_shared<TopViewController>();
@@ -218,19 +213,13 @@ TEST_F(TopViewControllerTest, AFailedGiftPagesWordsStayAcrossSwitchesUntilATapAs
         ASSERT_TRUE(waitFor([&] { return !screen->m_tableView->isRequestingData; }));
 
         const int port = service.port();
-        if (c.offline)
-            Reachability::setOverride(NetworkStatus::NotReachable);
-        else
-            service.stop();
+        service.stop();
         scrollToTheEnd();
         if (c.failsAway)
             screen->actionStarTop(nullptr);
         ASSERT_TRUE(waitFor([&] { return !screen->m_tableView->isRequestingData; }));
         settle();
-        if (c.offline)
-            Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
-        else
-            ASSERT_TRUE(service.start(port));
+        ASSERT_TRUE(service.start(port));
         RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds + 0.5));
 
         const size_t asked = giftPagesAsked();
@@ -240,7 +229,7 @@ TEST_F(TopViewControllerTest, AFailedGiftPagesWordsStayAcrossSwitchesUntilATapAs
         screen->actionGiftTop(nullptr);
         settle();
         ASSERT_TRUE(footer());
-        EXPECT_EQ(footer()->m_titleLabel->text(), c.words);
+        EXPECT_EQ(footer()->m_titleLabel->text(), words);
         EXPECT_TRUE(uitest::isVisible(*footer()->m_titleLabel));
         EXPECT_FALSE(loadingShown(*screen->view())) << "no spinner where nothing is asked";
         EXPECT_EQ(giftPagesAsked(), asked) << "a switch of kinds asks for no page";
@@ -253,6 +242,45 @@ TEST_F(TopViewControllerTest, AFailedGiftPagesWordsStayAcrossSwitchesUntilATapAs
         ASSERT_TRUE(rowsShown(30));
         EXPECT_EQ(giftPagesAsked(), asked + 1);
     }
+}
+
+// A gift page wanted without a network is not asked: a passing message says so, the rows stay
+// and the footer goes, so that no further page is asked, across switches of kinds too, until a
+// fresh load puts it back.
+TEST_F(TopViewControllerTest, AGiftPageWithoutNetworkRemovesTheFooterUntilAFreshLoad)
+{
+    open();
+    ASSERT_TRUE(rowsShown(12));
+    screen->actionGiftTop(nullptr);
+    ASSERT_TRUE(rowsShown(15));
+    ASSERT_TRUE(waitFor([&] { return !screen->m_tableView->isRequestingData; }));
+    const size_t asked = giftPagesAsked();
+
+    Reachability::setOverride(NetworkStatus::NotReachable);
+    scrollToTheEnd();
+    EXPECT_EQ(messagesShown(*screen->view()), std::vector<std::string>{"网络不可用，请检查！"});
+    EXPECT_FALSE(screen->m_tableView->footerView());
+    EXPECT_FALSE(screen->m_tableView->isRequestingData);
+    EXPECT_FALSE(EmptyListNote::shownOver(*screen->m_tableView)) << "the rows stay, with nothing over them";
+    EXPECT_EQ(table().numberOfRowsInSection(0), 15);
+    RunLoop::main().advance(seconds(ProgressHUD::kAnimationDuration)); // the message faded in
+    window->layoutIfNeeded();
+    keepRender(*screen->view(), "rankings-gift-next-page-offline.png");
+    Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+    RunLoop::main().advance(seconds(LMProgressHUD::kMessageSeconds));
+
+    screen->actionStarTop(nullptr);
+    ASSERT_TRUE(rowsShown(12));
+    screen->actionGiftTop(nullptr);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 15);
+    scrollToTheEnd();
+    settle();
+    EXPECT_FALSE(screen->m_tableView->footerView());
+    EXPECT_EQ(giftPagesAsked(), asked) << "no further page until a fresh load";
+
+    screen->startAsyncRequestData(true); // a pull
+    ASSERT_TRUE(waitFor([&] { return giftPagesAsked() == asked + 1 && footer(); }));
+    EXPECT_EQ(table().numberOfRowsInSection(0), 15);
 }
 
 // After the gift ranking's second page, the stars and the rich users each open at their own top,

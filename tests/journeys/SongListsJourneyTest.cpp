@@ -7,19 +7,19 @@ namespace lumora {
 
 using SongListsJourney = Journey;
 
-// The star's songs and the requested songs lose their connection, and the search is answered
-// with a server error: each list says so with how to try again, and asks once per tap on that
-// and once per typed character, not again and again while its words are in view.
+// The star's songs, the requested songs and the search lose their connection, which closes
+// without an answer: each list says so with how to try again, and asks once per tap on that and
+// once per typed character, not again and again while its words are in view.
 TEST_F(SongListsJourney, FailedSongListsSayWhyAndAskOncePerTapOrCharacter)
 {
     ::testkit::DroppingProxy network(
         service.port(),
-        [](const std::string&, const std::string& body) {
+        [](const std::string& head, const std::string& body) {
             return body.find("SongService.getStarSongList") != std::string::npos ||
-                   body.find("SongService.getList") != std::string::npos;
+                   body.find("SongService.getList") != std::string::npos ||
+                   head.find("/new/app/i/search.php") != std::string::npos;
         },
         1000);
-    service.setRawReply("/new/app/i/search.php", {500, "oops", "text/plain"});
     play("song-lists-failed.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
 
     EXPECT_EQ(calls("MobileService.SongService.getStarSongList").size(), 2u) << "the first page and one tap";
@@ -27,7 +27,7 @@ TEST_F(SongListsJourney, FailedSongListsSayWhyAndAskOncePerTapOrCharacter)
     size_t searches = 0;
     for (const auto& request : service.requests())
         searches += request.path == "/new/app/i/search.php";
-    EXPECT_EQ(searches, 2u) << "one search per typed character";
+    EXPECT_EQ(searches, 3u) << "one search per typed character and one for the tap";
     const std::string shown = log();
     EXPECT_NE(shown.find("SongService.getStarSongList: 网络连接中断，请稍后重试！"), std::string::npos);
 }

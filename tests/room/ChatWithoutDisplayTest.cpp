@@ -25,7 +25,7 @@ namespace {
 using namespace lumora;
 
 // Exit statuses of the fresh run: what fell short.
-enum Shortfall { kAllSaid = 0, kNotSaid = 10, kNoInk = 20, kPrivateNoteStays = 30 };
+enum Shortfall { kAllSaid = 0, kNotSaid = 10, kNoInk = 20, kPrivateNoteStays = 30, kPrivateNoteBackAtSecondLoad = 31 };
 
 // No display to use, and the private one's server cannot start.
 void everyDisplayFails()
@@ -67,7 +67,8 @@ Shortfall pagesSayTheyCannotShow(const std::vector<ChatPage>& pages)
 }
 
 // The public, private and show room's pages; the private page's note that it has no lines yet
-// goes, as it would tell of a page that is not there.
+// goes, as it would tell of a page that is not there, and stays away when the visit loads the
+// chat pages again.
 TEST(ChatWithoutDisplayTest, EveryChatPageOfARoomSaysItCannotShowWhenNoDisplayStarts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -83,6 +84,12 @@ TEST(ChatWithoutDisplayTest, EveryChatPageOfARoomSaysItCannotShowWhenNoDisplaySt
                                                        {showRoom, "show-room-chat-without-display.png"}});
             if (result == kAllSaid && EmptyListNote::shownOver(*tabs->privateChatView()))
                 result = kPrivateNoteStays;
+            if (result == kAllSaid) {
+                tabs->loadWebRequest();
+                RunLoop::main().runPending();
+                if (EmptyListNote::shownOver(*tabs->privateChatView()))
+                    result = kPrivateNoteBackAtSecondLoad;
+            }
             std::exit(result);
         },
         testing::ExitedWithCode(kAllSaid), "");
