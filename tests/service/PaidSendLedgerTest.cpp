@@ -552,11 +552,34 @@ TEST_F(PaidSendLedgerTest, ASendSetAsideOrKeptStillOwesItsLine)
         else
             ledger.setAside(first);
         const uint64_t resend = leaves(300, "玫瑰×10", kRose, &kOtherRoom);
+        const uint64_t othersRose = leaves(300, "玫瑰×10", kRose, &kOtherRoom, "10002");
+        ledger.line("10002", &kOtherRoom, kRose);
+        EXPECT_EQ(stateOf(othersRose), State::OutTaken) << "another account's line is its own send's";
         const auto news = ledger.line(kViewer, &kOtherRoom, kRose);
         ASSERT_EQ(news.size(), 1u);
         EXPECT_EQ(news[0].kind, News::MayBeLine);
         EXPECT_EQ(news[0].entries.size(), 2u) << "both are named";
         EXPECT_EQ(stateOf(resend), State::OutUnknown) << "its watch may not tell it taken";
+        ledger.clear();
+    }
+}
+
+// A send answered taken after its room was left still owes its line, in whatever room the user is
+// in, until the line's delay after that answer has passed: that line is not a resend's.
+TEST_F(PaidSendLedgerTest, ASendAnsweredTakenAfterItsRoomWasLeftStillOwesItsLine)
+{
+    for (const bool lineLate : {false, true}) {
+        SCOPED_TRACE(lineLate ? "no line within the delay" : "its line in another room");
+        const uint64_t first = leaves(500, "广播", kBroadcast, &kRoom);
+        ledger.roomLeft(&kRoom);
+        ledger.answered(first, true);
+        EXPECT_EQ(stateOf(first), State::OwesLine);
+        const uint64_t resend = leaves(500, "广播", kBroadcast, &kOtherRoom);
+        if (lineLate)
+            lumora::RunLoop::main().advance(PaidSendLedger::kLineShowsWithin);
+        ledger.line(kViewer, &kOtherRoom, kBroadcast);
+        EXPECT_EQ(stateOf(first), State::Gone);
+        EXPECT_EQ(stateOf(resend), lineLate ? State::OutTaken : State::Out);
         ledger.clear();
     }
 }
@@ -670,6 +693,18 @@ TEST_F(PaidSendLedgerTest, AReadingOfAnotherAccountSaysNothing)
         EXPECT_TRUE(reading(coins, "10002").empty());
     EXPECT_EQ(stateOf(id), State::NotCharged);
     EXPECT_EQ(reading(500).size(), 1u);
+}
+
+// Two reads out at once may be served in either order: one that left before the last reading
+// counted is passed over, whatever it says.
+TEST_F(PaidSendLedgerTest, AReadingOlderThanTheLastSaysNothing)
+{
+    const uint64_t id = unsettled(500, "广播", "");
+    const Clock::TimePoint olderLeft = Clock::now();
+    reading(1000);
+    later();
+    EXPECT_TRUE(ledger.reading(kViewer, 500, olderLeft, Clock::now()).empty());
+    EXPECT_EQ(stateOf(id), State::NotCharged);
 }
 
 // Across launches: a send out when the run ended is told at the next, taken at once, not charged or
