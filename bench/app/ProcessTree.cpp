@@ -142,15 +142,32 @@ double TreeCpu::seconds()
     return total;
 }
 
+std::string processName(pid_t pid)
+{
+    std::string name = readText("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+std::vector<pid_t> childProcesses(pid_t parent)
+{
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", error)) {
+        std::istringstream listed(readText((task.path() / "children").string()));
+        for (pid_t child; listed >> child;)
+            children.push_back(child);
+    }
+    return children;
+}
+
 std::map<std::string, double> treeMemoryMb(pid_t root)
 {
     std::map<std::string, double> byName;
     for (pid_t pid : processTree(root)) {
-        const std::string base = "/proc/" + std::to_string(pid);
-        std::string name = readText(base + "/comm");
-        while (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        std::istringstream rollup(readText(base + "/smaps_rollup"));
+        const std::string name = processName(pid);
+        std::istringstream rollup(readText("/proc/" + std::to_string(pid) + "/smaps_rollup"));
         for (std::string line; std::getline(rollup, line);)
             if (line.compare(0, 4, "Pss:") == 0)
                 byName[name] += std::atof(line.c_str() + 4) / 1024;

@@ -21,6 +21,12 @@ std::pair<std::string, pid_t> startXvfb();
 // The process and its descendants, as they are now.
 std::vector<pid_t> processTree(pid_t root);
 
+// The process's children as they are now, read from each of its threads' lists: cheap enough to
+// be read every few milliseconds.
+std::vector<pid_t> childProcesses(pid_t parent);
+// The name the kernel keeps for the process (its first 15 characters); empty once it has gone.
+std::string processName(pid_t pid);
+
 // CPU seconds (user and system) of every process seen in a tree so far; a process that ends
 // keeps its last reading.
 class TreeCpu {

@@ -12,6 +12,8 @@
 // 50 ms); the last two also from the splash's end, negative when they came while it faded.
 // Milliseconds, medians over the iterations.
 #include "bench/ClientOnStandin.h"
+#include "bench/app/LaterLaunchHome.h"
+#include "bench/app/LogWatch.h"
 #include "bench/app/ProcessTree.h"
 #include "bench/app/ProgramHosts.h"
 #include "room/LiveViewController.h"
@@ -101,40 +103,6 @@ BENCHMARK(BM_RoomControllerToFirstChatLineHandled)->Iterations(50)->Unit(benchma
 
 namespace {
 
-// When each of the marks first showed in a log that another process writes, as it grows.
-class LogWatch {
-public:
-    LogWatch(std::filesystem::path file, std::vector<std::string> marks, Clock::time_point start)
-        : m_file(std::move(file)), m_marks(std::move(marks)), m_start(start)
-    {
-    }
-    void read()
-    {
-        std::ifstream in(m_file, std::ios::binary);
-        in.seekg(m_offset);
-        std::string chunk{std::istreambuf_iterator<char>(in), {}};
-        m_offset += static_cast<std::streamoff>(chunk.size());
-        m_partial += chunk;
-        for (size_t end; (end = m_partial.find('\n')) != std::string::npos; m_partial.erase(0, end + 1))
-            for (const auto& mark : m_marks)
-                if (!m_seen.count(mark) && m_partial.substr(0, end).find(mark) != std::string::npos)
-                    m_seen[mark] = millisSince(m_start);
-    }
-    std::optional<double> at(const std::string& mark) const
-    {
-        auto found = m_seen.find(mark);
-        return found == m_seen.end() ? std::nullopt : std::optional(found->second);
-    }
-
-private:
-    std::filesystem::path m_file;
-    std::vector<std::string> m_marks;
-    Clock::time_point m_start;
-    std::streamoff m_offset = 0;
-    std::string m_partial;
-    std::map<std::string, double> m_seen;
-};
-
 constexpr const char* kSplashEnded = "splash ended";
 constexpr const char* kFirstPicture = "first picture drawn";
 constexpr const char* kLineShown = "steps done";
@@ -147,17 +115,7 @@ struct ProgramStage : ProgramHosts {
         std::ofstream(folder / "line.steps") << "0 wait-page 60 " << kFirstLineText << "\n";
     }
     // A home as a later launch finds it: the guide and the room's sign-in hint seen before.
-    std::filesystem::path laterLaunchHome() const
-    {
-        const auto home = folder / "home";
-        std::filesystem::remove_all(home);
-        AppFolders::setHome(home);
-        auto& defaults = UserDefaults::standardUserDefaults();
-        defaults.setBool(true, "everLaunched");
-        defaults.setBool(true, "hadLiveRoom_signinFirstBoot");
-        defaults.synchronize();
-        return home;
-    }
+    std::filesystem::path laterLaunchHome() const { return bench::laterLaunchHome(folder / "home"); }
 };
 
 void BM_LinkToFirstChatLine(benchmark::State& state)

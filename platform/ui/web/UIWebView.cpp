@@ -332,20 +332,29 @@ void UIWebView::awaitEngine()
 void UIWebView::pageCame(bool engineStarted)
 {
     m_awaitsEngine = false;
-    const OffscreenPage page = engineStarted ? OffscreenPage::create(kPixelsPerPoint, pagePixels(bounds().width()),
-                                                                     pagePixels(bounds().height()))
-                                             : OffscreenPage{};
-    if (page.window) {
+    if (engineStarted)
         m_page = std::make_unique<Page>();
+    if (auto load = std::exchange(m_loadBeforePage, nullptr))
+        load();
+    else
+        loadEnded();
+}
+
+WebKitWebView* UIWebView::shownView() const { return m_page ? m_page->view : nullptr; }
+
+// Made at the first load of the view's own, so that a view showing a page loaded ahead never
+// starts a web process of its own only to end it.
+WebKitWebView* UIWebView::pageView()
+{
+    if (m_page && !m_page->view) {
+        const OffscreenPage page =
+            OffscreenPage::create(kPixelsPerPoint, pagePixels(bounds().width()), pagePixels(bounds().height()));
         m_page->window = page.window;
         m_page->view = page.view;
         connectPage();
         setNeedsDisplay();
     }
-    if (auto load = std::exchange(m_loadBeforePage, nullptr))
-        load();
-    else
-        loadEnded();
+    return shownView();
 }
 
 void UIWebView::connectPage()
@@ -371,7 +380,7 @@ void UIWebView::disconnectPage()
 UIWebView::~UIWebView()
 {
     RunLoop::main().cancelPerforms(this);
-    if (m_page)
+    if (shownView())
         disconnectPage();
 }
 
@@ -412,7 +421,7 @@ void UIWebView::loadRequest(const URLRequest& request)
 void UIWebView::startLoad(const URLRequest& request)
 {
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
-    webkit_web_view_load_request(m_page->view, uriRequest);
+    webkit_web_view_load_request(pageView(), uriRequest);
     g_object_unref(uriRequest);
 }
 
@@ -433,7 +442,7 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
         failWithoutEngine();
         return;
     }
-    webkit_web_view_load_html(m_page->view, html.c_str(), base.c_str());
+    webkit_web_view_load_html(pageView(), html.c_str(), base.c_str());
 }
 
 // On the turn after the request, as a load would: the delegate is asked, then the page shows.
@@ -454,9 +463,11 @@ void UIWebView::showWarmPage(const URLRequest& request)
         loadEnded();
         return;
     }
-    disconnectPage();
-    m_page->withdrawQuestion();
-    gtk_widget_destroy(m_page->window);
+    if (shownView()) {
+        disconnectPage();
+        m_page->withdrawQuestion();
+        gtk_widget_destroy(m_page->window);
+    }
     m_page->window = warm->page.window;
     m_page->view = warm->page.view;
     connectPage();
@@ -509,21 +520,21 @@ void UIWebView::failWithoutEngine()
 
 void UIWebView::reload()
 {
-    if (m_page)
-        webkit_web_view_reload(m_page->view);
+    if (auto* view = shownView())
+        webkit_web_view_reload(view);
 }
 
 void UIWebView::stopLoading()
 {
     RunLoop::main().cancelPerforms(this, kShowWarmPage);
     m_loadBeforePage = nullptr;
-    if (m_page)
-        webkit_web_view_stop_loading(m_page->view);
+    if (auto* view = shownView())
+        webkit_web_view_stop_loading(view);
 }
 
-bool UIWebView::canGoBack() const { return m_page && webkit_web_view_can_go_back(m_page->view); }
+bool UIWebView::canGoBack() const { return shownView() && webkit_web_view_can_go_back(shownView()); }
 
-bool UIWebView::canGoForward() const { return m_page && webkit_web_view_can_go_forward(m_page->view); }
+bool UIWebView::canGoForward() const { return shownView() && webkit_web_view_can_go_forward(shownView()); }
 
 void UIWebView::goBack()
 {
@@ -537,7 +548,7 @@ void UIWebView::goForward()
         webkit_web_view_go_forward(m_page->view);
 }
 
-bool UIWebView::isLoading() const { return m_page && webkit_web_view_is_loading(m_page->view); }
+bool UIWebView::isLoading() const { return shownView() && webkit_web_view_is_loading(shownView()); }
 
 void UIWebView::startLoadTimeout(double timeout)
 {
@@ -576,7 +587,7 @@ void UIWebView::loadEnded()
 
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script)
 {
-    if (!m_page || m_page->crashed)
+    if (!shownView() || m_page->crashed)
         return {};
     auto answer = std::make_shared<ScriptAnswer>();
     webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
@@ -594,15 +605,15 @@ void UIWebView::evaluateJavaScript(const std::string& script)
 {
     if (m_holdsScripts)
         m_heldScripts.push_back(script);
-    else if (m_page && !m_page->crashed)
+    else if (shownView() && !m_page->crashed)
         webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
                                             nullptr, nullptr, nullptr, nullptr);
 }
 
 void UIWebView::terminateWebProcess()
 {
-    if (m_page)
-        webkit_web_view_terminate_web_process(m_page->view);
+    if (auto* view = shownView())
+        webkit_web_view_terminate_web_process(view);
 }
 
 void UIWebView::setFrame(const CGRect& frame)
@@ -619,7 +630,7 @@ void UIWebView::setBounds(const CGRect& bounds)
 
 void UIWebView::resizePage()
 {
-    if (!m_page)
+    if (!shownView())
         return;
     OffscreenPage{m_page->window, m_page->view}.resize(pagePixels(bounds().width()), pagePixels(bounds().height()));
 }
@@ -645,7 +656,7 @@ void UIWebView::drawRect(const CGRect&)
 
 cairo_surface_t* UIWebView::shownPage(double pixelsPerPoint)
 {
-    if (!m_page || m_page->crashed)
+    if (!shownView() || m_page->crashed)
         return nullptr;
     GtkWidget* window = m_page->window;
     return m_page->shown.update(gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window)),
@@ -663,20 +674,20 @@ CGPoint UIWebView::touchPoint(const UITouchSet& touches) const
 
 void UIWebView::touchesBegan(const UITouchSet& touches, UIEvent*)
 {
-    if (m_page)
-        WebPageInput::pointer(GTK_WIDGET(m_page->view), WebPageInput::Press, touchPoint(touches));
+    if (auto* view = shownView())
+        WebPageInput::pointer(GTK_WIDGET(view), WebPageInput::Press, touchPoint(touches));
 }
 
 void UIWebView::touchesMoved(const UITouchSet& touches, UIEvent*)
 {
-    if (m_page)
-        WebPageInput::pointer(GTK_WIDGET(m_page->view), WebPageInput::Drag, touchPoint(touches));
+    if (auto* view = shownView())
+        WebPageInput::pointer(GTK_WIDGET(view), WebPageInput::Drag, touchPoint(touches));
 }
 
 void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent*)
 {
-    if (m_page)
-        WebPageInput::pointer(GTK_WIDGET(m_page->view), WebPageInput::Release, touchPoint(touches));
+    if (auto* view = shownView())
+        WebPageInput::pointer(GTK_WIDGET(view), WebPageInput::Release, touchPoint(touches));
 }
 
 void UIWebView::touchesCancelled(const UITouchSet& touches, UIEvent* event)
@@ -686,9 +697,9 @@ void UIWebView::touchesCancelled(const UITouchSet& touches, UIEvent* event)
 
 bool UIWebView::scrollWheel(CGPoint point, CGFloat dx, CGFloat dy)
 {
-    if (!m_page)
+    if (!shownView())
         return false;
-    WebPageInput::wheel(GTK_WIDGET(m_page->view),
+    WebPageInput::wheel(GTK_WIDGET(shownView()),
                         CGPointMake((point.x - bounds().origin.x) * kPixelsPerPoint, (point.y - bounds().origin.y) * kPixelsPerPoint),
                         dx, dy);
     return true;

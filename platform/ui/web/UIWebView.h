@@ -12,6 +12,7 @@
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace lumora {
 
@@ -68,12 +69,13 @@ public:
     const URLRequest& request() const { return m_request; }
 
     // Runs the script in the page and gives its result as text (empty for undefined, null, an
-    // error or no answer in time). While the page waits for one of its dialogs (from inside its
+    // error or no answer in time, or before the view has loaded anything). While the page waits for one of its dialogs (from inside its
     // hook, or with its question unanswered, or one the script itself raised) the script runs on
     // once the dialog has been answered, and the answer here is empty at once.
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     // Hands the script to the page without waiting for it: scripts run in the order given, and
     // a caller that needs no result (a message for the page) does not wait a round trip each.
+    // Before the view has loaded anything there is no page to run them in.
     void evaluateJavaScript(const std::string& script);
 
     // The page's scroll settings (bounces, indicators).
@@ -105,6 +107,11 @@ private:
 
     void awaitEngine();
     void pageCame(bool engineStarted);
+    // The page's view; null while the view has shown nothing (no load of its own yet, nor a page
+    // loaded ahead), or without an engine.
+    WebKitWebView* shownView() const;
+    // The same, made for a load of the view's own when there is none yet.
+    WebKitWebView* pageView();
     void connectPage();
     void disconnectPage();
     void startLoad(const URLRequest& request);

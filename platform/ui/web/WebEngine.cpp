@@ -77,6 +77,15 @@ WebKitWebContext* contextOfTheHome()
     return context;
 }
 
+int g_webProcessesStarted = 0;
+
+// The engine asks for extensions once for each web process it is about to start.
+void webProcessStarting(WebKitWebContext*, gpointer)
+{
+    ++g_webProcessesStarted;
+    Log::write("web process started");
+}
+
 // The context every page view uses, kept for the process's life.
 WebKitWebContext* homeContext = nullptr;
 
@@ -88,6 +97,7 @@ void configureWebKit()
     // A value the user set stays.
     ProcessEnvironment::setUnlessSet("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
     WebKitWebContext* context = homeContext = contextOfTheHome();
+    g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(webProcessStarting), nullptr);
     // The sandbox cannot set up its namespaces as root (containers, CI).
     if (geteuid() == 0)
         webkit_web_context_set_sandbox_enabled(context, FALSE);
@@ -150,11 +160,50 @@ WebKitUserContentManager* newPageContent()
     return content;
 }
 
+// Spares that died before their empty page had loaded, in a row: an engine whose processes die at
+// their start is not started again and again.
+int g_sparesDeadAtStart = 0;
+constexpr int kMostSparesDeadAtStart = 2;
+bool g_spareLoaded = false; // the spare's empty page, and so its process, is up
+
+void startSpareWebProcess();
+
+void spareLoaded(WebKitWebView*, WebKitLoadEvent event, gpointer)
+{
+    if (event != WEBKIT_LOAD_FINISHED)
+        return;
+    g_spareLoaded = true;
+    g_sparesDeadAtStart = 0;
+}
+
+// A spare whose process died is dropped rather than handed out, and another takes its place.
+void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
+{
+    Log::write("web views: the spare web process ended");
+    g_object_unref(std::exchange(spareView, nullptr));
+    if (!g_spareLoaded && ++g_sparesDeadAtStart > kMostSparesDeadAtStart)
+        return;
+    startSpareWebProcess();
+}
+
 void startSpareWebProcess()
 {
+    g_spareLoaded = false;
     spareView = WEBKIT_WEB_VIEW(g_object_ref_sink(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", homeContext, "settings", pageSettings, nullptr)));
+    g_signal_connect(spareView, "load-changed", G_CALLBACK(spareLoaded), nullptr);
+    g_signal_connect(spareView, "web-process-terminated", G_CALLBACK(spareEnded), nullptr);
     webkit_web_view_load_html(spareView, "", "about:blank");
+}
+
+// The spare, no longer one: its page goes with the view made in its process.
+WebKitWebView* takeSpare()
+{
+    if (spareView) {
+        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareLoaded), nullptr);
+        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareEnded), nullptr);
+    }
+    return std::exchange(spareView, nullptr);
 }
 
 void startWebProcesses()
@@ -271,13 +320,22 @@ WebKitWebView* newPageView()
     if (!g_started)
         return nullptr;
     WebKitUserContentManager* content = newPageContent();
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spareView, "settings",
-                                              pageSettings, "user-content-manager", content, nullptr));
+    WebKitWebView* spare = takeSpare();
+    // Without a spare (its processes kept dying) the engine starts the view's process itself.
+    GtkWidget* view = GTK_WIDGET(spare ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, "settings",
+                                                      pageSettings, "user-content-manager", content, nullptr)
+                                       : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", homeContext, "settings",
+                                                      pageSettings, "user-content-manager", content, nullptr));
     g_object_unref(content);
     // The spare's empty page goes with the view, so that the process they share lasts as long.
-    g_object_set_data_full(G_OBJECT(view), "lumora-spare-view", std::exchange(spareView, nullptr), g_object_unref);
+    if (spare)
+        g_object_set_data_full(G_OBJECT(view), "lumora-spare-view", spare, g_object_unref);
     startSpareWebProcess();
     return WEBKIT_WEB_VIEW(view);
 }
+
+bool spareIsUp() { return spareView && g_spareLoaded; }
+
+int webProcessesStarted() { return g_webProcessesStarted; }
 
 } // namespace lumora::WebEngine

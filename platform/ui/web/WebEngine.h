@@ -32,8 +32,16 @@ std::filesystem::path dataFolder();
 // its page naming script does not run: a tap on it runs the link's click handlers only. A link
 // to the user's files that the user taps, which the engine does not follow, is reported by the
 // view's user content as the script message kRefusedLinkMessage, with the link's address.
+// A spare process that dies is replaced (and not handed out), unless spares keep dying before
+// their empty page has loaded: then views start their own processes.
 WebKitWebView* newPageView();
 inline constexpr const char* kRefusedLinkMessage = "refusedLink";
+
+// Whether the process started ahead for the next view is up, its empty page loaded.
+bool spareIsUp();
+
+// The web processes the engine has started so far, each logged as "web process started".
+int webProcessesStarted();
 
 } // namespace WebEngine
 } // namespace lumora
