@@ -18,7 +18,7 @@ using namespace lumora;
 namespace {
 
 // A read whose reading another one arrived before asks again, so that what it hears left after
-// that one; a few times at most, as reads that keep crossing each other must end.
+// that one; a few times at most, as reads that keep crossing each other must end: then it failed.
 constexpr int kMostReads = 3;
 
 // One asker's read, with its limit: ended once, by what it found, its failure, or the limit,
@@ -53,9 +53,12 @@ public:
             const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
             if (!now.isLogin || now.userId != userId || !data)
                 return self->end(false);
-            if (!HttpResponseParseMethod::fillUserInfo(*data, ticket) && reads < kMostReads)
+            if (HttpResponseParseMethod::fillUserInfo(*data, ticket))
+                return self->end(true);
+            // Dropped: what it found may be older than the figure shown.
+            if (reads < kMostReads)
                 return self->leave(reads + 1);
-            self->end(true);
+            self->end(false);
         };
         AppHttpRequest::httpPostRequestWithBlock(m_owner, "", HttpRequestMethod::packageGetUserInfo(user.userId),
                                                  std::move(completion));

@@ -8,6 +8,8 @@
 #include "service/UserInfoRefresh.h"
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -104,6 +106,31 @@ TEST_F(UserInfoReadLimitTest, AReadOutBesideOneThatArrivedAsksAgain)
     }
     ASSERT_TRUE(waitFor([&] { return heardByFirst.has_value(); }));
     EXPECT_EQ(*heardByFirst, 1800) << "it heard a reading that left after the other arrived";
+    EXPECT_EQ(calls(kGetUserInfo).size(), 3u);
+}
+
+// Reads that keep crossing others end, and fail: none of them was heard, so nothing may act as if
+// the balance had been read (a paid send leaves on no reading).
+TEST_F(UserInfoReadLimitTest, AReadWhoseEveryReadingIsDroppedFails)
+{
+    // Each read is served only once another reading arrived after it left.
+    service.setRequestGate([](const lumora::ReceivedRequest& request) {
+        if (lumora::fieldValue(request.fields, "mtd") != kGetUserInfo)
+            return;
+        auto crossed = std::make_shared<std::promise<void>>();
+        auto done = crossed->get_future();
+        RunLoop::main().post([crossed] {
+            BalanceReadings::readArrived(BalanceReadings::readLeaving(), 1300);
+            crossed->set_value();
+        });
+        done.wait_for(std::chrono::seconds(10));
+    });
+    int refreshed = 0, failed = 0;
+    refreshUserInfo(this, [&] { ++refreshed; }, [&] { ++failed; });
+    ASSERT_TRUE(waitFor([&] { return refreshed + failed > 0; }));
+    service.setRequestGate({});
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(refreshed, 0);
     EXPECT_EQ(calls(kGetUserInfo).size(), 3u);
 }
 
