@@ -21,6 +21,9 @@ const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
 
 uint64_t g_newsTold = 0;
+// The alert news was last told in: while it is on screen, later news joins it rather than
+// stacking another over it with the same words.
+std::weak_ptr<UIAlertView> g_alert;
 
 std::map<const void*, Watcher>& watchers()
 {
@@ -53,7 +56,17 @@ void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Rea
     if (words.message.empty())
         return;
     ++g_newsTold;
-    std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+    const auto onScreen = UIAlertView::visibleAlerts();
+    if (auto alert = g_alert.lock(); alert && std::find(onScreen.begin(), onScreen.end(), alert) != onScreen.end()) {
+        const auto all = paid_send_news::joined({alert->title(), alert->message()}, words);
+        alert->setTitle(all.title);
+        alert->setMessage(all.message);
+        alert->setNeedsLayout();
+        return;
+    }
+    auto alert = std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定");
+    g_alert = alert;
+    alert->show();
 }
 
 void reading(double coins, Clock::TimePoint asOf)

@@ -4,7 +4,9 @@
 #include "service/PaidSendName.h"
 #include "service/PhoneCardCreditWatch.h"
 
+#include <algorithm>
 #include <set>
+#include <sstream>
 
 using namespace lumora;
 
@@ -47,6 +49,35 @@ std::string cardUnknown(const std::string& cardNo, double coins, double balance)
                             cardName(cardNo).c_str(), coins, balance, PhoneCardCreditWatch::kServiceQQ);
 }
 
+namespace {
+
+constexpr const char* kSeveralTitles = "之前发送的结果";
+
+Told toldIn(const std::vector<std::string>& lines, const std::set<std::string>& titles)
+{
+    Told result;
+    if (lines.empty())
+        return result;
+    result.title = titles.size() == 1 ? *titles.begin() : kSeveralTitles;
+    for (const auto& line : lines)
+        result.message += (result.message.empty() ? "" : "\n") + line;
+    return result;
+}
+
+} // namespace
+
+Told joined(const Told& shown, const Told& more)
+{
+    std::vector<std::string> lines;
+    for (const Told& told : {shown, more}) {
+        std::istringstream message(told.message);
+        for (std::string line; std::getline(message, line);)
+            if (std::find(lines.begin(), lines.end(), line) == lines.end())
+                lines.push_back(line);
+    }
+    return toldIn(lines, {shown.title, more.title});
+}
+
 Told told(const std::vector<News>& news)
 {
     std::vector<std::string> lines;
@@ -87,13 +118,7 @@ Told told(const std::vector<News>& news)
             titles.insert("上次发送的结果");
         }
     }
-    Told result;
-    if (lines.empty())
-        return result;
-    result.title = titles.size() == 1 ? *titles.begin() : "之前发送的结果";
-    for (const auto& line : lines)
-        result.message += (result.message.empty() ? "" : "\n") + line;
-    return result;
+    return toldIn(lines, titles);
 }
 
 } // namespace paid_send_news

@@ -16,6 +16,10 @@ struct Told {
 // except where the news names several that one movement may be.
 Told told(const std::vector<PaidSendLedger::News>& news);
 
+// What an alert still on screen says once later news joins it: its lines, then each new line it
+// does not say yet, under one title.
+Told joined(const Told& shown, const Told& more);
+
 // A card as the user may recognise it among others: the end of its serial number.
 std::string cardName(const std::string& cardNo);
 std::string cardCredited(const std::string& cardNo, double coins, double balance);

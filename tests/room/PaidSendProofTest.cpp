@@ -4,6 +4,7 @@
 #include "tests/room/PaidScreensFixture.h"
 #include "tests/testkit/PaidSendRelaunch.h"
 
+#include "service/PaidSendEvidence.h"
 #include "tools/standin/GiftDesk.h"
 
 namespace {
@@ -49,6 +50,32 @@ protected:
         settle();
     }
 };
+
+// News told while the alert of earlier news is still up joins that alert: one alert over the
+// screen, however many pieces of evidence came while it was up.
+TEST_F(PaidSendProofTest, NewsWhileTheLastNewsIsUpJoinsItsAlert)
+{
+    dismissAlerts();
+    auto aside = [](const char* what) {
+        PaidSendLedger::Entry entry;
+        entry.account = UserInfo::sharedInstance().userId;
+        entry.what = what;
+        entry.amount = -500;
+        entry.since = Clock::now();
+        const uint64_t id = paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
+        paid_send_evidence::ledger().setAside(id);
+        return id;
+    };
+    const uint64_t broadcast = aside("广播"), flyScreen = aside("飞屏");
+    paid_send_evidence::answered(broadcast, true);
+    paid_send_evidence::answered(flyScreen, true);
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u) << alertsShown();
+    EXPECT_EQ(alerts[0]->title(), "之前的发送已成功");
+    EXPECT_EQ(alerts[0]->message(), "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除\n"
+                                    "飞屏（500星币）：此前未能确认的这次发送已成功，星币已扣除");
+    dismissAlerts();
+}
 
 // The broadcast's request is out when its account goes away, and the service has not taken it
 // yet when he is back: the first reading then must not tell him "not charged" (the service may

@@ -327,6 +327,15 @@ TEST_F(PaidSendLedgerTest, ATakeLearntAfterAReadingMayBeInItOrInNeither)
     }
 }
 
+// News that joins an alert still up adds only what it does not say yet, under one title.
+TEST_F(PaidSendLedgerTest, NewsJoinsAnAlertUpWithEachLineOnce)
+{
+    const auto same = paid_send_news::joined({"之前的发送可能已扣费", "甲\n乙"}, {"之前的发送可能已扣费", "乙\n丙"});
+    EXPECT_EQ(same.title, "之前的发送可能已扣费");
+    EXPECT_EQ(same.message, "甲\n乙\n丙");
+    EXPECT_EQ(paid_send_news::joined({"之前的发送已成功", "甲"}, {"上次发送的结果", "乙"}).title, "之前发送的结果");
+}
+
 // Every entry has one state and an end: each row is a story, and what the user hears and what the
 // ledger keeps at its end.
 TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
