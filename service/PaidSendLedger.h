@@ -25,9 +25,10 @@
 //   been told nothing of it (and its room would not show its line). After "目前未扣费" or "结果未知"
 //   such a fall may be another device's spend: told as a take that may have come late.
 // - A room line of the account's goes first to a send that will surely make one (answered taken,
-//   or free from 仓库), then to one whose answer was lost, or that was set aside, kept across a
-//   kill or left its room while the service may still take it; only a line nothing owes tells of
-//   a send whose watch ended, and one that more than one such send may have made names them all.
+//   or free from 仓库), then to any that may still make one: whose answer was lost, or that was set
+//   aside, kept across a kill, left its room or was told otherwise, until the service can no
+//   longer take it and its line's delay passed. Only a line nothing owes tells of a send past
+//   that, and one that more than one send may have made names them all.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
@@ -65,11 +66,11 @@ public:
         UnknownFellFor, // as Unknown, with a fall its price alone made counted as its take: its
                         // answer (taken) or its line adds no change when told
         Waived,     // unknown, and the user chose to send again all the same: it warns no more, but
-                    // its answer or its line is told as an unknown's; gone, silently, at the first
-                    // reading that left once the service can no longer take it
+                    // its answer or its line is told as an unknown's; gone, silently, once the
+                    // service can no longer take it nor show its line and a reading left after that
         WaivedFellFor, // as Waived, from UnknownFellFor: its take counted
         OwesLine,   // taken (or free) and told; gone once its line came, in its room or, once that
-                    // was left, in any (until the service can no longer take it)
+                    // was left, in any, or once its line's delay after its last take passed
         Gone,
     };
 
