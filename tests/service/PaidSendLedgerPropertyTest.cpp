@@ -109,7 +109,8 @@ public:
     {
         const int item = m_draws.chance(25) ? kLuckyBoxItem : int(m_draws.between(0, kLuckyBoxItem - 1));
         const int64_t soon = m_draws.between(50, 4000); // while the send is out, mostly
-        switch (m_draws.between(0, 7)) {
+        // The lucky box's scene twice as often: its prize is out only a moment.
+        switch (m_draws.between(0, 8)) {
         case 0: { // killed while out, sent again after the relaunch
             send(0, item);
             const int64_t relaunch = m_draws.between(500, 30000);
@@ -135,17 +136,28 @@ public:
             send(back + m_draws.between(200, 5000), item);
             break;
         }
-        case 3: // a move nothing explains makes it unknown; sent again as its last chance to be taken passes
-            send(0, item);
+        case 3: // in the room, a move nothing explains makes it unknown; sent again as its last chance
+                // to be taken passes, when its late line may come
+            add(StoryStep::EnterRoom, -200);
+            send(0, m_draws.chance(50) ? 0 : 2);
             elsewhere(soon, m_draws.chance(50) ? 66 : -7);
             send(m_draws.between(55000, 90000), item);
             look(m_draws.between(60000, 95000));
             break;
-        case 4: // a lucky box, then others as its answer comes: its prize is out then
+        case 4:
+        case 8: { // a lucky box, then others as its answer comes: its prize is out then, or at a kill
             send(0, kLuckyBoxItem);
-            for (int64_t after = 0; after < 6000; after += m_draws.between(300, 1500))
+            int64_t after = 0;
+            for (; after < 10000; after += m_draws.between(300, 1500))
                 send(after, otherThan(kLuckyBoxItem));
+            if (m_draws.chance(40)) {
+                const int64_t killed = m_draws.between(300, 4000);
+                const int64_t relaunch = m_draws.between(500, 8000);
+                add(StoryStep::Kill, killed).relaunchMs = relaunch;
+                send(killed + relaunch + m_draws.between(100, 3000), otherThan(kLuckyBoxItem));
+            }
             break;
+        }
         case 5: // another device moves by a price, or a box's, while it is out
             send(0, item);
             elsewhere(soon, std::array{-500.0, -300.0, -100.0, 300.0}[m_draws.between(0, 3)]);

@@ -310,7 +310,7 @@ void PaidSendStory::updated(int send, const Update& update)
 
 void PaidSendStory::readToLeave(uint64_t send)
 {
-    if (std::any_of(m_creditAnswersDue.begin(), m_creditAnswersDue.end(), [](Time due) { return due > Clock::now(); }))
+    if (creditOut())
         reached(RareOrder::CreditOut);
     m_leaveReadLeft = Clock::now();
     read(
@@ -510,6 +510,8 @@ void PaidSendStory::kill(const StoryStep& s)
         return;
     if (sendOut())
         reached(RareOrder::KillWhileOut);
+    if (creditOut())
+        reached(RareOrder::KillWhileCreditOut);
     note("the client is killed");
     ++m_run;
     m_dead = true;
@@ -596,6 +598,11 @@ void PaidSendStory::creditLeaves(const std::string& what, Draws& draws,
         if (readAfter)
             readAfterChange();
     });
+}
+
+bool PaidSendStory::creditOut() const
+{
+    return std::any_of(m_creditAnswersDue.begin(), m_creditAnswersDue.end(), [](Time due) { return due > Clock::now(); });
 }
 
 bool PaidSendStory::sendOut(const std::optional<std::string>& account) const

@@ -40,11 +40,12 @@ inline constexpr int kLuckyBoxItem = 3;
 inline constexpr const char* kStoryAccounts[] = {"A", "B"};
 
 // The rare orders of events that the faults need, which the leaning stories make common.
-enum class RareOrder { KillWhileOut, LogoutWhileOut, Anyway, CreditOut, ElsewhereWhileOut, ReadCrossesAnswer,
+enum class RareOrder { KillWhileOut, KillWhileCreditOut, LogoutWhileOut, Anyway, CreditOut, ElsewhereWhileOut, ReadCrossesAnswer,
                        LineAfterRoomLeft, TakenAfterRoomLeft, LateLineOfUnknown, NewsWhileAsked, BoxSent,
                        BoxOpenedByNews, OutsideRoom, OutsideRoomThenEntered };
 inline constexpr const char* kRareOrders[] = {
     "a kill while a send is out",
+    "a kill while a credit is out",
     "a logout while a send is out",
     "仍然发送 to a question naming a send",
     "a send's deciding read leaves while a credit is out",
@@ -139,6 +140,7 @@ private:
                       bool readAfter);
     void reached(RareOrder order) { m_orders.insert(kRareOrders[int(order)]); }
     bool sendOut(const std::optional<std::string>& account = std::nullopt) const;
+    bool creditOut() const;
     void everyMinute(Time until);
     void end(Time from);
 
