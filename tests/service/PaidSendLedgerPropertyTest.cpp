@@ -136,8 +136,8 @@ public:
             send(back + m_draws.between(200, 5000), item);
             break;
         }
-        case 3: // in the room, a move nothing explains makes it unknown; sent again as its last chance
-                // to be taken passes, when its late line may come
+        case 3: // in the room, a move nothing explains makes a broadcast or a rose unknown; the next
+                // send, asked about it, as its last chance to be taken passes, when its late line may come
             add(StoryStep::EnterRoom, -200);
             send(0, m_draws.chance(50) ? 0 : 2);
             elsewhere(soon, m_draws.chance(50) ? 66 : -7);
@@ -147,8 +147,7 @@ public:
         case 4:
         case 8: { // a lucky box, then others as its answer comes: its prize is out then, or at a kill
             send(0, kLuckyBoxItem);
-            int64_t after = 0;
-            for (; after < 10000; after += m_draws.between(300, 1500))
+            for (int64_t after = 0; after < 10000; after += m_draws.between(300, 1500))
                 send(after, otherThan(kLuckyBoxItem));
             if (m_draws.chance(40)) {
                 const int64_t killed = m_draws.between(300, 4000);
