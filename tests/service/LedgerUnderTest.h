@@ -20,6 +20,7 @@ public:
     struct Told {
         enum Kind { Taken, NotCharged, Unknown, MayBe } kind;
         std::vector<std::string> whats;
+        bool opensBox = false; // a lucky box's send told taken: the client opens its box
     };
 
     LedgerUnderTest() { m_ledger->clear(); }
@@ -84,6 +85,7 @@ private:
                    {}};
             for (const auto& e : n.entries)
                 t.whats.push_back(e.what);
+            t.opensBox = n.kind == Kind::Taken && n.entries.front().luckyBox.has_value();
             told.push_back(std::move(t));
         }
         return told;

@@ -3,15 +3,18 @@
 // prizes, another device of the account, logouts, logins, kills with relaunches and resends, in
 // every order the seeds make. Each seed is one story, the same on every run; a story that breaks
 // an invariant is cut to the fewest steps that still break it and printed a line per event, with
-// its time. LUMORA_STORY_SEED=n plays story n alone and prints its events, uncut; =n-m plays
-// stories n to m (scripts/stories plays any range on every core). The stories that once broke
-// (PaidSendStoriesThatBroke.txt) are played on every run.
+// its time. Beside the uniform stories, leaning ones make the rare orders the faults need
+// common. LUMORA_STORY_SEED=n plays story n alone and prints its events, uncut; =n-m plays
+// stories n to m (scripts/stories plays any range on every core); LUMORA_STORY_MODE=lean plays
+// the leaning ones. The stories that once broke (PaidSendStoriesThatBroke.txt) are played on
+// every run.
 #include "PaidSendStory.h"
 
 #include "platform/foundation/AppFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +29,17 @@ namespace {
 using simulated_paid_service::Draws;
 
 // As many as play in about 45 s under the sanitizers on one core of a loaded machine, about a
-// minute of a two-core CI run; scripts/stories plays hundreds of thousands, unsanitised.
-constexpr uint64_t kSeeds = 11000;
+// minute of a two-core CI run, the uniform and the leaning stories together; scripts/stories
+// plays millions, unsanitised.
+constexpr uint64_t kSeeds = 7500;
+constexpr uint64_t kLeaningSeeds = 1500;
+
+enum class Mode { Uniform, Leaning };
+
+struct Story {
+    Mode mode;
+    uint64_t seed;
+};
 
 StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
 {
@@ -38,7 +50,7 @@ StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
     const double prizes[] = {88, 300, 500};
     if (roll < 32) {
         // Half of the sends are the last one again.
-        s.item = lastItem = draws.chance(50) ? lastItem : int(draws.between(0, std::size(kStoryItems) - 1));
+        s.item = lastItem = draws.chance(50) ? lastItem : int(draws.between(0, kLuckyBoxItem - 1));
         s.anyway = draws.chance(65);
         s.answerMs = draws.between(300, 8000);
     } else if (roll < 44) {
@@ -64,16 +76,16 @@ StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
         s.kind = StoryStep::LeaveRoom;
     } else {
         s.kind = StoryStep::FreeSend;
-        s.item = int(draws.between(0, std::size(kStoryItems) - 1));
+        s.item = int(draws.between(0, kLuckyBoxItem - 1));
     }
     return s;
 }
 
 // A story: A logs in, then steps close together and far apart.
-std::vector<StoryStep> scriptOf(uint64_t seed)
+std::vector<StoryStep> uniformScriptOf(uint64_t seed)
 {
     Draws draws(seed);
-    int lastItem = int(draws.between(0, std::size(kStoryItems) - 1));
+    int lastItem = int(draws.between(0, kLuckyBoxItem - 1));
     StoryStep login;
     login.kind = StoryStep::Login;
     login.account = kStoryAccounts[0];
@@ -86,6 +98,144 @@ std::vector<StoryStep> scriptOf(uint64_t seed)
         script.push_back(stepAt(at, draws, lastItem));
     }
     return script;
+}
+
+// A scene of a leaning story, its steps timed from `at`, each aimed at an order the faults need.
+class Scene {
+public:
+    Scene(std::vector<StoryStep>& script, int64_t at, Draws& draws) : m_script(script), m_at(at), m_draws(draws) {}
+
+    void play()
+    {
+        const int item = m_draws.chance(25) ? kLuckyBoxItem : int(m_draws.between(0, kLuckyBoxItem - 1));
+        const int64_t soon = m_draws.between(50, 4000); // while the send is out, mostly
+        // The lucky box's scene twice as often: its prize is out only a moment.
+        switch (m_draws.between(0, 8)) {
+        case 0: { // killed while out, sent again after the relaunch
+            send(0, item);
+            const int64_t relaunch = m_draws.between(500, 30000);
+            add(StoryStep::Kill, soon).relaunchMs = relaunch;
+            send(soon + relaunch + m_draws.between(300, 5000), item);
+            break;
+        }
+        case 1: { // logged out while out; back, or the other account, and a send as the login reads
+            send(0, item);
+            add(StoryStep::Logout, soon);
+            const int64_t back = soon + m_draws.between(300, 20000);
+            add(StoryStep::Login, back).account = kStoryAccounts[m_draws.chance(75) ? 0 : 1];
+            const int64_t asLoginReads = back + m_draws.between(0, 2000);
+            send(asLoginReads, m_draws.chance(50) ? item : otherThan(item));
+            break;
+        }
+        case 2: { // the room left while out, entered again, and the same sent there
+            add(StoryStep::EnterRoom, -200);
+            send(0, item);
+            add(StoryStep::LeaveRoom, soon);
+            const int64_t back = soon + m_draws.between(500, 20000);
+            add(StoryStep::EnterRoom, back);
+            send(back + m_draws.between(200, 5000), item);
+            break;
+        }
+        case 3: // in the room, a move nothing explains makes a broadcast or a rose unknown; the next
+                // send, asked about it, as its last chance to be taken passes, when its late line may come
+            add(StoryStep::EnterRoom, -200);
+            send(0, m_draws.chance(50) ? 0 : 2);
+            elsewhere(soon, m_draws.chance(50) ? 66 : -7);
+            send(m_draws.between(55000, 90000), item);
+            look(m_draws.between(60000, 95000));
+            break;
+        case 4:
+        case 8: { // a lucky box, then others as its answer comes: its prize is out then, or at a kill
+            send(0, kLuckyBoxItem);
+            for (int64_t after = 0; after < 10000; after += m_draws.between(300, 1500))
+                send(after, otherThan(kLuckyBoxItem));
+            if (m_draws.chance(40)) {
+                const int64_t killed = m_draws.between(300, 4000);
+                const int64_t relaunch = m_draws.between(500, 8000);
+                add(StoryStep::Kill, killed).relaunchMs = relaunch;
+                send(killed + relaunch + m_draws.between(100, 3000), otherThan(kLuckyBoxItem));
+            }
+            break;
+        }
+        case 5: // another device moves by a price, or a box's, while it is out
+            send(0, item);
+            elsewhere(soon, std::array{-500.0, -300.0, -100.0, 300.0}[m_draws.between(0, 3)]);
+            break;
+        case 6: { // sent outside the room, which is entered while it is out
+            add(StoryStep::LeaveRoom, -200);
+            send(0, item);
+            add(StoryStep::EnterRoom, soon);
+            const int64_t inside = soon + m_draws.between(200, 6000);
+            send(inside, m_draws.chance(50) ? item : otherThan(item));
+            break;
+        }
+        default: // from 仓库 as it is out
+            add(StoryStep::EnterRoom, -200);
+            send(0, item);
+            add(StoryStep::FreeSend, soon).item = item == kLuckyBoxItem ? 0 : item;
+            break;
+        }
+        // Looks about its answer.
+        for (int64_t looks = m_draws.between(0, 2); looks > 0; --looks)
+            look(m_draws.between(100, 5000));
+    }
+
+private:
+    StoryStep& add(StoryStep::Kind kind, int64_t offset)
+    {
+        StoryStep s;
+        s.kind = kind;
+        s.atMs = std::max<int64_t>(1, m_at + offset);
+        m_script.push_back(s);
+        return m_script.back();
+    }
+    void send(int64_t offset, int item)
+    {
+        StoryStep& s = add(StoryStep::Send, offset);
+        s.item = item;
+        s.anyway = m_draws.chance(90);
+        s.answerMs = m_draws.between(300, 6000);
+    }
+    void look(int64_t offset) { add(StoryStep::Look, offset); }
+    void elsewhere(int64_t offset, double coins)
+    {
+        StoryStep& s = add(StoryStep::Elsewhere, offset);
+        s.account = kStoryAccounts[m_draws.chance(85) ? 0 : 1];
+        s.coins = coins;
+    }
+    int otherThan(int item) { return (item + int(m_draws.between(1, kLuckyBoxItem))) % (kLuckyBoxItem + 1); }
+
+    std::vector<StoryStep>& m_script;
+    int64_t m_at;
+    Draws& m_draws;
+};
+
+// A story that leans on the rare orders: scenes close together and far apart, each a send and
+// what may cross it while it is out (a kill, a logout, leaving its room, a move nothing explains
+// or one by a price, a resend and its 仍然发送, others as a lucky box's prize is out, a look about
+// its answer); lucky boxes are sent and opened as the client opens them, rather than prizes
+// coming unasked; and sends leave outside the room as in it.
+std::vector<StoryStep> leaningScriptOf(uint64_t seed)
+{
+    Draws draws(seed);
+    StoryStep login;
+    login.kind = StoryStep::Login;
+    login.account = kStoryAccounts[0];
+    std::vector<StoryStep> script{login};
+    int64_t at = 0;
+    for (int64_t scenes = draws.between(4, 8); scenes > 0; --scenes) {
+        const int gap = int(draws.between(0, 99));
+        at += gap < 40 ? draws.between(1000, 10000) : gap < 80 ? draws.between(10000, 70000) : draws.between(70000, 150000);
+        Scene(script, at, draws).play();
+    }
+    std::stable_sort(script.begin(), script.end(),
+                     [](const StoryStep& a, const StoryStep& b) { return a.atMs < b.atMs; });
+    return script;
+}
+
+std::vector<StoryStep> scriptOf(const Story& story)
+{
+    return story.mode == Mode::Leaning ? leaningScriptOf(story.seed) : uniformScriptOf(story.seed);
 }
 
 std::vector<std::string> brokenBy(uint64_t seed, const std::vector<StoryStep>& script)
@@ -126,12 +276,13 @@ std::vector<StoryStep> cut(uint64_t seed, std::vector<StoryStep> script, const s
     return script;
 }
 
-std::string shown(uint64_t seed, const std::vector<StoryStep>& script)
+std::string shown(const Story& played, const std::vector<StoryStep>& script)
 {
-    PaidSendStory story(seed, true);
+    PaidSendStory story(played.seed, true);
     story.play(script);
     std::ostringstream text;
-    text << "seed " << seed << ", cut to " << script.size() << " steps, breaks:\n";
+    text << (played.mode == Mode::Leaning ? "leaning seed " : "seed ") << played.seed << ", cut to " << script.size()
+         << " steps, breaks:\n";
     for (const auto& line : story.broken())
         text << "  " << line << "\n";
     for (const auto& line : story.log())
@@ -164,35 +315,53 @@ private:
     std::filesystem::path m_home;
 };
 
-// The seeds to play: 1 to kSeeds, or those LUMORA_STORY_SEED names.
-std::pair<uint64_t, uint64_t> seedRange()
+// The stories LUMORA_STORY_MODE names: "lean" for the leaning ones, else the uniform ones.
+Mode modeNamed()
+{
+    const char* named = std::getenv("LUMORA_STORY_MODE");
+    return named && std::string(named) == "lean" ? Mode::Leaning : Mode::Uniform;
+}
+
+// The seeds to play: 1 to `count`, or those LUMORA_STORY_SEED names.
+std::pair<uint64_t, uint64_t> seedRange(uint64_t count)
 {
     const char* named = std::getenv("LUMORA_STORY_SEED");
     if (!named || !*named)
-        return {1, kSeeds};
+        return {1, count};
     char* rest = nullptr;
     const uint64_t first = std::strtoull(named, &rest, 10);
     return {first, *rest == '-' ? std::strtoull(rest + 1, nullptr, 10) : first};
 }
 
-// The stories that once broke, a seed a line with what it broke after a '#'.
-std::vector<uint64_t> storiesThatBroke()
+// The stories that once broke, a seed a line ("lean" before it for a leaning story) with what it
+// broke after a '#'.
+std::vector<Story> storiesThatBroke()
 {
     std::ifstream list(LUMORA_SOURCE_DIR "/tests/service/PaidSendStoriesThatBroke.txt");
-    std::vector<uint64_t> seeds;
+    std::vector<Story> stories;
     for (std::string line; std::getline(list, line);) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
-        for (uint64_t seed; words >> seed;)
-            seeds.push_back(seed);
+        std::string word;
+        Mode mode = Mode::Uniform;
+        while (words >> word) {
+            if (word == "lean") {
+                mode = Mode::Leaning;
+                continue;
+            }
+            stories.push_back({mode, std::stoull(word)});
+            mode = Mode::Uniform;
+        }
     }
-    return seeds;
+    return stories;
 }
 
-// Each seed's story, and a failure for those that break an invariant: the first of each kind of
-// break cut and printed, every failing seed listed by its kinds. LUMORA_STORY_CUTS names a file
-// that every failing story is added to, cut, as scripts/stories collects them.
-void expectEveryStoryHolds(uint64_t first, uint64_t last, const std::function<uint64_t(uint64_t)>& seedAt)
+// Each story, and a failure for those that break an invariant: the first of each kind of break
+// cut and printed, every failing seed listed by its kinds. LUMORA_STORY_CUTS names a file that
+// every failing story is added to, cut, as scripts/stories collects them. Returns how many of the
+// stories reached each rare order.
+std::map<std::string, uint64_t> expectEveryStoryHolds(uint64_t first, uint64_t last,
+                                                      const std::function<Story(uint64_t)>& storyAt)
 {
     HomeInMemory home;
     const char* cutsPath = std::getenv("LUMORA_STORY_CUTS");
@@ -201,10 +370,15 @@ void expectEveryStoryHolds(uint64_t first, uint64_t last, const std::function<ui
         cuts.open(cutsPath, std::ios::app);
     size_t failing = 0;
     std::map<std::string, std::vector<uint64_t>> seedsBy; // each kind of break, the seeds that show it
+    std::map<std::string, uint64_t> orders;
     for (uint64_t i = first; i <= last; ++i) {
-        const uint64_t seed = seedAt(i);
-        const auto script = scriptOf(seed);
-        const auto broken = brokenBy(seed, script);
+        const Story story = storyAt(i);
+        const auto script = scriptOf(story);
+        PaidSendStory played(story.seed, false);
+        played.play(script);
+        for (const auto& order : played.orders())
+            ++orders[order];
+        const auto& broken = played.broken();
         if (broken.empty())
             continue;
         ++failing;
@@ -215,15 +389,15 @@ void expectEveryStoryHolds(uint64_t first, uint64_t last, const std::function<ui
         for (const auto& kind : kinds) {
             named += (named.empty() ? "" : "; ") + kind;
             if (seedsBy[kind].empty() || cuts.is_open()) {
-                const auto story = shown(seed, cut(seed, script, kind));
+                const auto text = shown(story, cut(story.seed, script, kind));
                 if (seedsBy[kind].empty())
-                    ADD_FAILURE() << story;
+                    ADD_FAILURE() << text;
                 if (cuts.is_open())
-                    cuts << story << "\n" << std::flush;
+                    cuts << text << "\n" << std::flush;
             }
-            seedsBy[kind].push_back(seed);
+            seedsBy[kind].push_back(story.seed);
         }
-        std::cout << "story " << seed << " breaks: " << named << std::endl;
+        std::cout << "story " << story.seed << " breaks: " << named << std::endl;
     }
     std::ostringstream seeds;
     for (const auto& [kind, those] : seedsBy) {
@@ -232,21 +406,42 @@ void expectEveryStoryHolds(uint64_t first, uint64_t last, const std::function<ui
             seeds << " " << seed;
     }
     EXPECT_EQ(failing, 0u) << "stories of " << last - first + 1 << " that break an invariant:" << seeds.str();
+    return orders;
 }
 
+// A line for each rare order: how many of the stories reached it (scripts/stories sums them).
+void printOrders(const std::map<std::string, uint64_t>& orders)
+{
+    for (const auto& [order, stories] : orders)
+        std::cout << "order reached by " << stories << " stories: " << order << std::endl;
+}
+
+// The uniform stories, or as LUMORA_STORY_MODE and LUMORA_STORY_SEED say.
 TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
 {
-    const auto [first, last] = seedRange();
+    const Mode mode = modeNamed();
+    const auto [first, last] = seedRange(kSeeds);
     if (first == last)
-        std::cout << shown(first, scriptOf(first));
-    expectEveryStoryHolds(first, last, [](uint64_t seed) { return seed; });
+        std::cout << shown({mode, first}, scriptOf({mode, first}));
+    printOrders(expectEveryStoryHolds(first, last, [mode](uint64_t seed) { return Story{mode, seed}; }));
+}
+
+// The leaning stories, which reach every rare order: the rarest, a late line of a send told
+// unknown, in about one story of 140 (one of 1,400 uniform stories).
+TEST(PaidSendLedgerPropertyTest, NoLeaningStoryTellsTheUserMoreThanTheEvidenceProves)
+{
+    const auto orders =
+        expectEveryStoryHolds(1, kLeaningSeeds, [](uint64_t seed) { return Story{Mode::Leaning, seed}; });
+    printOrders(orders);
+    for (const char* order : kRareOrders)
+        EXPECT_GE(orders.count(order) ? orders.at(order) : 0, kLeaningSeeds / 400) << "reached too seldom: " << order;
 }
 
 TEST(PaidSendLedgerPropertyTest, TheStoriesThatOnceBrokeHold)
 {
-    const auto seeds = storiesThatBroke();
-    ASSERT_FALSE(seeds.empty()) << "no seeds in the list of stories that once broke";
-    expectEveryStoryHolds(0, seeds.size() - 1, [&](uint64_t i) { return seeds[i]; });
+    const auto stories = storiesThatBroke();
+    ASSERT_FALSE(stories.empty()) << "no seeds in the list of stories that once broke";
+    expectEveryStoryHolds(0, stories.size() - 1, [&](uint64_t i) { return stories[i]; });
 }
 
 } // namespace

@@ -20,6 +20,7 @@ static_assert(kLatestTakeAfterFailure == std::end(PaidSendFlow::kReadTimes)[-1],
 namespace {
 
 const char kStoryRoom = 0;
+const char* const kStoryRoomId = "8001";
 const std::chrono::minutes kMinute{1};
 // The reads at the end, and how far apart they leave.
 const int kEndReads = 6;
@@ -106,6 +107,8 @@ void PaidSendStory::step(const StoryStep& s)
 {
     switch (s.kind) {
     case StoryStep::Elsewhere:
+        if (sendOut(s.account))
+            reached(RareOrder::ElsewhereWhileOut);
         m_truth.elsewhere(s.account, s.coins, Clock::now());
         noteOf(s.account + " elsewhere", "another device moves " + stringWithFormat("%+.0f", s.coins) + ", now " +
                                              coinsText(m_truth.coins(s.account)));
@@ -132,6 +135,9 @@ void PaidSendStory::step(const StoryStep& s)
         return login(s.account);
     case StoryStep::EnterRoom:
         if (m_account && !m_inRoom) {
+            if (std::any_of(m_outsideAnswersDue.begin(), m_outsideAnswersDue.end(),
+                            [](Time due) { return due > Clock::now(); }))
+                reached(RareOrder::OutsideRoomThenEntered);
             m_inRoom = true;
             note("enters the room");
         }
@@ -170,6 +176,9 @@ void PaidSendStory::read(const std::string& why, std::function<void()> arrived, 
             return;
         }
         note("the read of " + stamp(left) + " answers " + coinsText(*held) + " (served at " + stamp(fate.servedAt) + ")");
+        const auto [from, to] = m_answersDue.equal_range(account);
+        if (std::any_of(from, to, [&](const auto& due) { return due.second > left && due.second < Clock::now(); }))
+            reached(RareOrder::ReadCrossesAnswer);
         // As refreshUserInfo: a reading another one arrived before asks again.
         if (!BalanceReadings::readArrived(ticket, *held) && reads < 3)
             return read(why + " again", arrived, failed, reads + 1);
@@ -197,7 +206,13 @@ void PaidSendStory::told(const std::vector<Told>& news, const std::optional<paid
 void PaidSendStory::tell(const std::vector<Told>& told)
 {
     m_newsTold += !told.empty();
-    for (const Told& t : told)
+    if (!told.empty() && m_questionUp && m_flow->asks(*m_questionUp))
+        reached(RareOrder::NewsWhileAsked);
+    for (const Told& t : told) {
+        if (t.opensBox) {
+            reached(RareOrder::BoxOpenedByNews);
+            openBox();
+        }
         for (const std::string& what : t.whats) {
             const auto send = m_told.sendNamed(what);
             if (!send)
@@ -207,8 +222,11 @@ void PaidSendStory::tell(const std::vector<Told>& told)
                               : t.kind == Told::MayBe      ? PaidSendTold::Kind::MayBe
                                                            : PaidSendTold::Kind::Unknown;
             m_told.told(*send, kind, Clock::now());
+            if (kind == PaidSendTold::Kind::Unknown)
+                m_unknownOrWaived.insert(*send);
             note(std::string("told: ") + what + " " + PaidSendTold::words(kind));
         }
+    }
 }
 
 // News of a take the balance shown does not hold yet: it is read again.
@@ -243,7 +261,11 @@ void PaidSendStory::send(const StoryStep& s)
     const int index = m_told.decided(*m_account, item.what, item.price, Clock::now());
     note("the user sends " + m_told.send(index).what + " (" + coinsText(item.price) + ")");
     m_asked = s;
-    const auto number = m_flow->send({m_told.send(index).what, item.price, item.echo},
+    // A lucky box opens in the room it was sent in, or in none.
+    std::optional<std::string> box;
+    if (&item == &kStoryItems[kLuckyBoxItem])
+        box = m_inRoom ? kStoryRoomId : "";
+    const auto number = m_flow->send({m_told.send(index).what, item.price, item.echo, box},
                                      [this, index](const Update& update) { updated(index, update); }, *m_account);
     m_sending[*number] = {index, &item};
 }
@@ -277,10 +299,19 @@ void PaidSendStory::updated(int send, const Update& update)
     }
     note("told: " + what + " " + PaidSendTold::words(*kind) + (update.message.empty() ? "" : " — " + update.message));
     m_told.told(send, *kind, Clock::now());
+    if (*kind == PaidSendTold::Kind::Unknown)
+        m_unknownOrWaived.insert(send);
+    // The screen opens the box it saw bought.
+    if (*kind == PaidSendTold::Kind::Taken && m_told.send(send).item == kStoryItems[kLuckyBoxItem].what) {
+        reached(RareOrder::BoxSent);
+        openBox();
+    }
 }
 
 void PaidSendStory::readToLeave(uint64_t send)
 {
+    if (creditOut())
+        reached(RareOrder::CreditOut);
     m_leaveReadLeft = Clock::now();
     read(
         "before the send:", [this, send] { m_flow->balanceRead(send); }, [this, send] { m_flow->balanceReadFailed(send); });
@@ -301,13 +332,18 @@ const void* PaidSendStory::listeningRoom() const { return m_inRoom ? &kStoryRoom
 void PaidSendStory::ask(uint64_t send, const PaidSendFlow::Question& question)
 {
     note("asked: " + question.message);
+    m_questionUp = send;
     const Time answered = Clock::now() + std::chrono::milliseconds(m_asked.answerMs);
     later(answered, [this, send, anyway = m_asked.anyway, naming = question.naming] {
         if (!m_flow->asks(send))
             return;
         note(anyway ? "the user answers 仍然发送" : "the user answers 取消");
-        if (anyway && !naming.empty())
+        if (anyway && !naming.empty()) {
+            reached(RareOrder::Anyway);
+            if (const auto named = m_told.sendNamed(naming))
+                m_unknownOrWaived.insert(*named);
             m_told.answeredAnyway(naming, Clock::now());
+        }
         m_flow->questionAnswered(send, anyway);
     });
 }
@@ -326,13 +362,23 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
     Draws draws(m_seed, salt(2));
     const SendFate fate = drawSend(Clock::now(), draws);
     const bool lineShown = m_inRoom && *item.echo;
+    if (!m_inRoom && *item.echo) {
+        reached(RareOrder::OutsideRoom);
+        m_outsideAnswersDue.push_back(fate.answerAt);
+    }
+    if (lineShown)
+        m_sentInRoom.insert(sending.send);
+    m_answersDue.emplace(s.account, fate.answerAt);
     at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price = item.price,
-                        echo = std::string(item.echo), what = s.what, lineAfter = draws.ms(100, 3000)] {
+                        box = &item == &kStoryItems[kLuckyBoxItem], echo = std::string(item.echo), what = s.what,
+                        lineAfter = draws.ms(100, 3000)] {
         if (!fate.takes || fate.unreachable || !m_truth.take(send, account, price, Clock::now())) {
             noteOf(account + " service", "does not take " + what);
             return;
         }
         noteOf(account + " service", "takes " + what + ", now " + coinsText(m_truth.coins(account)));
+        if (box)
+            m_truth.boxBought(account);
         if (lineShown)
             showLine(account, echo, what, Clock::now() + lineAfter);
     });
@@ -343,8 +389,12 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
 void PaidSendStory::showLine(const std::string& account, const std::string& echo, const std::string& what, Time when)
 {
     at(when, [this, account, echo, what] {
+        if (!m_dead && m_account == account && !m_inRoom)
+            reached(RareOrder::LineAfterRoomLeft);
         if (m_dead || m_account != account || !m_inRoom)
             return;
+        if (const auto send = m_told.sendNamed(what); send && m_unknownOrWaived.count(*send))
+            reached(RareOrder::LateLineOfUnknown);
         note("the room shows the line of " + what);
         tellOfTakes(m_ledger.line(account, &kStoryRoom, echo));
     });
@@ -394,6 +444,8 @@ void PaidSendStory::answer(uint64_t send, uint64_t entry, const SendFate& fate)
     }
     note("the answer of " + what + (taken ? " comes: taken" : " comes: refused"));
     if (taken) {
+        if (!m_inRoom && m_sentInRoom.count(m_sendOfEntry.at(entry)))
+            reached(RareOrder::TakenAfterRoomLeft);
         // The client heard it, whether a screen waits for it or not: the user must be told.
         m_told.takeHeard(m_sendOfEntry.at(entry));
         return m_flow->answered(send, entry, std::string("{}"), std::nullopt);
@@ -433,6 +485,8 @@ void PaidSendStory::logout()
 {
     if (!m_account)
         return;
+    if (sendOut(m_account))
+        reached(RareOrder::LogoutWhileOut);
     leaveRoom();
     note("logs out");
     m_account.reset();
@@ -454,6 +508,10 @@ void PaidSendStory::kill(const StoryStep& s)
 {
     if (m_dead)
         return;
+    if (sendOut())
+        reached(RareOrder::KillWhileOut);
+    if (creditOut())
+        reached(RareOrder::KillWhileCreditOut);
     note("the client is killed");
     ++m_run;
     m_dead = true;
@@ -477,31 +535,80 @@ void PaidSendStory::relaunch(const std::string& account)
         login(account);
 }
 
+// A prize that comes unasked: a credit of the account logged in, always answered.
 void PaidSendStory::prize(double coins)
+{
+    Draws draws(m_seed, salt(3));
+    creditLeaves("a prize", draws, [this, coins](const std::string& account) {
+        m_truth.credit(account, coins);
+        return coins;
+    }, false, false);
+}
+
+// The client opens a lucky box it was told was bought, for the account logged in (as
+// openLuckyBox does): the service credits a prize if the account holds a box; a refusal, or an
+// answer lost, leaves the credit out until its bound; a prize is read again.
+void PaidSendStory::openBox()
+{
+    const double prizes[] = {10, 300, 500};
+    Draws draws(m_seed, salt(5));
+    const double coins = prizes[draws.between(0, std::size(prizes) - 1)];
+    const bool lost = draws.chance(15);
+    creditLeaves("the lucky box", draws, [this, coins](const std::string& account) {
+        if (!m_truth.openBox(account))
+            return 0.0;
+        m_truth.credit(account, coins);
+        return coins;
+    }, lost, true);
+}
+
+// A credit's request leaves for the account logged in; the service serves it (`serve` credits
+// the account and says how much: 0 is a refusal) at a moment before its answer. A run that ended
+// hears no answer: the credit was known to be out, which is all the client can know of it.
+void PaidSendStory::creditLeaves(const std::string& what, Draws& draws,
+                                 std::function<double(const std::string&)> serve, bool lost, bool readAfter)
 {
     if (!m_account)
         return;
     const std::string account = *m_account;
     const Time left = Clock::now();
-    Draws draws(m_seed, salt(3));
     const Time answered = left + draws.ms(10, 3000);
-    const Time credited = inside(left, answered, draws);
-    at(credited, [this, account, coins] {
-        m_truth.credit(account, coins);
-        noteOf(account + " service", "credits the prize " + coinsText(coins));
+    const Time served = inside(left, answered, draws);
+    auto coins = std::make_shared<double>(0);
+    at(served, [this, account, coins, what, serve] {
+        *coins = serve(account);
+        noteOf(account + " service", *coins > 0 ? "credits " + what + " " + coinsText(*coins) : "refuses " + what);
     });
-    note("a lucky box leaves");
+    note(what + " leaves");
     const auto credit = m_ledger.creditLeaves(account);
-    at(answered, [this, account, coins, credit, credited, run = m_run] {
-        if (m_dead || m_run != run) {
-            note("the box's answer finds no one to hear it");
-            return m_truth.unseen(account, coins, credited);
+    m_creditAnswersDue.push_back(answered);
+    at(answered, [this, account, coins, credit, what, lost, readAfter, run = m_run] {
+        if (m_dead || m_run != run)
+            return note("the answer of " + what + " finds no one to hear it");
+        if (lost || *coins <= 0) {
+            // As an answer with no prize in it: the balance is stale, the credit out until its bound.
+            note("the answer of " + what + (lost ? " is lost" : " is a refusal"));
+            return BalanceReadings::changeKnown();
         }
-        note("the box answers: a prize of " + coinsText(coins) + " for " + account);
+        note("the answer of " + what + ": " + coinsText(*coins) + " for " + account);
         // As paid_send_evidence::credited: the prize is the account's that asked.
         if (m_account == account)
             BalanceReadings::changeKnown();
-        m_ledger.credited(credit, coins);
+        m_ledger.credited(credit, *coins);
+        if (readAfter)
+            readAfterChange();
+    });
+}
+
+bool PaidSendStory::creditOut() const
+{
+    return std::any_of(m_creditAnswersDue.begin(), m_creditAnswersDue.end(), [](Time due) { return due > Clock::now(); });
+}
+
+bool PaidSendStory::sendOut(const std::optional<std::string>& account) const
+{
+    return std::any_of(m_answersDue.begin(), m_answersDue.end(), [&](const auto& due) {
+        return (!account || due.first == *account) && due.second > Clock::now();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,34 @@ inline constexpr StoryItem kStoryItems[] = {
     {"广播", 500, "broadcast\nhi"},
     {"点歌《晚风》", 300, ""},
     {"玫瑰×10", 300, "gift\n101\n10"},
+    {"幸运宝箱", 100, "gift\n102\n1"},
 };
+// A lucky box: once told taken, the client opens it, and the service credits its prize. The
+// uniform stories send every item before it, and get their prizes unasked.
+inline constexpr int kLuckyBoxItem = 3;
 inline constexpr const char* kStoryAccounts[] = {"A", "B"};
+
+// The rare orders of events that the faults need, which the leaning stories make common.
+enum class RareOrder { KillWhileOut, KillWhileCreditOut, LogoutWhileOut, Anyway, CreditOut, ElsewhereWhileOut, ReadCrossesAnswer,
+                       LineAfterRoomLeft, TakenAfterRoomLeft, LateLineOfUnknown, NewsWhileAsked, BoxSent,
+                       BoxOpenedByNews, OutsideRoom, OutsideRoomThenEntered };
+inline constexpr const char* kRareOrders[] = {
+    "a kill while a send is out",
+    "a kill while a credit is out",
+    "a logout while a send is out",
+    "仍然发送 to a question naming a send",
+    "a send's deciding read leaves while a credit is out",
+    "another device moves while a send is out",
+    "a read crosses a send's answer",
+    "a send's line comes after its room was left",
+    "a send is answered taken after its room was left",
+    "a send's line comes after it was told 发送结果未知 or sent again",
+    "news is told while a question waits",
+    "a lucky box sent in the story is opened",
+    "a lucky box told taken by news is opened",
+    "a send with a room line leaves outside a room",
+    "a send with a room line leaves outside a room, which is entered while it is out",
+};
 
 // One story on the manual clock: the simulated service, and the client as PaidSendFlow decides
 // of its sends (hosted here as PaidSend hosts it, with the service's requests, the story's
@@ -49,9 +76,13 @@ public:
     const std::vector<std::string>& broken() const { return m_broken; }
     // A line per event, with its time: empty unless logging.
     const std::vector<std::string>& log() const { return m_log; }
+    // The rare orders of events the story reached (a kill while a send is out, say): what the
+    // leaning stories are for, counted to show they reach them.
+    const std::set<std::string>& orders() const { return m_orders; }
 
 private:
     using Time = simulated_paid_service::Time;
+    using Draws = simulated_paid_service::Draws;
     // A send the flow took: which of the story's, and its item.
     struct Sending {
         int send;
@@ -80,6 +111,7 @@ private:
     void updated(int send, const PaidSendFlow::Update& update);
     void showLine(const std::string& account, const std::string& echo, const std::string& what, Time when);
     void freeSend(const StoryItem& item);
+    void openBox();
     void answer(uint64_t send, uint64_t entry, const simulated_paid_service::SendFate& fate);
 
     // What the flow does, as PaidSend does it.
@@ -104,6 +136,11 @@ private:
     void kill(const StoryStep& step);
     void relaunch(const std::string& account);
     void prize(double coins);
+    void creditLeaves(const std::string& what, Draws& draws, std::function<double(const std::string&)> serve, bool lost,
+                      bool readAfter);
+    void reached(RareOrder order) { m_orders.insert(kRareOrders[int(order)]); }
+    bool sendOut(const std::optional<std::string>& account = std::nullopt) const;
+    bool creditOut() const;
     void everyMinute(Time until);
     void end(Time from);
 
@@ -127,4 +164,12 @@ private:
     uint64_t m_newsTold = 0; // how many times news was told the user
     std::vector<std::string> m_log;
     std::vector<std::string> m_broken;
+    std::set<std::string> m_orders;
+    // What the rare orders are seen by.
+    std::multimap<std::string, Time> m_answersDue; // when each send's answer comes, by account
+    std::vector<Time> m_creditAnswersDue;           // when each credit's answer comes
+    std::vector<Time> m_outsideAnswersDue;          // of the sends with a line that left outside the room
+    std::set<int> m_sentInRoom;                     // the story's sends with a line that left in the room
+    std::set<int> m_unknownOrWaived;                // told 发送结果未知, or named at 仍然发送
+    std::optional<uint64_t> m_questionUp;           // the send whose question was asked last
 };

@@ -40,12 +40,14 @@ public:
     // service took, nor "已成功" of one it had not taken by then; no send taken twice unless the user was told
     // of the first take before asking for the second, or answered 仍然发送 to a question naming
     // it; every take the client heard is told.
-    // Where coins moved unseen by the client (another device, a prize whose answer it never
-    // heard) by whole hundreds, as prices and their sums do, between the reading a send left on
-    // and the first word of its outcome ("可能已扣费" is none: its watch still runs), the balance
-    // cannot tell the stories apart: what the
-    // model says of that send is accepted, and so is what its error tells of the sends after it
-    // (as unseen moves: its price where it was told taken, its take where it was not).
+    // The evidence has two blind spots, and only they excuse what the model says. Another device
+    // of the account moved coins by whole hundreds, as prices and their sums do, between the
+    // reading a send left on and the first word of its outcome ("可能已扣费" is none: its watch
+    // still runs): the balance cannot tell that move from the send's take, so what the model
+    // says of that send is accepted. And such an accepted error is then in the balance as known:
+    // to the sends after it, it is a move the client cannot see (its price where it was told
+    // taken, its take where it was not). A credit whose answer was never heard is no blind spot:
+    // its request was known to be out.
     std::vector<std::string> broken(const simulated_paid_service::Truth& truth,
                                     const std::function<std::string(Time)>& stamp) const;
 
@@ -63,7 +65,7 @@ private:
     };
     using Moves = std::vector<simulated_paid_service::Truth::Move>;
     bool blurred(int send, const Moves& unseen) const;
-    // Every unseen move, and the errors they excuse as moves of their own.
+    // Another device's moves, and the errors they excuse as moves of their own.
     Moves unseenMoves(const simulated_paid_service::Truth& truth) const;
     bool wrong(const Word& word, const simulated_paid_service::Truth& truth) const;
     bool warnedOf(int first, int second) const;

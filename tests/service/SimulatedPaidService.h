@@ -9,9 +9,10 @@
 #include <vector>
 
 // The service behind the paid-send property test, which knows what the client can only infer:
-// each account's coins, moved by the sends it takes, the prizes it credits and another device
-// of the account, and the fate of every request. Each request draws its fate from a stream of
-// its own, so that a story with one step fewer leaves the others' fates as they were.
+// each account's coins, moved by the sends it takes, the prizes it credits (a lucky box it sold,
+// once opened) and another device of the account, and the fate of every request. Each request
+// draws its fate from a stream of its own, so that a story with one step fewer leaves the
+// others' fates as they were.
 namespace simulated_paid_service {
 
 using Time = lumora::Clock::TimePoint;
@@ -123,14 +124,23 @@ public:
         return true;
     }
     void credit(const std::string& account, double coins) { m_coins[account] += coins; }
+    // Another device of the account: the one move the client cannot know of. A credit whose
+    // answer it never heard is not one: its request was known to be out.
     void elsewhere(const std::string& account, double coins, Time at)
     {
         credit(account, coins);
-        unseen(account, coins, at);
+        m_moves.push_back({account, coins, at});
     }
-    // A credit whose answer the client never heard (its account left, its run ended): to the
-    // client it is as another device's.
-    void unseen(const std::string& account, double coins, Time at) { m_moves.push_back({account, coins, at}); }
+    // A lucky box's send was taken: the account holds a box to open.
+    void boxBought(const std::string& account) { ++m_boxes[account]; }
+    // An opening finds a box of the account's, or is refused.
+    bool openBox(const std::string& account)
+    {
+        if (m_boxes[account] == 0)
+            return false;
+        --m_boxes[account];
+        return true;
+    }
     bool taken(int send) const { return m_taken.count(send) > 0; }
     Time takenAt(int send) const { return m_taken.at(send); }
     const std::vector<Move>& moves() const { return m_moves; }
@@ -139,6 +149,7 @@ private:
     std::map<std::string, double> m_coins;
     std::map<int, Time> m_taken;
     std::vector<Move> m_moves;
+    std::map<std::string, int> m_boxes;
 };
 
 } // namespace simulated_paid_service
