@@ -98,7 +98,7 @@ public:
         {State::UnknownFellFor, "unknownFellFor", false, true, true, false},
         {State::Waived, "waived", false, false, false, false},
         {State::WaivedFellFor, "waivedFellFor", false, true, false, false},
-        {State::OwesLine, "", false, true, false, false},
+        {State::OwesLine, "owesLine", false, true, false, false},
         {State::Gone, "", false, false, false, false},
     };
     static const StateInfo& info(State state);

@@ -97,9 +97,12 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
     entry.card = kept.contains("card");
     entry.what = entry.card ? jsonTextOr(kept, "card") : jsonTextOr(kept, "what");
     entry.echo = jsonTextOr(kept, "echo");
+    entry.state = keptState(kept);
+    // A free send from 仓库 owes its line with no coins.
     const double coins = jsonDouble(kept, entry.card ? "coins" : "price", NAN);
-    if (!plausible(coins) || (entry.card && entry.what.empty()) || !utf8(entry.account) || !utf8(entry.what) ||
-        !utf8(entry.echo))
+    const bool free = entry.state == LedgerState::OwesLine && !entry.card && coins == 0;
+    if ((!free && !plausible(coins)) || (entry.card && entry.what.empty()) || !utf8(entry.account) ||
+        !utf8(entry.what) || !utf8(entry.echo))
         return std::nullopt;
     if (const auto box = kept.find(kLuckyBoxKey); box != kept.end()) {
         // Written only as text: a number or anything else is damage, not a room.
@@ -108,7 +111,6 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
         entry.luckyBox = box->get<std::string>();
     }
     entry.amount = entry.card ? coins : -coins;
-    entry.state = keptState(kept);
     // A card warns of nothing: its first reading tells it.
     if (entry.card && !PaidSendLedger::info(entry.state).looked)
         entry.state = LedgerState::UntoldUnknown;
@@ -244,27 +246,26 @@ void PaidSendLedger::clear()
 bool PaidSendLedger::keep() const
 {
     nlohmann::json kept = nlohmann::json::array();
-    for (const Entry& entry : m_entries)
-        if (entry.state != State::OwesLine) {
-            auto known = m_accounts.find(entry.account);
-            double baseline = known != m_accounts.end() && known->second.last ? *known->second.last : 0;
-            // Changes known since the last reading are in the balance the next run starts from,
-            // but one the last reading may hold already, which is kept apart as such.
-            std::vector<double> mayHold;
-            if (known != m_accounts.end())
-                for (const auto& change : known->second.changes) {
-                    if (change.maybeInLast)
-                        mayHold.push_back(change.amount);
-                    else
-                        baseline += change.amount;
-                }
-            Entry written = entry;
-            written.account = bounded(entry.account);
-            written.echo = bounded(entry.echo);
-            if (entry.luckyBox)
-                written.luckyBox = bounded(*entry.luckyBox);
-            kept.push_back(keptEntry(written, baseline, mayHold));
-        }
+    for (const Entry& entry : m_entries) {
+        auto known = m_accounts.find(entry.account);
+        double baseline = known != m_accounts.end() && known->second.last ? *known->second.last : 0;
+        // Changes known since the last reading are in the balance the next run starts from,
+        // but one the last reading may hold already, which is kept apart as such.
+        std::vector<double> mayHold;
+        if (known != m_accounts.end())
+            for (const auto& change : known->second.changes) {
+                if (change.maybeInLast)
+                    mayHold.push_back(change.amount);
+                else
+                    baseline += change.amount;
+            }
+        Entry written = entry;
+        written.account = bounded(entry.account);
+        written.echo = bounded(entry.echo);
+        if (entry.luckyBox)
+            written.luckyBox = bounded(*entry.luckyBox);
+        kept.push_back(keptEntry(written, baseline, mayHold));
+    }
     // Each credit as the time it may still credit, in whole seconds rounded up.
     nlohmann::json creditsOut = nlohmann::json::object();
     for (const auto& [account, known] : m_accounts)

@@ -40,7 +40,8 @@ TEST_F(PaidSendEvidenceTest, AResendsLineBeforeItsAnswerTellsNothingOfTheFirst)
             watchToTheEnd(Clock::now());
             ASSERT_TRUE(waitFor([&] { return told("目前未扣费"); })) << messages();
         }
-        RunLoop::main().advance(seconds(2.5)); // the message has gone
+        // The message has gone, and the service can no longer make the first's line.
+        RunLoop::main().advance(PaidSendLedger::kLineShowsWithin);
         {
             HeldReplies answer(service, HeldReplies::first(HeldReplies::methodHolding(screen.method)));
             sendAgain(screen, opened);

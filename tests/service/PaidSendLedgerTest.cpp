@@ -1115,7 +1115,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
          },
          500,
          {{S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine},
-          {S::Gone}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}}},
+          {S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}}},
     };
     std::set<State> walked;
     for (const Row& row : rows) {

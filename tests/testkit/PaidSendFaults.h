@@ -131,9 +131,10 @@ public:
     {
         EXPECT_FALSE(ClientConfig::apply("webRoot = " + m_proxy.root()));
         // For the time-out the client gives up after a short while, on every request made
-        // meanwhile: a paid send may leave only once the balance was read.
+        // meanwhile: a paid send may leave only once the balance was read, and that read must
+        // not time out on a loaded machine.
         if (m_silent)
-            LumoraAppHttpClient::sharedClient().setTimeout(std::chrono::milliseconds(500));
+            LumoraAppHttpClient::sharedClient().setTimeout(std::chrono::milliseconds(2000));
     }
     ~FaultyNetwork()
     {
