@@ -166,8 +166,10 @@ uint64_t PaidSendLedger::addFree(const std::string& account, const std::string& 
     entry.state = State::OwesLine; // nothing to pay: only its line is owed
     entry.since = Clock::now();
     entry.takenBy = entry.since + kServiceMayTakeFor;
-    if (lineShown(entry))
+    if (lineShown(entry)) {
         m_entries.push_back(std::move(entry));
+        keep(); // a run that ends before its line comes finds it owed
+    }
     return m_lastId;
 }
 

@@ -573,6 +573,17 @@ TEST_F(PaidSendLedgerTest, ASendSetAsideOrKeptStillOwesItsLine)
     }
 }
 
+// A rose from 仓库 sent just before the run ends owes its line in the next run too: that line is
+// not taken for a kept rose's, which the service may still take as far as the next run knows.
+TEST_F(PaidSendLedgerTest, AFreeSendKeptAcrossAKillStillOwesItsLine)
+{
+    unsettled(300, "玫瑰×10", kRose, &kRoom);
+    ledger.addFree(kViewer, kRose, &kRoom);
+    ledger.load(); // the next run
+    EXPECT_TRUE(ledger.line(kViewer, &kOtherRoom, kRose).empty());
+    EXPECT_EQ(ledger.warningOf(kViewer), nullptr) << "still not charged, as told";
+}
+
 // A send answered taken after its room was left still owes its line, in whatever room the user is
 // in, until the line's delay after that answer has passed: that line is not a resend's.
 TEST_F(PaidSendLedgerTest, ASendAnsweredTakenAfterItsRoomWasLeftStillOwesItsLine)
