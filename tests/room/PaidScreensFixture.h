@@ -119,14 +119,19 @@ protected:
     bool told(const std::string& text) const { return messages().find(text) != std::string::npos; }
     // Keeps the window's picture beside the test's home, named by the screen and the moment.
     void keepPicture(const Screen& screen, const std::string& moment) const;
-    // Whether the service's wallet comes to have taken `coins`; polled, as a send the peer passes
-    // on late brings the client no event (bounded real time).
+    // Whether the service's wallet comes to have taken `coins`.
     bool paid(long long coins)
     {
+        return walletComesTo([coins](long long held) { return held == kCoins - coins; });
+    }
+    // Whether the viewer's coins at the service come to be as `wanted` says; polled, as a send the
+    // peer passes on late brings the client no event (bounded real time).
+    bool walletComesTo(const std::function<bool(long long)>& wanted)
+    {
         const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (service.wallets().balance(kViewer) != kCoins - coins && std::chrono::steady_clock::now() < due)
+        while (!wanted(service.wallets().balance(kViewer)) && std::chrono::steady_clock::now() < due)
             RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
-        return service.wallets().balance(kViewer) == kCoins - coins;
+        return wanted(service.wallets().balance(kViewer));
     }
     // The user, gone on to another screen, opens the root drawer's left menu there; the balance
     // it reads is in.

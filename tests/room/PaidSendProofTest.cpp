@@ -229,8 +229,13 @@ TEST_F(PaidSendProofTest, ALuckyBoxToldTakenByLaterNewsIsOpened)
             UserInfo::sharedInstance().clear();
             logIn(kViewer);
             ASSERT_TRUE(balanceRead());
-        } else if (c.away == Away::Kill) { // the answer went with the run: a reading tells the take
-            openLeftMenu();
+        } else if (c.away == Away::Kill) {
+            // The answer went with the run, so nothing above waited for the service to take the
+            // send: a reading served before the take rightly tells nothing yet. Taken, the wallet
+            // is below what it held, whether or not a reading has opened the box already.
+            ASSERT_TRUE(walletComesTo([](long long coins) { return coins < kCoins; }))
+                << "taken: " << service.wallets().balance(kViewer);
+            openLeftMenu(); // a reading tells the take
         }
         ASSERT_TRUE(waitFor([] { return alert() != nullptr; })) << "what became of it is told";
         EXPECT_TRUE(alertTells(kLuckyBox.named())) << alertsShown();
