@@ -266,14 +266,14 @@ bool PaidSendLedger::keep() const
             written.luckyBox = bounded(*entry.luckyBox);
         kept.push_back(keptEntry(written, baseline, mayHold));
     }
-    // Each credit as the time it may still credit, in whole seconds rounded up.
+    // Each credit as the whole time it may credit for, in seconds rounded up: until a reading that
+    // left after its bound holds it, it may lie between the last reading and the next, whenever
+    // the runs between them ended.
     nlohmann::json creditsOut = nlohmann::json::object();
     for (const auto& [account, known] : m_accounts)
-        for (const auto& [id, credit] : known.creditsOut) {
-            const auto left = std::chrono::ceil<std::chrono::seconds>(credit.until() - Clock::now());
-            if (left.count() > 0 && (!creditsOut.contains(account) || creditsOut[account].size() < kMostCreditsOut))
-                creditsOut[account].push_back(left.count());
-        }
+        for (const auto& [id, credit] : known.creditsOut)
+            if (!creditsOut.contains(account) || creditsOut[account].size() < kMostCreditsOut)
+                creditsOut[account].push_back(std::chrono::ceil<std::chrono::seconds>(credit.mayCreditFor).count());
     auto& defaults = UserDefaults::standardUserDefaults();
     for (const auto& [key, value] : {std::pair{kKeptKey, kept}, std::pair{kCreditsOutKey, creditsOut}}) {
         if (value.empty())

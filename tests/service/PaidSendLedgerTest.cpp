@@ -936,8 +936,9 @@ TEST_F(PaidSendLedgerTest, WhileACreditIsOutNoReadingProvesASendWasNotTaken)
         const char* what;
         Clock::Duration mayCreditFor;
         Clock::Duration then; // before the rose leaves
-        bool killed;          // the run ends with no send unsettled
+        bool killed;          // the run ends with no send unsettled, `beforeKill` after the credit left
         bool stillOut;
+        Clock::Duration beforeKill{};
     };
     const Case cases[] = {
         {"it may still come", PaidSendLedger::kServiceMayTakeFor, {}, false, true},
@@ -949,10 +950,13 @@ TEST_F(PaidSendLedgerTest, WhileACreditIsOutNoReadingProvesASendWasNotTaken)
         {"kept across a kill with no send unsettled", PaidSendLedger::kServiceMayTakeFor, {}, true, true},
         {"kept across a kill, then out from the launch as long as it was", card,
          PaidSendLedger::kServiceMayTakeFor, true, true},
+        {"kept across a kill after its bound passed with no reading since", PaidSendLedger::kServiceMayTakeFor, {},
+         true, true, PaidSendLedger::kServiceMayTakeFor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ledger.creditLeaves(kViewer, c.mayCreditFor);
+        lumora::RunLoop::main().advance(c.beforeKill);
         if (c.killed)
             ledger.load();
         lumora::RunLoop::main().advance(c.then);
