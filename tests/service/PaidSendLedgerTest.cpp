@@ -950,13 +950,16 @@ TEST_F(PaidSendLedgerTest, WhileACreditIsOutNoReadingProvesASendWasNotTaken)
         {"kept across a kill with no send unsettled", PaidSendLedger::kServiceMayTakeFor, {}, true, true},
         {"kept across a kill, then out from the launch as long as it was", card,
          PaidSendLedger::kServiceMayTakeFor, true, true},
-        {"kept across a kill after its bound passed with no reading since", PaidSendLedger::kServiceMayTakeFor, {},
-         true, true, PaidSendLedger::kServiceMayTakeFor},
+        {"kept across a kill after its bound passed with no reading of its account since",
+         PaidSendLedger::kServiceMayTakeFor, {}, true, true, PaidSendLedger::kServiceMayTakeFor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ledger.creditLeaves(kViewer, c.mayCreditFor);
-        lumora::RunLoop::main().advance(c.beforeKill);
+        if (c.beforeKill > Clock::Duration{}) {
+            lumora::RunLoop::main().advance(c.beforeKill);
+            leaves(500, "广播", "", nullptr, "10002"); // the record is written again
+        }
         if (c.killed)
             ledger.load();
         lumora::RunLoop::main().advance(c.then);
