@@ -356,6 +356,9 @@ void PaidSendLedger::fell(Entry& entry, std::vector<News>& news)
     case State::UntoldUnknown:
         entry.state = State::UntoldTaken; // the user heard nothing yet: told below
         return;
+    case State::UnknownFellFor:
+    case State::WaivedFellFor:
+        return; // told so already; its take, if it was not this, may still come
     default:
         // Told otherwise, the fall may be another device's spend: a take that may have come late.
         news.push_back({News::MayBeLate, {entry}, 0});

@@ -95,9 +95,9 @@ public:
         {State::UntoldRefused, "untoldRefused", false, false, false, true},
         {State::NotCharged, "notChargedSoFar", false, false, false, true},
         {State::Unknown, "unknownTold", false, false, true, false},
-        {State::UnknownFellFor, "unknownFellFor", false, true, true, false},
+        {State::UnknownFellFor, "unknownFellFor", false, false, true, false},
         {State::Waived, "waived", false, false, false, false},
-        {State::WaivedFellFor, "waivedFellFor", false, true, false, false},
+        {State::WaivedFellFor, "waivedFellFor", false, false, false, false},
         {State::OwesLine, "owesLine", false, true, false, false},
         {State::Gone, "", false, false, false, false},
     };
