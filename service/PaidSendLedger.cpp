@@ -21,7 +21,8 @@ bool zero(double coins) { return PaidSendLedger::sameCoins(coins, 0); }
 bool counted(const LedgerEntry& e) { return PaidSendLedger::info(e.state).counted; }
 bool out(const LedgerEntry& e) { return PaidSendLedger::info(e.state).out; }
 
-// What the record holds for it (nothing: the account owes it only its line).
+// Unsettled: its outcome may yet be news or move the balance as known (one that owes only its
+// line is settled, though the record keeps it until the line came or can no longer come).
 bool kept(const LedgerEntry& e) { return e.state != LedgerState::OwesLine && e.state != LedgerState::Gone; }
 
 // Its outcome is news its account has not heard yet.
