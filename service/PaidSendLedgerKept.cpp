@@ -270,17 +270,23 @@ bool PaidSendLedger::keep() const
     // left after its bound holds it, it may lie between the last reading and the next, whenever
     // the runs between them ended.
     nlohmann::json creditsOut = nlohmann::json::object();
-    for (const auto& [account, known] : m_accounts)
+    for (const auto& [account, known] : m_accounts) {
+        nlohmann::json bounds = nlohmann::json::array();
         for (const auto& [id, credit] : known.creditsOut)
-            if (!creditsOut.contains(account) || creditsOut[account].size() < kMostCreditsOut)
-                creditsOut[account].push_back(std::chrono::ceil<std::chrono::seconds>(credit.mayCreditFor).count());
+            if (bounds.size() < kMostCreditsOut)
+                bounds.push_back(std::chrono::ceil<std::chrono::seconds>(credit.mayCreditFor).count());
+        if (!bounds.empty())
+            creditsOut[account] = std::move(bounds);
+    }
     auto& defaults = UserDefaults::standardUserDefaults();
-    for (const auto& [key, value] : {std::pair{kKeptKey, kept}, std::pair{kCreditsOutKey, creditsOut}}) {
+    auto write = [&](const char* key, const nlohmann::json& value) {
         if (value.empty())
             defaults.removeObjectForKey(key);
         else
             defaults.setObject(value, key);
-    }
+    };
+    write(kKeptKey, kept);
+    write(kCreditsOutKey, creditsOut);
     // Before the send leaves: a run that ends then must find it.
     return defaults.synchronize();
 }
