@@ -115,18 +115,22 @@ PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::Ti
     entry.takenBy = entry.since + kServiceMayTakeFor;
     // A free send leaves the balance as it was either way: nothing tells it.
     entry.state = zero(entry.amount) ? State::OutUnknown : State::Out;
-    makeRoom(entry.account);
+    makeRoom(entry);
     m_entries.push_back(std::move(entry));
     return {m_lastId, keep()};
 }
 
-// The record is bounded: the account's oldest entry that nothing speaks for makes room, one it
-// heard the outcome of before one it did not; and a new account past the bound takes the room of
-// the one whose newest entry is oldest, whose entries it heard the outcome of go (news it has not
-// heard goes only where no account has any such entry). What is out stays, and so does the
-// balance that it is measured against.
-void PaidSendLedger::makeRoom(const std::string& account)
+// The record is bounded, in the run and at a load alike: for an unsettled entry, the account's
+// oldest unsettled entry that nothing speaks for makes room, one it heard the outcome of before one
+// it did not; and a new account past the bound takes the room of the one whose newest entry is
+// oldest, whose entries it heard the outcome of go (news it has not heard goes only where no
+// account has any such entry). What is out stays, and so does the balance that it is measured
+// against. A line owed ends with its bound and makes no room: nothing unsettled gives way to it.
+void PaidSendLedger::makeRoom(const Entry& entry)
 {
+    if (!kept(entry))
+        return;
+    const std::string& account = entry.account;
     auto ofAccount = [&](const Entry& e) { return kept(e) && e.account == account; };
     if (size_t(std::count_if(m_entries.begin(), m_entries.end(), ofAccount)) >= kMostPerAccount) {
         auto oldest = std::find_if(m_entries.begin(), m_entries.end(),
@@ -395,14 +399,16 @@ std::vector<PaidSendLedger::News> PaidSendLedger::reading(const std::string& acc
     known.lastArrived = arrivedAt;
     // Readings from now on start after this one left: a credit that can no longer be taken by then
     // is in none of them.
-    std::erase_if(known.creditsOut, [&](const auto& credit) { return credit.second.until() <= leftAt; });
+    const bool creditsEnded =
+        std::erase_if(known.creditsOut, [&](const auto& credit) { return credit.second.until() <= leftAt; }) > 0;
     tellUntold(account, match, leftAt, news);
     for (News& n : news)
         n.coins = coins;
     const bool any =
         std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.account == account; });
     dropGone();
-    if (any)
+    // What it settled stays settled in the record.
+    if (any || creditsEnded)
         keep();
     return news;
 }

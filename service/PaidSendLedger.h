@@ -113,7 +113,7 @@ public:
         bool card = false;
         std::optional<std::string> luckyBox; // a lucky box's send: the room it opens in once told taken
         State state = State::Out;
-        lumora::Clock::TimePoint since; // when it left (a kept one: the launch): readings that left before say nothing of it
+        lumora::Clock::TimePoint since; // when it left, across launches: readings that left before say nothing of it
         lumora::Clock::TimePoint takenBy; // the latest the service may take it: set as it is added, and by a lost answer
     };
 
@@ -162,10 +162,11 @@ public:
     // Coins are whole, but the record carries them as decimals.
     static bool sameCoins(double a, double b);
 
-    // Those kept from the last run. Sends that were out become untold, their leaving time the
-    // launch (a bound that is never early: a wall clock may have been set forward while the
-    // program was not running). A damaged or impossible entry is dropped with a log line; one an
-    // earlier version wrote loads in the safer state (unknown, never "not charged").
+    // Those kept from the last run, made room for by the run's own rule. Sends that were out
+    // become untold. Every bound runs on from when its request left, on the wall clock: what can
+    // no longer move ends. A damaged or impossible entry is dropped with a log line; one an
+    // earlier version wrote loads in the safer state (unknown, never "not charged", its times
+    // and its credits' the launch).
     void load();
     // Forgets everything, kept entries too (between tests).
     void clear();
@@ -203,7 +204,8 @@ public:
     // A credit's request that leaves now for the account (a lucky box, a purchase's confirmation,
     // a card's order and polls). Until its answer, or `mayCreditFor` after it left, a reading of
     // the account may hold a credit of any amount: none then proves a send was not taken, and
-    // whatever it may hold becomes unknown. Kept across a kill, out from the launch as long again.
+    // whatever it may hold becomes unknown. Kept across a kill until a reading that left after its
+    // bound.
     struct Credit {
         uint64_t id = 0;
         std::string account;
@@ -261,11 +263,11 @@ private:
     // A reading of the account left at `at` or after.
     bool readSince(const std::string& account, lumora::Clock::TimePoint at) const;
     void dropGone();
-    void makeRoom(const std::string& account);
-    // The record's entries, and its credits out, each out from the launch (load).
+    void makeRoom(const Entry& entry);
+    // The record's entries, and its credits out (load).
     void loadEntries();
     void loadCreditsOut();
-    void creditOutSinceLaunch(const std::string& account, lumora::Clock::Duration mayCreditFor);
+    void creditOutFrom(const std::string& account, lumora::Clock::TimePoint leftAt, lumora::Clock::Duration mayCreditFor);
     // Its take is known: in the balance as known from now.
     void count(Entry& entry);
     // A change of the account's balance is known now; its request left at `leftAt`. `mayBeHeld`:

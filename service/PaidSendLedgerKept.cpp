@@ -34,6 +34,18 @@ constexpr size_t kMostCreditsOut = 8;
 constexpr const char* kLuckyBoxKey = "luckyBox";
 // No send or card moves more coins than this: a larger figure is a damaged record.
 constexpr double kMostCoins = 1e8;
+// Times are kept on the wall clock, in seconds since 1970 (the steady clock starts again at every
+// boot): when an entry's request left, the latest the service may take it, and when its account's
+// baseline was read (its request left, its answer came). A record without them loads as if they
+// were the launch.
+constexpr const char* kLeftKey = "left";
+constexpr const char* kTakenByKey = "takenBy";
+constexpr const char* kBaselineLeftKey = "baselineLeft";
+constexpr const char* kBaselineCameKey = "baselineCame";
+// A credit out: when its request left, and the seconds it may credit for.
+constexpr const char* kCreditForKey = "for";
+// Every bound is shorter than this: a time further back is past them all.
+constexpr double kLongPastSeconds = 24 * 60 * 60;
 
 // Coins are whole: anything else is a damaged record.
 bool plausible(double coins)
@@ -51,6 +63,39 @@ bool utf8(std::string_view text)
         at += c.bytes;
     }
     return true;
+}
+
+Clock::Duration span(double seconds)
+{
+    return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+}
+
+double wallOf(Clock::TimePoint at)
+{
+    return Clock::timeIntervalSince1970() - std::chrono::duration<double>(Clock::now() - at).count();
+}
+
+// A time kept on the wall clock, in this run's time: never later than now, should the wall clock
+// have been set back while the program was not running.
+Clock::TimePoint sinceWall(double wall)
+{
+    const double ago = std::clamp(Clock::timeIntervalSince1970() - wall, 0.0, kLongPastSeconds);
+    return Clock::now() - span(ago);
+}
+
+// The wall time kept under `key`: none where the record has none, damage where it is no time.
+struct KeptWall {
+    bool damaged = false;
+    std::optional<double> at;
+};
+KeptWall keptWall(const nlohmann::json& kept, const char* key)
+{
+    const auto it = kept.find(key);
+    if (it == kept.end())
+        return {};
+    if (!it->is_number() || !std::isfinite(it->get<double>()))
+        return {true, std::nullopt};
+    return {false, it->get<double>()};
 }
 
 // The state an entry is written in: one out when the run ends loads as if its account had left.
@@ -114,8 +159,15 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
     // A card warns of nothing: its first reading tells it.
     if (entry.card && !PaidSendLedger::info(entry.state).looked)
         entry.state = LedgerState::UntoldUnknown;
-    entry.since = Clock::now();
-    entry.takenBy = entry.since + PaidSendLedger::kServiceMayTakeFor;
+    // Every bound runs from when its request left, across launches. The latest the service may
+    // take it is kept as a span after that, never more than a send's whole window.
+    const KeptWall left = keptWall(kept, kLeftKey), takenBy = keptWall(kept, kTakenByKey);
+    const double window = std::chrono::duration<double>(PaidSendLedger::kServiceMayTakeFor).count();
+    const double takenAfter = left.at && takenBy.at ? *takenBy.at - *left.at : window;
+    if (left.damaged || takenBy.damaged || takenAfter < 0 || takenAfter > window + 0.001)
+        return std::nullopt;
+    entry.since = left.at ? sinceWall(*left.at) : Clock::now();
+    entry.takenBy = entry.since + span(takenAfter);
     return entry;
 }
 
@@ -142,7 +194,9 @@ nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::v
     nlohmann::json kept = {{"account", entry.account},
                            {"echo", entry.echo},
                            {"baseline", baseline},
-                           {"state", PaidSendLedger::info(keptAs(entry.state)).kept}};
+                           {"state", PaidSendLedger::info(keptAs(entry.state)).kept},
+                           {kLeftKey, wallOf(entry.since)},
+                           {kTakenByKey, wallOf(entry.takenBy)}};
     if (!mayHold.empty())
         kept[kMayHoldKey] = mayHold;
     if (entry.card) {
@@ -172,46 +226,45 @@ void PaidSendLedger::loadEntries()
     const auto kept = UserDefaults::standardUserDefaults().objectForKey(kKeptKey);
     if (!kept || !kept->is_array())
         return;
-    std::map<std::string, size_t> perAccount;
-    // The newest first, so that the bounds drop the oldest.
-    for (auto it = kept->rbegin(); it != kept->rend(); ++it) {
-        auto entry = keptEntry(*it);
-        const auto mayHold = keptMayHold(*it);
-        if (!entry || !mayHold) {
+    // The oldest first, each made room for as the run makes room for a send that leaves.
+    for (const auto& it : *kept) {
+        auto entry = keptEntry(it);
+        const auto mayHold = keptMayHold(it);
+        const KeptWall baselineLeft = keptWall(it, kBaselineLeftKey), baselineCame = keptWall(it, kBaselineCameKey);
+        if (!entry || !mayHold || baselineLeft.damaged || baselineCame.damaged) {
             Log::write("a kept paid send is unreadable and is passed over: " +
-                       it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 200));
+                       it.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 200));
             continue;
         }
         entry->account = bounded(entry->account);
-        const bool newAccount = !perAccount.count(entry->account);
-        if ((newAccount && perAccount.size() >= kMostAccounts) || ++perAccount[entry->account] > kMostPerAccount)
-            continue;
+        entry->what = bounded(entry->what);
+        entry->echo = bounded(entry->echo);
+        if (entry->luckyBox)
+            entry->luckyBox = bounded(*entry->luckyBox);
+        makeRoom(*entry);
         if (!m_accounts.count(entry->account)) {
             // A change the baseline may hold already is counted once whether it does or not.
             std::vector<Account::Change> changes;
             for (double amount : *mayHold)
                 changes.push_back({Clock::now(), Clock::now(), amount, true, std::nullopt});
-            m_accounts[entry->account] = {jsonDouble(*it, "baseline"), Clock::now(), Clock::now(), changes, {}};
-            // An earlier version kept its account's credits out in each entry.
-            for (int64_t i = std::clamp<int64_t>(jsonInt(*it, kEntryCreditsOutKey), 0, kMostCreditsOut); i > 0; --i)
-                creditOutSinceLaunch(entry->account, kServiceMayTakeFor);
+            auto launchOr = [](const KeptWall& kept) { return kept.at ? sinceWall(*kept.at) : Clock::now(); };
+            m_accounts[entry->account] = {jsonDouble(it, "baseline"), launchOr(baselineLeft), launchOr(baselineCame),
+                                          changes, {}};
+            // An earlier version kept its account's credits out in each entry, with no time: out
+            // from the launch for as long as they were out in all.
+            for (int64_t i = std::clamp<int64_t>(jsonInt(it, kEntryCreditsOutKey), 0, kMostCreditsOut); i > 0; --i)
+                creditOutFrom(entry->account, Clock::now(), kServiceMayTakeFor);
         }
-        entry->what = bounded(entry->what);
-        entry->echo = bounded(entry->echo);
-        if (entry->luckyBox)
-            entry->luckyBox = bounded(*entry->luckyBox);
-        m_entries.insert(m_entries.begin(), std::move(*entry));
+        entry->id = ++m_lastId; // in the order the entries left in
+        m_entries.push_back(std::move(*entry));
     }
-    // Ids follow the order the entries left in.
-    for (Entry& e : m_entries)
-        e.id = ++m_lastId;
+    // What can no longer move while the program was not running ends now.
+    dropGone();
 }
 
-void PaidSendLedger::creditOutSinceLaunch(const std::string& account, Clock::Duration mayCreditFor)
+void PaidSendLedger::creditOutFrom(const std::string& account, Clock::TimePoint leftAt, Clock::Duration mayCreditFor)
 {
-    // Out from the launch for as long as it was out in all: a bound never early, whatever the
-    // wall clock did while the program was not running.
-    m_accounts[account].creditsOut[++m_lastCredit] = {Clock::now(), mayCreditFor};
+    m_accounts[account].creditsOut[++m_lastCredit] = {leftAt, mayCreditFor};
 }
 
 void PaidSendLedger::loadCreditsOut()
@@ -219,20 +272,28 @@ void PaidSendLedger::loadCreditsOut()
     const auto kept = UserDefaults::standardUserDefaults().objectForKey(kCreditsOutKey);
     if (!kept || !kept->is_object())
         return;
-    for (const auto& [account, bounds] : kept->items()) {
-        const bool readable = !account.empty() && utf8(account) && bounds.is_array() &&
-                              bounds.size() <= kMostCreditsOut &&
-                              std::all_of(bounds.begin(), bounds.end(), [](const nlohmann::json& b) {
-                                  return b.is_number() && b.get<double>() >= 0 &&
-                                         b.get<double>() <= double(kMostCreditFor.count());
-                              });
+    // Each with when its request left and the seconds it may credit for; an earlier version kept
+    // the seconds alone: out from the launch for as long as it was out in all.
+    auto boundOf = [](const nlohmann::json& credit) -> std::optional<Clock::Duration> {
+        const nlohmann::json seconds = credit.is_object() ? credit.value(kCreditForKey, nlohmann::json()) : credit;
+        if (!seconds.is_number() || seconds.get<double>() < 0 || seconds.get<double>() > double(kMostCreditFor.count()))
+            return std::nullopt;
+        return span(seconds.get<double>());
+    };
+    for (const auto& [account, credits] : kept->items()) {
+        const bool readable =
+            !account.empty() && utf8(account) && credits.is_array() && credits.size() <= kMostCreditsOut &&
+            std::all_of(credits.begin(), credits.end(), [&](const nlohmann::json& credit) {
+                return boundOf(credit) && (!credit.is_object() || !keptWall(credit, kLeftKey).damaged);
+            });
         if (!readable || (!m_accounts.count(account) && m_accounts.size() >= kMostAccounts)) {
             Log::write("kept credits out are unreadable and are passed over: " + account.substr(0, 40));
             continue;
         }
-        for (const auto& seconds : bounds)
-            creditOutSinceLaunch(bounded(account), std::chrono::duration_cast<Clock::Duration>(
-                                                       std::chrono::duration<double>(seconds.get<double>())));
+        for (const auto& credit : credits) {
+            const auto left = credit.is_object() ? keptWall(credit, kLeftKey).at : std::nullopt;
+            creditOutFrom(bounded(account), left ? sinceWall(*left) : Clock::now(), *boundOf(credit));
+        }
     }
 }
 
@@ -265,16 +326,21 @@ bool PaidSendLedger::keep() const
         if (entry.luckyBox)
             written.luckyBox = bounded(*entry.luckyBox);
         kept.push_back(keptEntry(written, baseline, mayHold));
+        if (known != m_accounts.end() && known->second.last) {
+            kept.back()[kBaselineLeftKey] = wallOf(known->second.lastAsOf);
+            kept.back()[kBaselineCameKey] = wallOf(known->second.lastArrived);
+        }
     }
-    // Each credit as the whole time it may credit for, in seconds rounded up: until a reading that
-    // left after its bound holds it, it may lie between the last reading and the next, whenever
-    // the runs between them ended.
+    // Each credit as when its request left and the whole time it may credit for, in seconds
+    // rounded up: until a reading that left after its bound holds it, it may lie between the last
+    // reading and the next, whenever the runs between them ended.
     nlohmann::json creditsOut = nlohmann::json::object();
     for (const auto& [account, known] : m_accounts) {
         nlohmann::json bounds = nlohmann::json::array();
         for (const auto& [id, credit] : known.creditsOut)
             if (bounds.size() < kMostCreditsOut)
-                bounds.push_back(std::chrono::ceil<std::chrono::seconds>(credit.mayCreditFor).count());
+                bounds.push_back({{kLeftKey, wallOf(credit.leftAt)},
+                                  {kCreditForKey, std::chrono::ceil<std::chrono::seconds>(credit.mayCreditFor).count()}});
         if (!bounds.empty())
             creditsOut[account] = std::move(bounds);
     }

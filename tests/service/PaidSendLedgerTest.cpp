@@ -659,6 +659,13 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     badBox["luckyBox"] = {"60001"};
     nlohmann::json numberBox = old; // a room is kept as text, never as a number
     numberBox["luckyBox"] = 5;
+    nlohmann::json badTime = old; // when it left
+    badTime["left"] = "soon";
+    nlohmann::json pastItsWindow = old; // the latest the service may take it
+    pastItsWindow["left"] = 1.78e9;
+    pastItsWindow["takenBy"] = 1.78e9 + 3600;
+    nlohmann::json badBaselineTime = old;
+    badBaselineTime["baselineLeft"] = nullptr;
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
         {"a send an earlier version told not charged", toldNotCharged, true, true},
@@ -669,6 +676,9 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
         {"a change the baseline may hold that is not coins", badMayHold, false, false},
         {"a lucky box's room that is no text", badBox, false, false},
         {"a lucky box's room that is a number", numberBox, false, false},
+        {"a time that is no number", badTime, false, false},
+        {"a send the service could take after its window", pastItsWindow, false, false},
+        {"a baseline's time that is no number", badBaselineTime, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -728,8 +738,8 @@ TEST_F(PaidSendLedgerTest, AReadingOlderThanTheLastSaysNothing)
 }
 
 // Across launches: a send out when the run ended is told at the next, taken at once, not charged or
-// unknown once the service can no longer take it (measured from the launch: when it left is not
-// kept); one a movement may hold stays unknown however often the program looks.
+// unknown once the service can no longer take it; one a movement may hold stays unknown however
+// often the program looks.
 TEST_F(PaidSendLedgerTest, AnUnknownStaysUnknownOverRelaunches)
 {
     struct Case {
@@ -948,10 +958,13 @@ TEST_F(PaidSendLedgerTest, WhileACreditIsOutNoReadingProvesASendWasNotTaken)
          true},
         {"a card's, once its polls ended", card, card, false, false},
         {"kept across a kill with no send unsettled", PaidSendLedger::kServiceMayTakeFor, {}, true, true},
-        {"kept across a kill, then out from the launch as long as it was", card,
-         PaidSendLedger::kServiceMayTakeFor, true, true},
-        {"kept across a kill after its bound passed with no reading of its account since",
-         PaidSendLedger::kServiceMayTakeFor, {}, true, true, PaidSendLedger::kServiceMayTakeFor},
+        {"kept across a kill, out for its bound from when it left", card, PaidSendLedger::kServiceMayTakeFor, true,
+         true},
+        {"kept across a kill after its bound passed with no reading of its account since: the first reading of "
+         "the launch holds it",
+         PaidSendLedger::kServiceMayTakeFor, {}, true, false, PaidSendLedger::kServiceMayTakeFor},
+        {"a card's, its bound passing partly in the run, the rest in the next", card, card - std::chrono::minutes(1),
+         true, false, std::chrono::minutes(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -967,6 +980,99 @@ TEST_F(PaidSendLedgerTest, WhileACreditIsOutNoReadingProvesASendWasNotTaken)
         const uint64_t rose = leaves(300);
         EXPECT_TRUE(reading(1000).empty());
         EXPECT_EQ(stateOf(rose), c.stillOut ? State::OutUnknown : State::Out);
+        ledger.clear();
+    }
+}
+
+// A credit kept across a kill whose bound passed while the program was not running may be in the
+// first reading of the launch, as in any that left before its bound: a send's take beside it
+// reads as nothing. A reading that holds it ends it in the record too.
+TEST_F(PaidSendLedgerTest, ACreditKeptAcrossAKillIsOutUntilAReadingAfterItsBound)
+{
+    const uint64_t seat = setAside(500, "2号座位");
+    ledger.creditLeaves(kViewer);
+    later();
+    ledger.load();
+    lumora::RunLoop::main().advance(std::chrono::minutes(10)); // not running
+    ledger.load();
+    EXPECT_EQ(words(reading(1000)), "2号座位（500星币）：此前未能确认，发送结果未知，再次发送前会先提醒您")
+        << "a prize of its price may be in it";
+    EXPECT_EQ(stateOf(seat), State::Gone) << "numbered afresh at the load";
+    ledger.clear();
+
+    // With no send of its account's: only the record shows it.
+    auto creditsKept = [] {
+        return lumora::UserDefaults::standardUserDefaults().objectForKey("paidSendCreditsOut").has_value();
+    };
+    ledger.creditLeaves(kViewer);
+    EXPECT_TRUE(creditsKept());
+    lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+    reading(1000);
+    EXPECT_FALSE(creditsKept()) << "held by a reading: it does not come back at the next launch";
+}
+
+// An earlier version kept each credit out as the seconds it may credit for: out from the launch.
+TEST_F(PaidSendLedgerTest, AnEarlierVersionsCreditsOutLoadFromTheLaunch)
+{
+    lumora::UserDefaults::standardUserDefaults().setObject(nlohmann::json{{kViewer, {420}}}, "paidSendCreditsOut");
+    lumora::RunLoop::main().advance(std::chrono::minutes(10));
+    ledger.load();
+    lumora::RunLoop::main().advance(std::chrono::minutes(6));
+    const uint64_t rose = leaves(300);
+    reading(1000);
+    EXPECT_EQ(stateOf(rose), State::OutUnknown);
+}
+
+// Every bound runs from when the request left, across launches, however long the program was not
+// running: a send kept untold is told once the service can no longer take it, and a line kept owed
+// ends with its bound and takes no later send's line.
+TEST_F(PaidSendLedgerTest, AKeptEntrysBoundsRunFromWhenItLeft)
+{
+    struct Case {
+        const char* what;
+        Clock::Duration notRunning; // between the kill and the launch
+        bool owedLine;              // a rose from 仓库, else a broadcast set aside
+        const char* told;           // by the first reading of the launch
+        bool lineTellsTheRose;      // a rose's line in another room at the launch
+    };
+    const auto past = PaidSendLedger::kServiceMayTakeFor + PaidSendLedger::kLineShowsWithin;
+    const Case cases[] = {
+        {"untold, the service can still take it", seconds(10), false, "", true},
+        {"untold, past its window", past, false, "广播（500星币）：此前未能确认，目前未扣费", true},
+        {"a line owed within its delay", seconds(10), true, "", false},
+        {"a line owed past its delay", past, true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owedLine)
+            ledger.addFree(kViewer, kRose, &kRoom);
+        else
+            setAside(500);
+        later();
+        ledger.load(); // killed
+        lumora::RunLoop::main().advance(c.notRunning);
+        ledger.load();
+        EXPECT_EQ(words(reading(1000)), c.told);
+        const uint64_t rose = leaves(1, "玫瑰×1", kRose, &kOtherRoom);
+        ledger.line(kViewer, &kOtherRoom, kRose);
+        EXPECT_EQ(stateOf(rose), c.lineTellsTheRose ? State::OutTaken : State::Out);
+        ledger.clear();
+    }
+}
+
+// The load keeps what the run would: an entry still unsettled never gives way to lines owed,
+// however many.
+TEST_F(PaidSendLedgerTest, AnUnsettledEntryOutlastsOwedLinesAtALoad)
+{
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "told unknown" : "set aside");
+        const uint64_t first = told ? leaves(500, "广播", "") : setAside(500);
+        if (told)
+            ledger.watched(first, PaidSendLedger::Told::Unknown);
+        for (size_t i = 0; i < PaidSendLedger::kMostPerAccount; ++i)
+            ledger.addFree(kViewer, kRose, &kRoom);
+        ledger.load();
+        EXPECT_TRUE(told ? ledger.warningOf(kViewer) != nullptr : ledger.has(kViewer));
         ledger.clear();
     }
 }
