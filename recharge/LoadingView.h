@@ -2,6 +2,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "service/PaidSendLedger.h"
 
 #include <memory>
 #include <string>
@@ -18,10 +19,11 @@ public:
 };
 
 // The full-screen paying overlay: two turning triangles, a star and a tip text, with an optional
-// countdown of 300 seconds shown after the text.
+// countdown of kCountdownSeconds shown after the text.
 class LoadingView : public lumora::UIView {
 public:
-    static constexpr int kCountdownSeconds = 300;
+    // As long as a card's order is polled: the ledger counts on it.
+    static constexpr int kCountdownSeconds = int(PaidSendLedger::kCardPollsFor.count());
     static constexpr double kStepSeconds = 0.05;
 
     // Builds the overlay over the whole screen, whatever frame is asked for, and starts its

@@ -40,10 +40,6 @@ const std::vector<int> kFaceValues = {10, 20, 30, 50, 100, 300, 500};
 // 80 coins a yuan up to 50 yuan of face value, 85 above.
 int coinsFor(int yuan) { return yuan * (yuan <= 50 ? 80 : 85); }
 
-// The card's coins may be credited while its order is answered and its polls run under the
-// countdown, the last poll answered as any request is.
-constexpr auto kCardMayCreditFor =
-    std::chrono::seconds(recharge::LoadingView::kCountdownSeconds) + 2 * PaidSendLedger::kServiceAnswersWithin;
 constexpr double kListSeconds = 0.3;
 constexpr double kArrowTurn = 3.14;
 constexpr CGFloat kKeyboardRoom = 598;
@@ -355,7 +351,7 @@ void PayByMobleCardView::sendOrder()
 {
     const UserInfo& user = UserInfo::sharedInstance();
     m_ordered.baseline = user.coin;
-    m_ordered.credit = paid_send_evidence::creditLeaves(user.userId, phone_card_look::kCardMayCreditFor);
+    m_ordered.credit = paid_send_evidence::creditLeaves(user.userId, PaidSendLedger::kCardMayCreditFor);
     auto self = std::static_pointer_cast<PayByMobleCardView>(shared_from_this());
     PaymentRequest::order(HttpRequestMethod::packagePhoneRecharge(user.userId, user.halvaneId, m_ordered.cardType,
                                                                   m_ordered.number, m_ordered.password, m_ordered.fee),

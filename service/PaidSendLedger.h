@@ -137,9 +137,15 @@ public:
     //   request after the client gave up on its answer does so within as long again of that failure;
     // - a room shows a send's line within kLineShowsWithin of its take (its chat relays it at once);
     // - a credit's request credits, if ever, within the bound it leaves with: as a send is taken
-    //   (kServiceMayTakeFor), or while a card's polls may still hear it credited.
+    //   (kServiceMayTakeFor), or while a card's polls may still hear it credited;
+    // - a card's order, once answered, is polled for kCardPollsFor (its paying overlay counts that down);
+    // - a payment made outside the program (Alipay, UnionPay) is paid, if ever, within
+    //   kOutsidePaymentPaidWithin of its payment opening, and credited as a send is taken after
+    //   that, or after the client hears its result.
     static constexpr std::chrono::seconds kServiceAnswersWithin{60};
     static constexpr std::chrono::seconds kLineShowsWithin{10};
+    static constexpr std::chrono::seconds kCardPollsFor{300};
+    static constexpr std::chrono::minutes kOutsidePaymentPaidWithin{15};
     // The longest the service may still take a send after it left, where its failure is not known
     // (set aside, or kept across a kill, before its answer): until then a send nobody watches is
     // only "being confirmed", however quiet the balance. One whose answer was lost may be taken
@@ -149,9 +155,13 @@ public:
     // interval without it: a take later than the assumption allows, within a minute more, is still
     // told as one that may have come late.
     static constexpr auto kNotChargedFor = kServiceMayTakeFor + kServiceAnswersWithin;
-    // The longest bound a credit may leave with (a card's polls): a kept credit out is out this
-    // long from the launch at most, and a larger figure in the record is damage.
+    // A card may be credited while its order is answered and its polls run, the last poll
+    // answered as any request is.
+    static constexpr auto kCardMayCreditFor = kCardPollsFor + 2 * kServiceAnswersWithin;
+    static constexpr auto kOutsidePaymentMayCreditFor = kOutsidePaymentPaidWithin + kServiceMayTakeFor;
+    // The longest bound a credit may leave with: a larger figure in the record is damage.
     static constexpr std::chrono::seconds kMostCreditFor{30 * 60};
+    static_assert(kCardMayCreditFor <= kMostCreditFor && kOutsidePaymentMayCreditFor <= kMostCreditFor);
     // Entries kept per account, the oldest go first; and accounts kept, the one whose newest
     // entry is oldest goes first.
     static constexpr size_t kMostPerAccount = 8;

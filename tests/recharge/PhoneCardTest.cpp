@@ -252,6 +252,28 @@ TEST_F(PhoneCardTest, GivingUpOrRunningOutStopsThePolling)
     }
 }
 
+// The card's polls run for as long as the ledger counts on, and its credit is out while the last
+// poll may still hear it credited: no reading then proves a send was not taken.
+TEST_F(PhoneCardTest, TheCardsCreditIsOutAsLongAsItsPollsMayHearIt)
+{
+    service.payments().setCardChecksBeforeCredit(0);
+    const uint64_t send = test::leaveANotChargedSend(kUser, 1000);
+    const Clock::TimePoint ordered = Clock::now();
+    orderCard();
+    const double pollsFor = double(PaidSendLedger::kCardPollsFor.count());
+    RechargeScreen::advance(pollsFor - 1);
+    EXPECT_TRUE(page->timer) << "still polling";
+    RechargeScreen::advance(2);
+    EXPECT_FALSE(page->timer) << "its countdown ended";
+    const auto lastPollMayBeAnswered = ordered + PaidSendLedger::kCardMayCreditFor - Clock::now();
+    RechargeScreen::advance(std::chrono::duration<double>(lastPollMayBeAnswered).count() - 2);
+    EXPECT_FALSE(test::stillNotCharged(send, kUser, 1000)) << "its last poll may still be answered credited";
+    RechargeScreen::advance(10);
+    paid_send_evidence::ledger().reading(kUser, 1000, Clock::now(), Clock::now());
+    const uint64_t later = test::leaveANotChargedSend(kUser, 1000);
+    EXPECT_TRUE(test::stillNotCharged(later, kUser, 1000));
+}
+
 TEST_F(PhoneCardTest, RefusedOrFailedOrdersCloseTheOverlay)
 {
     orderCard(std::string(17, '7'));
