@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/AlipayApi.h"
+#include "recharge/OutsidePaymentCredit.h"
 #include "recharge/PaymentRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/UserInfo.h"
@@ -40,6 +41,8 @@ void PayByAlipayVC::actionSubmit(UIButton*)
 void PayByAlipayVC::payOrder(const std::string& order)
 {
     const int answer = AlipayApi::pay(order, kAppScheme);
+    if (answer == AlipayPayHandedOver)
+        outside_payment_credit::opens(UserInfo::sharedInstance().userId);
     if (answer == AlipayPayNotInstalled) {
         auto alert = alertViewWithMessage("您还没有安装支付宝快捷支付，请先安装。",
                                           std::static_pointer_cast<PayByAlipayVC>(shared_from_this()), {"确定", "取消"});

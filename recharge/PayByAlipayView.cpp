@@ -2,6 +2,7 @@
 
 #include "platform/sdk/AlipayApi.h"
 #include "platform/ui/UIAlertView.h"
+#include "recharge/OutsidePaymentCredit.h"
 #include "service/BalanceReadings.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/UserInfo.h"
@@ -18,6 +19,7 @@ bool PayByAlipayView::parseURL(const std::string& url, UIApplication*)
     if (!result)
         return false;
     const bool paid = result->statusCode == kPaid;
+    outside_payment_credit::resultHeard(); // paid or not, as the service will have it
     std::make_shared<UIAlertView>("提示", paid ? "充值成功！" : "未成功充值！", std::weak_ptr<UIAlertViewDelegate>(), "确定")
         ->show();
     if (paid) {

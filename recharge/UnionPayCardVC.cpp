@@ -1,6 +1,7 @@
 #include "recharge/UnionPayCardVC.h"
 
 #include "platform/ui/UIAlertView.h"
+#include "recharge/OutsidePaymentCredit.h"
 #include "recharge/PaymentRequest.h"
 #include "service/BalanceReadings.h"
 #include "service/HttpRequestMethod.h"
@@ -30,14 +31,16 @@ void UnionPayCardVC::actionSubmit(UIButton*)
     PaymentRequest::order(HttpRequestMethod::packageGetUnionPayTN(user.userId, user.halvaneId, m_cardType, fee),
                         [self](const std::optional<nlohmann::json>& reply) {
                             self->hideProgress();
-                            if (auto tn = self->orderIn(reply, "tn"))
-                                UnionPayPlugin::startPay(*tn, kPluginMode, self, self);
+                            auto tn = self->orderIn(reply, "tn");
+                            if (tn && UnionPayPlugin::startPay(*tn, kPluginMode, self, self))
+                                outside_payment_credit::opens(UserInfo::sharedInstance().userId);
                         });
 }
 
 void UnionPayCardVC::unionPayPluginResult(const std::string& result)
 {
     std::make_shared<UIAlertView>("支付结果", result, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+    outside_payment_credit::resultHeard(); // paid or not, as the service will have it
     if (result == "success") {
         BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
         HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,

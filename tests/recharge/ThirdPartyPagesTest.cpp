@@ -3,6 +3,7 @@
 #include "tests/recharge/LostOrderAnswer.h"
 #include "tests/recharge/RechargeLoopback.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/NotChargedSend.h"
 
 #include "platform/ui/testing/Typing.h"
 #include "recharge/PayByAlipayVC.h"
@@ -351,6 +352,55 @@ TEST_F(ThirdPartyPagesTest, UnionPayFailedOrCancelledLeavesTheBalance)
     }
     ASSERT_TRUE(waitFor([] { return RechargeScreen::alert() && RechargeScreen::alert()->title().empty(); }));
     EXPECT_EQ(page->xxCount->text(), "1000.00");
+}
+
+// A payment made outside the program may be credited before or after its result is heard, with
+// any amount: until a reading left after the service could last credit it, none proves a send was
+// not taken (its take and a credit of its price read as nothing).
+TEST_F(ThirdPartyPagesTest, APaymentIsACreditOutUntilAReadingHoldsIt)
+{
+    const struct {
+        const char* what;
+        std::function<void()> pay;
+    } payments[] = {
+        {"Alipay",
+         [&] {
+             auto page = open<PayByAlipayVC>();
+             ASSERT_EQ(submit(*page), "10");
+             ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
+             page->backAction();
+         }},
+        {"UnionPay",
+         [&] {
+             auto page = open<PayByDepositVC>();
+             ASSERT_EQ(submit(*page), "10");
+             ASSERT_TRUE(UnionPayPlugin::finish("success"));
+             page->backAction();
+         }},
+    };
+    for (const auto& p : payments) {
+        SCOPED_TRACE(p.what);
+        const uint64_t send = test::leaveANotChargedSend(kUser, 1000);
+        p.pay();
+        settle();
+        EXPECT_FALSE(test::stillNotCharged(send, kUser, 1000)) << "a credit of its price may be in it";
+        RechargeScreen::advance(std::chrono::duration<double>(PaidSendLedger::kServiceMayTakeFor).count());
+        paid_send_evidence::ledger().reading(kUser, 1000, Clock::now(), Clock::now());
+        const uint64_t later = test::leaveANotChargedSend(kUser, 1000);
+        EXPECT_TRUE(test::stillNotCharged(later, kUser, 1000)) << "held by the reading after its bound";
+        if (auto alert = RechargeScreen::alert())
+            alert->removeFromSuperview();
+    }
+}
+
+// While the user is still paying in the payment's own screens, its coins may come at any moment.
+TEST_F(ThirdPartyPagesTest, APaymentStillOpenMayBeCreditedAnyMoment)
+{
+    auto page = open<PayByAlipayVC>();
+    ASSERT_EQ(submit(*page), "10");
+    RechargeScreen::advance(std::chrono::duration<double>(std::chrono::minutes(5)).count());
+    const uint64_t send = test::leaveANotChargedSend(kUser, 1000);
+    EXPECT_FALSE(test::stillNotCharged(send, kUser, 1000));
 }
 
 } // namespace
