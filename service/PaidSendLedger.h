@@ -28,7 +28,8 @@
 //   or free from 仓库), then to any that may still make one: whose answer was lost, or that was set
 //   aside, kept across a kill, left its room or was told otherwise, until the service can no
 //   longer take it and its line's delay passed. Only a line nothing owes tells of a send past
-//   that, and one that more than one send may have made names them all.
+//   that, and one that more than one send may have made names them all; a send makes one line at
+//   most, so once lines came for every send they may be, each of those is told taken.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
