@@ -219,7 +219,7 @@ void VodWishView::startAsyncRequestChooseSong()
     const std::string wish = trimWhitespaceAndNewlines(m_msgTextView->text());
     const PaidSend::Request request{
         HttpRequestMethod::packageChooseSong(curStarItem.userId, song.songName, song.hash, wish, song.singerName),
-        vodSongPrice, {}, "点歌《" + song.songName + "》"};
+        vodSongPrice, {}, "点歌《" + song.songName + "》", std::nullopt, PaidSend::whileShown(*this)};
     // The dialog takes no second request until this one is answered or settled.
     if (!PaidSend::send(request, [self = self()](const PaidSend::Update& update) { self->songRequestUpdated(update); })) {
         setRequestOut(false);

@@ -47,7 +47,9 @@ void OptionSendViewController::clickSendBtn(UIButton*)
     const std::string echo = broadcast ? paid_send_echo::broadcast(content) : paid_send_echo::flyScreen(content);
     // Off until the answer, or what became of a lost one, is known.
     _sendBtn->setEnabled(false);
-    if (!PaidSend::send({call, double(price()), echo, broadcast ? "广播" : "飞屏"}, [self = self()](const PaidSend::Update& update) { self->sendUpdated(update); })) {
+    const PaidSend::Request request{call, double(price()), echo, broadcast ? "广播" : "飞屏", std::nullopt,
+                                    PaidSend::whileShown(*view())};
+    if (!PaidSend::send(request, [self = self()](const PaidSend::Update& update) { self->sendUpdated(update); })) {
         _sendBtn->setEnabled(true);
         hideAivLoadingView();
         showMessage(PaidSend::stillSettling());

@@ -166,7 +166,8 @@ void RushSeatOverlay::actionConfirmTickets(UIButton*)
 void RushSeatOverlay::startAsyncRequestRushSeat(int32_t seatId, uint32_t cost)
 {
     const PaidSend::Request bid{HttpRequestMethod::packageRobSeat(m_curItem.roomId, std::to_string(seatId), cost),
-                                double(cost), paid_send_echo::seat(seatId, cost), std::to_string(seatId) + "号座位"};
+                                double(cost), paid_send_echo::seat(seatId, cost), std::to_string(seatId) + "号座位",
+                                std::nullopt, PaidSend::whileShown(*this)};
     const bool sent = PaidSend::send(bid, [overlay = std::static_pointer_cast<RushSeatOverlay>(shared_from_this()),
                                            cost](const PaidSend::Update& update) { overlay->bidUpdated(update, cost); });
     if (sent)

@@ -61,6 +61,7 @@ struct State {
     Flow flow{evidence::ledger(), host};
     Parameters call;                     // the request of the send out
     std::shared_ptr<SendAnyway> asking;  // the question asked
+    std::weak_ptr<UIAlertView> question; // while it is up
     const void* listeningRoom = nullptr; // the room entered, which shows the user's paid lines
 };
 
@@ -87,6 +88,9 @@ void Host::started()
 
 void Host::ended()
 {
+    // A question still up asks of a send that is no more.
+    if (auto question = state().question.lock())
+        question->dismissWithClickedButtonIndex(question->cancelButtonIndex(), true);
     evidence::stopWatching(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     NotificationCenter::defaultCenter().removeObserver(kOwner);
@@ -126,8 +130,10 @@ void Host::post(uint64_t send, uint64_t entry)
 void Host::ask(uint64_t send, const Flow::Question& question)
 {
     state().asking = std::make_shared<SendAnyway>(send);
-    std::make_shared<UIAlertView>(question.title, question.message, state().asking, "取消", std::vector<std::string>{"仍然发送"})
-        ->show();
+    auto alert = std::make_shared<UIAlertView>(question.title, question.message, state().asking, "取消",
+                                               std::vector<std::string>{"仍然发送"});
+    state().question = alert;
+    alert->show();
 }
 
 } // namespace
@@ -138,10 +144,26 @@ bool PaidSend::send(Request request, Listener listener)
     if (s.flow.busy())
         return false;
     s.call = std::move(request.call);
+    // A send held back for news says so beside that news, over whatever screen shows.
+    auto told = [listener = std::move(listener)](const Update& update) {
+        if (update.kind == Update::Withdrawn && !update.message.empty())
+            evidence::heldBack(update.message);
+        if (listener)
+            listener(update);
+    };
     return s.flow
-        .send({std::move(request.what), request.price, std::move(request.echo), std::move(request.luckyBox)},
-              std::move(listener), account())
+        .send({std::move(request.what), request.price, std::move(request.echo), std::move(request.luckyBox),
+               std::move(request.shown)},
+              std::move(told), account())
         .has_value();
+}
+
+std::function<bool()> PaidSend::whileShown(const UIView& view)
+{
+    return [view = view.weak_from_this()] {
+        const auto shown = view.lock();
+        return shown && shown->window();
+    };
 }
 
 bool PaidSend::busy() { return state().flow.busy(); }

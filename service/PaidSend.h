@@ -11,6 +11,10 @@
 #include <optional>
 #include <string>
 
+namespace lumora {
+class UIView;
+}
+
 // The one owner of every request that spends the user's coins: a gift, a song, a seat bid, a
 // paid message. One is out at a time, from the moment it leaves until it is answered or what
 // became of it is settled. Each leaves on a reading of its account read just before it, and not
@@ -42,7 +46,12 @@ public:
         // A lucky box's send: the room its box opens in. The screen opens the box of a send it
         // saw taken; one that later news tells taken is opened for it.
         std::optional<std::string> luckyBox = std::nullopt;
+        // Whether the screen that waits for its answer still shows (whileShown); none: it shows
+        // wherever the user is. An answer that comes once it closed is news, told over whatever shows.
+        std::function<bool()> shown = {};
     };
+    // Whether `view` is still on screen, for Request::shown.
+    static std::function<bool()> whileShown(const lumora::UIView& view);
 
     // Sends the request and tells `listener` what became of it, unless another paid send is out:
     // then nothing leaves and false comes back (the screen says stillSettling()).

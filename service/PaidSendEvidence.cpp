@@ -44,20 +44,18 @@ void openLuckyBoxes(const std::vector<PaidSendLedger::News>& news)
     }
 }
 
-void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Reading>& reading)
+// The alert of earlier news, while it is up.
+std::shared_ptr<UIAlertView> newsOnScreen()
 {
-    // Copied: a watch may end, or another start, as it looks.
-    const auto looking = watchers();
-    for (const auto& [owner, watcher] : looking)
-        if (watchers().count(owner))
-            watcher(reading);
-    openLuckyBoxes(news);
-    const auto words = paid_send_news::told(news);
-    if (words.message.empty())
-        return;
-    ++g_newsTold;
     const auto onScreen = UIAlertView::visibleAlerts();
-    if (auto alert = g_alert.lock(); alert && std::find(onScreen.begin(), onScreen.end(), alert) != onScreen.end()) {
+    auto alert = g_alert.lock();
+    return alert && std::find(onScreen.begin(), onScreen.end(), alert) != onScreen.end() ? alert : nullptr;
+}
+
+// Over whatever screen shows: in the alert of earlier news while it is up.
+void show(const paid_send_news::Told& words)
+{
+    if (auto alert = newsOnScreen()) {
         const auto all = paid_send_news::joined({alert->title(), alert->message()}, words);
         alert->setTitle(all.title);
         alert->setMessage(all.message);
@@ -67,6 +65,22 @@ void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Rea
     auto alert = std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定");
     g_alert = alert;
     alert->show();
+}
+
+// The news is on screen before the watches look: a question a watch's send asks gives way to it.
+void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Reading>& reading)
+{
+    const auto words = paid_send_news::told(news);
+    if (!words.message.empty()) {
+        ++g_newsTold;
+        show(words);
+    }
+    // Copied: a watch may end, or another start, as it looks.
+    const auto looking = watchers();
+    for (const auto& [owner, watcher] : looking)
+        if (watchers().count(owner))
+            watcher(reading);
+    openLuckyBoxes(news);
 }
 
 void reading(double coins, Clock::TimePoint asOf)
@@ -139,6 +153,12 @@ void credited(const PaidSendLedger::Credit& credit, double coins)
 }
 
 uint64_t newsTold() { return g_newsTold; }
+
+void heldBack(const std::string& line)
+{
+    // Under the title of the news it follows, or alone under its own.
+    show({newsOnScreen() ? "" : paid_send_news::kHeldBackTitle, line});
+}
 
 void settleKept()
 {

@@ -41,6 +41,8 @@ void credited(const PaidSendLedger::Credit& credit, double coins);
 // How many times the evidence has told the user something of his sends and cards so far: a send
 // that counts them before its reading and after it knows whether that reading told him news.
 uint64_t newsTold();
+// A send the user chose did not leave, for news told meanwhile: `line` says so beside that news.
+void heldBack(const std::string& line);
 
 // At launch: the entries kept from the last run, told by the first reading of their account
 // (BalanceLooks reads once that account logs in).

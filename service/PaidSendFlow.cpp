@@ -63,6 +63,12 @@ PaidSendFlow::Update PaidSendFlow::afterLoss(Update::Kind kind, const std::strin
             nameOf(m_out->request) + "：" + failureWithoutAdvice(m_out->failure->description()) + "，" + what};
 }
 
+PaidSendFlow::Update PaidSendFlow::heldBack() const
+{
+    return {Update::Withdrawn, std::nullopt, std::nullopt,
+            nameOf(m_out->request) + "：之前发送的结果有了新消息，未发送，如仍需要请再次发送"};
+}
+
 void PaidSendFlow::decide(uint64_t send, bool ended)
 {
     Out* out = current(send);
@@ -97,6 +103,9 @@ void PaidSendFlow::tellConfirming(Out& out, double coins)
 
 void PaidSendFlow::looked(const std::optional<paid_send_evidence::Reading>& reading)
 {
+    // The question named none of that news: it gives way, and he sees the news first.
+    if (m_out && m_out->asking != Asking::Nothing && m_host.newsTold() != m_out->newsBefore)
+        return finish(heldBack());
     if (!m_out || !m_out->watch)
         return;
     const uint64_t send = m_out->number;
@@ -135,13 +144,19 @@ void PaidSendFlow::timerDue(uint64_t send, Timer timer)
     decide(send, true);
 }
 
-// The answer to a send whose account left while its request was out is heard all the same: told
-// now if its account is back, else at that account's next reading; a lost one leaves the
-// readings to tell.
+// The answer to a send whose account left while its request was out, or whose screen closed
+// meanwhile, is heard all the same: told now, wherever the user is, if its account is logged in,
+// else at that account's next reading; a lost one leaves the readings to tell.
 void PaidSendFlow::answered(uint64_t send, uint64_t entry, const std::optional<std::string>& reply,
                             const std::optional<Error>& error)
 {
     Out* out = current(send);
+    if (out && !lost(reply, error) && out->request.shown && !out->request.shown()) {
+        m_ledger.setAside(*out->entry);
+        out->entry.reset(); // the ledger's now, not the screen's
+        finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
+        out = nullptr;
+    }
     if (!out) {
         if (lost(reply, error))
             m_ledger.lost(entry);
@@ -181,9 +196,11 @@ void PaidSendFlow::questionAnswered(uint64_t send, bool anyway)
     if (!out || out->asking == Asking::Nothing)
         return;
     const Asking asked = std::exchange(out->asking, Asking::Nothing);
-    // News told while the question was up named none of it: he sees the news first.
-    if (!anyway || m_host.newsTold() != out->newsBefore)
+    if (!anyway)
         return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
+    // News told while the question was up named none of it: he sees the news first.
+    if (m_host.newsTold() != out->newsBefore)
+        return finish(heldBack());
     if (asked == Asking::Unkept)
         return post(send);
     m_ledger.warned(out->account);
@@ -227,7 +244,7 @@ void PaidSendFlow::balanceRead(uint64_t send)
     if (!out)
         return;
     if (m_host.newsTold() != out->newsBefore)
-        return finish({Update::Withdrawn, std::nullopt, std::nullopt, {}});
+        return finish(heldBack());
     if (!m_host.balanceIsCurrent())
         return m_host.readToLeave(send);
     const PaidSendLedger::Entry* warning = nullptr;

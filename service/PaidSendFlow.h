@@ -31,8 +31,10 @@ public:
             NotTaken,   // nothing was spent over the whole watch: a later take is told when seen
             Unknown,    // the balance cannot tell: the account's next send goes only once the user confirms
             Withdrawn,  // nothing more to show: the user kept the send back at a warning, news of
-                        // an earlier send was told just before it would leave (nothing left), or
-                        // its account logged out while it was out (the send stays with that account)
+                        // an earlier send was told just before it would leave (nothing left: its
+                        // `message` says so, to be told beside that news), its account logged out
+                        // while it was out (the send stays with that account), or its screen
+                        // closed before its answer came (the answer is news for its account)
         } kind;
         std::optional<std::string> reply;
         std::optional<lumora::Error> error;
@@ -46,6 +48,8 @@ public:
         double price = 0;
         std::string echo;
         std::optional<std::string> luckyBox = std::nullopt; // a lucky box's send: the room it opens in
+        // Whether the screen that waits for its answer still shows; none: it shows wherever the user is.
+        std::function<bool()> shown = {};
     };
 
     // The question before a send: 取消 withdraws it, 仍然发送 lets it go on.
@@ -107,7 +111,8 @@ public:
     void answered(uint64_t send, uint64_t entry, const std::optional<std::string>& reply,
                   const std::optional<lumora::Error>& error);
     void timerDue(uint64_t send, Timer timer);
-    // After every piece of evidence the ledger took in: a reading, or nothing for a line or a room left.
+    // After every piece of evidence the ledger took in (a reading, or nothing for a line or a room
+    // left), and after the news it told: a question still up then gives way to that news.
     void looked(const std::optional<paid_send_evidence::Reading>& reading);
     // The account logged in now ("" for none).
     void accountChanged(const std::string& account);
@@ -151,6 +156,8 @@ private:
     void finish(Update update);
     void settleEntry(const Out& out, Update::Kind kind);
     Update afterLoss(Update::Kind kind, const std::string& what) const;
+    // The send does not leave: news of an earlier send was told after the user chose to send.
+    Update heldBack() const;
     void decide(uint64_t send, bool ended);
     void tellConfirming(Out& out, double coins);
     void watch(uint64_t send, const lumora::Error& error);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 
 using namespace lumora;
@@ -74,6 +76,32 @@ PaidSendLedger::News::Kind kindOf(LedgerState state)
     default:
         return PaidSendLedger::News::Unknown;
     }
+}
+
+// Whether each line may be given a send of its own among those that may have made it, none of
+// them `without` (augmenting paths: the lines are few).
+bool eachLineHasItsSend(const std::vector<const std::set<uint64_t>*>& lines, std::optional<uint64_t> without)
+{
+    std::map<uint64_t, size_t> madeBy;
+    std::set<uint64_t> tried;
+    std::function<bool(size_t)> give = [&](size_t line) {
+        for (uint64_t send : *lines[line]) {
+            if (send == without || !tried.insert(send).second)
+                continue;
+            auto made = madeBy.find(send);
+            if (made == madeBy.end() || give(made->second)) {
+                madeBy[send] = line;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (size_t line = 0; line < lines.size(); ++line) {
+        tried.clear();
+        if (!give(line))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -576,11 +604,16 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
         }
         news.push_back(std::move(maybe));
     };
-    // It went through, and the user heard otherwise or nothing yet.
-    auto takenLate = [&](Entry& e) {
+    // It made this line, or one that came before: it went through. One out is told by its watch;
+    // one the user heard otherwise of, or nothing yet, is told now.
+    auto made = [&](Entry& e) {
         count(e);
         e.room = nullptr;
-        e.echo.clear();
+        e.echo.clear(); // its line came
+        if (out(e)) {
+            e.state = State::OutTaken;
+            return;
+        }
         e.state = State::UntoldTaken;
         news.push_back({News::Taken, {e}, 0});
         told(e);
@@ -602,21 +635,71 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     } else if (Entry* e = oldest([&](const Entry& e) { return unseen(e) && e.state == State::UntoldTaken; })) {
         e->echo.clear(); // its line came: it owes only its news
     } else if (mayHaveMade.size() > 1) {
-        mayBeAny(mayHaveMade);
-    } else if (!mayHaveMade.empty() && out(*mayHaveMade.front())) {
-        Entry& e = *mayHaveMade.front();
-        count(e); // its watch tells it
-        e.state = State::OutTaken;
-        e.room = nullptr;
-        e.echo.clear(); // its line came
+        std::set<uint64_t> mayBe;
+        for (const Entry* e : mayHaveMade)
+            mayBe.insert(e->id);
+        const std::set<uint64_t> proven = linesProve(account, echo, std::move(mayBe));
+        std::erase_if(mayHaveMade, [&](const Entry* e) { return proven.count(e->id); });
+        if (!mayHaveMade.empty())
+            mayBeAny(mayHaveMade);
+        for (uint64_t id : proven) {
+            Entry* e = entry(id);
+            if (!e || e->state == State::UntoldRefused || e->state == State::Gone)
+                continue;
+            if (e->state == State::OwesLine)
+                e->state = State::Gone;
+            else if (e->state == State::UntoldTaken)
+                e->echo.clear(); // it owes only its news
+            else
+                made(*e);
+        }
     } else if (!mayHaveMade.empty()) {
-        takenLate(*mayHaveMade.front());
+        made(*mayHaveMade.front());
     } else {
         return news;
     }
     dropGone();
     keep();
     return news;
+}
+
+std::set<uint64_t> PaidSendLedger::linesProve(const std::string& account, const std::string& echo,
+                                             std::set<uint64_t> mayBe)
+{
+    m_linesOfSeveral.push_back({account, echo, std::move(mayBe)});
+    // A line none of whose sends is held any more proves nothing of one held.
+    std::erase_if(m_linesOfSeveral, [&](const LineOfSeveral& line) {
+        return std::none_of(line.mayBe.begin(), line.mayBe.end(), [&](uint64_t id) { return find(id); });
+    });
+    auto ofShape = [&](const LineOfSeveral& line) { return line.account == account && line.echo == echo; };
+    std::vector<const std::set<uint64_t>*> lines;
+    std::set<uint64_t> sends;
+    auto gather = [&] {
+        lines.clear();
+        sends.clear();
+        for (const LineOfSeveral& line : m_linesOfSeveral)
+            if (ofShape(line)) {
+                lines.push_back(&line.mayBe);
+                sends.insert(line.mayBe.begin(), line.mayBe.end());
+            }
+    };
+    gather();
+    // More lines than their sends could make: something the ledger does not know made some, and
+    // the oldest prove nothing.
+    while (!eachLineHasItsSend(lines, std::nullopt)) {
+        m_linesOfSeveral.erase(std::find_if(m_linesOfSeveral.begin(), m_linesOfSeveral.end(), ofShape));
+        gather();
+    }
+    std::set<uint64_t> proven;
+    for (uint64_t send : sends)
+        if (!eachLineHasItsSend(lines, send))
+            proven.insert(send);
+    // The lines they made are told: those that name them prove nothing more.
+    std::erase_if(m_linesOfSeveral, [&](const LineOfSeveral& line) {
+        return ofShape(line) && std::any_of(line.mayBe.begin(), line.mayBe.end(),
+                                            [&](uint64_t id) { return proven.count(id); });
+    });
+    return proven;
 }
 
 void PaidSendLedger::roomLeft(const void* room)

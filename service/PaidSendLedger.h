@@ -28,7 +28,8 @@
 //   or free from 仓库), then to any that may still make one: whose answer was lost, or that was set
 //   aside, kept across a kill, left its room or was told otherwise, until the service can no
 //   longer take it and its line's delay passed. Only a line nothing owes tells of a send past
-//   that, and one that more than one send may have made names them all.
+//   that, and one that more than one send may have made names them all; a send makes one line at
+//   most, so once lines came for every send they may be, each of those is told taken.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
@@ -299,9 +300,21 @@ private:
     void tellUntold(const std::string& account, const Match& match, lumora::Clock::TimePoint leftAt,
                     std::vector<News>& news);
     bool keep() const;
+    // A line of the account's that more than one of `mayBe` may have made: a send makes one line
+    // at most, so lines enough for each of them tell those that made one in every way the lines
+    // may fall. Those proven.
+    std::set<uint64_t> linesProve(const std::string& account, const std::string& echo, std::set<uint64_t> mayBe);
 
     std::vector<Entry> m_entries; // oldest first
     std::map<std::string, Account> m_accounts;
     uint64_t m_lastId = 0;
     uint64_t m_lastCredit = 0;
+    // The lines that more than one send may have made, oldest first: no line is given to one send
+    // of them alone, but together they may prove some made one (linesProve).
+    struct LineOfSeveral {
+        std::string account;
+        std::string echo;
+        std::set<uint64_t> mayBe; // every send that may have made it, held or gone since
+    };
+    std::vector<LineOfSeveral> m_linesOfSeveral;
 };

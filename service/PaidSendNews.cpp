@@ -4,7 +4,6 @@
 #include "service/PaidSendName.h"
 #include "service/PhoneCardCreditWatch.h"
 
-#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -68,14 +67,17 @@ Told toldIn(const std::vector<std::string>& lines, const std::set<std::string>& 
 
 Told joined(const Told& shown, const Told& more)
 {
+    // Two sends of one name told alike are two lines, as are two room lines that may be either.
     std::vector<std::string> lines;
     for (const Told& told : {shown, more}) {
         std::istringstream message(told.message);
         for (std::string line; std::getline(message, line);)
-            if (std::find(lines.begin(), lines.end(), line) == lines.end())
-                lines.push_back(line);
+            lines.push_back(line);
     }
-    return toldIn(lines, {shown.title, more.title});
+    std::set<std::string> titles{shown.title};
+    if (!more.title.empty())
+        titles.insert(more.title);
+    return toldIn(lines, titles);
 }
 
 Told told(const std::vector<News>& news)

@@ -16,9 +16,13 @@ struct Told {
 // except where the news names several that one movement may be.
 Told told(const std::vector<PaidSendLedger::News>& news);
 
-// What an alert still on screen says once later news joins it: its lines, then each new line it
-// does not say yet, under one title.
+// What an alert still on screen says once later news joins it: its lines, then the new ones,
+// under one title (`more` without one keeps the alert's).
 Told joined(const Told& shown, const Told& more);
+
+// The title of a send that did not leave, for news told after the user chose it, where that
+// news is no longer on screen.
+inline constexpr const char* kHeldBackTitle = "本次未发送";
 
 // A card as the user may recognise it among others: the end of its serial number.
 std::string cardName(const std::string& cardNo);

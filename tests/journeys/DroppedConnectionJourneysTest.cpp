@@ -3,6 +3,10 @@
 
 #include "tests/testkit/DroppingProxy.h"
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 namespace lumora {
 
 using DroppedConnectionJourney = Journey;
@@ -37,6 +41,43 @@ TEST_F(DroppedConnectionJourney, ABroadcastWhoseAnswerIsLostIsPaidOnceAndToldAsS
     play("broadcast-dropped.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
 
     EXPECT_EQ(network.dropped(), 1);
+    EXPECT_EQ(calls("MobileService.RoomService.addRoomBroadcast").size(), 1u) << "the broadcast reached the service once";
+    EXPECT_EQ(service.wallets().balance("10001"), 780) << "paid once";
+}
+
+// The service holds the broadcast's answer until the viewer, who left its page, opens the room's
+// gift panel (its catalogue's request): the answer, taken, comes with no page waiting for it, and
+// he is told wherever he is that the broadcast was sent. It is paid and sent once.
+TEST_F(DroppedConnectionJourney, ABroadcastAnsweredAfterItsPageClosedIsToldWhereverTheUserIs)
+{
+    ASSERT_EQ(service.wallets().balance("10001"), 1280);
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool broadcastIn = false;
+        bool over = false;
+    };
+    auto hold = std::make_shared<Hold>();
+    service.setRequestGate([hold](const ReceivedRequest& request) {
+        const std::string mtd = fieldValue(request.fields, "mtd");
+        std::unique_lock lock(hold->mutex);
+        if (mtd == "MobileService.RoomService.addRoomBroadcast") {
+            hold->broadcastIn = true;
+            hold->released.wait_for(lock, std::chrono::seconds(180), [&] { return hold->over; });
+        } else if (mtd == "MobileService.GiftService.getGiftList" && hold->broadcastIn) {
+            hold->over = true;
+            hold->released.notify_all();
+        }
+    });
+    auto release = [hold] {
+        std::lock_guard lock(hold->mutex);
+        hold->over = true;
+        hold->released.notify_all();
+    };
+    play("broadcast-answered-after-leaving.steps", {"--remember-login", "lumora_demo:demo1234"});
+    release(); // whatever the steps reached
+    service.setRequestGate({});
+
     EXPECT_EQ(calls("MobileService.RoomService.addRoomBroadcast").size(), 1u) << "the broadcast reached the service once";
     EXPECT_EQ(service.wallets().balance("10001"), 780) << "paid once";
 }

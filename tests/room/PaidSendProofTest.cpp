@@ -77,6 +77,44 @@ TEST_F(PaidSendProofTest, NewsWhileTheLastNewsIsUpJoinsItsAlert)
     dismissAlerts();
 }
 
+// The question before a send names an earlier one whose outcome is unknown; news of another comes
+// while it is up. The question gives way to the news, and the send, which did not leave, says so
+// beside it; nothing is sent.
+TEST_F(PaidSendProofTest, NewsWhileTheQuestionIsUpTakesItsPlace)
+{
+    arrange();
+    auto earlier = [](const char* what, double price) {
+        PaidSendLedger::Entry entry;
+        entry.account = kViewer;
+        entry.what = what;
+        entry.amount = -price;
+        entry.since = Clock::now();
+        return paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
+    };
+    paid_send_evidence::ledger().watched(earlier("点歌《晚风》", 500), PaidSendLedger::Told::Unknown);
+    const uint64_t aside = earlier("飞屏", 1000);
+    paid_send_evidence::ledger().setAside(aside);
+    OpenScreen opened = open(kBroadcast);
+    opened.send();
+    ASSERT_TRUE(waitFor([] { return alert() != nullptr; }));
+    EXPECT_EQ(alert()->title(), "上次发送的结果未知");
+
+    paid_send_evidence::answered(aside, true);
+    settle();
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u) << alertsShown();
+    EXPECT_EQ(alerts[0]->title(), "之前的发送已成功");
+    EXPECT_EQ(alerts[0]->message(), "飞屏（1000星币）：此前未能确认的这次发送已成功，星币已扣除\n"
+                                    "广播（500星币）：之前发送的结果有了新消息，未发送，如仍需要请再次发送");
+    EXPECT_FALSE(PaidSend::busy());
+    RunLoop::main().advance(seconds(0.5)); // it has shown
+    keepPicture(kBroadcast, "news-over-question");
+    EXPECT_EQ(sends(kBroadcast), 0u);
+    uitest::tap(*uitest::findByText(*alerts[0], "确定"));
+    EXPECT_TRUE(opened.offersSend()) << "the send is offered again";
+    closeEverything();
+}
+
 // The broadcast's request is out when its account goes away, and the service has not taken it
 // yet when he is back: the first reading then must not tell him "not charged" (the service may
 // still take it, and a resend would pay twice); a resend asks first. When the service takes it,

@@ -3,6 +3,7 @@
 #include "service/PaidSendFlow.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "service/ServiceReply.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ public:
     void hearReadings() override {}
     void post(uint64_t send, uint64_t entry) override { posted.push_back({send, entry}); }
     void ask(uint64_t send, const PaidSendFlow::Question&) override { asked.push_back(send); }
-    void answeredAway(uint64_t, bool) override {}
+    void answeredAway(uint64_t entry, bool taken) override { away.push_back({entry, taken}); }
     uint64_t newsTold() const override { return news; }
     bool balanceIsCurrent() const override { return true; }
     double balanceShown() const override { return 1000; }
@@ -38,6 +39,7 @@ public:
     };
     std::vector<Posted> posted;
     std::vector<uint64_t> asked;
+    std::vector<std::pair<uint64_t, bool>> away; // answers no screen waited for: entry, taken
     uint64_t news = 0;
 };
 
@@ -112,8 +114,8 @@ TEST(PaidSendFlowTest, AnEarlierSendTheLeavingReadingMadeUnknownIsAskedOfFirst)
 }
 
 // News of an earlier send told after the user chose to send (the login's reading answers while the
-// question about another send is up, or before the leaving read answers) holds the send back,
-// whatever he answers: the question named neither, and he sees the news first.
+// question about another send is up, or before the leaving read answers) holds the send back: the
+// question gives way to the news at once (it named none of it), and the send says it did not go.
 TEST(PaidSendFlowTest, NewsToldAfterTheUserChoseToSendHoldsItBack)
 {
     for (const bool whileAsked : {true, false}) {
@@ -123,20 +125,77 @@ TEST(PaidSendFlowTest, NewsToldAfterTheUserChoseToSendHoldsItBack)
         watchedBroadcast(ledger, PaidSendLedger::Told::Unknown);
         RecordingHost host;
         PaidSendFlow flow(ledger, host);
-        std::vector<Kind> told;
+        std::vector<PaidSendFlow::Update> told;
 
-        const auto send = flow.send({"广播", 500, ""}, [&](const auto& u) { told.push_back(u.kind); }, "A");
+        const auto send = flow.send({"飞屏", 200, ""}, [&](const auto& u) { told.push_back(u); }, "A");
         ASSERT_EQ(host.asked.size(), 1u);
-        if (whileAsked)
+        if (whileAsked) {
             ++host.news;
+            flow.looked(std::nullopt); // the evidence tells the news, then looks
+            EXPECT_FALSE(flow.busy()) << "the question gave way";
+        }
         flow.questionAnswered(*send, true);
         if (!whileAsked) {
             ++host.news;
             flow.balanceRead(*send);
         }
         EXPECT_TRUE(host.posted.empty());
-        EXPECT_EQ(told, std::vector<Kind>{Kind::Withdrawn});
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, Kind::Withdrawn);
+        EXPECT_EQ(told[0].message, "飞屏（200星币）：之前发送的结果有了新消息，未发送，如仍需要请再次发送");
         EXPECT_EQ(ledger.warnings("A").size(), whileAsked ? 1u : 0u) << "仍然发送 heard only for a send that went on";
+        ledger.clear();
+    }
+}
+
+// A send whose screen closed before its answer came: the screen hears no more of it, and its
+// answer, taken or refused, is news for its account, told wherever the user is (its entry set
+// aside, as when the account leaves). While the screen shows, the answer is the screen's.
+TEST(PaidSendFlowTest, AnAnswerThatComesOnceItsScreenClosedIsNewsForItsAccount)
+{
+    struct Case {
+        const char* what;
+        bool shown;
+        bool taken;
+        std::vector<Kind> told;
+        size_t away;
+        std::vector<PaidSendLedger::News::Kind> news;
+    };
+    const Case cases[] = {
+        {"taken, the screen closed", false, true, {Kind::Withdrawn}, 1, {PaidSendLedger::News::Taken}},
+        {"refused, the screen closed", false, false, {Kind::Withdrawn}, 1, {PaidSendLedger::News::NotCharged}},
+        {"taken, the screen shown", true, true, {Kind::Answered}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaidSendLedger ledger;
+        ledger.clear();
+        RecordingHost host;
+        PaidSendFlow flow(ledger, host);
+        std::vector<Kind> told;
+        bool shown = true;
+
+        const auto send = flow.send({"广播", 500, "", std::nullopt, [&] { return shown; }},
+                                    [&](const auto& u) { told.push_back(u.kind); }, "A");
+        flow.balanceRead(*send);
+        ASSERT_EQ(host.posted.size(), 1u);
+        shown = c.shown;
+        const uint64_t entry = host.posted[0].entry;
+        if (c.taken)
+            flow.answered(*send, entry, std::string(R"({"status":1})"), std::nullopt);
+        else
+            flow.answered(*send, entry, std::nullopt, lumora::Error{kServiceErrorDomain, 2, {{"description", "余额不足"}}});
+        EXPECT_EQ(told, c.told);
+        EXPECT_FALSE(flow.busy());
+        ASSERT_EQ(host.away.size(), c.away);
+        std::vector<PaidSendLedger::News::Kind> news;
+        if (c.away) {
+            EXPECT_EQ(host.away[0], std::make_pair(entry, c.taken));
+            ledger.answered(entry, c.taken); // as the evidence hears it
+            for (const auto& n : ledger.owedTo("A"))
+                news.push_back(n.kind);
+        }
+        EXPECT_EQ(news, c.news);
         ledger.clear();
     }
 }

@@ -245,6 +245,50 @@ TEST_F(PaidSendLedgerTest, ALineEitherOfTwoSendsMayHaveMadeNamesBoth)
     }
 }
 
+// Two roses told unknown, the second sent all the same: a line either may have made names both,
+// but a send makes one line at most, so two lines tell both taken (each in a line of its own),
+// whatever falls of the balance came between; a third send's line beside them proves nothing more.
+TEST_F(PaidSendLedgerTest, AsManyLinesAsTheSendsThatMayHaveMadeThemTellEachTaken)
+{
+    struct Case {
+        const char* what;
+        std::vector<char> evidence; // 'l': a line, 'f': a fall by one rose
+        size_t roses;
+    };
+    const Case cases[] = {
+        {"two lines", {'l', 'l'}, 2},
+        {"two falls, then two lines", {'f', 'f', 'l', 'l'}, 2},
+        {"a line and a fall, twice", {'l', 'f', 'l', 'f'}, 2},
+        {"three roses, three lines", {'l', 'l', 'l'}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint64_t> roses;
+        for (size_t i = 0; i < c.roses; ++i) {
+            roses.push_back(leaves(10, "玫瑰×1", kRose, &kRoom));
+            ledger.lost(roses.back());
+            ledger.watched(roses.back(), PaidSendLedger::Told::Unknown);
+            ledger.warned(kViewer);
+        }
+        double coins = 1000;
+        std::vector<std::vector<News>> told;
+        for (const char piece : c.evidence) {
+            later();
+            told.push_back(piece == 'l' ? ledger.line(kViewer, &kRoom, kRose) : reading(coins -= 10));
+        }
+        for (const uint64_t rose : roses)
+            EXPECT_FALSE(ledger.find(rose)) << "told taken, its line come";
+        EXPECT_FALSE(ledger.warningOf(kViewer));
+        const std::string last = words(told.back().empty() ? told[told.size() - 2] : told.back());
+        std::string taken;
+        for (size_t i = 0; i < c.roses; ++i)
+            taken += std::string(i ? "\n" : "") + "玫瑰×1（10星币）：此前未能确认的这次发送已成功，星币已扣除";
+        EXPECT_NE(last.find(taken), std::string::npos) << last;
+        EXPECT_TRUE(reading(1000 - 10 * double(c.roses)).empty()) << "each take counted once";
+        ledger.clear();
+    }
+}
+
 // A watch whose last read never came told the user the outcome is unknown: the account's next
 // send asks first, as after any unknown, though no reading held it.
 TEST_F(PaidSendLedgerTest, ASendToldUnknownWarnsThoughNoReadingHeldIt)
@@ -327,13 +371,15 @@ TEST_F(PaidSendLedgerTest, ATakeLearntAfterAReadingMayBeInItOrInNeither)
     }
 }
 
-// News that joins an alert still up adds only what it does not say yet, under one title.
-TEST_F(PaidSendLedgerTest, NewsJoinsAnAlertUpWithEachLineOnce)
+// News that joins an alert still up adds its lines under one title: two sends of one name told
+// alike stay two lines; a line with no title of its own keeps the alert's.
+TEST_F(PaidSendLedgerTest, NewsJoinsAnAlertUpLineForLine)
 {
-    const auto same = paid_send_news::joined({"之前的发送可能已扣费", "甲\n乙"}, {"之前的发送可能已扣费", "乙\n丙"});
-    EXPECT_EQ(same.title, "之前的发送可能已扣费");
-    EXPECT_EQ(same.message, "甲\n乙\n丙");
+    const auto same = paid_send_news::joined({"之前的发送已成功", "甲\n乙"}, {"之前的发送已成功", "乙"});
+    EXPECT_EQ(same.title, "之前的发送已成功");
+    EXPECT_EQ(same.message, "甲\n乙\n乙");
     EXPECT_EQ(paid_send_news::joined({"之前的发送已成功", "甲"}, {"上次发送的结果", "乙"}).title, "之前发送的结果");
+    EXPECT_EQ(paid_send_news::joined({"之前的发送已成功", "甲"}, {"", "乙"}).title, "之前的发送已成功");
 }
 
 // Every entry has one state and an end: each row is a story, and what the user hears and what the
