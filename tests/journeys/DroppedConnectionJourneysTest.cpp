@@ -3,6 +3,8 @@
 
 #include "tests/testkit/DroppingProxy.h"
 
+#include "tools/standin/GiftDesk.h"
+
 namespace lumora {
 
 using DroppedConnectionJourney = Journey;
@@ -39,6 +41,26 @@ TEST_F(DroppedConnectionJourney, ABroadcastWhoseAnswerIsLostIsPaidOnceAndToldAsS
     EXPECT_EQ(network.dropped(), 1);
     EXPECT_EQ(calls("MobileService.RoomService.addRoomBroadcast").size(), 1u) << "the broadcast reached the service once";
     EXPECT_EQ(service.wallets().balance("10001"), 780) << "paid once";
+}
+
+// The same for a rose and then a lucky box from 仓库, which cost no coins: each is told sent once
+// its line shows, 仓库 holds what the service holds, each reached the service once, and the box was
+// opened once, its prize credited.
+TEST_F(DroppedConnectionJourney, AGiftFromStorageWhoseAnswerIsLostIsToldAsSentAndItsBoxOpenedOnce)
+{
+    ASSERT_EQ(service.wallets().balance("10001"), 1280);
+    testkit::DroppingProxy network(
+        service.port(),
+        [](const std::string&, const std::string& body) {
+            return body.find("RoomService.useItemFromStorage") != std::string::npos;
+        },
+        2);
+    play("storage-gift-dropped.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+
+    EXPECT_EQ(network.dropped(), 2);
+    EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 2u) << "each reached the service once";
+    EXPECT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "the box opened once";
+    EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "no coins spent, the prize credited";
 }
 
 } // namespace lumora
