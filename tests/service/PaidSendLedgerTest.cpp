@@ -647,6 +647,16 @@ TEST_F(PaidSendLedgerTest, AFreeSendIsToldByItsAnswerOrItsLineAndNoReading)
     EXPECT_FALSE(ledger.warningOf(kViewer));
 }
 
+// A gift from 仓库 whose outcome is unknown has no take to weigh: a paid send after it starts the
+// balance as known from the reading it leaves on, and the next reading tells it.
+TEST_F(PaidSendLedgerTest, AnUnknownFreeSendHoldsBackNoBalance)
+{
+    ledger.watched(leaves(0, "玫瑰×1", kRose, &kRoom), PaidSendLedger::Told::Unknown);
+    const uint64_t paid = leaves(1, "玫瑰×1", kRose);
+    EXPECT_TRUE(reading(999).empty());
+    EXPECT_EQ(stateOf(paid), State::OutTaken);
+}
+
 // A gift from 仓库 out when the run ends is kept as what it is, a lucky box with the room it opens
 // in: its line in the next run tells it taken (and its box is opened); with no line, the first
 // reading once the service can no longer take it tells it unknown, never "not sent".
@@ -717,6 +727,10 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     badBox["luckyBox"] = {"60001"};
     nlohmann::json numberBox = old; // a room is kept as text, never as a number
     numberBox["luckyBox"] = 5;
+    nlohmann::json freeNotCharged = old; // no reading can tell that a gift from 仓库 was not sent
+    freeNotCharged["what"] = "玫瑰×1";
+    freeNotCharged["price"] = 0;
+    freeNotCharged["state"] = "notChargedSoFar";
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
         {"a send an earlier version told not charged", toldNotCharged, true, true},
@@ -727,6 +741,7 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
         {"a change the baseline may hold that is not coins", badMayHold, false, false},
         {"a lucky box's room that is no text", badBox, false, false},
         {"a lucky box's room that is a number", numberBox, false, false},
+        {"a gift from 仓库 said not charged", freeNotCharged, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
