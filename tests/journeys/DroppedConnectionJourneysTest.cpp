@@ -63,4 +63,20 @@ TEST_F(DroppedConnectionJourney, AGiftFromStorageWhoseAnswerIsLostIsToldAsSentAn
     EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "no coins spent, the prize credited";
 }
 
+// A rose from 仓库 whose connection closes before the service sees it: told unknown once the watch
+// is over, never "retry"; a second tap asks first, and 取消 sends nothing, so no rose is spent.
+TEST_F(DroppedConnectionJourney, AGiftFromStorageOfUnknownOutcomeAsksBeforeTheNext)
+{
+    testkit::DroppingProxy network(
+        service.port(),
+        [](const std::string&, const std::string& body) {
+            return body.find("RoomService.useItemFromStorage") != std::string::npos;
+        },
+        1, {testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
+    play("storage-gift-unsent.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+
+    EXPECT_EQ(network.chosenReceived(), 1);
+    EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no rose reached the service";
+}
+
 } // namespace lumora
