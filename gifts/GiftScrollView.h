@@ -10,6 +10,7 @@
 #include "service/PaidSend.h"
 #include "shell/ui/LoginRefresh.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ inline constexpr const char* kShowGiftBtn = "showGiftBtn";
 // The upper part of the room's gift panel: a pager of two pages. Page 0 is the gift shop, the
 // room's catalogue three tiles a row with a column of category buttons that follows the grid;
 // page 1 the user's storage, four tiles a row. It loads the catalogue once per room visit and
-// the storage once per panel, and sends the gift picked on the page shown. Main thread only.
+// the storage once per panel and again after each send from it, and sends the gift picked on the
+// page shown. Main thread only.
 class GiftScrollView : public lumora::UIScrollView,
                        public lumora::UITableViewDataSource,
                        public lumora::UITableViewDelegate,
@@ -108,8 +110,13 @@ private:
     // A catalogue gift the service answered or refused, or that never left.
     void mallGiftAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error,
                           const std::string& roomId, int categoryId);
-    // What the balance told of a send whose answer was lost.
-    void mallGiftSettled(const PaidSend::Update& update, const std::string& roomId, int categoryId);
+    // What the evidence told of a send whose answer was lost; `settled` hears whether it was taken.
+    void giftSettled(const PaidSend::Update& update, const std::function<void(bool taken)>& settled);
+    // A gift from 仓库 the service answered or refused, or that never left.
+    void storageGiftAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error,
+                             const std::string& roomId, int categoryId);
+    // 仓库 as the service holds it: read again where it shows.
+    void reloadStorage();
     // A catalogue gift the service took: counted, the storage to load again, then sendSucceeded.
     void mallGiftSent(const std::string& roomId, int categoryId);
     // After a successful send: the lucky box of a lucky-box gift, then the panel closes.

@@ -12,7 +12,6 @@
 #include "service/LuckyBox.h"
 #include "service/PaidSend.h"
 #include "service/PaidSendEcho.h"
-#include "service/ServiceReply.h"
 #include "shell/ui/LMProgressHUD.h"
 #include "shell/ui/PaidSendWatchView.h"
 #include "stats/RADOzozu.h"
@@ -83,7 +82,10 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
         self->m_aivLoadingView->setHidden(true); // the request is back; a watch shows on its own
         if (update.kind == PaidSend::Update::Answered)
             return self->mallGiftAnswered(update.reply, update.error, roomId, categoryId);
-        self->mallGiftSettled(update, roomId, categoryId);
+        self->giftSettled(update, [self, roomId, categoryId](bool taken) {
+            if (taken)
+                self->mallGiftSent(roomId, categoryId);
+        });
     });
     if (!sent) {
         m_aivLoadingView->setHidden(true);
@@ -119,7 +121,7 @@ void GiftScrollView::mallGiftAnswered(const std::optional<std::string>& text, co
 
 // The send button stays off while the balance is watched, and the watch shows over the panel. A
 // send told taken closes the panel at once: that news goes over the room the panel lies in.
-void GiftScrollView::mallGiftSettled(const PaidSend::Update& update, const std::string& roomId, int categoryId)
+void GiftScrollView::giftSettled(const PaidSend::Update& update, const std::function<void(bool taken)>& settled)
 {
     auto d = delegate();
     if (d)
@@ -133,10 +135,9 @@ void GiftScrollView::mallGiftSettled(const PaidSend::Update& update, const std::
     UIView* room = update.kind == PaidSend::Update::Taken && d ? d->newsHost() : nullptr;
     if (update.kind != PaidSend::Update::Withdrawn)
         LMProgressHUD::showMessageWhereSeen(update.message, room ? *room : panel, {});
-    if (update.kind == PaidSend::Update::Taken)
-        mallGiftSent(roomId, categoryId);
-    else
+    if (update.kind != PaidSend::Update::Taken)
         NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+    settled(update.kind == PaidSend::Update::Taken);
 }
 
 void GiftScrollView::mallGiftSent(const std::string& roomId, int categoryId)
@@ -147,32 +148,52 @@ void GiftScrollView::mallGiftSent(const std::string& roomId, int categoryId)
     sendSucceeded(roomId, categoryId);
 }
 
+// A gift from 仓库 is a send of the paid-send owner as a bought one is, of no coins: one whose
+// answer was lost is told what its line or its answer shows, and the next send asks first while
+// it is unknown. 仓库's count is read again from the service whatever became of it.
 void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                                       const std::string& roomId, int categoryId)
 {
-    // Its room line is the same as a paid one's: left while a paid send is out, that line could
-    // be given to the paid send, which would then be told taken though the service never took it.
-    if (PaidSend::busy())
-        return waitForSendOut();
     m_aivLoadingView->setHidden(false);
-    // Its line in the room is the same as a bought one's: it owes that line as a paid send does.
-    const uint64_t line = PaidSend::freeSendLeaves(paid_send_echo::gift(giftId, count));
-    AppHttpRequest::httpPostRequestWithBlock(
-        this, "", HttpRequestMethod::packageUseItemFromStorage(receiver, std::to_string(giftId), count, roomId, false),
-        [self = self(), roomId, categoryId, line](const std::optional<std::string>& text, const std::optional<Error>& error) {
-            self->m_aivLoadingView->setHidden(true);
-            if ((text && !succeeded(text)) || (error && ServiceReply::isRefusal(*error)))
-                PaidSend::freeSendRefused(line);
-            if (!text || !succeeded(text)) {
-                NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-                if (!text) {
-                    self->showMessage(serviceFailureText(error));
-                    self->startAsyncRequestUserInfo();
-                }
-                return;
-            }
-            self->sendSucceeded(roomId, categoryId);
+    const PaidSend::Request request{
+        HttpRequestMethod::packageUseItemFromStorage(receiver, std::to_string(giftId), count, roomId, false), 0,
+        paid_send_echo::gift(giftId, count), paidGiftWhat(m_arrMyGift[m_curSelMyGiftIndex]->giftName, count),
+        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt};
+    const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
+        self->m_aivLoadingView->setHidden(true);
+        if (update.kind == PaidSend::Update::Answered)
+            return self->storageGiftAnswered(update.reply, update.error, roomId, categoryId);
+        self->giftSettled(update, [self, roomId, categoryId](bool taken) {
+            self->reloadStorage();
+            if (taken)
+                self->sendSucceeded(roomId, categoryId);
         });
+    });
+    if (!sent) {
+        m_aivLoadingView->setHidden(true);
+        waitForSendOut();
+    }
+}
+
+void GiftScrollView::storageGiftAnswered(const std::optional<std::string>& text, const std::optional<Error>& error,
+                                         const std::string& roomId, int categoryId)
+{
+    if (text && succeeded(text)) {
+        reloadStorage();
+        return sendSucceeded(roomId, categoryId);
+    }
+    NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
+    if (!text)
+        return showMessage(serviceFailureText(error));
+    reloadStorage(); // refused: it may hold fewer than the panel showed
+}
+
+void GiftScrollView::reloadStorage()
+{
+    m_arrMyGift.clear();
+    m_rightTableView->reloadData();
+    if (m_curPageIndex != 0 && !m_isLoadingMyGift)
+        startAsyncRequestGetStorageList();
 }
 
 void GiftScrollView::sendSucceeded(const std::string& roomId, int categoryId)

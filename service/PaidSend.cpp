@@ -175,8 +175,8 @@ std::string PaidSend::stillSettling()
     const Flow::Request* out = state().flow.sending();
     if (!out)
         return "正在确认上次发送的结果，请稍候";
-    return "正在确认上次发送（" + paidSendWhatShown(out->what) + " " + stringWithFormat("%.0f", out->price) +
-           "星币）的结果，请稍候";
+    const std::string cost = paidSendIsFree(out->price) ? "仓库" : stringWithFormat("%.0f", out->price) + "星币";
+    return "正在确认上次发送（" + paidSendWhatShown(out->what) + " " + cost + "）的结果，请稍候";
 }
 
 bool PaidSend::hasUnsettled(const std::string& account) { return evidence::ledger().has(account); }
@@ -194,13 +194,6 @@ void PaidSend::roomStopsListening(const void* room)
 }
 
 void PaidSend::heardInRoom(const std::string& echo) { evidence::line(state().listeningRoom, echo); }
-
-uint64_t PaidSend::freeSendLeaves(const std::string& echo)
-{
-    return evidence::ledger().addFree(account(), echo, state().listeningRoom);
-}
-
-void PaidSend::freeSendRefused(uint64_t id) { evidence::ledger().withdraw(id); }
 
 void PaidSend::settleKeptSends() { evidence::settleKept(); }
 

@@ -16,10 +16,11 @@ class UIView;
 }
 
 // The one owner of every request that spends the user's coins: a gift, a song, a seat bid, a
-// paid message. One is out at a time, from the moment it leaves until it is answered or what
-// became of it is settled. Each leaves on a reading of its account read just before it, and not
-// at all where that reading told the user news of an earlier send: he sees the news first. Each
-// is an entry of the ledger (PaidSendLedger), kept before it leaves, which decides from every
+// paid message, and of every gift sent from 仓库, which spends the user's stock. One is out at a
+// time, from the moment it leaves until it is answered or what became of it is settled. Each
+// leaves on a reading of its account read just before it, and not at all where that reading
+// told the user news of an earlier send: he sees the news first.
+// Each is an entry of the ledger (PaidSendLedger), kept before it leaves, which decides from every
 // reading and room line what became of it. When its answer is lost the service may have taken
 // it, now or later, and a user who sends again may pay twice: the balance is watched for a
 // while, and "not sent" is said only when the request never left or every reading explained the
@@ -38,6 +39,8 @@ public:
 
     struct Request {
         lumora::Parameters call;
+        // 0 for a gift from 仓库, which moves no coins: only its answer or its room line tells
+        // what became of it, and one whose answer was lost is never told "not charged".
         double price = 0;
         // What the room shows of the send when it went through (PaidSend::echo), or "" for none.
         std::string echo;
@@ -75,10 +78,6 @@ public:
     static void roomListens(const void* room);
     static void roomStopsListening(const void* room);
     static void heardInRoom(const std::string& echo);
-    // A free send from 仓库 makes the same line as a bought one, and owes it from when it leaves;
-    // one the service refused owes nothing.
-    static uint64_t freeSendLeaves(const std::string& echo);
-    static void freeSendRefused(uint64_t id);
 
     // At launch: the sends and cards a run that ended left unsettled are told by their account's
     // first reading (taken, or not charged so far); until then its next paid send warns first.

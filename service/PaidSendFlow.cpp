@@ -79,15 +79,19 @@ void PaidSendFlow::decide(uint64_t send, bool ended)
     case PaidSendWatch::Verdict::Watching:
         return;
     case PaidSendWatch::Verdict::Taken:
-        m_host.readAfterChange();
+        if (!paidSendIsFree(out->request.price))
+            m_host.readAfterChange();
         return finish(afterLoss(Update::Taken, "但已发送成功"));
     case PaidSendWatch::Verdict::NotTaken:
         // The service may still take it: what a later reading or line tells is told then.
         return finish(afterLoss(Update::NotTaken, "目前未扣费"));
     case PaidSendWatch::Verdict::Unknown: {
+        // What shows a free send's outcome is 仓库's count, not the balance.
         const auto coins = out->watch->latestCoins();
-        return finish(afterLoss(Update::Unknown, coins ? "发送结果未知，当前星币余额：" + coinsText(*coins)
-                                                       : "发送结果未知，请稍后在左侧菜单查看星币余额"));
+        return finish(afterLoss(Update::Unknown, paidSendIsFree(out->request.price)
+                                                     ? "发送结果未知，请稍后在仓库查看数量"
+                                                 : coins ? "发送结果未知，当前星币余额：" + coinsText(*coins)
+                                                         : "发送结果未知，请稍后在左侧菜单查看星币余额"));
     }
     }
 }
@@ -168,8 +172,9 @@ void PaidSendFlow::answered(uint64_t send, uint64_t entry, const std::optional<s
         return watch(send, *error);
     // A reply is the service's success; anything else never took the send.
     m_ledger.answered(*out->entry, reply.has_value());
-    if (reply || (error && ServiceReply::isRefusal(*error))) {
-        // Spent, or refused perhaps for want of coins: the cached balance is stale either way.
+    if ((reply || (error && ServiceReply::isRefusal(*error))) && !paidSendIsFree(out->request.price)) {
+        // Spent, or refused perhaps for want of coins: the cached balance is stale either way. A
+        // gift from 仓库 spent none.
         m_host.readAfterChange();
     }
     finish({Update::Answered, reply, error, {}});
@@ -275,9 +280,12 @@ void PaidSendFlow::leaveOnCurrentBalance(uint64_t send)
 
 void PaidSendFlow::askAbout(uint64_t send, const PaidSendLedger::Entry& warning)
 {
+    const bool free = paidSendIsFree(-warning.amount);
     ask(send, Asking::Warning,
         {"上次发送的结果未知",
-         "上次的" + paidSendName(warning.what, -warning.amount) + "可能已经扣费，再次发送可能被重复扣费。确定要再次发送吗？",
+         "上次的" + paidSendName(warning.what, -warning.amount) +
+             (free ? "可能已经送出，再次发送可能重复送出。" : "可能已经扣费，再次发送可能被重复扣费。") +
+             "确定要再次发送吗？",
          warning.what});
 }
 

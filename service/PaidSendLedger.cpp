@@ -131,17 +131,20 @@ std::string PaidSendLedger::bounded(const std::string& text)
 
 PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::TimePoint balanceAsOf)
 {
-    const bool uncounted = std::any_of(m_entries.begin(), m_entries.end(),
-                                       [&](const Entry& e) { return e.account == entry.account && kept(e); });
+    // A free send moves no coins: the balance as known is not its to start, nor to hold back.
+    const bool uncounted = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        return e.account == entry.account && kept(e) && !zero(e.amount);
+    });
     // The reading it leaves on came in before now: a credit that left before may be in it.
-    if (!uncounted) {
+    if (!uncounted && !zero(entry.amount)) {
         Account& known = m_accounts[entry.account];
         known = {balance, balanceAsOf, Clock::now(), {}, std::move(known.creditsOut)};
     }
     entry.id = ++m_lastId;
     entry.what = bounded(entry.what);
     entry.takenBy = entry.since + kServiceMayTakeFor;
-    // A free send leaves the balance as it was either way: nothing tells it.
+    // A free send from 仓库 leaves the balance as it was either way: only its answer or its line
+    // tells it, and no reading.
     entry.state = zero(entry.amount) ? State::OutUnknown : State::Out;
     makeRoom(entry);
     m_entries.push_back(std::move(entry));
@@ -187,23 +190,6 @@ void PaidSendLedger::makeRoom(const Entry& entry)
     for (const std::string& gone : {leastRecentHeard, leastRecent})
         if (std::none_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.account == gone; }))
             m_accounts.erase(gone);
-}
-
-uint64_t PaidSendLedger::addFree(const std::string& account, const std::string& echo, const void* room)
-{
-    Entry entry;
-    entry.id = ++m_lastId;
-    entry.account = account;
-    entry.echo = echo;
-    entry.room = room;
-    entry.state = State::OwesLine; // nothing to pay: only its line is owed
-    entry.since = Clock::now();
-    entry.takenBy = entry.since + kServiceMayTakeFor;
-    if (lineShown(entry)) {
-        m_entries.push_back(std::move(entry));
-        keep(); // a run that ends before its line comes finds it owed
-    }
-    return m_lastId;
 }
 
 PaidSendLedger::Entry* PaidSendLedger::entry(uint64_t id)
@@ -252,7 +238,9 @@ void PaidSendLedger::changeKnown(const std::string& account, double amount, Cloc
 
 void PaidSendLedger::count(Entry& entry)
 {
-    if (counted(entry))
+    // A free send's take moves nothing: a change of no coins would only double every set a
+    // movement is matched against.
+    if (counted(entry) || zero(entry.amount))
         return;
     // The last reading may hold it if it left before that came, even where that reading's movement
     // was explained without it: another device's move of its price reads the same.

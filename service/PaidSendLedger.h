@@ -24,14 +24,16 @@
 // - What proves a take: its answer, its line, or a fall its price alone made while the user has
 //   been told nothing of it (and its room would not show its line). After "目前未扣费" or "结果未知"
 //   such a fall may be another device's spend: told as a take that may have come late.
-// - A room line of the account's goes first to a send that will surely make one (answered taken,
-//   or free from 仓库), then to any that may still make one: whose answer was lost, or that was set
+// - A room line of the account's goes first to a send that will surely make one (answered taken),
+//   then to any that may still make one: whose answer was lost, or that was set
 //   aside, kept across a kill, left its room or was told otherwise, until the service can no
 //   longer take it and its line's delay passed. Only a line nothing owes tells of a send past
 //   that, and one that more than one send may have made names them all; a send makes one line at
 //   most, so once lines came for every send they may be, each of those is told taken.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
+// - A free send from 仓库 is an entry like any other, of no coins: no reading tells anything of it,
+//   only its answer or its line, so that one whose answer was lost stays unknown until they come.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
 // them. Main thread only.
 class PaidSendLedger {
@@ -70,7 +72,7 @@ public:
                     // its answer or its line is told as an unknown's; gone, silently, once the
                     // service can no longer take it nor show its line and a reading left after that
         WaivedFellFor, // as Waived, from UnknownFellFor: its take counted
-        OwesLine,   // taken (or free) and told; gone once its line came, in its room or, once that
+        OwesLine,   // taken and told; gone once its line came, in its room or, once that
                     // was left, in any, or once its line's delay after its last take passed
         Gone,
     };
@@ -183,15 +185,14 @@ public:
     void clear();
 
     // An entry leaves now (its `since`). The account's balance as known starts from `balance`,
-    // read at `balanceAsOf`, when it has nothing uncounted. `kept` is false when the record could
+    // read at `balanceAsOf`, when it has nothing uncounted. A free send from 仓库 has an amount of
+    // 0, and leaves the balance as known as it is. `kept` is false when the record could
     // not be written (the home can't be written): the entry is held all the same.
     struct Added {
         uint64_t id;
         bool kept;
     };
     Added add(Entry entry, double balance, lumora::Clock::TimePoint balanceAsOf);
-    // A free send from 仓库, which owes its line like any other; a refusal frees it.
-    uint64_t addFree(const std::string& account, const std::string& echo, const void* room);
     const Entry* find(uint64_t id) const;
     // The entry never left (the user kept it back), or a card's watch saw nothing: gone without a trace.
     void withdraw(uint64_t id);

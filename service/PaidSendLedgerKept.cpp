@@ -143,9 +143,14 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
     entry.what = entry.card ? jsonTextOr(kept, "card") : jsonTextOr(kept, "what");
     entry.echo = jsonTextOr(kept, "echo");
     entry.state = keptState(kept);
-    // A free send from 仓库 owes its line with no coins.
+    // A free send from 仓库 moves no coins. No reading tells anything of one: "not charged" of it
+    // is damage, loaded as unknown.
     const double coins = jsonDouble(kept, entry.card ? "coins" : "price", NAN);
-    const bool free = entry.state == LedgerState::OwesLine && !entry.card && coins == 0;
+    const bool free = !entry.card && coins == 0;
+    if (free && entry.state == LedgerState::Untold)
+        entry.state = LedgerState::UntoldUnknown;
+    else if (free && entry.state == LedgerState::NotCharged)
+        entry.state = LedgerState::Unknown;
     if ((!free && !plausible(coins)) || (entry.card && entry.what.empty()) || !utf8(entry.account) ||
         !utf8(entry.what) || !utf8(entry.echo))
         return std::nullopt;

@@ -61,11 +61,15 @@ inline std::string paidSendWhatShown(const std::string& what)
     return kept + "…" + closersOfOpenBrackets(kept);
 }
 
+// Whether a send costs no coins: a gift from 仓库, the user's free stock.
+inline bool paidSendIsFree(double price) { return price == 0; }
+
 // How a paid send is named wherever the user is told of it, over any screen and in any room:
-// what it is and its price, "广播（500星币）".
+// what it is and its price, "广播（500星币）", or where it came from, "玫瑰×1（仓库）".
 inline std::string paidSendName(const std::string& what, double price)
 {
-    return paidSendWhatShown(what) + "（" + lumora::stringWithFormat("%.0f", price) + "星币）";
+    return paidSendWhatShown(what) + "（" +
+           (paidSendIsFree(price) ? std::string("仓库") : lumora::stringWithFormat("%.0f", price) + "星币") + "）";
 }
 
 // What a gift send is: "玫瑰×1".

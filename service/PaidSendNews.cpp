@@ -113,10 +113,12 @@ Told told(const std::vector<News>& news)
             lines.push_back(nameOf(e) + "：此前未能确认，发送结果未知，再次发送前会先提醒您");
             titles.insert("上次发送的结果");
         } else if (n.kind == News::Taken) {
-            lines.push_back(nameOf(e) + "：此前未能确认的这次发送已成功，星币已扣除");
+            // A gift from 仓库 moved no coins.
+            const bool free = paidSendIsFree(-e.amount);
+            lines.push_back(nameOf(e) + "：此前未能确认的这次发送已成功" + (free ? "" : "，星币已扣除"));
             titles.insert("之前的发送已成功");
         } else {
-            lines.push_back(nameOf(e) + "：此前未能确认，目前未扣费");
+            lines.push_back(nameOf(e) + (paidSendIsFree(-e.amount) ? "：此前未能确认，未送出" : "：此前未能确认，目前未扣费"));
             titles.insert("上次发送的结果");
         }
     }

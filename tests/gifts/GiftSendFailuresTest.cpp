@@ -91,4 +91,103 @@ TEST_F(GiftPanelTest, NoStorageGiftLeavesWhileAPaidGiftIsWatched)
     EXPECT_EQ(service.wallets().balance(kViewer), 1000);
 }
 
+// The storage tile of the gift: its index in 仓库 as the panel holds it, and how many it shows.
+struct HeldTile {
+    int index = -1;
+    int number = 0;
+};
+HeldTile heldTile(GiftView& panel, int giftId)
+{
+    const auto& held = panel.giftScrollView().arrMyGift();
+    for (size_t i = 0; i < held.size(); ++i)
+        if (held[i]->giftId == giftId)
+            return {int(i), held[i]->number};
+    return {};
+}
+
+class StorageGiftTest : public GiftPanelTest {
+protected:
+    // Opens the panel on 仓库 once it holds `held` of the gift, and sends one of it through
+    // `network`; the panel, once its answer is lost, says it is being confirmed.
+    std::shared_ptr<GiftView> sendFromStorage(FaultyNetwork& network, int giftId, int held)
+    {
+        auto panel = openPanel();
+        panel->actionWarehouse();
+        EXPECT_TRUE(waitFor([&] { return heldTile(*panel, giftId).number == held; }));
+        panel->giftScrollView().selectMyGiftByIndex(heldTile(*panel, giftId).index);
+        network.send([&] { uitest::tap(panel->sendGiftBtn()); });
+        EXPECT_TRUE(waitFor([&] { return messagesIn(*window).find(PaidSend::kConfirming) != std::string::npos; }))
+            << messagesIn(*window);
+        return panel;
+    }
+};
+
+// A rose or a lucky box from 仓库 whose answer is lost after the service took it: once its line
+// shows in the room it is told sent (the box opened, once) and the panel closes as after any
+// send; 仓库, opened again, holds one fewer, and the service was asked once.
+TEST_F(StorageGiftTest, AGiftFromStorageTakenThoughItsAnswerWasLostIsToldAsSent)
+{
+    service.clearOverrides();
+    PaidSend::roomListens(room.get());
+    const PaidSendFault taken = lostAnswers()[0];
+    const struct {
+        int giftId;
+        const char* name;
+        int held; // in 仓库 before it is sent
+    } gifts[] = {{101, "玫瑰×1", 5}, {1201, "幸运宝箱×1", 1}};
+    for (const auto& gift : gifts) {
+        SCOPED_TRACE(gift.name);
+        service.clearRequests();
+        FaultyNetwork network(service, "RoomService.useItemFromStorage", taken);
+        auto panel = sendFromStorage(network, gift.giftId, gift.held);
+
+        PaidSend::heardInRoom(paid_send_echo::gift(gift.giftId, 1));
+        const std::string told =
+            std::string(gift.name) + "（仓库）：" + failureWithoutAdvice(taken.description) + "，但已发送成功";
+        EXPECT_TRUE(waitFor([&] { return messagesIn(*window).find(told) != std::string::npos; })) << messagesIn(*window);
+        settle();
+        RunLoop::main().advance(seconds(1));
+        EXPECT_FALSE(panel->superview()) << "the panel closes as after any send";
+        EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 1u);
+        EXPECT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), gift.giftId == 1201 ? 1u : 0u);
+        RunLoop::main().advance(seconds(3)); // the message fades
+
+        auto again = openPanel();
+        again->actionWarehouse();
+        EXPECT_TRUE(waitFor([&] { return heldTile(*again, 101).number > 0; }));
+        EXPECT_EQ(heldTile(*again, gift.giftId).number, gift.held - 1) << "仓库 as the service holds it";
+        again->actionHide();
+        settle();
+    }
+}
+
+// A rose from 仓库 the service never saw: no balance tells anything of it, so after the watch it is
+// unknown, 仓库 read again as the service holds it; tapped again, the panel asks first, and 取消
+// sends nothing, where a second rose would be spent for the one meant.
+TEST_F(StorageGiftTest, AGiftFromStorageWhoseOutcomeIsUnknownAsksBeforeTheNext)
+{
+    service.clearOverrides();
+    PaidSend::roomListens(room.get());
+    const PaidSendFault unsent = lostAnswers()[1];
+    FaultyNetwork network(service, "RoomService.useItemFromStorage", unsent);
+    auto panel = sendFromStorage(network, 101, 5);
+    ASSERT_TRUE(watchToTheEnd(Clock::now()));
+
+    const std::string told =
+        "玫瑰×1（仓库）：" + failureWithoutAdvice(unsent.description) + "，发送结果未知，请稍后在仓库查看数量";
+    EXPECT_TRUE(waitFor([&] { return messagesIn(*window).find(told) != std::string::npos; })) << messagesIn(*window);
+    EXPECT_EQ(messagesIn(*window).find("请稍后重试"), std::string::npos) << messagesIn(*window);
+    EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "仓库 read again";
+    panel->giftScrollView().selectMyGiftByIndex(heldTile(*panel, 101).index);
+    ASSERT_TRUE(waitFor([&] { return sendEnabled(*panel); }));
+    RunLoop::main().advance(seconds(3)); // the message fades
+    uitest::tap(panel->sendGiftBtn());
+    ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));
+    EXPECT_NE(alert()->message().find("上次的玫瑰×1（仓库）可能已经送出"), std::string::npos) << alert()->message();
+    uitest::tap(*uitest::findByText(*alert(), "取消"));
+    settle();
+    EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty())
+        << "the first never reached the service, and 取消 sent none";
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include "tools/standin/GiftDesk.h"
 
 namespace lumora {
 
@@ -80,6 +81,42 @@ TEST_F(DroppedConnectionJourney, ABroadcastAnsweredAfterItsPageClosedIsToldWhere
 
     EXPECT_EQ(calls("MobileService.RoomService.addRoomBroadcast").size(), 1u) << "the broadcast reached the service once";
     EXPECT_EQ(service.wallets().balance("10001"), 780) << "paid once";
+}
+
+// As a gift paid for, a rose and then a lucky box from 仓库, which cost no coins: each is told sent once
+// its line shows, 仓库 holds what the service holds, each reached the service once, and the box was
+// opened once, its prize credited.
+TEST_F(DroppedConnectionJourney, AGiftFromStorageWhoseAnswerIsLostIsToldAsSentAndItsBoxOpenedOnce)
+{
+    ASSERT_EQ(service.wallets().balance("10001"), 1280);
+    testkit::DroppingProxy network(
+        service.port(),
+        [](const std::string&, const std::string& body) {
+            return body.find("RoomService.useItemFromStorage") != std::string::npos;
+        },
+        2);
+    play("storage-gift-dropped.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+
+    EXPECT_EQ(network.dropped(), 2);
+    EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 2u) << "each reached the service once";
+    EXPECT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "the box opened once";
+    EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "no coins spent, the prize credited";
+}
+
+// A rose from 仓库 whose connection closes before the service sees it: told unknown once the watch
+// is over, never "retry"; a second tap asks first, and 取消 sends nothing, so no rose is spent.
+TEST_F(DroppedConnectionJourney, AGiftFromStorageOfUnknownOutcomeAsksBeforeTheNext)
+{
+    testkit::DroppingProxy network(
+        service.port(),
+        [](const std::string&, const std::string& body) {
+            return body.find("RoomService.useItemFromStorage") != std::string::npos;
+        },
+        1, {testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
+    play("storage-gift-unsent.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+
+    EXPECT_EQ(network.chosenReceived(), 1);
+    EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no rose reached the service";
 }
 
 } // namespace lumora

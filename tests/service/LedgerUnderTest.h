@@ -28,9 +28,17 @@ public:
     // The ledger PaidSendFlow keeps the sends' entries in.
     PaidSendLedger& ledger() { return *m_ledger; }
 
+    // A gift from 仓库 (no coins), answered taken as it leaves: it owes its line.
     uint64_t freeSend(const std::string& account, const std::string& echo, const void* room)
     {
-        return m_ledger->addFree(account, echo, room);
+        PaidSendLedger::Entry entry;
+        entry.account = account;
+        entry.echo = echo;
+        entry.room = room;
+        entry.since = lumora::Clock::now();
+        const uint64_t id = m_ledger->add(entry, 0, entry.since).id;
+        m_ledger->answered(id, true);
+        return id;
     }
     void withdraw(uint64_t id) { m_ledger->withdraw(id); }
     // What the answer of a send no screen waits for tells the account logged in, if any.

@@ -4,10 +4,12 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "service/ServiceReply.h"
+#include "platform/net/ErrorTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,12 +28,16 @@ public:
     void startTimer(uint64_t, PaidSendFlow::Timer, Clock::TimePoint) override {}
     void hearReadings() override {}
     void post(uint64_t send, uint64_t entry) override { posted.push_back({send, entry}); }
-    void ask(uint64_t send, const PaidSendFlow::Question&) override { asked.push_back(send); }
+    void ask(uint64_t send, const PaidSendFlow::Question& question) override
+    {
+        asked.push_back(send);
+        questions.push_back(question.message);
+    }
     void answeredAway(uint64_t entry, bool taken) override { away.push_back({entry, taken}); }
     uint64_t newsTold() const override { return news; }
     bool balanceIsCurrent() const override { return true; }
     double balanceShown() const override { return 1000; }
-    const void* listeningRoom() const override { return nullptr; }
+    const void* listeningRoom() const override { return room; }
 
     struct Posted {
         uint64_t send;
@@ -40,7 +46,9 @@ public:
     std::vector<Posted> posted;
     std::vector<uint64_t> asked;
     std::vector<std::pair<uint64_t, bool>> away; // answers no screen waited for: entry, taken
+    std::vector<std::string> questions;
     uint64_t news = 0;
+    const void* room = nullptr;
 };
 
 // A broadcast of A's that left on 1000 coins, whose watch told the user `heard`.
@@ -196,6 +204,57 @@ TEST(PaidSendFlowTest, AnAnswerThatComesOnceItsScreenClosedIsNewsForItsAccount)
                 news.push_back(n.kind);
         }
         EXPECT_EQ(news, c.news);
+        ledger.clear();
+    }
+}
+
+// A gift from 仓库 whose answer was lost moves no coins: an unchanged balance over the whole watch
+// proves nothing of it. Its line tells it sent; with no line it is unknown, in words that send the
+// user to 仓库's count, and a second one asks first rather than spend two for the one meant.
+TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineNeverByTheBalance)
+{
+    const char room = 0;
+    const std::string rose = "gift\n101\n1";
+    const lumora::Error lost{
+        lumora::kURLErrorDomain,
+        lumora::URLErrorNetworkConnectionLost,
+        {{"description", lumora::networkErrorText(lumora::kURLErrorDomain, lumora::URLErrorNetworkConnectionLost)}}};
+    const std::string failed = "玫瑰×1（仓库）：" + lumora::failureWithoutAdvice(lost.description()) + "，";
+    for (const bool lineComes : {true, false}) {
+        SCOPED_TRACE(lineComes ? "its line shows" : "no line");
+        PaidSendLedger ledger;
+        ledger.clear();
+        RecordingHost host;
+        host.room = &room;
+        PaidSendFlow flow(ledger, host);
+        std::vector<PaidSendFlow::Update> told;
+        auto listener = [&](const PaidSendFlow::Update& u) { told.push_back(u); };
+
+        const auto send = flow.send({"玫瑰×1", 0, rose}, listener, "A");
+        flow.balanceRead(*send);
+        ASSERT_EQ(host.posted.size(), 1u);
+        flow.answered(*send, host.posted[0].entry, std::nullopt, lost);
+        const Clock::TimePoint failedAt = Clock::now();
+        for (const auto after : PaidSendFlow::kReadTimes) {
+            if (!flow.busy())
+                break;
+            lumora::RunLoop::main().advance(failedAt + after - Clock::now());
+            ledger.reading("A", 1000, Clock::now(), Clock::now());
+            flow.looked(paid_send_evidence::Reading{1000, Clock::now()});
+            if (lineComes) {
+                ledger.line("A", &room, rose);
+                flow.looked(std::nullopt);
+            }
+        }
+        ASSERT_FALSE(flow.busy()) << "its watch ended";
+        EXPECT_EQ(told.back().kind, lineComes ? Kind::Taken : Kind::Unknown);
+        EXPECT_EQ(told.back().message, failed + (lineComes ? "但已发送成功" : "发送结果未知，请稍后在仓库查看数量"));
+
+        flow.send({"玫瑰×1", 0, rose}, listener, "A");
+        ASSERT_EQ(host.questions.size(), lineComes ? 0u : 1u);
+        if (!lineComes)
+            EXPECT_EQ(host.questions[0], "上次的玫瑰×1（仓库）可能已经送出，再次发送可能重复送出。确定要再次发送吗？");
+        flow.reset();
         ledger.clear();
     }
 }

@@ -38,12 +38,15 @@ protected:
         ledger.clear();
     }
 
-    // A send of the viewer's that leaves now, on a balance of 1000 when nothing else is unsettled.
+    // A send of the viewer's that leaves now, on a balance of 1000 when nothing else is unsettled;
+    // of price 0, a gift from 仓库.
     uint64_t leaves(double price, const std::string& what = "玫瑰×1", const char* echo = kRose,
-                    const void* room = nullptr, const std::string& account = kViewer)
+                    const void* room = nullptr, const std::string& account = kViewer,
+                    const std::optional<std::string>& luckyBox = std::nullopt)
     {
         later();
         PaidSendLedger::Entry entry;
+        entry.luckyBox = luckyBox;
         entry.account = account;
         entry.what = what;
         entry.amount = -price;
@@ -93,14 +96,14 @@ TEST_F(PaidSendLedgerTest, ALineGoesToTheSendWaitingForIt)
     const Case cases[] = {
         {"a resend whose line comes before its answer", false, false},
         {"a resend answered before its line", false, true},
-        {"a rose from 仓库", true, false},
+        {"a rose from 仓库", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const uint64_t first = unsettled(1, "玫瑰×1", kRose, &kRoom);
         // Past the longest the service may take it and show its line (which a later row plays).
         lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor + PaidSendLedger::kLineShowsWithin);
-        const uint64_t resend = c.freeResend ? ledger.addFree(kViewer, kRose, &kRoom) : leaves(1, "玫瑰×1", kRose, &kRoom);
+        const uint64_t resend = leaves(c.freeResend ? 0 : 1, "玫瑰×1", kRose, &kRoom);
         if (c.answeredFirst)
             ledger.answered(resend, true);
         EXPECT_TRUE(ledger.line(kViewer, &kOtherRoom, kRose).empty()) << "another room's line";
@@ -619,12 +622,12 @@ TEST_F(PaidSendLedgerTest, ASendSetAsideOrKeptStillOwesItsLine)
     }
 }
 
-// A rose from 仓库 sent just before the run ends owes its line in the next run too: that line is
-// not taken for a kept rose's, which the service may still take as far as the next run knows.
+// A rose from 仓库 answered just before the run ends owes its line in the next run too: that line
+// is not taken for a kept rose's, which the service may still take as far as the next run knows.
 TEST_F(PaidSendLedgerTest, AFreeSendKeptAcrossAKillStillOwesItsLine)
 {
     unsettled(300, "玫瑰×10", kRose, &kRoom);
-    ledger.addFree(kViewer, kRose, &kRoom);
+    ledger.answered(leaves(0, "玫瑰×1", kRose, &kRoom), true);
     ledger.load(); // the next run
     EXPECT_TRUE(ledger.line(kViewer, &kOtherRoom, kRose).empty());
     EXPECT_EQ(ledger.warningOf(kViewer), nullptr) << "still not charged, as told";
@@ -656,11 +659,76 @@ TEST_F(PaidSendLedgerTest, ASendAnsweredTakenAfterItsRoomWasLeftStillOwesItsLine
 TEST_F(PaidSendLedgerTest, ALineGoesToASureSendBeforeALostOne)
 {
     const uint64_t paid = leaves(1, "玫瑰×1", kRose, &kRoom);
-    ledger.addFree(kViewer, kRose, &kRoom);
+    ledger.answered(leaves(0, "玫瑰×1", kRose, &kRoom), true);
     ledger.line(kViewer, &kRoom, kRose);
     EXPECT_EQ(stateOf(paid), State::Out);
     ledger.line(kViewer, &kRoom, kRose);
     EXPECT_EQ(stateOf(paid), State::OutTaken) << "a second line is the paid rose's";
+}
+
+// A gift from 仓库 moves no coins: no reading tells anything of it, whatever the balance does,
+// and its take, once answered, counts nothing that a paid send's movement is matched against.
+TEST_F(PaidSendLedgerTest, AFreeSendIsToldByItsAnswerOrItsLineAndNoReading)
+{
+    const uint64_t paid = leaves(1, "玫瑰×1", kRose);
+    const uint64_t free = leaves(0, "玫瑰×1", kRose, &kRoom);
+    const Clock::TimePoint readLeft = Clock::now();
+    later();
+    ledger.answered(free, true); // known after the reading below left
+    EXPECT_TRUE(ledger.reading(kViewer, 999, readLeft, Clock::now()).empty());
+    EXPECT_EQ(stateOf(paid), State::OutTaken) << "one set makes the fall: the paid rose";
+    EXPECT_EQ(stateOf(free), State::OwesLine);
+    ledger.clear();
+
+    const uint64_t lost = leaves(0, "玫瑰×1", kRose, &kRoom);
+    ledger.lost(lost);
+    for (const double coins : {1000.0, 999.0, 1000.0}) {
+        EXPECT_TRUE(reading(coins).empty());
+        EXPECT_EQ(stateOf(lost), State::OutUnknown) << coins;
+    }
+    ledger.watched(lost, PaidSendLedger::Told::Unknown);
+    ASSERT_TRUE(ledger.warningOf(kViewer));
+    EXPECT_EQ(ledger.warningOf(kViewer)->id, lost) << "the next send asks first";
+    EXPECT_EQ(words(ledger.line(kViewer, &kRoom, kRose)), "玫瑰×1（仓库）：此前未能确认的这次发送已成功");
+    EXPECT_FALSE(ledger.warningOf(kViewer));
+}
+
+// A gift from 仓库 whose outcome is unknown has no take to weigh: a paid send after it starts the
+// balance as known from the reading it leaves on, and the next reading tells it.
+TEST_F(PaidSendLedgerTest, AnUnknownFreeSendHoldsBackNoBalance)
+{
+    ledger.watched(leaves(0, "玫瑰×1", kRose, &kRoom), PaidSendLedger::Told::Unknown);
+    const uint64_t paid = leaves(1, "玫瑰×1", kRose);
+    EXPECT_TRUE(reading(999).empty());
+    EXPECT_EQ(stateOf(paid), State::OutTaken);
+}
+
+// A gift from 仓库 out when the run ends is kept as what it is, a lucky box with the room it opens
+// in: its line in the next run tells it taken (and its box is opened); with no line, the first
+// reading once the service can no longer take it tells it unknown, never "not sent".
+TEST_F(PaidSendLedgerTest, AFreeSendOutAtAKillIsKeptWithItsBox)
+{
+    for (const bool lineComes : {true, false}) {
+        SCOPED_TRACE(lineComes ? "its line in the next run" : "no line");
+        leaves(0, "幸运宝箱×1", kRose, &kRoom, kViewer, "60001");
+        ledger.load(); // the next run
+        ASSERT_TRUE(ledger.warningOf(kViewer)) << "its outcome is unknown";
+        if (lineComes) {
+            const auto news = ledger.line(kViewer, &kOtherRoom, kRose);
+            ASSERT_EQ(news.size(), 1u);
+            EXPECT_EQ(news[0].kind, News::Taken);
+            EXPECT_EQ(news[0].entries[0].luckyBox, "60001") << "its box is opened where it was sent";
+            EXPECT_EQ(words(news), "幸运宝箱×1（仓库）：此前未能确认的这次发送已成功");
+        } else {
+            lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+            const auto news = reading(1000);
+            ASSERT_EQ(news.size(), 1u);
+            EXPECT_EQ(news[0].kind, News::Unknown);
+            EXPECT_EQ(words(news), "幸运宝箱×1（仓库）：此前未能确认，发送结果未知，再次发送前会先提醒您");
+        }
+        EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, !lineComes);
+        ledger.clear();
+    }
 }
 
 // Credits the client saw are known changes: they explain a rise, and an unsettled send stays
@@ -712,6 +780,10 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
     pastItsWindow["takenBy"] = 1.78e9 + 3600;
     nlohmann::json badBaselineTime = old;
     badBaselineTime["baselineLeft"] = nullptr;
+    nlohmann::json freeNotCharged = old; // no reading can tell that a gift from 仓库 was not sent
+    freeNotCharged["what"] = "玫瑰×1";
+    freeNotCharged["price"] = 0;
+    freeNotCharged["state"] = "notChargedSoFar";
     const Case cases[] = {
         {"a record without the fields this version adds", old, true, true},
         {"a send an earlier version told not charged", toldNotCharged, true, true},
@@ -725,6 +797,7 @@ TEST_F(PaidSendLedgerTest, AKeptRecordLoadsInTheSaferState)
         {"a time that is no number", badTime, false, false},
         {"a send the service could take after its window", pastItsWindow, false, false},
         {"a baseline's time that is no number", badBaselineTime, false, false},
+        {"a gift from 仓库 said not charged", freeNotCharged, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
