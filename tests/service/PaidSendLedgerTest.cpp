@@ -1164,7 +1164,7 @@ TEST_F(PaidSendLedgerTest, AKeptEntrysBoundsRunFromWhenItLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.owedLine)
-            ledger.addFree(kViewer, kRose, &kRoom);
+            ledger.answered(leaves(0, "玫瑰×1", kRose, &kRoom), true); // a rose from 仓库, owing its line
         else
             setAside(500);
         later();
@@ -1189,7 +1189,7 @@ TEST_F(PaidSendLedgerTest, AnUnsettledEntryOutlastsOwedLinesAtALoad)
         if (told)
             ledger.watched(first, PaidSendLedger::Told::Unknown);
         for (size_t i = 0; i < PaidSendLedger::kMostPerAccount; ++i)
-            ledger.addFree(kViewer, kRose, &kRoom);
+            ledger.answered(leaves(0, "玫瑰×1", kRose, &kRoom), true); // a rose from 仓库, owing its line
         ledger.load();
         EXPECT_TRUE(told ? ledger.warningOf(kViewer) != nullptr : ledger.has(kViewer));
         ledger.clear();
