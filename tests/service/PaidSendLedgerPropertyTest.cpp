@@ -474,7 +474,8 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
 }
 
 // The leaning stories, which reach every rare order: the rarest, a late line of a send told
-// unknown, in about one story of 140 (one of 1,400 uniform stories).
+// unknown or a lucky box from 仓库 opened, in about one story of 55 (a kill while eight lines
+// are owed: one of 30 leaning stories, one of 7,500 uniform ones).
 TEST(PaidSendLedgerPropertyTest, NoLeaningStoryTellsTheUserMoreThanTheEvidenceProves)
 {
     const auto orders =

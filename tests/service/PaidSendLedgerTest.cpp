@@ -366,6 +366,17 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
          "点歌《晚风》（500星币）：此前告知目前未扣费，但星币余额的变化可能是这次发送迟到的扣费，当前星币余额：500.00，"
          "再次发送前会先提醒您",
          true, false},
+        {"not charged, quiet once the service could no longer take it, then a fall by its price within its bound: "
+         "still told as a late take",
+         [this] {
+             unsettled(500, "点歌《晚风》", "");
+             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+             EXPECT_TRUE(reading(1000).empty());
+             last = reading(500);
+         },
+         "点歌《晚风》（500星币）：此前告知目前未扣费，但星币余额的变化可能是这次发送迟到的扣费，当前星币余额：500.00，"
+         "再次发送前会先提醒您",
+         true, false},
         {"told unknown, then a fall by its price",
          [this] {
              const uint64_t id = leaves(500, "广播", "");
