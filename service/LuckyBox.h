@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A lucky box is bought by a gift send the service took; opening it asks the service for its
 // prize, a credit of the account logged in, in the room the box was sent in. `opened` runs once

@@ -1,13 +1,14 @@
 // Random stories of paid sends against a service that knows the truth: sends, answers taken,
-// refused or lost, reads served at any moment while they are out, room lines, gifts from 仓库,
-// prizes, another device of the account, logouts, logins, kills with relaunches and resends, in
-// every order the seeds make. Each seed is one story, the same on every run; a story that breaks
-// an invariant is cut to the fewest steps that still break it and printed a line per event, with
-// its time. Beside the uniform stories, leaning ones make the rare orders the faults need
-// common. LUMORA_STORY_SEED=n plays story n alone and prints its events, uncut; =n-m plays
-// stories n to m (scripts/stories plays any range on every core); LUMORA_STORY_MODE=lean plays
-// the leaning ones. The stories that once broke (PaidSendStoriesThatBroke.txt) are played on
-// every run.
+// refused or lost, reads served at any moment while they are out, room lines at any moment the
+// client allows, gifts from 仓库 (lucky boxes too), prizes, payments by Alipay or UnionPay,
+// screens closed while their send is out, another device of the account, logouts, logins, kills
+// with relaunches and resends, in every order the seeds make. Each seed is one story, the same on
+// every run; a story that breaks an invariant is cut to the fewest steps that still break it and
+// printed a line per event, with its time. Beside the uniform stories, leaning ones make the rare
+// orders the faults need common. LUMORA_STORY_SEED=n plays story n alone and prints its events,
+// uncut; =n-m plays stories n to m (scripts/stories plays any range on every core);
+// LUMORA_STORY_MODE=lean plays the leaning ones. The stories that once broke
+// (PaidSendStoriesThatBroke.txt) are played on every run.
 #include "PaidSendStory.h"
 
 #include "platform/foundation/AppFolders.h"
