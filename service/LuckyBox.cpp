@@ -50,3 +50,16 @@ void openLuckyBox(AppHttpRequest::Owner owner, const std::optional<std::string>&
                 opened();
         });
 }
+
+std::vector<PaidSendLedger::Entry> luckyBoxesToldTaken(const std::vector<PaidSendLedger::News>& news)
+{
+    std::vector<PaidSendLedger::Entry> boxes;
+    for (const auto& n : news) {
+        if (n.kind != PaidSendLedger::News::Taken)
+            continue;
+        const PaidSendLedger::Entry& e = n.entries.front();
+        if (e.luckyBox && !PaidSendLedger::info(e.state).out)
+            boxes.push_back(e);
+    }
+    return boxes;
+}

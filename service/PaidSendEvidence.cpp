@@ -35,13 +35,8 @@ std::map<const void*, Watcher>& watchers()
 // opens one it saw taken. News is told to the account logged in, whose box it is.
 void openLuckyBoxes(const std::vector<PaidSendLedger::News>& news)
 {
-    for (const auto& n : news) {
-        if (n.kind != PaidSendLedger::News::Taken)
-            continue;
-        const PaidSendLedger::Entry& e = n.entries.front();
-        if (e.luckyBox && !PaidSendLedger::info(e.state).out)
-            openLuckyBox(kOwner, e.luckyBox->empty() ? std::nullopt : e.luckyBox);
-    }
+    for (const auto& e : luckyBoxesToldTaken(news))
+        openLuckyBox(kOwner, e.luckyBox->empty() ? std::nullopt : e.luckyBox);
 }
 
 // The alert of earlier news, while it is up.

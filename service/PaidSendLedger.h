@@ -66,12 +66,14 @@ public:
         Unknown,    // the user heard its outcome is unknown: warns at the account's next paid send;
                     // gone at 仍然发送; its answer or line is told (UntoldTaken, UntoldRefused); a
                     // fall its price alone made is told as a late take (UnknownFellFor)
-        UnknownFellFor, // as Unknown, with a fall its price alone made counted as its take: its
-                        // answer (taken) or its line adds no change when told
+        UnknownFellFor, // as Unknown, once a fall its price alone made was told as a take that may
+                        // have come late: that fall may be another device's spend, so it is not
+                        // counted as its take; its answer (taken) or its line is still a change,
+                        // and a later fall by its price may still be its take (told once already)
         Waived,     // unknown, and the user chose to send again all the same: it warns no more, but
                     // its answer or its line is told as an unknown's; gone, silently, once the
                     // service can no longer take it nor show its line and a reading left after that
-        WaivedFellFor, // as Waived, from UnknownFellFor: its take counted
+        WaivedFellFor, // as Waived, from UnknownFellFor: its take not counted either
         OwesLine,   // taken and told; gone once its line came, in its room or, once that
                     // was left, in any, or once its line's delay after its last take passed
         Gone,

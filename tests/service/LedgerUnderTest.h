@@ -1,4 +1,5 @@
 #pragma once
+#include "service/LuckyBox.h"
 #include "service/PaidSendLedger.h"
 
 #include <memory>
@@ -15,12 +16,14 @@ public:
     using Time = lumora::Clock::TimePoint;
     // The longest the model lets the service take a send after it left.
     static constexpr auto kServiceMayTakeFor = PaidSendLedger::kServiceMayTakeFor;
+    // The longest the model lets a room show a send's line after its take.
+    static constexpr auto kLineShowsWithin = PaidSendLedger::kLineShowsWithin;
 
     // What the user is told of an entry.
     struct Told {
         enum Kind { Taken, NotCharged, Unknown, MayBe } kind;
         std::vector<std::string> whats;
-        bool opensBox = false; // a lucky box's send told taken: the client opens its box
+        std::vector<std::string> boxesOpened; // the lucky boxes' sends whose boxes the client opens
     };
 
     LedgerUnderTest() { m_ledger->clear(); }
@@ -83,6 +86,9 @@ private:
         for (const auto& n : news) {
             using Kind = PaidSendLedger::News::Kind;
             const bool mayBe = n.kind == Kind::MayBe || n.kind == Kind::MayBeLine;
+            std::vector<std::string> boxes;
+            for (const auto& e : luckyBoxesToldTaken({n}))
+                boxes.push_back(e.what);
             if (!mayBe && PaidSendLedger::info(n.entries.front().state).out)
                 continue;
             // "May have been taken late" tells nothing as certain, as "one of these may" does not.
@@ -90,10 +96,10 @@ private:
                    : n.kind == Kind::NotCharged                           ? Told::NotCharged
                    : mayBe || n.kind == Kind::MayBeLate                 ? Told::MayBe
                                                                           : Told::Unknown,
-                   {}};
+                   {},
+                   std::move(boxes)};
             for (const auto& e : n.entries)
                 t.whats.push_back(e.what);
-            t.opensBox = n.kind == Kind::Taken && n.entries.front().luckyBox.has_value();
             told.push_back(std::move(t));
         }
         return told;

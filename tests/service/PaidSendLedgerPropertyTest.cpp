@@ -1,13 +1,14 @@
 // Random stories of paid sends against a service that knows the truth: sends, answers taken,
-// refused or lost, reads served at any moment while they are out, room lines, gifts from 仓库,
-// prizes, another device of the account, logouts, logins, kills with relaunches and resends, in
-// every order the seeds make. Each seed is one story, the same on every run; a story that breaks
-// an invariant is cut to the fewest steps that still break it and printed a line per event, with
-// its time. Beside the uniform stories, leaning ones make the rare orders the faults need
-// common. LUMORA_STORY_SEED=n plays story n alone and prints its events, uncut; =n-m plays
-// stories n to m (scripts/stories plays any range on every core); LUMORA_STORY_MODE=lean plays
-// the leaning ones. The stories that once broke (PaidSendStoriesThatBroke.txt) are played on
-// every run.
+// refused or lost, reads served at any moment while they are out, room lines at any moment the
+// client allows, gifts from 仓库 (lucky boxes too), prizes, payments by Alipay or UnionPay,
+// screens closed while their send is out, another device of the account, logouts, logins, kills
+// with relaunches and resends, in every order the seeds make. Each seed is one story, the same on
+// every run; a story that breaks an invariant is cut to the fewest steps that still break it and
+// printed a line per event, with its time. Beside the uniform stories, leaning ones make the rare
+// orders the faults need common. LUMORA_STORY_SEED=n plays story n alone and prints its events,
+// uncut; =n-m plays stories n to m (scripts/stories plays any range on every core);
+// LUMORA_STORY_MODE=lean plays the leaning ones. The stories that once broke
+// (PaidSendStoriesThatBroke.txt) are played on every run.
 #include "PaidSendStory.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -48,35 +49,43 @@ StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
     const int roll = int(draws.between(0, 99));
     const double elsewhere[] = {-500, -300, 300, -7, 66};
     const double prizes[] = {88, 300, 500};
-    if (roll < 32) {
+    const double payments[] = {300, 500, 600};
+    if (roll < 30) {
         // Half of the sends are the last one again.
         s.item = lastItem = draws.chance(50) ? lastItem : int(draws.between(0, kLuckyBoxItem - 1));
         s.anyway = draws.chance(65);
         s.answerMs = draws.between(300, 8000);
-    } else if (roll < 44) {
+    } else if (roll < 41) {
         s.kind = StoryStep::Look;
-    } else if (roll < 54) {
+    } else if (roll < 50) {
         s.kind = StoryStep::Elsewhere;
         s.account = kStoryAccounts[draws.chance(75) ? 0 : 1];
         s.coins = elsewhere[draws.between(0, std::size(elsewhere) - 1)];
-    } else if (roll < 61) {
+    } else if (roll < 55) {
         s.kind = StoryStep::Prize;
         s.coins = prizes[draws.between(0, std::size(prizes) - 1)];
-    } else if (roll < 66) {
+    } else if (roll < 59) {
+        s.kind = StoryStep::Pay;
+        s.coins = payments[draws.between(0, std::size(payments) - 1)];
+    } else if (roll < 64) {
         s.kind = StoryStep::Logout;
-    } else if (roll < 74) {
+    } else if (roll < 72) {
         s.kind = StoryStep::Login;
         s.account = kStoryAccounts[draws.chance(60) ? 0 : 1];
-    } else if (roll < 80) {
+    } else if (roll < 78) {
         s.kind = StoryStep::Kill;
         s.relaunchMs = draws.between(500, 40000);
-    } else if (roll < 90) {
+    } else if (roll < 87) {
         s.kind = StoryStep::EnterRoom;
-    } else if (roll < 95) {
+    } else if (roll < 91) {
         s.kind = StoryStep::LeaveRoom;
+    } else if (roll < 94) {
+        s.kind = StoryStep::CloseScreen;
     } else {
+        // Now and then a run of them, which owes as many lines as the record keeps entries.
         s.kind = StoryStep::FreeSend;
-        s.item = int(draws.between(0, kLuckyBoxItem - 1));
+        s.item = int(draws.between(0, kLuckyBoxItem));
+        s.count = draws.chance(15) ? int(PaidSendLedger::kMostPerAccount) + 1 : 1;
     }
     return s;
 }
@@ -110,7 +119,7 @@ public:
         const int item = m_draws.chance(25) ? kLuckyBoxItem : int(m_draws.between(0, kLuckyBoxItem - 1));
         const int64_t soon = m_draws.between(50, 4000); // while the send is out, mostly
         // The lucky box's scene twice as often: its prize is out only a moment.
-        switch (m_draws.between(0, 8)) {
+        switch (m_draws.between(0, 11)) {
         case 0: { // killed while out, sent again after the relaunch
             send(0, item);
             const int64_t relaunch = m_draws.between(500, 30000);
@@ -169,11 +178,47 @@ public:
             send(inside, m_draws.chance(50) ? item : otherThan(item));
             break;
         }
-        default: // from 仓库 as it is out
+        case 9: { // its screen closed while it is out, its answer heard after
+            if (m_draws.chance(50))
+                add(StoryStep::EnterRoom, -200);
+            send(0, item);
+            add(StoryStep::CloseScreen, m_draws.between(10, 3000));
+            send(m_draws.between(3000, 90000), m_draws.chance(70) ? item : otherThan(item));
+            break;
+        }
+        case 10: { // paid by Alipay or UnionPay as it is out, the payment's answer lost now and then
+            send(0, item);
+            add(StoryStep::Pay, soon).coins = std::array{300.0, 500.0, 100.0}[m_draws.between(0, 2)];
+            if (m_draws.chance(30)) {
+                const int64_t killed = soon + m_draws.between(100, 4000);
+                add(StoryStep::Kill, killed).relaunchMs = m_draws.between(500, 8000);
+            }
+            send(soon + m_draws.between(500, 10000), m_draws.chance(50) ? item : otherThan(item));
+            break;
+        }
+        case 11: { // a send told of, then a run of gifts from 仓库 whose lines are owed at a kill
             add(StoryStep::EnterRoom, -200);
             send(0, item);
-            add(StoryStep::FreeSend, soon).item = item == kLuckyBoxItem ? 0 : item;
+            const int64_t run = m_draws.chance(70) ? m_draws.between(62000, 140000) : m_draws.between(1000, 5000);
+            StoryStep& gifts = add(StoryStep::FreeSend, run);
+            gifts.item = m_draws.chance(70) ? 2 : int(m_draws.between(0, kLuckyBoxItem));
+            gifts.count = int(m_draws.between(PaidSendLedger::kMostPerAccount, PaidSendLedger::kMostPerAccount + 2));
+            const int64_t killed = run + gifts.count * 150 + m_draws.between(100, 1500);
+            const int64_t relaunch = m_draws.between(500, 20000);
+            add(StoryStep::Kill, killed).relaunchMs = relaunch;
+            send(killed + relaunch + m_draws.between(300, 5000), item);
             break;
+        }
+        default: { // from 仓库 as it is out, in the room or not
+            if (m_draws.chance(70))
+                add(StoryStep::EnterRoom, -200);
+            send(0, item);
+            StoryStep& gift = add(StoryStep::FreeSend, soon);
+            gift.item = int(m_draws.between(0, kLuckyBoxItem));
+            if (m_draws.chance(30))
+                add(StoryStep::Kill, soon + m_draws.between(50, 2000)).relaunchMs = m_draws.between(500, 8000);
+            break;
+        }
         }
         // Looks about its answer.
         for (int64_t looks = m_draws.between(0, 2); looks > 0; --looks)
@@ -212,7 +257,8 @@ private:
 
 // A story that leans on the rare orders: scenes close together and far apart, each a send and
 // what may cross it while it is out (a kill, a logout, leaving its room, a move nothing explains
-// or one by a price, a resend and its 仍然发送, others as a lucky box's prize is out, a look about
+// or one by a price, a resend and its 仍然发送, others as a lucky box's prize is out, a payment,
+// its screen closed, gifts from 仓库 and a run of them owing their lines at a kill, a look about
 // its answer); lucky boxes are sent and opened as the client opens them, rather than prizes
 // coming unasked; and sends leave outside the room as in it.
 std::vector<StoryStep> leaningScriptOf(uint64_t seed)
@@ -256,6 +302,8 @@ std::string kindOf(const std::string& broken)
         {"never ends", "an entry that never ends"},
         {"still warns", "an entry that warns after 仍然发送"},
         {"never told the user", "a take the client heard, never told"},
+        {"times", "a lucky box opened twice"},
+        {"never opened", "a lucky box told taken, never opened"},
     };
     for (const auto& [text, kind] : kinds)
         if (broken.find(text) != std::string::npos)
@@ -427,7 +475,8 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
 }
 
 // The leaning stories, which reach every rare order: the rarest, a late line of a send told
-// unknown, in about one story of 140 (one of 1,400 uniform stories).
+// unknown or a lucky box from 仓库 opened, in about one story of 55 (a kill while eight lines
+// are owed: one of 30 leaning stories, one of 7,500 uniform ones).
 TEST(PaidSendLedgerPropertyTest, NoLeaningStoryTellsTheUserMoreThanTheEvidenceProves)
 {
     const auto orders =

@@ -415,6 +415,17 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
          "点歌《晚风》（500星币）：此前告知目前未扣费，但星币余额的变化可能是这次发送迟到的扣费，当前星币余额：500.00，"
          "再次发送前会先提醒您",
          true, false},
+        {"not charged, quiet once the service could no longer take it, then a fall by its price within its bound: "
+         "still told as a late take",
+         [this] {
+             unsettled(500, "点歌《晚风》", "");
+             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+             EXPECT_TRUE(reading(1000).empty());
+             last = reading(500);
+         },
+         "点歌《晚风》（500星币）：此前告知目前未扣费，但星币余额的变化可能是这次发送迟到的扣费，当前星币余额：500.00，"
+         "再次发送前会先提醒您",
+         true, false},
         {"told unknown, then a fall by its price",
          [this] {
              const uint64_t id = leaves(500, "广播", "");
@@ -463,6 +474,21 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
              EXPECT_FALSE(ledger.find(id));
          },
          "", false, false},
+        {"仍然发送 at an unknown past its line's delay, no reading since its last take, then a fall by its price "
+         "beside a send set aside: either may be",
+         [this] {
+             const uint64_t song = leaves(300, "点歌《晚风》", "");
+             ledger.watched(song, PaidSendLedger::Told::Unknown);
+             setAside(300, "玫瑰×10");
+             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor + PaidSendLedger::kLineShowsWithin);
+             ledger.warned(kViewer);
+             EXPECT_TRUE(ledger.find(song)) << "no reading holds its take yet";
+             last = reading(700);
+             EXPECT_FALSE(ledger.find(song)) << "a reading left after its last take";
+         },
+         "星币余额变为700.00，可能是以下其中一项所致：点歌《晚风》（300星币）、玫瑰×10（300星币）。"
+         "无法确定是哪一项，再次发送前会先提醒您",
+         true, false},
         {"an unknown is read no more",
          [this] {
              unsettled(500, "广播", "");
@@ -574,6 +600,27 @@ TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
         EXPECT_EQ(words(last), c.told);
         EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.warns);
         EXPECT_EQ(ledger.has(kViewer), c.looks);
+        ledger.clear();
+    }
+}
+
+// A fall told as a take that may have come late may be another device's spend: the send's real
+// take may still come, and a later fall by its price beside a resend of that price names both
+// rather than telling the resend taken.
+TEST_F(PaidSendLedgerTest, AFallToldAsALateTakeLeavesTheRealTakeToBeWeighed)
+{
+    for (const bool anyway : {false, true}) {
+        SCOPED_TRACE(anyway ? "the resend went at 仍然发送" : "the resend went with the first told of");
+        const uint64_t song = unsettled(300, "点歌《晚风》", "");
+        ASSERT_EQ(reading(700).size(), 1u);
+        ASSERT_EQ(stateOf(song), State::UnknownFellFor);
+        if (anyway)
+            ledger.warned(kViewer);
+        const uint64_t resend = leaves(300, "玫瑰×10");
+        const auto news = reading(400);
+        EXPECT_EQ(stateOf(resend), State::OutUnknown) << "the fall may be the song's real take";
+        EXPECT_EQ(words(news), "星币余额变为400.00，可能是以下其中一项所致：点歌《晚风》（300星币）、玫瑰×10（300星币）。"
+                               "无法确定是哪一项，再次发送前会先提醒您");
         ledger.clear();
     }
 }

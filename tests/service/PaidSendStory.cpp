@@ -16,6 +16,7 @@ using Update = PaidSendFlow::Update;
 
 static_assert(kLatestTake == LedgerUnderTest::kServiceMayTakeFor, "the service takes what the model lets it");
 static_assert(kLatestTakeAfterFailure == std::end(PaidSendFlow::kReadTimes)[-1], "the watch's last read sees every take");
+static_assert(kLineShowsWithin == LedgerUnderTest::kLineShowsWithin, "the room shows a line when the model lets it");
 
 namespace {
 
@@ -25,6 +26,10 @@ const std::chrono::minutes kMinute{1};
 // The reads at the end, and how far apart they leave.
 const int kEndReads = 6;
 const std::chrono::seconds kEndReadEvery{20};
+// Past this, a line is late, though still inside the delay the client allows.
+const std::chrono::seconds kLineLateAfter{3};
+// Taps on 仓库's send button, one after another.
+const std::chrono::milliseconds kFreeSendEvery{150};
 
 std::string coinsText(double coins) { return stringWithFormat("%.0f", coins); }
 
@@ -129,6 +134,10 @@ void PaidSendStory::step(const StoryStep& s)
         return;
     case StoryStep::Prize:
         return prize(s.coins);
+    case StoryStep::Pay:
+        return pay(s.coins);
+    case StoryStep::CloseScreen:
+        return closeScreen();
     case StoryStep::Logout:
         return logout();
     case StoryStep::Login:
@@ -145,7 +154,9 @@ void PaidSendStory::step(const StoryStep& s)
     case StoryStep::LeaveRoom:
         return leaveRoom();
     case StoryStep::FreeSend:
-        return freeSend(kStoryItems[s.item]);
+        for (int i = 0; i < s.count; ++i)
+            later(Clock::now() + i * kFreeSendEvery, [this, item = s.item] { freeSend(kStoryItems[item]); });
+        return;
     default:
         return;
     }
@@ -209,9 +220,9 @@ void PaidSendStory::tell(const std::vector<Told>& told)
     if (!told.empty() && m_questionUp && m_flow->asks(*m_questionUp))
         reached(RareOrder::NewsWhileAsked);
     for (const Told& t : told) {
-        if (t.opensBox) {
+        for (const std::string& box : t.boxesOpened) {
             reached(RareOrder::BoxOpenedByNews);
-            openBox();
+            openBox(m_told.sendNamed(box));
         }
         for (const std::string& what : t.whats) {
             const auto send = m_told.sendNamed(what);
@@ -258,12 +269,13 @@ void PaidSendStory::send(const StoryStep& s)
         note(std::string("the user asks for ") + item.what + ": another is out, nothing leaves");
         return;
     }
-    const int index = m_told.decided(*m_account, item.what, item.price, Clock::now());
+    const bool isBox = &item == &kStoryItems[kLuckyBoxItem];
+    const int index = m_told.decided(*m_account, item.what, item.price, Clock::now(), isBox);
     note("the user sends " + m_told.send(index).what + " (" + coinsText(item.price) + ")");
     m_asked = s;
     // A lucky box opens in the room it was sent in, or in none.
     std::optional<std::string> box;
-    if (&item == &kStoryItems[kLuckyBoxItem])
+    if (isBox)
         box = m_inRoom ? kStoryRoomId : "";
     const auto number = m_flow->send({m_told.send(index).what, item.price, item.echo, box},
                                      [this, index](const Update& update) { updated(index, update); }, *m_account);
@@ -274,6 +286,7 @@ void PaidSendStory::send(const StoryStep& s)
 void PaidSendStory::updated(int send, const Update& update)
 {
     const std::string& what = m_told.send(send).what;
+    const bool shown = !m_screenClosed.count(send);
     std::optional<PaidSendTold::Kind> kind;
     switch (update.kind) {
     case Update::Answered:
@@ -297,14 +310,16 @@ void PaidSendStory::updated(int send, const Update& update)
     case Update::Withdrawn:
         return note(what + " ends for the screen, nothing told");
     }
+    m_told.told(send, *kind, Clock::now(), shown);
+    if (!shown)
+        return note("the closed screen of " + what + " shows nothing: " + PaidSendTold::words(*kind));
     note("told: " + what + " " + PaidSendTold::words(*kind) + (update.message.empty() ? "" : " — " + update.message));
-    m_told.told(send, *kind, Clock::now());
     if (*kind == PaidSendTold::Kind::Unknown)
         m_unknownOrWaived.insert(send);
     // The screen opens the box it saw bought.
-    if (*kind == PaidSendTold::Kind::Taken && m_told.send(send).item == kStoryItems[kLuckyBoxItem].what) {
+    if (*kind == PaidSendTold::Kind::Taken && m_told.send(send).box) {
         reached(RareOrder::BoxSent);
-        openBox();
+        openBox(send);
     }
 }
 
@@ -371,7 +386,7 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
     m_answersDue.emplace(s.account, fate.answerAt);
     at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price = item.price,
                         box = &item == &kStoryItems[kLuckyBoxItem], echo = std::string(item.echo), what = s.what,
-                        lineAfter = draws.ms(100, 3000)] {
+                        lineAfter = lineDelay(draws)] {
         if (!fate.takes || fate.unreachable || !m_truth.take(send, account, price, Clock::now())) {
             noteOf(account + " service", "does not take " + what);
             return;
@@ -379,8 +394,10 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
         noteOf(account + " service", "takes " + what + ", now " + coinsText(m_truth.coins(account)));
         if (box)
             m_truth.boxBought(account);
-        if (lineShown)
+        if (lineShown) {
+            m_linesDue.push_back(Clock::now() + lineAfter);
             showLine(account, echo, what, Clock::now() + lineAfter);
+        }
     });
     later(fate.answerAt, [this, send, entry, fate] { answer(send, entry, fate); });
 }
@@ -388,40 +405,58 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
 // The room shows the line to a user of the account who is there.
 void PaidSendStory::showLine(const std::string& account, const std::string& echo, const std::string& what, Time when)
 {
-    at(when, [this, account, echo, what] {
+    at(when, [this, account, echo, what, late = when - Clock::now() > kLineLateAfter] {
         if (!m_dead && m_account == account && !m_inRoom)
             reached(RareOrder::LineAfterRoomLeft);
         if (m_dead || m_account != account || !m_inRoom)
             return;
         if (const auto send = m_told.sendNamed(what); send && m_unknownOrWaived.count(*send))
             reached(RareOrder::LateLineOfUnknown);
+        if (late)
+            reached(RareOrder::LateLine);
         note("the room shows the line of " + what);
         tellOfTakes(m_ledger.line(account, &kStoryRoom, echo));
     });
 }
 
-// A gift from 仓库, in the room and while no paid send is out: it owes its line as a paid one
-// does, and a refusal frees it.
+// A gift from 仓库, while no paid send is out: it owes its line as a paid one does, and a refusal
+// frees it; a lucky box is opened as the screen opens it, once its answer says it was taken.
 void PaidSendStory::freeSend(const StoryItem& item)
 {
-    if (!m_account || !m_inRoom || !*item.echo || m_flow->busy())
+    if (!m_account || !*item.echo || m_flow->busy())
         return;
     const std::string what = std::string(item.what) + " from 仓库";
-    const uint64_t id = m_ledger.freeSend(*m_account, item.echo, &kStoryRoom);
+    const std::string account = *m_account;
+    const bool inRoom = m_inRoom;
+    const uint64_t id = m_ledger.freeSend(account, item.echo, inRoom ? &kStoryRoom : nullptr);
     note("sends " + what);
     Draws draws(m_seed, salt(4));
     const Time answerAt = Clock::now() + draws.ms(10, 3000);
     const Time decidesAt = inside(Clock::now(), answerAt, draws);
     const bool takes = draws.chance(85);
     const bool lost = draws.chance(20);
-    if (takes)
-        showLine(*m_account, item.echo, what, decidesAt + draws.ms(100, 3000));
-    later(answerAt, [this, id, takes, lost, what] {
+    const bool box = &item == &kStoryItems[kLuckyBoxItem];
+    const auto lineAfter = lineDelay(draws);
+    if (takes && inRoom)
+        m_linesDue.push_back(decidesAt + lineAfter);
+    at(decidesAt, [this, takes, box, inRoom, account, what, echo = std::string(item.echo), lineAfter] {
+        if (!takes)
+            return;
+        noteOf(account + " service", "takes " + what);
+        if (box)
+            m_truth.boxBought(account);
+        if (inRoom)
+            showLine(account, echo, what, Clock::now() + lineAfter);
+    });
+    later(answerAt, [this, id, takes, lost, what, box] {
         if (lost) {
             note("the answer of " + what + " is lost");
         } else if (!takes) {
             note(what + " is refused");
             m_ledger.withdraw(id);
+        } else if (box) {
+            reached(RareOrder::FreeBoxOpened);
+            openBox(std::nullopt);
         }
     });
 }
@@ -443,6 +478,8 @@ void PaidSendStory::answer(uint64_t send, uint64_t entry, const SendFate& fate)
                                 lumora::Error{lumora::kURLErrorDomain, lumora::URLErrorCannotConnectToHost, {}});
     }
     note("the answer of " + what + (taken ? " comes: taken" : " comes: refused"));
+    if (m_screenClosed.count(m_sendOfEntry.at(entry)))
+        reached(RareOrder::AnsweredAfterScreenClosed);
     if (taken) {
         if (!m_inRoom && m_sentInRoom.count(m_sendOfEntry.at(entry)))
             reached(RareOrder::TakenAfterRoomLeft);
@@ -512,6 +549,8 @@ void PaidSendStory::kill(const StoryStep& s)
         reached(RareOrder::KillWhileOut);
     if (creditOut())
         reached(RareOrder::KillWhileCreditOut);
+    if (std::count_if(m_linesDue.begin(), m_linesDue.end(), [](Time due) { return due > Clock::now(); }) >= 8)
+        reached(RareOrder::KillWithEightLinesOwed);
     note("the client is killed");
     ++m_run;
     m_dead = true;
@@ -548,8 +587,10 @@ void PaidSendStory::prize(double coins)
 // The client opens a lucky box it was told was bought, for the account logged in (as
 // openLuckyBox does): the service credits a prize if the account holds a box; a refusal, or an
 // answer lost, leaves the credit out until its bound; a prize is read again.
-void PaidSendStory::openBox()
+void PaidSendStory::openBox(std::optional<int> send)
 {
+    if (send)
+        m_told.boxOpened(*send);
     const double prizes[] = {10, 300, 500};
     Draws draws(m_seed, salt(5));
     const double coins = prizes[draws.between(0, std::size(prizes) - 1)];
@@ -560,6 +601,34 @@ void PaidSendStory::openBox()
         m_truth.credit(account, coins);
         return coins;
     }, lost, true);
+}
+
+// Coins bought by Alipay or UnionPay: a credit of the account logged in, out from when the
+// payment leaves until its answer says paid, or until the service can no longer credit it.
+void PaidSendStory::pay(double coins)
+{
+    Draws draws(m_seed, salt(6));
+    const bool paid = draws.chance(85);
+    const bool lost = draws.chance(25);
+    if (lost)
+        reached(RareOrder::PaymentLost);
+    creditLeaves("a payment", draws, [this, coins, paid](const std::string& account) {
+        if (!paid)
+            return 0.0;
+        m_truth.credit(account, coins);
+        return coins;
+    }, lost, true);
+}
+
+// The screen the send out was made from closes: what it would have shown of that send is shown
+// nowhere, and the send stays out.
+void PaidSendStory::closeScreen()
+{
+    if (!m_flow->busy() || m_sending.empty())
+        return;
+    const int send = m_sending.rbegin()->second.send;
+    if (m_screenClosed.insert(send).second)
+        note("closes the screen of " + m_told.send(send).what);
 }
 
 // A credit's request leaves for the account logged in; the service serves it (`serve` credits

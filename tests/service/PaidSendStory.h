@@ -13,13 +13,14 @@
 
 // What the user does, at a time from the story's start.
 struct StoryStep {
-    enum Kind { Send, Look, Elsewhere, Prize, Logout, Login, Kill, EnterRoom, LeaveRoom, FreeSend } kind = Send;
+    enum Kind { Send, Look, Elsewhere, Prize, Pay, Logout, Login, Kill, EnterRoom, LeaveRoom, FreeSend, CloseScreen } kind = Send;
     int64_t atMs = 0;
     int item = 0;         // Send, FreeSend: of kStoryItems
+    int count = 1;        // FreeSend: how many, one after another
     bool anyway = true;   // Send: the answer to a question before it, given after answerMs
     int64_t answerMs = 0;
     std::string account;  // Elsewhere, Login, Kill (the account the relaunch logs in)
-    double coins = 0;     // Elsewhere, Prize
+    double coins = 0;     // Elsewhere, Prize, Pay
     int64_t relaunchMs = 0; // Kill
 };
 
@@ -42,7 +43,8 @@ inline constexpr const char* kStoryAccounts[] = {"A", "B"};
 // The rare orders of events that the faults need, which the leaning stories make common.
 enum class RareOrder { KillWhileOut, KillWhileCreditOut, LogoutWhileOut, Anyway, CreditOut, ElsewhereWhileOut, ReadCrossesAnswer,
                        LineAfterRoomLeft, TakenAfterRoomLeft, LateLineOfUnknown, NewsWhileAsked, BoxSent,
-                       BoxOpenedByNews, OutsideRoom, OutsideRoomThenEntered };
+                       BoxOpenedByNews, OutsideRoom, OutsideRoomThenEntered, LateLine, FreeBoxOpened, PaymentLost,
+                       AnsweredAfterScreenClosed, KillWithEightLinesOwed };
 inline constexpr const char* kRareOrders[] = {
     "a kill while a send is out",
     "a kill while a credit is out",
@@ -59,6 +61,11 @@ inline constexpr const char* kRareOrders[] = {
     "a lucky box told taken by news is opened",
     "a send with a room line leaves outside a room",
     "a send with a room line leaves outside a room, which is entered while it is out",
+    "a send's line shows more than 3 s after its take",
+    "a lucky box sent from 仓库 is opened",
+    "a payment's answer is lost",
+    "a send's answer comes after its screen closed",
+    "a kill while eight lines are owed",
 };
 
 // One story on the manual clock: the simulated service, and the client as PaidSendFlow decides
@@ -111,7 +118,10 @@ private:
     void updated(int send, const PaidSendFlow::Update& update);
     void showLine(const std::string& account, const std::string& echo, const std::string& what, Time when);
     void freeSend(const StoryItem& item);
-    void openBox();
+    // The client opens a lucky box: the one a send of the story's bought, or one from 仓库.
+    void openBox(std::optional<int> send);
+    void pay(double coins);
+    void closeScreen();
     void answer(uint64_t send, uint64_t entry, const simulated_paid_service::SendFate& fate);
 
     // What the flow does, as PaidSend does it.
@@ -172,4 +182,6 @@ private:
     std::set<int> m_sentInRoom;                     // the story's sends with a line that left in the room
     std::set<int> m_unknownOrWaived;                // told 发送结果未知, or named at 仍然发送
     std::optional<uint64_t> m_questionUp;           // the send whose question was asked last
+    std::set<int> m_screenClosed;                   // the story's sends whose screens were closed while out
+    std::vector<Time> m_linesDue;                   // when each line of a send the service takes shows
 };

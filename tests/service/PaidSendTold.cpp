@@ -13,10 +13,10 @@ bool priceLike(double coins) { return std::fmod(std::fabs(coins), 100) == 0; }
 
 } // namespace
 
-int PaidSendTold::decided(const std::string& account, const std::string& item, double price, Time at)
+int PaidSendTold::decided(const std::string& account, const std::string& item, double price, Time at, bool box)
 {
     const int index = int(m_sends.size());
-    Send send{account, item, item + "#" + std::to_string(index), price, at, std::nullopt, at};
+    Send send{account, item, item + "#" + std::to_string(index), price, at, std::nullopt, at, box};
     m_byWhat[send.what] = index;
     m_sends.push_back(std::move(send));
     return index;
@@ -34,7 +34,15 @@ std::optional<int> PaidSendTold::sendNamed(const std::string& what) const
     return it == m_byWhat.end() ? std::nullopt : std::optional(it->second);
 }
 
-void PaidSendTold::told(int send, Kind kind, Time at) { m_words.push_back({send, kind, at}); }
+void PaidSendTold::told(int send, Kind kind, Time at, bool shown) { m_words.push_back({send, kind, at, shown}); }
+
+// The user saw "已成功" of it (by `by`).
+bool PaidSendTold::toldTaken(int send, std::optional<Time> by) const
+{
+    return std::any_of(m_words.begin(), m_words.end(), [&](const Word& w) {
+        return w.send == send && w.kind == Kind::Taken && w.shown && (!by || w.at <= *by);
+    });
+}
 
 void PaidSendTold::answeredAnyway(const std::string& what, Time at)
 {
@@ -108,13 +116,10 @@ bool PaidSendTold::warnedOf(int first, int second) const
 {
     const Send& a = send(first);
     const Send& b = send(second);
-    const bool toldTaken = std::any_of(m_words.begin(), m_words.end(), [&](const Word& w) {
-        return w.send == first && w.kind == Kind::Taken && w.at <= b.decidedAt;
-    });
     const bool askedOf = std::any_of(m_anyway.begin(), m_anyway.end(), [&](const Anyway& anyway) {
         return anyway.item == a.item && anyway.at >= *a.leftAt && anyway.at <= *b.leftAt;
     });
-    return toldTaken || askedOf;
+    return toldTaken(first, b.decidedAt) || askedOf;
 }
 
 std::vector<std::string> PaidSendTold::broken(const Truth& truth, const std::function<std::string(Time)>& stamp) const
@@ -128,9 +133,16 @@ std::vector<std::string> PaidSendTold::broken(const Truth& truth, const std::fun
                               : w.kind == Kind::Taken ? ", which the service took only at " + stamp(truth.takenAt(w.send))
                                                         : ", which the service took"));
     for (int send : m_takesHeard)
-        if (std::none_of(m_words.begin(), m_words.end(),
-                         [&](const Word& w) { return w.send == send && w.kind == Kind::Taken; }))
+        if (!toldTaken(send))
             broken.push_back("the client heard " + this->send(send).what + " taken, and never told the user");
+    for (size_t i = 0; i < m_sends.size(); ++i) {
+        const auto opened = m_boxesOpened.find(int(i));
+        const int times = opened == m_boxesOpened.end() ? 0 : opened->second;
+        if (times > 1)
+            broken.push_back("the lucky box of " + m_sends[i].what + " was opened " + std::to_string(times) + " times");
+        else if (m_sends[i].box && toldTaken(int(i)) && times == 0)
+            broken.push_back("the lucky box of " + m_sends[i].what + " was told taken and never opened");
+    }
     for (size_t second = 0; second < m_sends.size(); ++second)
         for (size_t first = 0; first < second; ++first) {
             const Send& a = m_sends[first];

@@ -22,24 +22,28 @@ public:
         Time decidedAt;                // the user asked for it
         std::optional<Time> leftAt;
         Time balanceReadLeft;          // the reading it left on
+        bool box = false;              // a lucky box: the client opens it once told it was taken
     };
 
     // The send's index; its name is send(index).what.
-    int decided(const std::string& account, const std::string& item, double price, Time at);
+    int decided(const std::string& account, const std::string& item, double price, Time at, bool box = false);
     void left(int send, Time at, Time balanceReadLeft);
     const Send& send(int index) const { return m_sends.at(size_t(index)); }
     std::optional<int> sendNamed(const std::string& what) const;
 
-    void told(int send, Kind kind, Time at);
+    // `shown` false: what the model decided, which a screen closed since showed nobody.
+    void told(int send, Kind kind, Time at, bool shown = true);
     // The client heard the service's answer: taken.
     void takeHeard(int send) { m_takesHeard.push_back(send); }
+    // The client opens the lucky box the send bought.
+    void boxOpened(int send) { ++m_boxesOpened[send]; }
     // 仍然发送, to a question naming `what`.
     void answeredAnyway(const std::string& what, Time at);
 
     // The model's invariants, a line for each break: never "目前未扣费" or "未发送" of a send the
     // service took, nor "已成功" of one it had not taken by then; no send taken twice unless the user was told
     // of the first take before asking for the second, or answered 仍然发送 to a question naming
-    // it; every take the client heard is told.
+    // it; every take the client heard is told; a lucky box told taken is opened once, and none twice.
     // The evidence has two blind spots, and only they excuse what the model says. Another device
     // of the account moved coins by whole hundreds, as prices and their sums do, between the
     // reading a send left on and the first word of its outcome ("可能已扣费" is none: its watch
@@ -58,7 +62,9 @@ private:
         int send;
         Kind kind;
         Time at;
+        bool shown;
     };
+    bool toldTaken(int send, std::optional<Time> by = std::nullopt) const;
     struct Anyway {
         std::string item;
         Time at;
@@ -75,4 +81,5 @@ private:
     std::vector<Word> m_words;
     std::vector<Anyway> m_anyway;
     std::vector<int> m_takesHeard;
+    std::map<int, int> m_boxesOpened;
 };

@@ -55,6 +55,14 @@ inline Time inside(Time from, Time to, Draws& draws)
 inline constexpr std::chrono::seconds kLatestTake{120};
 inline constexpr std::chrono::seconds kLatestTakeAfterFailure{60};
 
+// How long after its take a send's line shows in the room: at once mostly, and late now and then,
+// anywhere inside the delay the client allows (PaidSendLedger::kLineShowsWithin).
+inline constexpr std::chrono::seconds kLineShowsWithin{10};
+inline milliseconds lineDelay(Draws& draws)
+{
+    return draws.chance(60) ? draws.ms(100, 3000) : draws.ms(3000, kLineShowsWithin.count() * 1000 - 1);
+}
+
 struct SendFate {
     bool takes = false;     // if the account holds the price then
     Time decidesAt;         // when the service takes or refuses it
