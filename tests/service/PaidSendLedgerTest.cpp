@@ -1205,7 +1205,7 @@ TEST_F(PaidSendLedgerTest, AKeptEntrysBoundsRunFromWhenItLeft)
     const Case cases[] = {
         {"untold, the service can still take it", seconds(10), false, "", true},
         {"untold, past its window", past, false, "广播（500星币）：此前未能确认，目前未扣费", true},
-        {"a line owed within its delay", seconds(10), true, "", false},
+        {"a line owed within its delay", seconds(5), true, "", false},
         {"a line owed past its delay", past, true, "", true},
     };
     for (const Case& c : cases) {
