@@ -167,6 +167,7 @@ constexpr int kMostSparesDeadAtStart = 2;
 bool g_spareLoaded = false; // the spare's empty page, and so its process, is up
 
 void startSpareWebProcess();
+void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
 
 void spareLoaded(WebKitWebView*, WebKitLoadEvent event, gpointer)
 {
@@ -176,14 +177,30 @@ void spareLoaded(WebKitWebView*, WebKitLoadEvent event, gpointer)
     g_sparesDeadAtStart = 0;
 }
 
-// A spare whose process died is dropped rather than handed out, and another takes its place.
+// The spare, no longer one: the engine's signals of it go to whoever has it now.
+WebKitWebView* releaseSpare()
+{
+    if (spareView) {
+        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareLoaded), nullptr);
+        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareEnded), nullptr);
+    }
+    return std::exchange(spareView, nullptr);
+}
+
+// A spare whose process died is dropped rather than handed out, and another takes its place,
+// both on the next turn: the engine goes on using the view once its signal has been told, and
+// a view let go of from inside the signal is freed under it.
 void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
 {
     Log::write("web views: the spare web process ended");
-    g_object_unref(std::exchange(spareView, nullptr));
-    if (!g_spareLoaded && ++g_sparesDeadAtStart > kMostSparesDeadAtStart)
-        return;
-    startSpareWebProcess();
+    const bool diedAtStart = !g_spareLoaded;
+    WebKitWebView* dead = releaseSpare();
+    DispatchQueue::main()->async([dead, diedAtStart] {
+        g_object_unref(dead);
+        if (spareView || (diedAtStart && ++g_sparesDeadAtStart > kMostSparesDeadAtStart))
+            return; // a view made meanwhile started one already
+        startSpareWebProcess();
+    });
 }
 
 void startSpareWebProcess()
@@ -194,16 +211,6 @@ void startSpareWebProcess()
     g_signal_connect(spareView, "load-changed", G_CALLBACK(spareLoaded), nullptr);
     g_signal_connect(spareView, "web-process-terminated", G_CALLBACK(spareEnded), nullptr);
     webkit_web_view_load_html(spareView, "", "about:blank");
-}
-
-// The spare, no longer one: its page goes with the view made in its process.
-WebKitWebView* takeSpare()
-{
-    if (spareView) {
-        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareLoaded), nullptr);
-        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareEnded), nullptr);
-    }
-    return std::exchange(spareView, nullptr);
 }
 
 void startWebProcesses()
@@ -320,7 +327,7 @@ WebKitWebView* newPageView()
     if (!g_started)
         return nullptr;
     WebKitUserContentManager* content = newPageContent();
-    WebKitWebView* spare = takeSpare();
+    WebKitWebView* spare = releaseSpare();
     // Without a spare (its processes kept dying) the engine starts the view's process itself.
     GtkWidget* view = GTK_WIDGET(spare ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, "settings",
                                                       pageSettings, "user-content-manager", content, nullptr)

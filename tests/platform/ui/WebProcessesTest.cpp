@@ -7,12 +7,10 @@
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
+#include "tests/testkit/WebProcesses.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
@@ -20,22 +18,6 @@
 using namespace lumora;
 
 namespace {
-
-// This process's children that are web processes, as they are now.
-std::set<pid_t> webProcessChildren()
-{
-    std::set<pid_t> found;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream children(task.path() / "children");
-        for (pid_t child; children >> child;) {
-            std::string name;
-            std::getline(std::ifstream("/proc/" + std::to_string(child) + "/comm"), name);
-            if (name.starts_with("WebKitWebProc"))
-                found.insert(child);
-        }
-    }
-    return found;
-}
 
 struct WebProcessesTest : testing::Test {
     LoopbackServer server;
@@ -85,29 +67,22 @@ TEST_F(WebProcessesTest, OnlyAPageMadeStartsAProcess)
     EXPECT_EQ(WebEngine::webProcessesStarted(), before + 1) << "the page's load took the spare and started the next";
 }
 
-// A spare process that dies is replaced at once; the next page gets the replacement.
+// A spare whose process dies is dropped and replaced; the replacement, left idle as the spare a
+// while (the engine went wrong some seconds after a death), is what the next page gets. The spare
+// is killed once up: a process that dies before it has told the engine who it is (its first
+// moments, seconds on a loaded machine) takes the program down inside the engine, which aborts.
 TEST_F(WebProcessesTest, ASpareWhoseProcessWasKilledIsReplacedNotHandedOut)
 {
-    const std::set<pid_t> running = webProcessChildren();
     OffscreenPage page = OffscreenPage::create(UIWebView::kPixelsPerPoint, 100, 100); // starts the next spare
-    std::set<pid_t> spare;
-    ASSERT_TRUE(RunLoop::main().runUntil(
-        [&] {
-            spare.clear();
-            for (pid_t child : webProcessChildren())
-                if (!running.count(child))
-                    spare.insert(child);
-            return !spare.empty();
-        },
-        kPageWait));
-    ASSERT_EQ(spare.size(), 1u);
-    // Killed at its very start, the engine would take the whole program down with it.
+    const pid_t spare = testkit::webProcessesOf(getpid()).back();
     ASSERT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
     const int before = WebEngine::webProcessesStarted();
 
-    ASSERT_EQ(kill(*spare.begin(), SIGKILL), 0);
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return WebEngine::webProcessesStarted() == before + 1; }, kPageWait))
+    ASSERT_EQ(kill(spare, SIGKILL), 0);
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return WebEngine::webProcessesStarted() == before + 1 && WebEngine::spareIsUp(); }, kPageWait))
         << "the dead spare was replaced";
+    RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(4));
 
     auto web = shownInNewView(address());
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
