@@ -1,6 +1,7 @@
 #include "platform/ui/web/WebEngine.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -160,11 +162,9 @@ WebKitUserContentManager* newPageContent()
     return content;
 }
 
-// Spares that died before their empty page had loaded, in a row: an engine whose processes die at
-// their start is not started again and again.
-int g_sparesDeadAtStart = 0;
-constexpr int kMostSparesDeadAtStart = 2;
 bool g_spareLoaded = false; // the spare's empty page, and so its process, is up
+std::deque<Clock::TimePoint> g_deaths; // of web processes within kDeathsWithin, oldest first
+bool g_replacesDead = true;             // false once they kept ending
 
 void startSpareWebProcess();
 void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
@@ -174,7 +174,7 @@ void spareLoaded(WebKitWebView*, WebKitLoadEvent event, gpointer)
     if (event != WEBKIT_LOAD_FINISHED)
         return;
     g_spareLoaded = true;
-    g_sparesDeadAtStart = 0;
+    Log::write("web views: the spare web process is up");
 }
 
 // The spare, no longer one: the engine's signals of it go to whoever has it now.
@@ -190,16 +190,14 @@ WebKitWebView* releaseSpare()
 // A spare whose process died is dropped rather than handed out, and another takes its place,
 // both on the next turn: the engine goes on using the view once its signal has been told, and
 // a view let go of from inside the signal is freed under it.
-void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
+void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer)
 {
-    Log::write("web views: the spare web process ended");
-    const bool diedAtStart = !g_spareLoaded;
+    processEnded("the spare web process", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
     WebKitWebView* dead = releaseSpare();
-    DispatchQueue::main()->async([dead, diedAtStart] {
+    DispatchQueue::main()->async([dead] {
         g_object_unref(dead);
-        if (spareView || (diedAtStart && ++g_sparesDeadAtStart > kMostSparesDeadAtStart))
-            return; // a view made meanwhile started one already
-        startSpareWebProcess();
+        if (!spareView && g_replacesDead) // a view made meanwhile may have started one already
+            startSpareWebProcess();
     });
 }
 
@@ -337,11 +335,40 @@ WebKitWebView* newPageView()
     // The spare's empty page goes with the view, so that the process they share lasts as long.
     if (spare)
         g_object_set_data_full(G_OBJECT(view), "lumora-spare-view", spare, g_object_unref);
-    startSpareWebProcess();
+    if (g_replacesDead)
+        startSpareWebProcess();
     return WEBKIT_WEB_VIEW(view);
 }
 
 bool spareIsUp() { return spareView && g_spareLoaded; }
+
+bool processEnded(const std::string& what, bool overMemoryLimit)
+{
+    Log::write("web views: " + what + " ended" + (overMemoryLimit ? ", over its memory limit" : ""));
+    const auto now = Clock::now();
+    g_deaths.push_back(now);
+    while (now - g_deaths.front() >= kDeathsWithin)
+        g_deaths.pop_front();
+    if (g_replacesDead && g_deaths.size() >= kDeathsToGiveUp) {
+        g_replacesDead = false;
+        Log::write("web views: " + std::to_string(kDeathsToGiveUp) +
+                   " web processes ended within a minute: those that end are no longer replaced");
+    }
+    return g_replacesDead;
+}
+
+bool replacesDeadProcesses() { return g_replacesDead; }
+
+void replaceDeadProcessesAgain()
+{
+    g_deaths.clear();
+    if (g_replacesDead)
+        return;
+    g_replacesDead = true;
+    Log::write("web views: web processes that end are replaced again");
+    if (g_started && !spareView)
+        startSpareWebProcess();
+}
 
 int webProcessesStarted() { return g_webProcessesStarted; }
 
