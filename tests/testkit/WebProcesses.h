@@ -5,16 +5,16 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace lumora::testkit {
+namespace lumora::program {
 
 // The web processes of a program (its children named WebKitWebProcess) that have not ended, in
 // the order it started them: each thread's children are listed in the order it started them,
 // and the web engine starts them all from the main thread. The last is the spare while the
 // program has one.
-inline std::vector<pid_t> webProcessesOf(pid_t program)
+inline std::vector<pid_t> webProcessesOf(pid_t parent)
 {
     std::vector<pid_t> found;
-    const auto tasks = std::filesystem::path("/proc") / std::to_string(program) / "task";
+    const auto tasks = std::filesystem::path("/proc") / std::to_string(parent) / "task";
     std::error_code gone;
     for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
         std::ifstream children(task.path() / "children");
@@ -31,4 +31,4 @@ inline std::vector<pid_t> webProcessesOf(pid_t program)
     return found;
 }
 
-} // namespace lumora::testkit
+} // namespace lumora::program
