@@ -42,7 +42,7 @@ struct WebProcessesTest : testing::Test {
     static pid_t upSpare()
     {
         EXPECT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
-        return testkit::webProcessesOf(getpid()).back();
+        return program::webProcessesOf(getpid()).back();
     }
     // A new view's load of the address, ended.
     std::shared_ptr<UIWebView> shownInNewView(const std::string& page)
@@ -85,7 +85,7 @@ TEST_F(WebProcessesTest, OnlyAPageMadeStartsAProcess)
 TEST_F(WebProcessesTest, ASpareWhoseProcessWasKilledIsReplacedNotHandedOut)
 {
     OffscreenPage page = OffscreenPage::create(UIWebView::kPixelsPerPoint, 100, 100); // starts the next spare
-    const pid_t spare = testkit::webProcessesOf(getpid()).back();
+    const pid_t spare = program::webProcessesOf(getpid()).back();
     ASSERT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
     const int before = WebEngine::webProcessesStarted();
 
