@@ -42,18 +42,19 @@ TEST_F(WebProcessJourney, TheSpareKilledOnTheHomeTakesNothingDown)
 }
 
 // In the room the chat pages are the two processes the home loaded them in, before the spare.
+// They are killed as the viewer's second line goes out, his first being on the page.
 TEST_F(WebProcessJourney, ARoomsChatPagesComeBackWithTheirLinesWhenTheirProcessesAreKilled)
 {
     const pid_t pid = launch("chat-pages-killed.steps", {"--remember-login", "lumora_demo:demo1234"});
     ASSERT_NE(pid, 0);
-    auto typedLineSent = [&] {
+    auto secondLineSent = [&] {
         for (const auto& session : service.chat().sessions())
             for (const auto& line : session.lines)
-                if (line.find("进程走前的一句") != std::string::npos)
+                if (line.find("进程走时的一句") != std::string::npos)
                     return true;
         return false;
     };
-    if (awaitProgram(typedLineSent)) {
+    if (awaitProgram(secondLineSent)) {
         auto processes = program::webProcessesOf(pid);
         ASSERT_EQ(processes.size(), 3u) << "the public and the private chat page, and the spare";
         processes.pop_back();
