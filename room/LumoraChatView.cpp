@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 using namespace lumora;
 

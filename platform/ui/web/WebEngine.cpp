@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
