@@ -198,4 +198,32 @@ TEST_F(WebProcessesTest, APageWhoseProcessDiesComesBackUntilItKeepsDying)
     }
 }
 
+// A load asked for while the dead page waits to go (here by the delegate as it hears of the
+// death) is what comes in its place, not the page lost.
+TEST_F(WebProcessesTest, ALoadAskedForAsThePageDiesTakesItsPlace)
+{
+    struct LoadsAnother : WebLoadRecorder {
+        std::string other;
+        void webViewPageProcessDidEnd(UIWebView* webView) override
+        {
+            WebLoadRecorder::webViewPageProcessDidEnd(webView);
+            webView->loadHTMLString("<title>另一页</title>", other);
+        }
+    };
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    auto recorder = std::make_shared<LoadsAnother>();
+    recorder->other = "http://127.0.0.1/other";
+    web->setDelegate(recorder);
+    const pid_t process = upSpare();
+    web->loadRequest({address()});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
+    recorder->take();
+
+    ASSERT_EQ(kill(process, SIGKILL), 0);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() > 2 && recorder->settled(); }, kPageWait));
+    EXPECT_EQ(recorder->take(),
+              (LoadCalls{"fail -1005", "process ended", "should " + recorder->other + " 5", "start", "finish"}));
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "另一页");
+}
+
 } // namespace
