@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 using namespace lumora;
 
@@ -23,6 +24,14 @@ constexpr const char* kPublicPage = "static/html/android/chat.html";
 constexpr const char* kPrivatePage = "static/html/android/chatPrivate.html";
 constexpr const char* kShowRoomPage = "static/html/android/acChat.html";
 constexpr CGFloat kRoomPageBottomSpace = 75;
+
+// Adds the messages to those kept, of which the newest kMostPendingMessages stay.
+void keepNewest(std::deque<std::string>& kept, const std::deque<std::string>& messages)
+{
+    kept.insert(kept.end(), messages.begin(), messages.end());
+    while (kept.size() > LumoraChatView::kMostPendingMessages)
+        kept.pop_front();
+}
 
 } // namespace
 
@@ -56,6 +65,7 @@ void LumoraChatView::build(const CGRect& webFrame, bool isPublicChat)
     m_webView->scrollView()->setBounces(false);
     m_webView->scrollView()->setShowsHorizontalScrollIndicator(false);
     m_webView->setUserInteractionEnabled(true);
+    m_webView->setUnavailableText(kUnavailableText);
     addSubview(m_webView);
 }
 
@@ -67,25 +77,24 @@ void LumoraChatView::load(const char* page)
 {
     // From now on messages are for the page asked for, not for the one still shown.
     m_batches.flush();
+    m_given.clear();
     m_isLoadFinished = false;
     m_webView->loadRequest({ClientConfig::webRoot() + page});
 }
 
 void LumoraChatView::loadChatMsg(const std::string& message)
 {
-    if (m_isLoadFinished) {
+    if (m_isLoadFinished)
         m_batches.add(message);
-        return;
-    }
-    if (m_pending.size() == kMostPendingMessages)
-        m_pending.pop_front();
-    m_pending.push_back(message);
+    else
+        keepNewest(m_pending, {message});
 }
 
 // One script for all: each message runs on its own, so that one the page fails on does not
 // keep the others from it.
 void LumoraChatView::runOnPage(const std::deque<std::string>& messages)
 {
+    keepNewest(m_given, messages);
     if (messages.size() == 1)
         m_webView->evaluateJavaScript(PageScript::runCall(messages.front()));
     if (messages.size() <= 1)
@@ -129,6 +138,16 @@ void LumoraChatView::webViewDidFinishLoad(UIWebView*)
     m_isLoadFinished = true;
     runOnPage(m_pending);
     m_pending.clear();
+}
+
+// The lines went with the page's process; the page loaded again gets them first.
+void LumoraChatView::webViewPageProcessDidEnd(UIWebView*)
+{
+    m_isLoadFinished = false;
+    std::deque<std::string> again = std::exchange(m_given, {});
+    keepNewest(again, m_batches.takeWaiting());
+    keepNewest(again, m_pending);
+    m_pending = std::move(again);
 }
 
 void LumoraChatView::webViewDidFailLoadWithError(UIWebView* webView, const Error&)

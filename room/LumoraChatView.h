@@ -18,10 +18,12 @@
 // repaint, which costs about the same for one line or fifty, so a busy room's lines go up
 // together a few times a second. The first message after a quiet spell goes at the end of its
 // turn, and a flood goes every kFloodGap in batches of at least kFloodBatch, so that no line
-// waits long however fast they come.
+// waits long however fast they come. The lines given to the page are kept too: when its process
+// ends the page is loaded again, and gets them again before those that came meanwhile.
 class LumoraChatView : public lumora::UIView, public lumora::UIWebViewDelegate {
 public:
-    // Messages kept for a page that has not loaded yet; beyond this the oldest go first.
+    // Messages kept for a page that has not loaded yet, and of those given to it; beyond this
+    // the oldest go first.
     static constexpr size_t kMostPendingMessages = 200;
     static constexpr auto kChatPace = std::chrono::milliseconds(300);
     static constexpr size_t kFloodBatch = 30;
@@ -29,6 +31,8 @@ public:
     // Said over the page once the web engine could not start (no display): for the rest of the
     // run no page shows here, and a new launch tries the display again.
     static constexpr const char* kCannotShowText = "无法显示聊天，请重新启动程序后重试";
+    // Said in the page's place while its process keeps ending; a tap loads it again.
+    static constexpr const char* kUnavailableText = "聊天暂时无法显示，轻点重新载入";
 
     // The room's page: the web view at the top left, screen-wide, 75 points shorter than the frame.
     static std::shared_ptr<LumoraChatView> initWithFrame(const lumora::CGRect& frame, bool isPublicChat);
@@ -60,6 +64,7 @@ public:
     void webViewDidStartLoad(lumora::UIWebView* webView) override;
     void webViewDidFinishLoad(lumora::UIWebView* webView) override;
     void webViewDidFailLoadWithError(lumora::UIWebView* webView, const lumora::Error& error) override;
+    void webViewPageProcessDidEnd(lumora::UIWebView* webView) override;
 
 private:
     void build(const lumora::CGRect& webFrame, bool isPublicChat);
@@ -71,6 +76,7 @@ private:
     bool m_isLoadFinished = false;
     bool m_saysItCannotShow = false;
     std::deque<std::string> m_pending;
+    std::deque<std::string> m_given; // to the page shown, oldest first
     PacedBatches m_batches{kChatPace, [this](const std::deque<std::string>& batch) { runOnPage(batch); },
                            {kFloodBatch, kFloodGap}};
 };

@@ -29,6 +29,9 @@ protected:
     void awaitEnd(const std::string& stepsFile, pid_t pid, std::chrono::seconds within);
     // The log of the last launch.
     std::string log() const;
+    bool logged(const std::string& line) const { return log().find(line) != std::string::npos; }
+    // The steps of the last launch were all done, or one fell short.
+    bool stepsEnded() const { return logged("steps done") || logged("fell short"); }
     // The home list's banners are one, opening `url` when tapped.
     void showOnlyBanner(const std::string& focusId, const std::string& url);
     // A link of ours that opens the star's room.

@@ -36,9 +36,6 @@ protected:
              .contentType = "text/html; charset=utf-8"});
         showOnlyBanner("311", service.webRoot() + "ask.html");
     }
-
-    bool logged(const std::string& line) const { return log().find(line) != std::string::npos; }
-    bool stepsEnded() const { return logged("steps done") || logged("fell short"); }
 };
 
 TEST_F(PageQuestionJourney, APageAsksAndTheProgramRunsOnUntilItIsStopped)

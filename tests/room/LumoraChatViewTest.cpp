@@ -2,10 +2,21 @@
 // each message, read back from its document.
 #include "room/LumoraChatView.h"
 
+#include "platform/foundation/AppFolders.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
+#include "platform/ui/web/WebEngine.h"
 #include "tests/room/ChatPageVisit.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/WebProcesses.h"
 
 #include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -92,6 +103,56 @@ TEST_F(LumoraChatViewTest, HostileTextsAreShownAsTheyStandAndRunNothing)
         EXPECT_EQ(chatText(shown - 1), text);
     }
     EXPECT_EQ(eval("document.title"), "公聊");
+}
+
+// The page's process killed, the page comes back by itself with the lines it had, then those that
+// came meanwhile; killed again until the engine stops replacing dead processes, the chat area says
+// so, and a tap there brings the page back with its lines.
+TEST_F(LumoraChatViewTest, APageWhoseProcessDiesComesBackWithItsLines)
+{
+    WebEngine::replaceDeadProcessesAgain();
+    // The process the page view takes next: the spare, once up.
+    auto upSpare = [] {
+        EXPECT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, 30s));
+        return program::webProcessesOf(getpid()).back();
+    };
+    pid_t process = upSpare();
+    page->loadWebRequest();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->isLoadFinished(); }, 30s));
+    page->loadChatMsg(chatLine("晚风听歌", "第一句"));
+    page->loadChatMsg(chatLine("夜猫子", "第二句"));
+    ASSERT_TRUE(waitForLines(2));
+
+    pid_t next = upSpare();
+    ASSERT_EQ(kill(process, SIGKILL), 0);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !page->isLoadFinished(); }, 30s));
+    page->loadChatMsg(chatLine("晚风听歌", "第三句"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->isLoadFinished(); }, 30s));
+    ASSERT_TRUE(waitForLines(3));
+    EXPECT_EQ(chatText(0), "第一句");
+    EXPECT_EQ(chatText(1), "第二句");
+    EXPECT_EQ(chatText(2), "第三句");
+    EXPECT_EQ(eval("appVersion"), "1.1.0");
+
+    for (int death = 2; death <= WebEngine::kDeathsToGiveUp; ++death) {
+        process = std::exchange(next, upSpare());
+        ASSERT_EQ(kill(process, SIGKILL), 0);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return !page->isLoadFinished(); }, 30s));
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->isLoadFinished() || page->webView()->saysPageUnavailable(); }, 30s));
+    }
+    ASSERT_TRUE(page->webView()->saysPageUnavailable());
+    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 475));
+    window->makeKeyAndVisible();
+    window->addSubview(page);
+    auto word = uitest::findByText(*window, LumoraChatView::kUnavailableText);
+    ASSERT_TRUE(word);
+    ViewRenderer::renderToPNG(*page, (AppFolders::home() / "chat-unavailable.png").string());
+    page->loadChatMsg(chatLine("夜猫子", "第四句"));
+    uitest::tap(*word);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->isLoadFinished(); }, 30s));
+    ASSERT_TRUE(waitForLines(4));
+    EXPECT_EQ(chatText(0), "第一句");
+    EXPECT_EQ(chatText(3), "第四句");
 }
 
 TEST_F(LumoraChatViewTest, OnlyTheThreeChatPagesOfTheServiceMayLoad)

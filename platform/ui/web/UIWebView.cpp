@@ -1,11 +1,13 @@
 #include "platform/ui/web/UIWebView.h"
 
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/PageCopy.h"
+#include "platform/ui/web/PageUnavailableNote.h"
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebAddressPolicy.h"
 #include "platform/ui/web/WebEngine.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr const char* kLoadTimeout = "loadTimeout";
 constexpr const char* kShowWarmPage = "showWarmPage";
 constexpr const char* kAwaitEngine = "awaitEngine";
+constexpr const char* kReplaceDeadPage = "replaceDeadPage";
 
 UIWebView::PageDialogHooks& dialogHooks()
 {
@@ -97,8 +100,21 @@ struct UIWebView::Page {
     ~Page()
     {
         withdrawQuestion();
-        if (window)
+        destroyWindow();
+    }
+
+    // A page whose process ended goes on a later turn: the engine may be telling of the death
+    // still, and goes on using the view after that.
+    void destroyWindow()
+    {
+        if (!window)
+            return;
+        if (crashed)
+            DispatchQueue::main()->async([window = window] { gtk_widget_destroy(window); });
+        else
             gtk_widget_destroy(window);
+        window = nullptr;
+        view = nullptr;
     }
 
     bool waitsForDialog() const
@@ -272,16 +288,20 @@ struct WebPageSignals {
         return TRUE;
     }
 
-    static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+    static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data)
     {
         auto web = owner(data);
         if (!web)
             return;
+        // What the page showed, or was loading: what comes back.
+        const URLRequest lost = web->m_pendingRequest.value_or(web->m_request);
         web->m_page->crashed = true;
         web->m_page->dialogDepth = 0;
         web->m_page->withdrawQuestion();
         web->setNeedsDisplay();
         web->failLoad({kURLErrorDomain, URLErrorNetworkConnectionLost, {{"description", "the page's process ended"}}});
+        if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+            web->pageProcessEnded(lost, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
     }
 
     static gboolean damaged(GtkWidget*, GdkEvent* event, gpointer data)
@@ -397,6 +417,12 @@ void UIWebView::loadRequest(const URLRequest& request)
         refuseLater(request);
         return;
     }
+    m_html.reset();
+    if (m_replacesDeadPage) {
+        m_lostRequest = request;
+        return;
+    }
+    dropUnavailableNote();
     m_pendingRequest = request;
     if (m_awaitsEngine) {
         m_loadBeforePage = [this, request] { loadRequest(request); };
@@ -433,6 +459,12 @@ void UIWebView::loadHTMLString(const std::string& html, const std::string& baseU
         refuseLater(URLRequest{base});
         return;
     }
+    m_html = HTMLPage{html, baseURL};
+    if (m_replacesDeadPage) {
+        m_lostRequest = URLRequest{base};
+        return;
+    }
+    dropUnavailableNote();
     m_pendingRequest = URLRequest{base};
     if (m_awaitsEngine) {
         m_loadBeforePage = [this, html, baseURL] { loadHTMLString(html, baseURL); };
@@ -466,8 +498,9 @@ void UIWebView::showWarmPage(const URLRequest& request)
     if (shownView()) {
         disconnectPage();
         m_page->withdrawQuestion();
-        gtk_widget_destroy(m_page->window);
+        m_page->destroyWindow();
     }
+    m_page->crashed = false;
     m_page->window = warm->page.window;
     m_page->view = warm->page.view;
     connectPage();
@@ -520,8 +553,75 @@ void UIWebView::failWithoutEngine()
 
 void UIWebView::reload()
 {
-    if (auto* view = shownView())
+    if (m_unavailableNote)
+        tryAgain();
+    else if (m_replacesDeadPage)
+        return; // the page comes back on the next turn
+    else if (auto* view = shownView())
         webkit_web_view_reload(view);
+}
+
+void UIWebView::pageProcessEnded(const URLRequest& lost, bool overMemoryLimit)
+{
+    m_lostRequest = lost;
+    const bool loadAgain =
+        WebEngine::processEnded("the web process of " + (lost.url.empty() ? "an empty page" : lost.url), overMemoryLimit);
+    m_replacesDeadPage = true;
+    if (auto delegate = m_delegate.lock())
+        delegate->webViewPageProcessDidEnd(this);
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().performAfter(seconds(0), this, kReplaceDeadPage, [weak, loadAgain] {
+        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+            self->replaceDeadPage(loadAgain);
+    });
+}
+
+void UIWebView::replaceDeadPage(bool loadAgain)
+{
+    m_replacesDeadPage = false;
+    if (m_page && m_page->crashed && m_page->view) {
+        disconnectPage();
+        m_page->crashed = false;
+        m_page->destroyWindow();
+    }
+    if (loadAgain)
+        loadLostPageAgain();
+    else
+        sayPageUnavailable();
+}
+
+void UIWebView::loadLostPageAgain()
+{
+    if (m_lostRequest.url.empty())
+        return; // nothing had been asked for
+    Log::write("web view: loading " + m_lostRequest.url + " again");
+    if (m_html && sameAddress(m_html->baseURL.empty() ? "about:blank" : m_html->baseURL, m_lostRequest.url))
+        loadHTMLString(m_html->html, m_html->baseURL);
+    else
+        loadRequest(m_lostRequest);
+}
+
+void UIWebView::sayPageUnavailable()
+{
+    Log::write("web view: " + m_lostRequest.url + " is not loaded again until tapped");
+    dropUnavailableNote();
+    std::weak_ptr<UIView> weak = weak_from_this();
+    m_unavailableNote = PageUnavailableNote::show(*this, m_unavailableText, [weak] {
+        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+            self->tryAgain();
+    });
+}
+
+void UIWebView::dropUnavailableNote()
+{
+    if (auto note = std::exchange(m_unavailableNote, nullptr))
+        note->removeFromSuperview();
+}
+
+void UIWebView::tryAgain()
+{
+    WebEngine::replaceDeadProcessesAgain();
+    loadLostPageAgain();
 }
 
 void UIWebView::stopLoading()

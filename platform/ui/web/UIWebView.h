@@ -23,7 +23,11 @@ namespace lumora {
 // hooks shared by all web views, with the web view that raised them. A view made before the
 // engine has started is blank until the engine's start, in the background, gives it its page:
 // then it loads what it was asked to meanwhile, and runs the scripts it was handed, in order,
-// once that load has ended.
+// once that load has ended. A page whose process ends by itself (a crash, the system's memory
+// killer) is loaded again on the next turn, in a new process: the delegate hears
+// webViewPageProcessDidEnd, then that load as any other. Once the engine no longer replaces dead
+// processes (they keep ending: WebEngine::processEnded) the view says so in the page's place
+// instead, and a tap there loads it again.
 class UIWebView : public UIView {
 public:
     // The script dialogs of every web view's page; a missing hook answers as a dismissed dialog.
@@ -39,6 +43,9 @@ public:
     static constexpr double kPixelsPerPoint = 2;
     // The longest wait for a script's result; a page stuck in a loop answers empty after it.
     static constexpr auto kScriptTimeout = std::chrono::seconds(3);
+
+    // Said in the page's place while it cannot be shown.
+    static constexpr const char* kPageUnavailableText = "页面暂时无法显示，轻点重新载入";
 
     UIWebView() : UIWebView(CGRectZero) {}
     explicit UIWebView(const CGRect& frame);
@@ -56,7 +63,7 @@ public:
     void loadRequest(const URLRequest& request);
     // The request of an HTML string is its base address, or about:blank without one.
     void loadHTMLString(const std::string& html, const std::string& baseURL = {});
-    // Loads the page shown again; after a crash of the page's process, starts it anew.
+    // Loads the page shown again; after its process ended, in a new one.
     void reload();
     void stopLoading();
     bool canGoBack() const;
@@ -86,8 +93,12 @@ public:
     bool suppressesIncrementalRendering() const { return m_suppressesIncrementalRendering; }
     void setSuppressesIncrementalRendering(bool suppresses) { m_suppressesIncrementalRendering = suppresses; }
 
-    // Ends the page's process as a crash would: the view shows an empty page until reloaded.
+    // Ends the page's process on purpose: unlike after a crash, the view shows an empty page
+    // until reloaded.
     void terminateWebProcess();
+    // What the view says in the page's place while it cannot show it (kPageUnavailableText).
+    void setUnavailableText(std::string text) { m_unavailableText = std::move(text); }
+    bool saysPageUnavailable() const { return m_unavailableNote != nullptr; }
     // False until the engine has started, and for good when it could not (no display): loads
     // then fail on the next turn.
     bool hasEngine() const { return m_page != nullptr; }
@@ -125,6 +136,15 @@ private:
     void failWithoutEngine();
     // The load asked for has ended (shown, failed or refused): the scripts held for its page run.
     void loadEnded();
+    // The page's process ended by itself while it showed or loaded `lost`.
+    void pageProcessEnded(const URLRequest& lost, bool overMemoryLimit);
+    // On the turn after the death: the dead page goes, and the lost one is loaded again or said
+    // to be unavailable.
+    void replaceDeadPage(bool loadAgain);
+    void loadLostPageAgain();
+    void sayPageUnavailable();
+    void tryAgain();
+    void dropUnavailableNote();
     CGPoint touchPoint(const UITouchSet& touches) const;
     // The page as the view draws it at `pixelsPerPoint`; null for an empty view (no engine, or
     // its process ended).
@@ -140,6 +160,19 @@ private:
     // Scripts for the page asked for, in order: held from before the page came until its load ends.
     bool m_holdsScripts = false;
     std::vector<std::string> m_heldScripts;
+    // The HTML of the last loadHTMLString, so that the page loaded again after its process ended
+    // is the same page.
+    struct HTMLPage {
+        std::string html;
+        std::string baseURL;
+    };
+    std::optional<HTMLPage> m_html;
+    // The page whose process ended, loaded again (or said to be unavailable) once the dead page
+    // has gone; a load asked for meanwhile takes its place.
+    URLRequest m_lostRequest;
+    bool m_replacesDeadPage = false;
+    std::string m_unavailableText = kPageUnavailableText;
+    std::shared_ptr<UIView> m_unavailableNote;
     std::shared_ptr<UIScrollView> m_scrollView = std::make_shared<UIScrollView>();
     bool m_scalesPageToFit = false;
     bool m_suppressesIncrementalRendering = false;

@@ -29,6 +29,10 @@ public:
     virtual void webViewDidFailLoadWithError(UIWebView* webView, const Error& error) {}
     // An address the web view will not open (see WebAddressPolicy); what it showed stays.
     virtual void webViewDidRefuseRequest(UIWebView* webView, const URLRequest& request) {}
+    // The page's process ended by itself, and with it what scripts had given the page. The view
+    // loads the page again on the next turn (heard as any load: then the delegate gives it what
+    // it needs again), or says in its place that it cannot show it until tapped.
+    virtual void webViewPageProcessDidEnd(UIWebView* webView) {}
 };
 
 } // namespace lumora

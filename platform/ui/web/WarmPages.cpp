@@ -1,6 +1,7 @@
 #include "platform/ui/web/WarmPages.h"
 
 #include "platform/ui/web/UIWebView.h"
+#include "platform/ui/web/WebEngine.h"
 
 #include <webkit2/webkit2.h>
 
@@ -45,9 +46,14 @@ gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer d
     return TRUE;
 }
 
-void processEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+// Dropped when taken: the view that asks for it loads its own.
+void processEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data)
 {
-    static_cast<Waiting*>(data)->state = LoadState::failed;
+    auto* entry = static_cast<Waiting*>(data);
+    entry->state = LoadState::failed;
+    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        WebEngine::processEnded("the web process of " + entry->address + " (loaded ahead)",
+                                reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
 }
 
 // Nobody is there to answer a page's dialog yet: it is dismissed.

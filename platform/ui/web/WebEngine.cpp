@@ -1,6 +1,7 @@
 #include "platform/ui/web/WebEngine.h"
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -160,30 +162,43 @@ WebKitUserContentManager* newPageContent()
     return content;
 }
 
-// Spares that died before their empty page had loaded, in a row: an engine whose processes die at
-// their start is not started again and again.
-int g_sparesDeadAtStart = 0;
-constexpr int kMostSparesDeadAtStart = 2;
 bool g_spareLoaded = false; // the spare's empty page, and so its process, is up
+std::deque<Clock::TimePoint> g_deaths; // of web processes within kDeathsWithin, oldest first
+bool g_replacesDead = true;             // false once they kept ending
 
 void startSpareWebProcess();
+void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
 
 void spareLoaded(WebKitWebView*, WebKitLoadEvent event, gpointer)
 {
     if (event != WEBKIT_LOAD_FINISHED)
         return;
     g_spareLoaded = true;
-    g_sparesDeadAtStart = 0;
+    Log::write("web views: the spare web process is up");
 }
 
-// A spare whose process died is dropped rather than handed out, and another takes its place.
-void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
+// The spare, no longer one: the engine's signals of it go to whoever has it now.
+WebKitWebView* releaseSpare()
 {
-    Log::write("web views: the spare web process ended");
-    g_object_unref(std::exchange(spareView, nullptr));
-    if (!g_spareLoaded && ++g_sparesDeadAtStart > kMostSparesDeadAtStart)
-        return;
-    startSpareWebProcess();
+    if (spareView) {
+        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareLoaded), nullptr);
+        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareEnded), nullptr);
+    }
+    return std::exchange(spareView, nullptr);
+}
+
+// A spare whose process died is dropped rather than handed out, and another takes its place,
+// both on the next turn: the engine goes on using the view once its signal has been told, and
+// a view let go of from inside the signal is freed under it.
+void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer)
+{
+    processEnded("the spare web process", reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+    WebKitWebView* dead = releaseSpare();
+    DispatchQueue::main()->async([dead] {
+        g_object_unref(dead);
+        if (!spareView && g_replacesDead) // a view made meanwhile may have started one already
+            startSpareWebProcess();
+    });
 }
 
 void startSpareWebProcess()
@@ -194,16 +209,6 @@ void startSpareWebProcess()
     g_signal_connect(spareView, "load-changed", G_CALLBACK(spareLoaded), nullptr);
     g_signal_connect(spareView, "web-process-terminated", G_CALLBACK(spareEnded), nullptr);
     webkit_web_view_load_html(spareView, "", "about:blank");
-}
-
-// The spare, no longer one: its page goes with the view made in its process.
-WebKitWebView* takeSpare()
-{
-    if (spareView) {
-        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareLoaded), nullptr);
-        g_signal_handlers_disconnect_by_func(spareView, reinterpret_cast<gpointer>(spareEnded), nullptr);
-    }
-    return std::exchange(spareView, nullptr);
 }
 
 void startWebProcesses()
@@ -320,7 +325,7 @@ WebKitWebView* newPageView()
     if (!g_started)
         return nullptr;
     WebKitUserContentManager* content = newPageContent();
-    WebKitWebView* spare = takeSpare();
+    WebKitWebView* spare = releaseSpare();
     // Without a spare (its processes kept dying) the engine starts the view's process itself.
     GtkWidget* view = GTK_WIDGET(spare ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, "settings",
                                                       pageSettings, "user-content-manager", content, nullptr)
@@ -330,11 +335,40 @@ WebKitWebView* newPageView()
     // The spare's empty page goes with the view, so that the process they share lasts as long.
     if (spare)
         g_object_set_data_full(G_OBJECT(view), "lumora-spare-view", spare, g_object_unref);
-    startSpareWebProcess();
+    if (g_replacesDead)
+        startSpareWebProcess();
     return WEBKIT_WEB_VIEW(view);
 }
 
 bool spareIsUp() { return spareView && g_spareLoaded; }
+
+bool processEnded(const std::string& what, bool overMemoryLimit)
+{
+    Log::write("web views: " + what + " ended" + (overMemoryLimit ? ", over its memory limit" : ""));
+    const auto now = Clock::now();
+    g_deaths.push_back(now);
+    while (now - g_deaths.front() >= kDeathsWithin)
+        g_deaths.pop_front();
+    if (g_replacesDead && g_deaths.size() >= kDeathsToGiveUp) {
+        g_replacesDead = false;
+        Log::write("web views: " + std::to_string(kDeathsToGiveUp) +
+                   " web processes ended within a minute: those that end are no longer replaced");
+    }
+    return g_replacesDead;
+}
+
+bool replacesDeadProcesses() { return g_replacesDead; }
+
+void replaceDeadProcessesAgain()
+{
+    g_deaths.clear();
+    if (g_replacesDead)
+        return;
+    g_replacesDead = true;
+    Log::write("web views: web processes that end are replaced again");
+    if (g_started && !spareView)
+        startSpareWebProcess();
+}
 
 int webProcessesStarted() { return g_webProcessesStarted; }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 typedef struct _WebKitWebView WebKitWebView;
 
@@ -32,13 +34,27 @@ std::filesystem::path dataFolder();
 // its page naming script does not run: a tap on it runs the link's click handlers only. A link
 // to the user's files that the user taps, which the engine does not follow, is reported by the
 // view's user content as the script message kRefusedLinkMessage, with the link's address.
-// A spare process that dies is replaced (and not handed out), unless spares keep dying before
-// their empty page has loaded: then views start their own processes.
+// A spare process that dies is replaced (and not handed out) while the engine replaces dead
+// processes: after that views start their own.
 WebKitWebView* newPageView();
 inline constexpr const char* kRefusedLinkMessage = "refusedLink";
 
 // Whether the process started ahead for the next view is up, its empty page loaded.
 bool spareIsUp();
+
+// A web process of the engine ended by itself (a crash, the system's memory killer): `what` names
+// it and the page it served, for the log ("web views: <what> ended"). Once kDeathsToGiveUp have
+// ended within kDeathsWithin, starting more is no help (a machine out of memory, a library changed
+// under the program): the engine no longer replaces those that end, which it logs once. No spare
+// starts then, and a page that loses its process is not loaded again (its view says so). Answers
+// whether the engine still replaces them.
+bool processEnded(const std::string& what, bool overMemoryLimit);
+inline constexpr int kDeathsToGiveUp = 3;
+inline constexpr auto kDeathsWithin = std::chrono::minutes(1);
+bool replacesDeadProcesses();
+// The user asked for a page again: the deaths are counted afresh, and an engine that had stopped
+// replacing dead processes replaces them again.
+void replaceDeadProcessesAgain();
 
 // The web processes the engine has started so far, each logged as "web process started".
 int webProcessesStarted();

@@ -35,6 +35,7 @@ public:
         log.push_back("fail " + std::to_string(error.code));
     }
     void webViewDidRefuseRequest(UIWebView*, const URLRequest& request) override { log.push_back("refuse " + request.url); }
+    void webViewPageProcessDidEnd(UIWebView*) override { log.push_back("process ended"); }
     bool settled() const
     {
         return !log.empty() && (log.back() == "finish" || log.back().starts_with("fail") || log.back().starts_with("refuse"));

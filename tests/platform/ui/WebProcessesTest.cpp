@@ -1,5 +1,9 @@
 // The web processes behind the web views: one for each page shown, none started only to end.
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/testing/Touches.h"
+#include "platform/ui/testing/ViewQuery.h"
 #include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/UIWebView.h"
 #include "platform/ui/web/WarmPages.h"
@@ -7,12 +11,10 @@
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
+#include "tests/testkit/WebProcesses.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
@@ -21,28 +23,13 @@ using namespace lumora;
 
 namespace {
 
-// This process's children that are web processes, as they are now.
-std::set<pid_t> webProcessChildren()
-{
-    std::set<pid_t> found;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream children(task.path() / "children");
-        for (pid_t child; children >> child;) {
-            std::string name;
-            std::getline(std::ifstream("/proc/" + std::to_string(child) + "/comm"), name);
-            if (name.starts_with("WebKitWebProc"))
-                found.insert(child);
-        }
-    }
-    return found;
-}
-
 struct WebProcessesTest : testing::Test {
     LoopbackServer server;
 
     void SetUp() override
     {
         ASSERT_TRUE(webEngineReady());
+        WebEngine::replaceDeadProcessesAgain(); // deaths of the cases before count for nothing
         server.server.Get("/chat", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<title>公聊</title>", "text/html; charset=utf-8");
         });
@@ -51,6 +38,12 @@ struct WebProcessesTest : testing::Test {
     void TearDown() override { WarmPages::releaseAll(); }
 
     std::string address() const { return server.root() + "chat"; }
+    // The process the next page made takes: the spare, once up.
+    static pid_t upSpare()
+    {
+        EXPECT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
+        return program::webProcessesOf(getpid()).back();
+    }
     // A new view's load of the address, ended.
     std::shared_ptr<UIWebView> shownInNewView(const std::string& page)
     {
@@ -85,34 +78,152 @@ TEST_F(WebProcessesTest, OnlyAPageMadeStartsAProcess)
     EXPECT_EQ(WebEngine::webProcessesStarted(), before + 1) << "the page's load took the spare and started the next";
 }
 
-// A spare process that dies is replaced at once; the next page gets the replacement.
+// A spare whose process dies is dropped and replaced; the replacement, left idle as the spare a
+// while (the engine went wrong some seconds after a death), is what the next page gets. The spare
+// is killed once up: a process that dies before it has told the engine who it is (its first
+// moments, seconds on a loaded machine) takes the program down inside the engine, which aborts.
 TEST_F(WebProcessesTest, ASpareWhoseProcessWasKilledIsReplacedNotHandedOut)
 {
-    const std::set<pid_t> running = webProcessChildren();
     OffscreenPage page = OffscreenPage::create(UIWebView::kPixelsPerPoint, 100, 100); // starts the next spare
-    std::set<pid_t> spare;
-    ASSERT_TRUE(RunLoop::main().runUntil(
-        [&] {
-            spare.clear();
-            for (pid_t child : webProcessChildren())
-                if (!running.count(child))
-                    spare.insert(child);
-            return !spare.empty();
-        },
-        kPageWait));
-    ASSERT_EQ(spare.size(), 1u);
-    // Killed at its very start, the engine would take the whole program down with it.
+    const pid_t spare = program::webProcessesOf(getpid()).back();
     ASSERT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
     const int before = WebEngine::webProcessesStarted();
 
-    ASSERT_EQ(kill(*spare.begin(), SIGKILL), 0);
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return WebEngine::webProcessesStarted() == before + 1; }, kPageWait))
+    ASSERT_EQ(kill(spare, SIGKILL), 0);
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return WebEngine::webProcessesStarted() == before + 1 && WebEngine::spareIsUp(); }, kPageWait))
         << "the dead spare was replaced";
+    RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(4));
 
     auto web = shownInNewView(address());
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
     EXPECT_EQ(WebEngine::webProcessesStarted(), before + 2) << "the page took the replacement, and started the next";
     page.destroy();
+}
+
+// Spares killed one after another are replaced until kDeathsToGiveUp have died within a minute
+// (deaths further apart do not add up): then the engine says so, once, starts no spare, and pages
+// made meanwhile start processes of their own; asked to, it replaces dead processes again.
+TEST_F(WebProcessesTest, AnEngineWhoseProcessesKeepDyingStopsReplacingThem)
+{
+    LogCapture log;
+    auto saidTimes = [&](const std::string& what) {
+        size_t said = 0;
+        for (const auto& line : log.lines())
+            said += line.find(what) != std::string::npos;
+        return said;
+    };
+    // The web processes started to replace the spare killed.
+    auto killSpare = [&] {
+        const size_t deaths = saidTimes("the spare web process ended");
+        const pid_t spare = upSpare();
+        const int started = WebEngine::webProcessesStarted();
+        EXPECT_EQ(kill(spare, SIGKILL), 0);
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return saidTimes("the spare web process ended") > deaths; }, kPageWait));
+        RunLoop::main().runPending();
+        return WebEngine::webProcessesStarted() - started;
+    };
+    EXPECT_EQ(killSpare(), 1);
+    RunLoop::main().advance(WebEngine::kDeathsWithin);
+    for (int death = 1; death < WebEngine::kDeathsToGiveUp; ++death)
+        EXPECT_EQ(killSpare(), 1) << "replaced";
+    EXPECT_TRUE(WebEngine::replacesDeadProcesses());
+
+    EXPECT_EQ(killSpare(), 0) << "no spare replaced the last";
+    EXPECT_FALSE(WebEngine::replacesDeadProcesses());
+    auto web = shownInNewView(address());
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+    EXPECT_FALSE(WebEngine::spareIsUp()) << "the page started its own process, and no spare";
+    EXPECT_EQ(saidTimes("those that end are no longer replaced"), 1u);
+
+    WebEngine::replaceDeadProcessesAgain();
+    EXPECT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
+}
+
+// A page whose process is killed is loaded again in another, by itself, the same page whether of
+// an address or of HTML; the delegate hears that the process ended, then the load. Killed a third
+// time within a minute it is not loaded again, the engine no longer replacing dead processes: the
+// view says so in its place, while other views still show their pages. A tap on the word loads the
+// page again, and the engine replaces dead processes again.
+TEST_F(WebProcessesTest, APageWhoseProcessDiesComesBackUntilItKeepsDying)
+{
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html ? "a page of HTML" : "a page of an address");
+        WebEngine::replaceDeadProcessesAgain();
+        LogCapture log;
+        auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+        auto recorder = std::make_shared<WebLoadRecorder>();
+        web->setDelegate(recorder);
+        auto title = [&] { return web->stringByEvaluatingJavaScriptFromString("document.title"); };
+        const std::string page = html ? "http://127.0.0.1/" : address();
+        const std::string shown = html ? "短页" : "公聊";
+        pid_t process = upSpare();
+        if (html)
+            web->loadHTMLString("<title>短页</title>", page);
+        else
+            web->loadRequest({page});
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
+        ASSERT_EQ(title(), shown);
+
+        for (int death = 1; death < WebEngine::kDeathsToGiveUp; ++death) {
+            SCOPED_TRACE(death);
+            recorder->take();
+            const pid_t next = upSpare();
+            ASSERT_EQ(kill(process, SIGKILL), 0);
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() > 2 && recorder->settled(); }, kPageWait));
+            EXPECT_EQ(recorder->take(), (LoadCalls{"fail -1005", "process ended", "should " + page + " 5", "start", "finish"}));
+            EXPECT_EQ(title(), shown);
+            EXPECT_FALSE(web->saysPageUnavailable());
+            process = next;
+        }
+        EXPECT_TRUE(log.contains("web views: the web process of " + page + " ended"));
+
+        ASSERT_EQ(kill(process, SIGKILL), 0);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return web->saysPageUnavailable(); }, kPageWait));
+        EXPECT_EQ(title(), "");
+        EXPECT_FALSE(WebEngine::replacesDeadProcesses());
+        EXPECT_TRUE(log.contains("web processes ended within a minute: those that end are no longer replaced"));
+        auto other = shownInNewView(address());
+        EXPECT_EQ(other->stringByEvaluatingJavaScriptFromString("document.title"), "公聊") << "other pages still show";
+
+        auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 240));
+        window->makeKeyAndVisible();
+        window->addSubview(web);
+        ASSERT_NE(uitest::findByText(*window, UIWebView::kPageUnavailableText), nullptr);
+        uitest::tap(*uitest::findByText(*window, UIWebView::kPageUnavailableText));
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return !web->isLoading() && title() == shown; }, kPageWait));
+        EXPECT_FALSE(web->saysPageUnavailable());
+        EXPECT_TRUE(WebEngine::replacesDeadProcesses());
+        EXPECT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
+    }
+}
+
+// A load asked for while the dead page waits to go (here by the delegate as it hears of the
+// death) is what comes in its place, not the page lost.
+TEST_F(WebProcessesTest, ALoadAskedForAsThePageDiesTakesItsPlace)
+{
+    struct LoadsAnother : WebLoadRecorder {
+        std::string other;
+        void webViewPageProcessDidEnd(UIWebView* webView) override
+        {
+            WebLoadRecorder::webViewPageProcessDidEnd(webView);
+            webView->loadHTMLString("<title>另一页</title>", other);
+        }
+    };
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    auto recorder = std::make_shared<LoadsAnother>();
+    recorder->other = "http://127.0.0.1/other";
+    web->setDelegate(recorder);
+    const pid_t process = upSpare();
+    web->loadRequest({address()});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
+    recorder->take();
+
+    ASSERT_EQ(kill(process, SIGKILL), 0);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() > 2 && recorder->settled(); }, kPageWait));
+    EXPECT_EQ(recorder->take(),
+              (LoadCalls{"fail -1005", "process ended", "should " + recorder->other + " 5", "start", "finish"}));
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "另一页");
 }
 
 } // namespace
