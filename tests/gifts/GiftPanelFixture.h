@@ -3,6 +3,7 @@
 // with a viewer logged in as 10001.
 #include "tests/gifts/GiftCacheFolder.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include "gifts/GiftMallInfo.h"
 #include "gifts/GiftView.h"
@@ -64,9 +65,12 @@ protected:
                          {{"status", 1}, {"data", {{"userId", kViewer}, {"nickName", "晚风听歌"}, {"coin", coins}}}});
     }
 
-    // Opens a panel for the room's star, as the room does, and waits for the catalogue.
+    // Opens a panel for the room's star, as the room does, and waits for the catalogue and for
+    // every request the opening made to be handled (the balance read among them: a send's own
+    // read that such reads keep crossing fails).
     std::shared_ptr<GiftView> openPanel(const std::string& roomId = kRoom)
     {
+        RequestsStarted opening;
         auto panel = GiftView::initWithFrame(room->bounds());
         panel->setM_delegate(host);
         panel->setM_recharge_delegate(host);
@@ -76,6 +80,7 @@ protected:
         panel->updateData(GiftReceiver::of(star), roomId);
         room->addSubview(panel);
         EXPECT_TRUE(waitFor([] { return !GiftMallInfo::sharedInstance().arrGift.empty(); }));
+        EXPECT_TRUE(opening.waitUntilHandled());
         return panel;
     }
     // Picks the catalogue gift of that id; its index.

@@ -2,8 +2,10 @@
 // every ending that leaves the panel open enabling the send button again, the pickers and the
 // receivers, and the catalogue kept to its room.
 #include "tests/gifts/GiftPanelFixture.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/NotChargedSend.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "tools/standin/GiftDesk.h"
@@ -191,6 +193,7 @@ TEST_F(GiftPanelTest, ReceiversAreListedOnceAndChosenInThePicker)
     panel->actionReciver();
     EXPECT_TRUE(panel->popupView().isHidden()) << "one receiver: nothing to choose";
 
+    RequestsStarted reads; // the balance read of each update
     panel->updateData({"900001", "路人甲"}, kRoom);
     EXPECT_FALSE(panel->anchorImg().isHidden());
     EXPECT_EQ(panel->curRecvIndex(), 1);
@@ -204,6 +207,9 @@ TEST_F(GiftPanelTest, ReceiversAreListedOnceAndChosenInThePicker)
     EXPECT_EQ(panel->receiverLabel().text(), "路人甲");
     EXPECT_TRUE(panel->popupView().isHidden());
     pick(*panel, 101);
+    // Reads that cross the send's own read of the balance each time it asks fail the send: the
+    // updates' reads end first, however the machine orders them.
+    ASSERT_TRUE(reads.waitUntilHandled());
     panel->actionSend(&panel->sendGiftBtn());
     ASSERT_TRUE(waitFor([&] { return !calls("MobileService.GiftService.sendGift").empty(); }));
     EXPECT_EQ(calls("MobileService.GiftService.sendGift")[0]["toUserId"], "900001");
@@ -217,7 +223,7 @@ TEST_F(GiftPanelTest, APanelReopenedWhileTheFirstCatalogueRequestRunsShowsTheSho
     star.userId = "20001";
     first->updateData(GiftReceiver::of(star), kRoom);
     room->addSubview(first);
-    ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5))); // the catalogue and the user
+    ASSERT_TRUE(service.waitForRequests(2, kExchangeWait)); // the catalogue and the user
     // The closed panel's answer is in first; the reopened panel's comes after it.
     HeldReplies held(service, HeldReplies::method("MobileService.GiftService.getGiftList"));
     first->removeFromSuperview();

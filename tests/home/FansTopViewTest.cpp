@@ -1,6 +1,7 @@
 #include "home/FansTopCell.h"
 #include "home/FansTopView.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/ServiceCalls.h"
 
@@ -80,7 +81,7 @@ TEST_F(FansTopViewTest, AnAnswerReplacesTheRowsInsteadOfAddingToThem)
     enter("20001");
     ASSERT_TRUE(rowsShown(5));
     enter("20001");
-    ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(2, kExchangeWait));
     settle();
     EXPECT_EQ(panel->m_tableView->numberOfRowsInSection(0), 5);
 }

@@ -2,6 +2,7 @@
 
 #include "home/StarListCell.h"
 #include "tests/home/HomeLoopback.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tools/standin/StarPages.h"
 
@@ -293,7 +294,7 @@ TEST_F(LumoraListViewTest, PhotosArrivingAfterTheListWasEmptiedChangeNothing)
     list->m_quiltView->layoutIfNeeded();
     service.clearRequests();
     RunLoop::main().advance(seconds(LumoraListView::kPhotoDelay));
-    ASSERT_TRUE(service.waitForRequests(6, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(6, kExchangeWait));
     list->starRequestWithType("nova");
     ASSERT_TRUE(advanceUntil(LumoraListView::kRequestDelay, [&] { return list->anchorCount() == StarPages::listSize("live1"); }));
     settle();

@@ -2,6 +2,7 @@
 #include "home/TopViewController.h"
 #include "tests/service/ServiceLoopback.h"
 #include "tests/shell/ui/HomeOnlyShell.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/ServiceCalls.h"
 
@@ -334,7 +335,7 @@ TEST_F(TopViewControllerTest, AnOlderPeriodsAnswerArrivingLastIsDropped)
     ASSERT_TRUE(rowsShown(18));
     const auto weeksFirst = screen->arrTopStar[0]->nickName;
     held.release();
-    ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(2, kExchangeWait));
     settle();
     EXPECT_EQ(table().numberOfRowsInSection(0), 18);
     ASSERT_EQ(screen->arrTopStar.size(), 18u);

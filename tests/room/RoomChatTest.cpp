@@ -9,6 +9,7 @@
 #include "service/URLEncoder.h"
 #include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/ExchangeWait.h"
 
 #include <nlohmann/json.hpp>
 
@@ -188,7 +189,7 @@ TEST_F(RoomChatTest, APrivateLineAnsweredAfterAStarChangeIsNotEchoedInTheNewRoom
     chat->sendChatMsgToAudience({"10002", "夜猫子", 3});
     chat->clickSendChatMessage("悄悄话", false);
     chat->setStar("60002", "20002", "新主播");
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(service.waitForRequests(1, kExchangeWait));
     settle();
     EXPECT_TRUE(room->pageMessages.empty());
 }

@@ -7,6 +7,7 @@
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
 #include "service/UserInfo.h"
+#include "tests/testkit/ExchangeWait.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,7 @@
 // A user of the stand-in's accounts logged in the same way; false when no answer came within
 // `wait` (real time).
 inline bool logInUser(const std::string& name, const std::string& password,
-                      std::chrono::milliseconds wait = std::chrono::seconds(10))
+                      std::chrono::milliseconds wait = kExchangeWait)
 {
     bool loggedIn = false;
     AppHttpRequest::httpPostRequestWithBlock(
@@ -31,7 +32,7 @@ inline bool logInUser(const std::string& name, const std::string& password,
     return lumora::RunLoop::main().runUntil([&] { return loggedIn; }, wait);
 }
 
-inline bool logInDemoUser(std::chrono::milliseconds wait = std::chrono::seconds(10))
+inline bool logInDemoUser(std::chrono::milliseconds wait = kExchangeWait)
 {
     return logInUser("lumora_demo", "demo1234", wait);
 }

@@ -6,6 +6,7 @@
 #include "service/ClientConfig.h"
 #include "service/PaidSend.h"
 #include "service/ServerInfo.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tools/standin/StandinService.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
     // Serves the main loop until `done` holds (bounded real time).
     static bool waitFor(const std::function<bool()>& done)
     {
-        return lumora::RunLoop::main().runUntil(done, std::chrono::seconds(10));
+        return lumora::RunLoop::main().runUntil(done, kExchangeWait);
     }
     // Serves the main loop for a short real time, for what must not happen.
     static void settle() { lumora::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300)); }

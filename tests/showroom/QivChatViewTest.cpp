@@ -3,6 +3,7 @@
 #include "showroom/QivChatView.h"
 #include "showroom/QivFansRankCell.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/PhotoDisc.h"
 #include "tests/testkit/ServiceCalls.h"
@@ -86,7 +87,7 @@ TEST_F(QivChatViewTest, OverlappingRequestsListEachFanOnce)
 {
     area->startAsyncRequestData("20004");
     area->startAsyncRequestData("20004");
-    ASSERT_TRUE(service.waitForRequests(2, 10s));
+    ASSERT_TRUE(service.waitForRequests(2, kExchangeWait));
     ASSERT_TRUE(rowsShown(8));
     settle();
     EXPECT_EQ(area->fansList().size(), 8u);

@@ -49,7 +49,7 @@ TEST_F(StatsTest, EventsBeyondTheWorkersBacklogAreQueuedNotLost)
     EXPECT_FLOAT_EQ(given.front().statistics, 0) << "the oldest waiting are given up";
     gate.opened.set_value();
     RADOzozu::waitForBackgroundWork();
-    EXPECT_TRUE(statistics.waitForPosts(1 + BackgroundWorker::kMostWaiting, std::chrono::seconds(10)));
+    EXPECT_TRUE(waitForPosts(1 + BackgroundWorker::kMostWaiting));
 }
 
 // The end of the process waits a bounded time: what still waits is kept in its queue.

@@ -14,7 +14,7 @@ protected:
         ASSERT_TRUE(statistics.start());
         ASSERT_FALSE(ClientConfig::apply("statisticsHost = " + statistics.root()));
         RADOzozu::startWithAppKey(ClientConfig::statisticsAppKey(), 0, "1009");
-        ASSERT_TRUE(statistics.waitForPosts(1, std::chrono::seconds(10)));
+        ASSERT_TRUE(statistics.waitForPosts(1, kExchangeWait));
     }
     void TearDown() override
     {
@@ -35,7 +35,7 @@ TEST_F(PaidGiftEventTest, ASentGiftPostsItsTotalPriceAsAnEvent)
     panel->tableViewDidSelectRowAtIndexPath(&panel->numTableView(), lumora::NSIndexPath::indexPathForRow(2, 0));
     panel->actionSend(&panel->sendGiftBtn());
     ASSERT_TRUE(waitFor([&] { return RADOzozu::settings().events == 1; }));
-    ASSERT_TRUE(statistics.waitForPosts(2, std::chrono::seconds(10)));
+    ASSERT_TRUE(statistics.waitForPosts(2, kExchangeWait));
     auto event = statistics.posts().at(1);
     EXPECT_EQ(event.path, "/postEvent.php");
     EXPECT_TRUE(event.signatureValid);

@@ -15,6 +15,7 @@
 #include "stats/InfoCacheHelper.h"
 #include "stats/RADOzozu.h"
 #include "stats/RecordArchive.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tools/standin/SharedConstants.h"
 #include "tools/standin/StandinService.h"
 #include "tools/standin/StatisticsHost.h"
@@ -71,9 +72,9 @@ protected:
     }
     static bool waitFor(const std::function<bool()>& done)
     {
-        return lumora::RunLoop::main().runUntil(done, std::chrono::seconds(10));
+        return lumora::RunLoop::main().runUntil(done, kExchangeWait);
     }
-    bool waitForPosts(size_t count) { return statistics.waitForPosts(count, std::chrono::seconds(10)); }
+    bool waitForPosts(size_t count) { return statistics.waitForPosts(count, kExchangeWait); }
 
     lumora::StatisticsHost statistics{constants()};
     lumora::UpdateCheckHost updates;

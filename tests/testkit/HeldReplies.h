@@ -2,6 +2,7 @@
 // Holds back the stand-in's answers to chosen requests until the test lets them go, so that
 // an older answer arrives after a newer one whatever the machine's load.
 #include "tests/testkit/RequestsStarted.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tools/standin/StandinService.h"
 
 #include <atomic>
@@ -26,7 +27,7 @@ public:
             ++state->held;
             state->changed.notify_all();
             lumora::RunLoop::main().post([] {}); // wakes a main loop waiting for it
-            state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return state->released; });
+            state->changed.wait_for(lock, kExchangeWait, [&] { return state->released; });
         });
     }
     ~HeldReplies()
@@ -46,7 +47,7 @@ public:
                 std::lock_guard lock(m_state->mutex);
                 return m_state->held >= count;
             },
-            std::chrono::seconds(10));
+            kExchangeWait);
     }
     void release()
     {

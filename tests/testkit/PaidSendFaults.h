@@ -2,6 +2,7 @@
 // The ways a network fails a paid send, each brought about by a proxy in front of the stand-in
 // service that the shared service client is pointed at.
 #include "tests/testkit/DroppingProxy.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/RequestsStarted.h"
 
 #include "platform/net/ErrorTexts.h"
@@ -80,7 +81,7 @@ inline bool balanceRead()
 {
     auto read = std::make_shared<bool>(false);
     refreshUserInfo(read.get(), [read] { *read = true; });
-    return lumora::RunLoop::main().runUntil([read] { return *read; }, std::chrono::seconds(10));
+    return lumora::RunLoop::main().runUntil([read] { return *read; }, kExchangeWait);
 }
 
 // Does `act` once, as the next reading of the balance comes in: for a paid send's own read, just

@@ -2,6 +2,7 @@
 // Waiting on the client's own requests rather than on real time.
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetworkThread.h"
+#include "tests/testkit/ExchangeWait.h"
 
 #include <chrono>
 #include <cstddef>
@@ -17,7 +18,7 @@ public:
     {
         return lumora::RunLoop::main().runUntil(
             [&] { return lumora::net::NetworkThread::shared().unfinishedSince(m_first) <= leftOpen; },
-            std::chrono::seconds(10));
+            kExchangeWait);
     }
     // How many of them have neither run their completion nor been cancelled, now.
     size_t unhandled() const { return lumora::net::NetworkThread::shared().unfinishedSince(m_first); }

@@ -18,6 +18,7 @@
 #include "stats/RADOzozu.h"
 #include "service/UserInfo.h"
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/RequestsStarted.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -475,7 +476,7 @@ TEST_F(LaunchTest, AnAlipayReturnIsReadBeforeEveryOtherTaker)
 
     EXPECT_TRUE(application.handleOpenURL(AlipayApi::returnURL("lumora", 9000), "alipay"));
     EXPECT_EQ(shownMessage(), "充值成功！");
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(1, kExchangeWait));
     EXPECT_TRUE(requested("MobileService.UserService.getUserInfo"));
     EXPECT_FALSE(defaults().objectForKey("openInfo"));
 

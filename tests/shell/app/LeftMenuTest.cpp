@@ -18,6 +18,7 @@
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/RequestsStarted.h"
@@ -318,7 +319,7 @@ TEST_F(LeftMenuTest, ARefusedAutomaticLoginLeavesTheHeaderLoggedOutAndSaysSo)
     UserDefaults::standardUserDefaults().setObject(PasswordCipher::encipher("wrong"), LeftMenuViewController::kLoginPasswordKey);
     menu->loginReloadData();
     menu->updateUserInfo();
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(1, kExchangeWait));
     settle();
     EXPECT_EQ(service.requests().size(), 1u);
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
@@ -347,7 +348,7 @@ TEST_F(LeftMenuTest, ARecordArrivingAfterALogoutIsDropped)
     logIn("20001", 0, 0);
     menu->updateUserInfo();
     UserInfo::sharedInstance().clear();
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(1, kExchangeWait));
     settle();
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
     EXPECT_EQ(PushService::alias(), "");
@@ -368,7 +369,7 @@ TEST_F(LeftMenuTest, TheBalanceRefreshedAfterASpendShowsInTheOpenMenu)
     const RequestsStarted started;
     refreshBalanceAfterChange();
     UserInfo::sharedInstance().clear();
-    ASSERT_TRUE(service.waitForRequests(asked + 1, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(asked + 1, kExchangeWait));
     ASSERT_TRUE(started.waitUntilHandled()) << "the reply reached its completion";
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
 }

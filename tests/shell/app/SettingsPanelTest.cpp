@@ -3,6 +3,7 @@
 #include "account/ModifyPasswordViewController.h"
 #include "account/MsgSettingViewController.h"
 #include "tests/shell/app/AccountsAppTest.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/KeepRender.h"
 
 #include "platform/foundation/Bundle.h"
@@ -182,7 +183,7 @@ TEST_F(SettingsPanelTest, LogOutClearsTheUserTheRememberedAccountAndTheAliasButK
     auto weibo = UserDefaults::standardUserDefaults().objectForKey("SinaWeiboAuthData");
     ASSERT_TRUE(weibo);
     EXPECT_EQ((*weibo)["AccesstokenKey"], "");
-    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(1, kExchangeWait));
     EXPECT_EQ(fieldValue(service.requests()[0].fields, "mtd"), "MobileService.UserService.logout");
     // The home, on its main tab, is the centre again and says the user is out.
     auto home = app->valueForKey("lumoraViewController");

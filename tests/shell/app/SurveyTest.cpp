@@ -3,6 +3,7 @@
 #include "shell/ui/OTSBaseAlertVC.h"
 
 #include "tests/service/ServiceLoopback.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/KeepRender.h"
 
 #include "platform/foundation/Bundle.h"
@@ -68,7 +69,7 @@ protected:
     // The one answer the survey service received.
     FormFields postedAnswer()
     {
-        EXPECT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+        EXPECT_TRUE(service.waitForRequests(1, kExchangeWait));
         auto received = service.requests();
         if (received.size() != 1)
             return {};

@@ -1,5 +1,6 @@
 // The other scripts: pictures, payments, the song search, and what the service records.
 #include "tests/tools/standin/StandinTestClient.h"
+#include "tests/testkit/ExchangeWait.h"
 #include "tests/testkit/StoreReceipt.h"
 #include "platform/sdk/SKPaymentQueue.h"
 #include "tools/standin/PaymentDesk.h"
@@ -75,7 +76,7 @@ TEST_F(StandinTest, RequestsAreRecordedWithTheirDecodedFields)
     auto fields = envelope(kGetUserInfo, {{"userId", "10001"}});
     ASSERT_TRUE(client().Post("/MServices.php", fields));
     ASSERT_TRUE(client().Get("/image.php?t=reset&w=90"));
-    ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(2, kExchangeWait));
 
     auto received = service.requests();
     ASSERT_EQ(received.size(), 2u);
@@ -165,7 +166,7 @@ TEST_F(StandinTest, DelayedReplyOutlastsAClientTimeoutAndStopCutsItShort)
     EXPECT_FALSE(impatient.Post("/MServices.php", httplib::Params{}));
 
     auto waiting = std::async(std::launch::async, [this] { return client().Post("/MServices.php", httplib::Params{}); });
-    ASSERT_TRUE(service.waitForRequests(2, std::chrono::seconds(5)));
+    ASSERT_TRUE(service.waitForRequests(2, kExchangeWait));
     service.stop();
     EXPECT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
