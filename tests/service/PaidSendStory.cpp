@@ -164,7 +164,8 @@ void PaidSendStory::step(const StoryStep& s)
 
 // --- The reads, as BalanceLooks and PaidSend make them, through the real BalanceReadings.
 
-void PaidSendStory::read(const std::string& why, std::function<void()> arrived, std::function<void()> failed, int reads)
+void PaidSendStory::read(const std::string& why, std::function<void()> arrived, std::function<void()> failed, int reads,
+                         bool brisk)
 {
     if (!m_account) {
         if (failed)
@@ -174,7 +175,7 @@ void PaidSendStory::read(const std::string& why, std::function<void()> arrived, 
     const auto ticket = BalanceReadings::readLeaving();
     const Time left = Clock::now();
     Draws draws(m_seed, salt(1));
-    const ReadFate fate = drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
+    const ReadFate fate = brisk ? drawBriskRead(left, draws) : drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
     const std::string account = *m_account;
     auto held = std::make_shared<double>(0);
     at(fate.servedAt, [this, held, account] { *held = m_truth.coins(account); });
@@ -282,6 +283,7 @@ void PaidSendStory::send(const StoryStep& s, const StoryItem& item, bool fromSto
     const int index = m_told.decided(*m_account, name, price, Clock::now(), isBox);
     note("the user sends " + m_told.send(index).what + " (" + coinsText(price) + ")");
     m_asked = s;
+    m_brisk = fromStorage && s.count > int(PaidSendLedger::kMostPerAccount);
     // A lucky box opens in the room it was sent in, or in none.
     std::optional<std::string> box;
     if (isBox)
@@ -291,7 +293,7 @@ void PaidSendStory::send(const StoryStep& s, const StoryItem& item, bool fromSto
         shown = [this, index] { return !m_screenClosed.count(index); };
     const auto number = m_flow->send({m_told.send(index).what, price, item.echo, box, shown},
                                      [this, index](const Update& update) { updated(index, update); }, *m_account);
-    m_sending[*number] = {index, &item, price};
+    m_sending[*number] = {index, &item, price, m_brisk};
 }
 
 // What the screen is told of the story's send `send`.
@@ -339,7 +341,8 @@ void PaidSendStory::readToLeave(uint64_t send)
         reached(RareOrder::CreditOut);
     m_leaveReadLeft = Clock::now();
     read(
-        "before the send:", [this, send] { m_flow->balanceRead(send); }, [this, send] { m_flow->balanceReadFailed(send); });
+        "before the send:", [this, send] { m_flow->balanceRead(send); }, [this, send] { m_flow->balanceReadFailed(send); },
+        1, m_brisk);
 }
 
 void PaidSendStory::startTimer(uint64_t send, PaidSendFlow::Timer timer, Time at)
@@ -386,7 +389,7 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
          stamp(m_leaveReadLeft) + ")");
 
     Draws draws(m_seed, salt(2));
-    const SendFate fate = drawSend(Clock::now(), draws);
+    const SendFate fate = sending.brisk ? drawBriskSend(Clock::now(), draws) : drawSend(Clock::now(), draws);
     const bool lineShown = m_inRoom && *item.echo;
     if (!m_inRoom && *item.echo) {
         reached(RareOrder::OutsideRoom);
@@ -397,7 +400,7 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
     m_answersDue.emplace(s.account, fate.answerAt);
     at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price,
                         box = &item == &kStoryItems[kLuckyBoxItem], echo = std::string(item.echo), what = s.what,
-                        lineAfter = lineDelay(draws)] {
+                        lineAfter = sending.brisk ? lateLineDelay(draws) : lineDelay(draws)] {
         if (!fate.takes || fate.unreachable || !m_truth.take(send, account, price, Clock::now())) {
             noteOf(account + " service", "does not take " + what);
             return;
@@ -574,6 +577,8 @@ void PaidSendStory::openBox(std::optional<int> send)
 {
     if (send)
         m_told.boxOpened(*send);
+    if (send && m_told.send(*send).price == 0)
+        reached(RareOrder::FreeBoxOpened);
     const double prizes[] = {10, 300, 500};
     Draws draws(m_seed, salt(5));
     const double coins = prizes[draws.between(0, std::size(prizes) - 1)];

@@ -96,6 +96,7 @@ private:
         int send;
         const StoryItem* item;
         double price; // none for a gift from 仓库
+        bool brisk;   // of a run of gifts from 仓库, which the service keeps up with
     };
 
     void at(Time when, std::function<void()> event);
@@ -111,7 +112,7 @@ private:
 
     // The client.
     void read(const std::string& why, std::function<void()> arrived = {}, std::function<void()> failed = {},
-              int reads = 1);
+              int reads = 1, bool brisk = false);
     void heard(double coins, Time asOf);
     void told(const std::vector<LedgerUnderTest::Told>& news, const std::optional<paid_send_evidence::Reading>& reading);
     void tell(const std::vector<LedgerUnderTest::Told>& told);
@@ -177,6 +178,7 @@ private:
     std::map<uint64_t, int> m_sendOfEntry; // the story's send of each ledger entry the flow made
     StoryStep m_asked;                     // the send asked for last: how the user answers its question
     Time m_leaveReadLeft;                  // when the read the send out is to leave on left
+    bool m_brisk = false;                  // the send asked for last is of a run of gifts from 仓库
     uint64_t m_newsTold = 0; // how many times news was told the user
     std::vector<std::string> m_log;
     std::vector<std::string> m_broken;
