@@ -175,7 +175,8 @@ void PaidSendStory::read(const std::string& why, std::function<void()> arrived, 
     const auto ticket = BalanceReadings::readLeaving();
     const Time left = Clock::now();
     Draws draws(m_seed, salt(1));
-    const ReadFate fate = brisk ? drawBriskRead(left, draws) : drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
+    const ReadFate fate =
+        brisk ? drawBriskRead(left, draws) : drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
     const std::string account = *m_account;
     auto held = std::make_shared<double>(0);
     at(fate.servedAt, [this, held, account] { *held = m_truth.coins(account); });
@@ -613,6 +614,7 @@ void PaidSendStory::pay(double coins)
         });
     note("a payment opens");
     const auto open = m_ledger.creditLeaves(account, PaidSendLedger::kOutsidePaymentMayCreditFor);
+    m_paymentsBound = left + PaidSendLedger::kOutsidePaymentMayCreditFor;
     m_creditAnswersDue.push_back(answered);
     later(answered, [this, account, open, paid, lost] {
         if (lost)
@@ -686,11 +688,15 @@ bool PaidSendStory::sendOut(const std::optional<std::string>& account) const
     });
 }
 
-// Every answer comes and every bound passes; then each account logs in and is read, every read
-// answered now, until every entry has ended but an unknown, which the user's 仍然发送 ends.
+// Every answer comes and every bound passes (a payment's too); then each account logs in and is
+// read, every read answered now, until every entry has ended but an unknown, which the user's
+// 仍然发送 ends.
 void PaidSendStory::end(Time last)
 {
     runUntil(last + std::chrono::minutes(5));
+    // A payment's credit may be out far longer than a send.
+    if (m_paymentsBound)
+        runUntil(*m_paymentsBound);
     noteOf("-", "every answer came and every bound passed: each account logs in and is read until its entries end");
     m_ending = true;
     for (const char* account : kStoryAccounts) {

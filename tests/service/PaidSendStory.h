@@ -192,4 +192,5 @@ private:
     std::optional<uint64_t> m_questionUp;           // the send whose question was asked last
     std::set<int> m_screenClosed;                   // the story's sends whose screens were closed while out
     std::vector<Time> m_linesDue;                   // when each line of a send the service takes shows
+    std::optional<Time> m_paymentsBound;            // the last payment's credit is out until then, at most
 };
