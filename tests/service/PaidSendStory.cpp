@@ -607,8 +607,11 @@ void PaidSendStory::pay(double coins)
     const std::string account = *m_account;
     const Time left = Clock::now();
     const Time answered = left + draws.ms(10, 3000);
+    // The service credits it before its result is heard, or as late as it may after that.
+    const Time credits = draws.chance(70) ? inside(left, answered, draws)
+                                          : inside(answered, answered + PaidSendLedger::kServiceMayTakeFor, draws);
     if (paid)
-        at(inside(left, answered, draws), [this, account, coins] {
+        at(credits, [this, account, coins] {
             m_truth.credit(account, coins);
             noteOf(account + " service", "credits a payment " + coinsText(coins));
         });
