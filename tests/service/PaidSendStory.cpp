@@ -301,6 +301,9 @@ void PaidSendStory::send(const StoryStep& s, const StoryItem& item, bool fromSto
 void PaidSendStory::updated(int send, const Update& update)
 {
     const std::string& what = m_told.send(send).what;
+    // An answer shows on its own screen, gone once closed (the flow makes it news then); what the
+    // watch says shows wherever the user is.
+    const bool shown = update.kind != Update::Answered || !m_screenClosed.count(send);
     std::optional<PaidSendTold::Kind> kind;
     switch (update.kind) {
     case Update::Answered:
@@ -324,8 +327,9 @@ void PaidSendStory::updated(int send, const Update& update)
     case Update::Withdrawn:
         return note(what + " ends for the screen, nothing told");
     }
-    // An answer after its screen closed is news (answeredAway); what the watch says shows wherever the user is.
-    m_told.told(send, *kind, Clock::now());
+    m_told.told(send, *kind, Clock::now(), shown);
+    if (!shown)
+        return note("the closed screen of " + what + " shows nothing: " + PaidSendTold::words(*kind));
     note("told: " + what + " " + PaidSendTold::words(*kind) + (update.message.empty() ? "" : " — " + update.message));
     if (*kind == PaidSendTold::Kind::Unknown)
         m_unknownOrWaived.insert(send);
