@@ -31,26 +31,17 @@ public:
     // The ledger PaidSendFlow keeps the sends' entries in.
     PaidSendLedger& ledger() { return *m_ledger; }
 
-    // A gift from 仓库 (no coins), answered taken as it leaves: it owes its line.
-    uint64_t freeSend(const std::string& account, const std::string& echo, const void* room)
-    {
-        PaidSendLedger::Entry entry;
-        entry.account = account;
-        entry.echo = echo;
-        entry.room = room;
-        entry.since = lumora::Clock::now();
-        const uint64_t id = m_ledger->add(entry, 0, entry.since).id;
-        m_ledger->answered(id, true);
-        return id;
-    }
-    void withdraw(uint64_t id) { m_ledger->withdraw(id); }
     // What the answer of a send no screen waits for tells the account logged in, if any.
     std::vector<Told> answeredAway(uint64_t id, bool taken, const std::optional<std::string>& loggedIn)
     {
         m_ledger->answered(id, taken);
         return loggedIn ? told(m_ledger->owedTo(*loggedIn)) : std::vector<Told>{};
     }
-    PaidSendLedger::Credit creditLeaves(const std::string& account) { return m_ledger->creditLeaves(account); }
+    PaidSendLedger::Credit creditLeaves(const std::string& account,
+                                        lumora::Clock::Duration mayCreditFor = PaidSendLedger::kServiceMayTakeFor)
+    {
+        return m_ledger->creditLeaves(account, mayCreditFor);
+    }
     void credited(const PaidSendLedger::Credit& credit, double coins) { m_ledger->credited(credit, coins); }
     std::vector<Told> reading(const std::string& account, double coins, Time leftAt)
     {

@@ -203,7 +203,10 @@ public:
             StoryStep& gifts = add(StoryStep::FreeSend, run);
             gifts.item = m_draws.chance(70) ? 2 : int(m_draws.between(0, kLuckyBoxItem));
             gifts.count = int(m_draws.between(PaidSendLedger::kMostPerAccount, PaidSendLedger::kMostPerAccount + 2));
-            const int64_t killed = run + gifts.count * 150 + m_draws.between(100, 1500);
+            // Each leaves once the last is answered, which a brisk service does at once: the kill
+            // comes as the run ends, mostly, while its late lines are owed.
+            const int64_t killed =
+                run + (m_draws.chance(70) ? m_draws.between(3000, 8000) : m_draws.between(1000, 20000));
             const int64_t relaunch = m_draws.between(500, 20000);
             add(StoryStep::Kill, killed).relaunchMs = relaunch;
             send(killed + relaunch + m_draws.between(300, 5000), item);

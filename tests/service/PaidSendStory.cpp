@@ -28,8 +28,10 @@ const int kEndReads = 6;
 const std::chrono::seconds kEndReadEvery{20};
 // Past this, a line is late, though still inside the delay the client allows.
 const std::chrono::seconds kLineLateAfter{3};
-// Taps on 仓库's send button, one after another.
+// Taps on 仓库's send button, one after another: while a send is out a tap sends nothing, and the
+// user taps again, up to as many times as this in all.
 const std::chrono::milliseconds kFreeSendEvery{150};
+const int kMostFreeSendTaps = 200;
 
 std::string coinsText(double coins) { return stringWithFormat("%.0f", coins); }
 
@@ -154,9 +156,7 @@ void PaidSendStory::step(const StoryStep& s)
     case StoryStep::LeaveRoom:
         return leaveRoom();
     case StoryStep::FreeSend:
-        for (int i = 0; i < s.count; ++i)
-            later(Clock::now() + i * kFreeSendEvery, [this, item = s.item] { freeSend(kStoryItems[item]); });
-        return;
+        return freeSend(s, s.count, 0);
     default:
         return;
     }
@@ -164,7 +164,8 @@ void PaidSendStory::step(const StoryStep& s)
 
 // --- The reads, as BalanceLooks and PaidSend make them, through the real BalanceReadings.
 
-void PaidSendStory::read(const std::string& why, std::function<void()> arrived, std::function<void()> failed, int reads)
+void PaidSendStory::read(const std::string& why, std::function<void()> arrived, std::function<void()> failed, int reads,
+                         bool brisk)
 {
     if (!m_account) {
         if (failed)
@@ -174,7 +175,8 @@ void PaidSendStory::read(const std::string& why, std::function<void()> arrived, 
     const auto ticket = BalanceReadings::readLeaving();
     const Time left = Clock::now();
     Draws draws(m_seed, salt(1));
-    const ReadFate fate = drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
+    const ReadFate fate =
+        brisk ? drawBriskRead(left, draws) : drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
     const std::string account = *m_account;
     auto held = std::make_shared<double>(0);
     at(fate.servedAt, [this, held, account] { *held = m_truth.coins(account); });
@@ -206,12 +208,13 @@ void PaidSendStory::heard(double coins, Time asOf)
     told(m_ledger.reading(*m_account, coins, asOf), paid_send_evidence::Reading{coins, asOf});
 }
 
-// After every piece of evidence, as PaidSendEvidence tells it: the watch of the send out looks
-// first, then the user hears the news.
+// After every piece of evidence, as PaidSendEvidence tells it: the news is on screen before the
+// watch of the send out looks (a question up gives way to it), then the boxes it told taken open.
 void PaidSendStory::told(const std::vector<Told>& news, const std::optional<paid_send_evidence::Reading>& reading)
 {
-    m_flow->looked(reading);
     tell(news);
+    m_flow->looked(reading);
+    openBoxesToldTaken(news);
 }
 
 void PaidSendStory::tell(const std::vector<Told>& told)
@@ -220,10 +223,6 @@ void PaidSendStory::tell(const std::vector<Told>& told)
     if (!told.empty() && m_questionUp && m_flow->asks(*m_questionUp))
         reached(RareOrder::NewsWhileAsked);
     for (const Told& t : told) {
-        for (const std::string& box : t.boxesOpened) {
-            reached(RareOrder::BoxOpenedByNews);
-            openBox(m_told.sendNamed(box));
-        }
         for (const std::string& what : t.whats) {
             const auto send = m_told.sendNamed(what);
             if (!send)
@@ -238,6 +237,15 @@ void PaidSendStory::tell(const std::vector<Told>& told)
             note(std::string("told: ") + what + " " + PaidSendTold::words(kind));
         }
     }
+}
+
+void PaidSendStory::openBoxesToldTaken(const std::vector<Told>& told)
+{
+    for (const Told& t : told)
+        for (const std::string& box : t.boxesOpened) {
+            reached(RareOrder::BoxOpenedByNews);
+            openBox(m_told.sendNamed(box));
+        }
 }
 
 // News of a take the balance shown does not hold yet: it is read again.
@@ -260,33 +268,42 @@ void PaidSendStory::everyMinute(Time until)
 
 // --- The send, as PaidSendFlow decides it and PaidSend makes it.
 
-void PaidSendStory::send(const StoryStep& s)
+void PaidSendStory::send(const StoryStep& s) { send(s, kStoryItems[s.item], false); }
+
+void PaidSendStory::send(const StoryStep& s, const StoryItem& item, bool fromStorage)
 {
     if (!m_account)
         return;
-    const StoryItem& item = kStoryItems[s.item];
+    const std::string name = std::string(fromStorage ? "仓库" : "") + item.what;
     if (m_flow->busy()) {
-        note(std::string("the user asks for ") + item.what + ": another is out, nothing leaves");
+        note("the user asks for " + name + ": another is out, nothing leaves");
         return;
     }
     const bool isBox = &item == &kStoryItems[kLuckyBoxItem];
-    const int index = m_told.decided(*m_account, item.what, item.price, Clock::now(), isBox);
-    note("the user sends " + m_told.send(index).what + " (" + coinsText(item.price) + ")");
+    const double price = fromStorage ? 0 : item.price;
+    const int index = m_told.decided(*m_account, name, price, Clock::now(), isBox);
+    note("the user sends " + m_told.send(index).what + " (" + coinsText(price) + ")");
     m_asked = s;
+    m_brisk = fromStorage && s.count > int(PaidSendLedger::kMostPerAccount);
     // A lucky box opens in the room it was sent in, or in none.
     std::optional<std::string> box;
     if (isBox)
         box = m_inRoom ? kStoryRoomId : "";
-    const auto number = m_flow->send({m_told.send(index).what, item.price, item.echo, box},
+    std::function<bool()> shown;
+    if (item.screenCloses)
+        shown = [this, index] { return !m_screenClosed.count(index); };
+    const auto number = m_flow->send({m_told.send(index).what, price, item.echo, box, shown},
                                      [this, index](const Update& update) { updated(index, update); }, *m_account);
-    m_sending[*number] = {index, &item};
+    m_sending[*number] = {index, &item, price, m_brisk};
 }
 
 // What the screen is told of the story's send `send`.
 void PaidSendStory::updated(int send, const Update& update)
 {
     const std::string& what = m_told.send(send).what;
-    const bool shown = !m_screenClosed.count(send);
+    // An answer shows on its own screen, gone once closed (the flow makes it news then); what the
+    // watch says shows wherever the user is.
+    const bool shown = update.kind != Update::Answered || !m_screenClosed.count(send);
     std::optional<PaidSendTold::Kind> kind;
     switch (update.kind) {
     case Update::Answered:
@@ -329,7 +346,8 @@ void PaidSendStory::readToLeave(uint64_t send)
         reached(RareOrder::CreditOut);
     m_leaveReadLeft = Clock::now();
     read(
-        "before the send:", [this, send] { m_flow->balanceRead(send); }, [this, send] { m_flow->balanceReadFailed(send); });
+        "before the send:", [this, send] { m_flow->balanceRead(send); }, [this, send] { m_flow->balanceReadFailed(send); },
+        1, m_brisk);
 }
 
 void PaidSendStory::startTimer(uint64_t send, PaidSendFlow::Timer timer, Time at)
@@ -369,13 +387,14 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
     const Sending& sending = m_sending.at(send);
     const PaidSendTold::Send& s = m_told.send(sending.send);
     const StoryItem& item = *sending.item;
+    const double price = sending.price;
     m_told.left(sending.send, Clock::now(), m_leaveReadLeft);
     m_sendOfEntry[entry] = sending.send;
     note(s.what + " leaves on " + coinsText(UserInfo::sharedInstance().coin) + " (the reading of " +
          stamp(m_leaveReadLeft) + ")");
 
     Draws draws(m_seed, salt(2));
-    const SendFate fate = drawSend(Clock::now(), draws);
+    const SendFate fate = sending.brisk ? drawBriskSend(Clock::now(), draws) : drawSend(Clock::now(), draws);
     const bool lineShown = m_inRoom && *item.echo;
     if (!m_inRoom && *item.echo) {
         reached(RareOrder::OutsideRoom);
@@ -384,9 +403,9 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
     if (lineShown)
         m_sentInRoom.insert(sending.send);
     m_answersDue.emplace(s.account, fate.answerAt);
-    at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price = item.price,
+    at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price,
                         box = &item == &kStoryItems[kLuckyBoxItem], echo = std::string(item.echo), what = s.what,
-                        lineAfter = lineDelay(draws)] {
+                        lineAfter = sending.brisk ? lateLineDelay(draws) : lineDelay(draws)] {
         if (!fate.takes || fate.unreachable || !m_truth.take(send, account, price, Clock::now())) {
             noteOf(account + " service", "does not take " + what);
             return;
@@ -419,46 +438,18 @@ void PaidSendStory::showLine(const std::string& account, const std::string& echo
     });
 }
 
-// A gift from 仓库, while no paid send is out: it owes its line as a paid one does, and a refusal
-// frees it; a lucky box is opened as the screen opens it, once its answer says it was taken.
-void PaidSendStory::freeSend(const StoryItem& item)
+// Gifts from 仓库: each a send of the flow as a bought one is, of no coins. A tap while another
+// send is out sends nothing: the user taps again.
+void PaidSendStory::freeSend(const StoryStep& s, int left, int taps)
 {
-    if (!m_account || !*item.echo || m_flow->busy())
+    if (left <= 0 || taps >= kMostFreeSendTaps || !m_account)
         return;
-    const std::string what = std::string(item.what) + " from 仓库";
-    const std::string account = *m_account;
-    const bool inRoom = m_inRoom;
-    const uint64_t id = m_ledger.freeSend(account, item.echo, inRoom ? &kStoryRoom : nullptr);
-    note("sends " + what);
-    Draws draws(m_seed, salt(4));
-    const Time answerAt = Clock::now() + draws.ms(10, 3000);
-    const Time decidesAt = inside(Clock::now(), answerAt, draws);
-    const bool takes = draws.chance(85);
-    const bool lost = draws.chance(20);
-    const bool box = &item == &kStoryItems[kLuckyBoxItem];
-    const auto lineAfter = lineDelay(draws);
-    if (takes && inRoom)
-        m_linesDue.push_back(decidesAt + lineAfter);
-    at(decidesAt, [this, takes, box, inRoom, account, what, echo = std::string(item.echo), lineAfter] {
-        if (!takes)
-            return;
-        noteOf(account + " service", "takes " + what);
-        if (box)
-            m_truth.boxBought(account);
-        if (inRoom)
-            showLine(account, echo, what, Clock::now() + lineAfter);
-    });
-    later(answerAt, [this, id, takes, lost, what, box] {
-        if (lost) {
-            note("the answer of " + what + " is lost");
-        } else if (!takes) {
-            note(what + " is refused");
-            m_ledger.withdraw(id);
-        } else if (box) {
-            reached(RareOrder::FreeBoxOpened);
-            openBox(std::nullopt);
-        }
-    });
+    const StoryItem& item = kStoryItems[s.item];
+    if (!*item.echo)
+        return; // 仓库 holds gifts alone
+    const bool sent = !m_flow->busy();
+    send(s, item, true);
+    later(Clock::now() + kFreeSendEvery, [this, s, left = left - sent, taps] { freeSend(s, left, taps + 1); });
 }
 
 // The answer as the client's request hears it: a reply, a refusal, a failure to connect, or one
@@ -591,6 +582,8 @@ void PaidSendStory::openBox(std::optional<int> send)
 {
     if (send)
         m_told.boxOpened(*send);
+    if (send && m_told.send(*send).price == 0)
+        reached(RareOrder::FreeBoxOpened);
     const double prizes[] = {10, 300, 500};
     Draws draws(m_seed, salt(5));
     const double coins = prizes[draws.between(0, std::size(prizes) - 1)];
@@ -603,28 +596,49 @@ void PaidSendStory::openBox(std::optional<int> send)
     }, lost, true);
 }
 
-// Coins bought by Alipay or UnionPay: a credit of the account logged in, out from when the
-// payment leaves until its answer says paid, or until the service can no longer credit it.
+// Coins bought by Alipay or UnionPay, as outside_payment_credit keeps them: a credit out from when
+// the payment opens, for as long as the service may credit one; at its result, paid or not, a
+// credit out from then in its place. A result lost leaves the first out for its whole bound.
 void PaidSendStory::pay(double coins)
 {
+    if (!m_account)
+        return;
     Draws draws(m_seed, salt(6));
     const bool paid = draws.chance(85);
     const bool lost = draws.chance(25);
     if (lost)
         reached(RareOrder::PaymentLost);
-    creditLeaves("a payment", draws, [this, coins, paid](const std::string& account) {
-        if (!paid)
-            return 0.0;
-        m_truth.credit(account, coins);
-        return coins;
-    }, lost, true);
+    const std::string account = *m_account;
+    const Time left = Clock::now();
+    const Time answered = left + draws.ms(10, 3000);
+    // The service credits it before its result is heard, or as late as it may after that.
+    const Time credits = draws.chance(70) ? inside(left, answered, draws)
+                                          : inside(answered, answered + PaidSendLedger::kServiceMayTakeFor, draws);
+    if (paid)
+        at(credits, [this, account, coins] {
+            m_truth.credit(account, coins);
+            noteOf(account + " service", "credits a payment " + coinsText(coins));
+        });
+    note("a payment opens");
+    const auto open = m_ledger.creditLeaves(account, PaidSendLedger::kOutsidePaymentMayCreditFor);
+    m_paymentsBound = left + PaidSendLedger::kOutsidePaymentMayCreditFor;
+    m_creditAnswersDue.push_back(answered);
+    later(answered, [this, account, open, paid, lost] {
+        if (lost)
+            return note("the result of a payment is lost");
+        note(std::string("the result of a payment: ") + (paid ? "paid" : "not paid"));
+        m_ledger.creditLeaves(account);
+        m_ledger.credited(open, 0);
+        if (paid && m_account == account)
+            readAfterChange();
+    });
 }
 
-// The screen the send out was made from closes: what it would have shown of that send is shown
-// nowhere, and the send stays out.
+// The screen the send out was made from closes (a broadcast's page, a song's dialog): the send
+// stays out, and its answer, when it comes, is news for its account.
 void PaidSendStory::closeScreen()
 {
-    if (!m_flow->busy() || m_sending.empty())
+    if (!m_flow->busy() || m_sending.empty() || !m_sending.rbegin()->second.item->screenCloses)
         return;
     const int send = m_sending.rbegin()->second.send;
     if (m_screenClosed.insert(send).second)
@@ -681,11 +695,15 @@ bool PaidSendStory::sendOut(const std::optional<std::string>& account) const
     });
 }
 
-// Every answer comes and every bound passes; then each account logs in and is read, every read
-// answered now, until every entry has ended but an unknown, which the user's 仍然发送 ends.
+// Every answer comes and every bound passes (a payment's too); then each account logs in and is
+// read, every read answered now, until every entry has ended but an unknown, which the user's
+// 仍然发送 ends.
 void PaidSendStory::end(Time last)
 {
     runUntil(last + std::chrono::minutes(5));
+    // A payment's credit may be out far longer than a send.
+    if (m_paymentsBound)
+        runUntil(*m_paymentsBound);
     noteOf("-", "every answer came and every bound passed: each account logs in and is read until its entries end");
     m_ending = true;
     for (const char* account : kStoryAccounts) {

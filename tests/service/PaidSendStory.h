@@ -27,13 +27,14 @@ struct StoryStep {
 struct StoryItem {
     const char* what;
     double price;
-    const char* echo; // its room line, "" for none
+    const char* echo;  // its room line, "" for none
+    bool screenCloses; // its screen may close while it is out (a gift's panel tells wherever the user is)
 };
 inline constexpr StoryItem kStoryItems[] = {
-    {"广播", 500, "broadcast\nhi"},
-    {"点歌《晚风》", 300, ""},
-    {"玫瑰×10", 300, "gift\n101\n10"},
-    {"幸运宝箱", 100, "gift\n102\n1"},
+    {"广播", 500, "broadcast\nhi", true},
+    {"点歌《晚风》", 300, "", true},
+    {"玫瑰×10", 300, "gift\n101\n10", false},
+    {"幸运宝箱", 100, "gift\n102\n1", false},
 };
 // A lucky box: once told taken, the client opens it, and the service credits its prize. The
 // uniform stories send every item before it, and get their prizes unasked.
@@ -94,6 +95,8 @@ private:
     struct Sending {
         int send;
         const StoryItem* item;
+        double price; // none for a gift from 仓库
+        bool brisk;   // of a run of gifts from 仓库, which the service keeps up with
     };
 
     void at(Time when, std::function<void()> event);
@@ -109,15 +112,19 @@ private:
 
     // The client.
     void read(const std::string& why, std::function<void()> arrived = {}, std::function<void()> failed = {},
-              int reads = 1);
+              int reads = 1, bool brisk = false);
     void heard(double coins, Time asOf);
     void told(const std::vector<LedgerUnderTest::Told>& news, const std::optional<paid_send_evidence::Reading>& reading);
     void tell(const std::vector<LedgerUnderTest::Told>& told);
+    void openBoxesToldTaken(const std::vector<LedgerUnderTest::Told>& told);
     void tellOfTakes(const std::vector<LedgerUnderTest::Told>& told);
     void send(const StoryStep& step);
+    // The user asks for `item`, bought or from 仓库: through the flow alike.
+    void send(const StoryStep& step, const StoryItem& item, bool fromStorage);
     void updated(int send, const PaidSendFlow::Update& update);
     void showLine(const std::string& account, const std::string& echo, const std::string& what, Time when);
-    void freeSend(const StoryItem& item);
+    // The user taps 仓库's send button until `left` more gifts went, or gives up.
+    void freeSend(const StoryStep& step, int left, int taps);
     // The client opens a lucky box: the one a send of the story's bought, or one from 仓库.
     void openBox(std::optional<int> send);
     void pay(double coins);
@@ -171,6 +178,7 @@ private:
     std::map<uint64_t, int> m_sendOfEntry; // the story's send of each ledger entry the flow made
     StoryStep m_asked;                     // the send asked for last: how the user answers its question
     Time m_leaveReadLeft;                  // when the read the send out is to leave on left
+    bool m_brisk = false;                  // the send asked for last is of a run of gifts from 仓库
     uint64_t m_newsTold = 0; // how many times news was told the user
     std::vector<std::string> m_log;
     std::vector<std::string> m_broken;
@@ -184,4 +192,5 @@ private:
     std::optional<uint64_t> m_questionUp;           // the send whose question was asked last
     std::set<int> m_screenClosed;                   // the story's sends whose screens were closed while out
     std::vector<Time> m_linesDue;                   // when each line of a send the service takes shows
+    std::optional<Time> m_paymentsBound;            // the last payment's credit is out until then, at most
 };

@@ -71,6 +71,18 @@ struct SendFate {
     bool unreachable = false; // the connection never made: the client knows it did not leave
 };
 
+// A service that keeps up with a run of taps on 仓库's send button: each answered within moments,
+// and taken but now and then, its line shown late in the delay the client allows.
+inline SendFate drawBriskSend(Time left, Draws& draws)
+{
+    SendFate fate;
+    fate.answerAt = left + draws.ms(20, 300);
+    fate.decidesAt = inside(left, fate.answerAt, draws);
+    fate.takes = draws.chance(95);
+    return fate;
+}
+inline milliseconds lateLineDelay(Draws& draws) { return draws.ms(3000, kLineShowsWithin.count() * 1000 - 1); }
+
 inline SendFate drawSend(Time left, Draws& draws)
 {
     SendFate fate;
@@ -99,6 +111,15 @@ struct ReadFate {
     Time servedAt;        // the balance it holds is the one at this moment
     Time answerAt;
 };
+
+// As the brisk service answers a read before a send of the run.
+inline ReadFate drawBriskRead(Time left, Draws& draws)
+{
+    ReadFate fate;
+    fate.answerAt = left + draws.ms(10, 300);
+    fate.servedAt = inside(left, fate.answerAt, draws);
+    return fate;
+}
 
 // `mayFail` false: one in twenty that would have failed is answered at once instead.
 inline ReadFate drawRead(Time left, Draws& draws, std::chrono::milliseconds limit, bool mayFail = true)
