@@ -118,6 +118,7 @@ void BalanceLooks::reset()
 {
     NotificationCenter::defaultCenter().removeObserver(kOwner);
     LumoraAppHttpClient::sharedClient().cancel(kOwner);
+    withdrawUserInfoReads(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     g_looks = {};
 }

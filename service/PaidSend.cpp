@@ -201,6 +201,7 @@ void PaidSend::reset()
 {
     auto& s = state();
     LumoraAppHttpClient::sharedClient().cancel(kOwner);
+    withdrawUserInfoReads(kOwner);
     RunLoop::main().cancelPerforms(kOwner);
     NotificationCenter::defaultCenter().removeObserver(kOwner);
     s.flow.reset();

@@ -32,6 +32,7 @@ public:
         evidence::stopWatching(this);
         RunLoop::main().cancelPerforms(this);
         AppHttpRequest::cancelAppHttpRequestWithMethod(this, "POST", kServicePath);
+        withdrawUserInfoReads(this);
     }
     CardWatch(const CardWatch&) = delete;
     CardWatch& operator=(const CardWatch&) = delete;

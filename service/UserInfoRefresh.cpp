@@ -5,98 +5,198 @@
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
 #include "service/JsonRead.h"
+#include "service/LumoraAppHttpClient.h"
 #include "service/UserInfo.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace lumora;
 
 namespace {
 
-// A read whose reading another one arrived before asks again, so that what it hears left after
-// that one; a few times at most, as reads that keep crossing each other must end: then it failed.
+// An asker whose reading another one arrived before shares the next read, so that what it hears
+// left after that one; a few times at most, as readings that keep being dropped must end: then it
+// failed.
 constexpr int kMostReads = 3;
 
-// One asker's read, with its limit: ended once, by what it found, its failure, or the limit,
-// whichever comes first.
-class Read : public std::enable_shared_from_this<Read> {
-public:
-    Read(AppHttpRequest::Owner owner, std::function<void()> refreshed, std::function<void()> failed)
-        : m_owner(owner), m_refreshed(std::move(refreshed)), m_failed(std::move(failed))
-    {
-    }
-
-    // Gives the read up after `limit` on the main loop's clock, calling `failed` then. The limit
-    // is a perform of the owner, with a name of its own so that ending it withdraws no other.
-    void limit(std::chrono::milliseconds limit)
-    {
-        static uint64_t reads = 0;
-        m_selector = "userInfoReadLimit" + std::to_string(++reads);
-        RunLoop::main().performAfter(
-            limit, m_owner, m_selector, [self = shared_from_this()] { self->end(false); }, RunLoopMode::Common);
-    }
-
-    void leave(int reads)
-    {
-        const UserInfo& user = UserInfo::sharedInstance();
-        auto completion = [self = shared_from_this(), reads, userId = user.userId,
-                           ticket = BalanceReadings::readLeaving()](const std::optional<std::string>& text,
-                                                                    const std::optional<Error>&) {
-            if (self->m_ended)
-                return; // what it found is no longer asked for
-            const UserInfo& now = UserInfo::sharedInstance();
-            auto reply = text ? jsonParse(*text) : std::nullopt;
-            const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
-            if (!now.isLogin || now.userId != userId || !data)
-                return self->end(false);
-            if (HttpResponseParseMethod::fillUserInfo(*data, ticket))
-                return self->end(true);
-            // Dropped: what it found may be older than the figure shown.
-            if (reads < kMostReads)
-                return self->leave(reads + 1);
-            self->end(false);
-        };
-        AppHttpRequest::httpPostRequestWithBlock(m_owner, "", HttpRequestMethod::packageGetUserInfo(user.userId),
-                                                 std::move(completion));
-    }
-
-private:
-    void end(bool found)
-    {
-        if (std::exchange(m_ended, true))
-            return;
-        if (!m_selector.empty())
-            RunLoop::main().cancelPerforms(m_owner, m_selector);
-        const auto& done = found ? m_refreshed : m_failed;
-        if (done)
-            done();
-    }
-
-    AppHttpRequest::Owner m_owner;
-    std::function<void()> m_refreshed;
-    std::function<void()> m_failed;
-    std::string m_selector;
-    bool m_ended = false;
+// One call of refreshUserInfo: ended once, by what a read it shares found, its failure, its
+// limit, or its owner's withdrawal.
+struct Asker {
+    AppHttpRequest::Owner owner;
+    std::string userId;
+    std::function<void()> refreshed;
+    std::function<void()> failed;
+    std::string limitSelector = {};
+    int reads = 0;
+    bool ended = false;
 };
+using Askers = std::vector<std::shared_ptr<Asker>>;
+
+// A read of the user record out, with the askers it serves. Its address owns its request.
+struct Read {
+    BalanceReadings::Ticket ticket;
+    Askers askers;
+};
+
+// One read out at a time: two out at once may be served in either order, and the one that arrives
+// second is then dropped, so that askers that kept crossing each other would all fail. Askers that
+// come while it is out share the next, which leaves once it has arrived.
+struct Reads {
+    std::shared_ptr<Read> out;
+    Askers waiting;
+    std::vector<std::weak_ptr<Asker>> all; // to withdraw an owner's
+};
+
+Reads& reads()
+{
+    static Reads r;
+    return r;
+}
+
+bool live(const std::shared_ptr<Asker>& asker) { return !asker->ended; }
+
+// Calls the asker's end, once; the caller holds no state of the reads that the call may change.
+void end(const std::shared_ptr<Asker>& asker, bool found)
+{
+    if (std::exchange(asker->ended, true))
+        return;
+    if (!asker->limitSelector.empty())
+        RunLoop::main().cancelPerforms(asker->owner, asker->limitSelector);
+    const auto& done = found ? asker->refreshed : asker->failed;
+    if (done)
+        done();
+}
+
+void endAll(const Askers& askers, bool found)
+{
+    for (const auto& asker : askers)
+        end(asker, found);
+}
+
+// The read out holds back the next while its reading would be applied and someone still waits
+// for it. One that nobody waits for any more is withdrawn, as a given-up read's reply changes
+// nothing.
+bool readOut()
+{
+    auto& out = reads().out;
+    if (!out)
+        return false;
+    if (std::any_of(out->askers.begin(), out->askers.end(), live)) {
+        if (BalanceReadings::follows(out->ticket))
+            return true;
+        out.reset(); // dropped when it arrives: its askers then share a later read
+        return false;
+    }
+    LumoraAppHttpClient::sharedClient().cancel(out.get());
+    out.reset();
+    return false;
+}
+
+void arrived(const std::shared_ptr<Read>& read, const std::string& userId, const std::optional<std::string>& text);
+
+// Sends the next read for the askers waiting of the logged-in user; those of another user fail.
+// Their ends are called once the read has left, so that an asker that asks again waits for it.
+Askers leaveNext()
+{
+    if (readOut())
+        return {};
+    const UserInfo& user = UserInfo::sharedInstance();
+    auto read = std::make_shared<Read>();
+    Askers failed;
+    for (auto& asker : std::exchange(reads().waiting, {})) {
+        if (!live(asker))
+            continue;
+        if (!user.isLogin || user.userId != asker->userId) {
+            failed.push_back(asker);
+            continue;
+        }
+        ++asker->reads;
+        read->askers.push_back(asker);
+    }
+    if (read->askers.empty())
+        return failed;
+    read->ticket = BalanceReadings::readLeaving();
+    reads().out = read;
+    AppHttpRequest::httpPostRequestWithBlock(
+        read.get(), "", HttpRequestMethod::packageGetUserInfo(user.userId),
+        [read, userId = user.userId](const std::optional<std::string>& text, const std::optional<Error>&) {
+            arrived(read, userId, text);
+        });
+    return failed;
+}
+
+void arrived(const std::shared_ptr<Read>& read, const std::string& userId, const std::optional<std::string>& text)
+{
+    if (reads().out == read)
+        reads().out.reset();
+    Askers askers;
+    std::copy_if(read->askers.begin(), read->askers.end(), std::back_inserter(askers), live);
+    if (askers.empty()) // a read given up: its reply changes nothing
+        return endAll(leaveNext(), false);
+    const UserInfo& now = UserInfo::sharedInstance();
+    auto reply = text ? jsonParse(*text) : std::nullopt;
+    const nlohmann::json* data = reply ? jsonObject(*reply, "data") : nullptr;
+    Askers found, failed;
+    if (!now.isLogin || now.userId != userId || !data) {
+        failed = std::move(askers);
+    } else if (HttpResponseParseMethod::fillUserInfo(*data, read->ticket)) {
+        found = std::move(askers);
+    } else {
+        // Dropped: what it found may be older than the figure shown.
+        for (auto& asker : askers)
+            (asker->reads < kMostReads ? reads().waiting : failed).push_back(asker);
+    }
+    Askers unserved = leaveNext();
+    endAll(found, true);
+    endAll(failed, false);
+    endAll(unserved, false);
+}
 
 } // namespace
 
 void refreshUserInfo(AppHttpRequest::Owner owner, std::function<void()> refreshed, std::function<void()> failed,
                      std::optional<std::chrono::milliseconds> limit)
 {
-    if (!UserInfo::sharedInstance().isLogin) {
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (!user.isLogin) {
         if (failed)
             failed();
         return;
     }
-    auto read = std::make_shared<Read>(owner, std::move(refreshed), std::move(failed));
-    if (limit)
-        read->limit(*limit);
-    read->leave(1);
+    auto asker = std::make_shared<Asker>(
+        Asker{.owner = owner, .userId = user.userId, .refreshed = std::move(refreshed), .failed = std::move(failed)});
+    if (limit) {
+        // A name of its own, so that ending it withdraws no other perform of the owner.
+        static uint64_t limits = 0;
+        asker->limitSelector = "userInfoReadLimit" + std::to_string(++limits);
+        RunLoop::main().performAfter(
+            *limit, owner, asker->limitSelector,
+            [weak = std::weak_ptr<Asker>(asker)] {
+                if (auto asker = weak.lock())
+                    end(asker, false);
+            },
+            RunLoopMode::Common);
+    }
+    auto& all = reads().all;
+    std::erase_if(all, [](const std::weak_ptr<Asker>& a) { return a.expired(); });
+    all.push_back(asker);
+    reads().waiting.push_back(asker);
+    endAll(leaveNext(), false);
+}
+
+void withdrawUserInfoReads(AppHttpRequest::Owner owner)
+{
+    for (const auto& weak : reads().all)
+        if (auto asker = weak.lock(); asker && asker->owner == owner && !std::exchange(asker->ended, true))
+            if (!asker->limitSelector.empty())
+                RunLoop::main().cancelPerforms(owner, asker->limitSelector);
 }
 
 void refreshBalanceAfterChange()

@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -88,25 +89,28 @@ TEST_F(UserInfoReadLimitTest, AReadEndsOnceWhicheverComesFirst)
     }
 }
 
-// Two reads out at once may be served in either order: one out beside a reading that arrived
-// asks again, so that what its asker hears left after that reading arrived.
-TEST_F(UserInfoReadLimitTest, AReadOutBesideOneThatArrivedAsksAgain)
+// One read is out at a time: those who ask while it is out share the next, which leaves once it
+// has arrived, so that each hears a reading that left after it asked and none is dropped for
+// having crossed another (a panel's reads kept crossing a paid send's, which was then refused).
+TEST_F(UserInfoReadLimitTest, AskersWhileAReadIsOutShareTheNext)
 {
     std::optional<double> heardByFirst;
+    std::vector<double> heardLater;
     {
         HeldReplies held(service, HeldReplies::first(HeldReplies::method(kGetUserInfo)));
         refreshUserInfo(this, [&] { heardByFirst = UserInfo::sharedInstance().coin; });
         ASSERT_TRUE(held.waitUntilHeld());
-        bool secondHeard = false;
-        refreshUserInfo(this, [&] { secondHeard = true; });
-        ASSERT_TRUE(waitFor([&] { return secondHeard; }));
-        EXPECT_EQ(UserInfo::sharedInstance().coin, 1300);
+        for (int panelRead = 0; panelRead < 3; ++panelRead)
+            refreshUserInfo(this, [&] { heardLater.push_back(UserInfo::sharedInstance().coin); });
+        settle();
+        EXPECT_EQ(calls(kGetUserInfo).size(), 1u) << "a read left beside the one out";
         service.wallets().set("10001", 1800); // a prize, which the first may or may not hold
         EXPECT_TRUE(held.releaseAndWaitUntilHandled());
     }
-    ASSERT_TRUE(waitFor([&] { return heardByFirst.has_value(); }));
-    EXPECT_EQ(*heardByFirst, 1800) << "it heard a reading that left after the other arrived";
-    EXPECT_EQ(calls(kGetUserInfo).size(), 3u);
+    ASSERT_TRUE(waitFor([&] { return heardLater.size() == 3; }));
+    EXPECT_TRUE(heardByFirst);
+    EXPECT_EQ(heardLater, std::vector<double>(3, 1800)) << "what they heard left before they asked";
+    EXPECT_EQ(calls(kGetUserInfo).size(), 2u);
 }
 
 // Reads that keep crossing others end, and fail: none of them was heard, so nothing may act as if
