@@ -616,35 +616,57 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     });
     if (Entry* e = oldest([&](const Entry& e) { return ofShape(e) && out(e); }))
         mayHaveMade.insert(mayHaveMade.begin(), e);
-    if (mayHaveMade.empty())
+    auto owes = [&](const Entry& e) { return (ofShape(e) || unseen(e)) && e.state == State::OwesLine; };
+    Entry* sure = oldest(owes);
+    if (!sure)
+        sure = oldest([&](const Entry& e) { return unseen(e) && e.state == State::UntoldTaken; });
+    std::erase_if(m_linesStillDue, [](const LineStillDue& due) { return Clock::now() >= due.until; });
+    std::set<uint64_t> mayBe;
+    for (const LineStillDue& due : m_linesStillDue)
+        if (due.account == account && due.echo == echo)
+            mayBe.insert(due.id);
+    const bool anyStillDue = !mayBe.empty();
+    if (!sure && mayHaveMade.empty() && !anyStillDue)
         mayHaveMade = all([&](const Entry& e) { return ofShape(e) && toldOtherwise(e); });
-    if (Entry* e = oldest([&](const Entry& e) { return (ofShape(e) || unseen(e)) && e.state == State::OwesLine; })) {
-        e->state = State::Gone;
-    } else if (Entry* e = oldest([&](const Entry& e) { return unseen(e) && e.state == State::UntoldTaken; })) {
-        e->echo.clear(); // its line came: it owes only its news
-    } else if (mayHaveMade.size() > 1) {
-        std::set<uint64_t> mayBe;
-        for (const Entry* e : mayHaveMade)
-            mayBe.insert(e->id);
-        const std::set<uint64_t> proven = linesProve(account, echo, std::move(mayBe));
-        std::erase_if(mayHaveMade, [&](const Entry* e) { return proven.count(e->id); });
+    for (const Entry* e : mayHaveMade)
+        mayBe.insert(e->id);
+    for (const Entry* e : all(owes))
+        mayBe.insert(e->id);
+    if (sure)
+        mayBe.insert(sure->id);
+    if (mayBe.empty())
+        return news;
+    // A line that another send may have made as well is weighed with every such line before it.
+    auto linesBefore = [&](const LineOfSeveral& line) { return line.account == account && line.echo == echo; };
+    const bool ofSeveral = mayBe.size() > 1 || anyStillDue ||
+                           std::any_of(m_linesOfSeveral.begin(), m_linesOfSeveral.end(), linesBefore);
+    const std::set<uint64_t> proven = ofSeveral ? linesProve(account, echo, std::move(mayBe)) : std::set<uint64_t>{};
+    std::erase_if(mayHaveMade, [&](const Entry* e) { return proven.count(e->id); });
+    if (sure) {
+        // It is told as this line's, yet should another send have made this one, its own is still
+        // to come: it may make a later line until its delay passed.
+        if (ofSeveral && !proven.count(sure->id))
+            m_linesStillDue.push_back({account, echo, sure->id, sure->takenBy + kLineShowsWithin});
+        if (sure->state == State::OwesLine)
+            sure->state = State::Gone;
+        else
+            sure->echo.clear(); // its line came: it owes only its news
+    } else if (ofSeveral) {
         if (!mayHaveMade.empty())
             mayBeAny(mayHaveMade);
-        for (uint64_t id : proven) {
-            Entry* e = entry(id);
-            if (!e || e->state == State::UntoldRefused || e->state == State::Gone)
-                continue;
-            if (e->state == State::OwesLine)
-                e->state = State::Gone;
-            else if (e->state == State::UntoldTaken)
-                e->echo.clear(); // it owes only its news
-            else
-                made(*e);
-        }
-    } else if (!mayHaveMade.empty()) {
-        made(*mayHaveMade.front());
     } else {
-        return news;
+        made(*mayHaveMade.front());
+    }
+    for (uint64_t id : proven) {
+        Entry* e = entry(id);
+        if (!e || e->state == State::UntoldRefused || e->state == State::Gone)
+            continue;
+        if (e->state == State::OwesLine)
+            e->state = State::Gone;
+        else if (e->state == State::UntoldTaken)
+            e->echo.clear(); // it owes only its news
+        else
+            made(*e);
     }
     dropGone();
     keep();
@@ -655,10 +677,13 @@ std::set<uint64_t> PaidSendLedger::linesProve(const std::string& account, const 
                                              std::set<uint64_t> mayBe)
 {
     m_linesOfSeveral.push_back({account, echo, std::move(mayBe)});
-    // A line none of whose sends is held any more proves nothing of one held.
-    std::erase_if(m_linesOfSeveral, [&](const LineOfSeveral& line) {
-        return std::none_of(line.mayBe.begin(), line.mayBe.end(), [&](uint64_t id) { return find(id); });
-    });
+    // A line none of whose sends is held or may still make a line proves nothing of one held.
+    auto held = [&](uint64_t id) {
+        return find(id) || std::any_of(m_linesStillDue.begin(), m_linesStillDue.end(),
+                                       [&](const LineStillDue& due) { return due.id == id; });
+    };
+    std::erase_if(m_linesOfSeveral,
+                  [&](const LineOfSeveral& line) { return std::none_of(line.mayBe.begin(), line.mayBe.end(), held); });
     auto ofShape = [&](const LineOfSeveral& line) { return line.account == account && line.echo == echo; };
     std::vector<const std::set<uint64_t>*> lines;
     std::set<uint64_t> sends;
@@ -682,7 +707,8 @@ std::set<uint64_t> PaidSendLedger::linesProve(const std::string& account, const 
     for (uint64_t send : sends)
         if (!eachLineHasItsSend(lines, send))
             proven.insert(send);
-    // The lines they made are told: those that name them prove nothing more.
+    // The lines they made are told: those that name them prove nothing more, and they make no other.
+    std::erase_if(m_linesStillDue, [&](const LineStillDue& due) { return proven.count(due.id); });
     std::erase_if(m_linesOfSeveral, [&](const LineOfSeveral& line) {
         return ofShape(line) && std::any_of(line.mayBe.begin(), line.mayBe.end(),
                                             [&](uint64_t id) { return proven.count(id); });

@@ -29,7 +29,8 @@
 //   aside, kept across a kill, left its room or was told otherwise, until the service can no
 //   longer take it and its line's delay passed. Only a line nothing owes tells of a send past
 //   that, and one that more than one send may have made names them all; a send makes one line at
-//   most, so once lines came for every send they may be, each of those is told taken.
+//   most, so once lines came for every send they may be, each of those is told taken. A line told
+//   as a sure send's that another may have made leaves the sure one's own line free to come later.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // - A free send from 仓库 is an entry like any other, of no coins: no reading tells anything of it,
@@ -320,4 +321,13 @@ private:
         std::set<uint64_t> mayBe; // every send that may have made it, held or gone since
     };
     std::vector<LineOfSeveral> m_linesOfSeveral;
+    // A send that surely makes a line, told by one that another may have made: its own may be
+    // still to come, until its delay passed.
+    struct LineStillDue {
+        std::string account;
+        std::string echo;
+        uint64_t id = 0;
+        lumora::Clock::TimePoint until;
+    };
+    std::vector<LineStillDue> m_linesStillDue;
 };

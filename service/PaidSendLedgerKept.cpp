@@ -306,6 +306,8 @@ void PaidSendLedger::clear()
 {
     m_entries.clear();
     m_accounts.clear();
+    m_linesOfSeveral.clear();
+    m_linesStillDue.clear();
     keep();
 }
 

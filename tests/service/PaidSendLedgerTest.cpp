@@ -292,6 +292,39 @@ TEST_F(PaidSendLedgerTest, AsManyLinesAsTheSendsThatMayHaveMadeThemTellEachTaken
     }
 }
 
+// A rose answered taken is told by the first line that comes, though a rose told unknown may
+// have made that line: the taken rose's own line may then come later. Once the unknown one can
+// make no more lines, a second line is still no proof of a rose out beside them; a third is.
+TEST_F(PaidSendLedgerTest, ALineToldAsATakenSendsMayLeaveItsOwnStillToCome)
+{
+    const struct Case {
+        const char* what;
+        int lines;
+        State outAfter;
+    } cases[] = {
+        {"two lines", 2, State::OutUnknown},
+        {"three lines", 3, State::OutTaken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t unknown = leaves(10, "玫瑰×1", kRose, &kRoom);
+        ledger.lost(unknown); // the service may take it for a minute more, and show its line 10 s after
+        ledger.watched(unknown, PaidSendLedger::Told::Unknown);
+        lumora::RunLoop::main().advance(seconds(64));
+        const uint64_t taken = leaves(10, "玫瑰×1#2", kRose, &kRoom);
+        ledger.answered(taken, true); // its line shows within 10 s
+        const uint64_t out = leaves(10, "玫瑰×1#3", kRose, &kRoom);
+        EXPECT_TRUE(ledger.line(kViewer, &kRoom, kRose).empty()) << "the taken rose's line";
+        lumora::RunLoop::main().advance(seconds(3)); // the unknown rose can make no line now
+        for (int line = 1; line < c.lines; ++line) {
+            later();
+            ledger.line(kViewer, &kRoom, kRose);
+        }
+        EXPECT_EQ(stateOf(out), c.outAfter);
+        ledger.clear();
+    }
+}
+
 // A watch whose last read never came told the user the outcome is unknown: the account's next
 // send asks first, as after any unknown, though no reading held it.
 TEST_F(PaidSendLedgerTest, ASendToldUnknownWarnsThoughNoReadingHeldIt)
