@@ -23,8 +23,9 @@ inline constexpr const char* kShowGiftBtn = "showGiftBtn";
 // The upper part of the room's gift panel: a pager of two pages. Page 0 is the gift shop, the
 // room's catalogue three tiles a row with a column of category buttons that follows the grid;
 // page 1 the user's storage, four tiles a row. It loads the catalogue once per room visit and
-// the storage once per panel and again after each send from it, and sends the gift picked on the
-// page shown. Main thread only.
+// the storage once per panel and again whenever something is heard of a send from it (its answer,
+// or news told later, whichever panel sent it), and sends the gift picked on the page shown.
+// Main thread only.
 class GiftScrollView : public lumora::UIScrollView,
                        public lumora::UITableViewDataSource,
                        public lumora::UITableViewDelegate,

@@ -150,7 +150,7 @@ void GiftScrollView::mallGiftSent(const std::string& roomId, int categoryId)
 
 // A gift from 仓库 is a send of the paid-send owner as a bought one is, of no coins: one whose
 // answer was lost is told what its line or its answer shows, and the next send asks first while
-// it is unknown. 仓库's count is read again from the service whatever became of it.
+// it is unknown. Whatever became of it, 仓库's count is read again (LUMORA_PAIDSEND_STORAGE_HEARD).
 void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                                       const std::string& roomId, int categoryId)
 {
@@ -164,7 +164,6 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
         if (update.kind == PaidSend::Update::Answered)
             return self->storageGiftAnswered(update.reply, update.error, roomId, categoryId);
         self->giftSettled(update, [self, roomId, categoryId](bool taken) {
-            self->reloadStorage();
             if (taken)
                 self->sendSucceeded(roomId, categoryId);
         });
@@ -178,14 +177,11 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
 void GiftScrollView::storageGiftAnswered(const std::optional<std::string>& text, const std::optional<Error>& error,
                                          const std::string& roomId, int categoryId)
 {
-    if (text && succeeded(text)) {
-        reloadStorage();
+    if (text && succeeded(text))
         return sendSucceeded(roomId, categoryId);
-    }
     NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
     if (!text)
-        return showMessage(serviceFailureText(error));
-    reloadStorage(); // refused: it may hold fewer than the panel showed
+        showMessage(serviceFailureText(error));
 }
 
 void GiftScrollView::reloadStorage()

@@ -107,6 +107,11 @@ HeldTile heldTile(GiftView& panel, int giftId)
 
 class StorageGiftTest : public GiftPanelTest {
 protected:
+    // The news, over whatever shows, that a rose from 仓库 whose outcome the user did not see went.
+    static bool toldRoseTaken()
+    {
+        return alert() && alert()->message().find("玫瑰×1（仓库）：此前未能确认的这次发送已成功") != std::string::npos;
+    }
     // Opens the panel on 仓库 once it holds `held` of the gift, and sends one of it through
     // `network`; the panel, once its answer is lost, says it is being confirmed.
     std::shared_ptr<GiftView> sendFromStorage(FaultyNetwork& network, int giftId, int held)
@@ -188,6 +193,48 @@ TEST_F(StorageGiftTest, AGiftFromStorageWhoseOutcomeIsUnknownAsksBeforeTheNext)
     settle();
     EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty())
         << "the first never reached the service, and 取消 sent none";
+}
+
+// A rose from 仓库 whose answer was lost, in a room that shows no lines: no reading tells anything
+// of it, so its watch ends unknown, and the panel, still on 仓库, shows what the service holds then,
+// whether the service took it or never saw it.
+TEST_F(StorageGiftTest, AGiftFromStorageToldUnknownLeavesStorageAsTheServiceHoldsIt)
+{
+    const struct {
+        PaidSendFault fault;
+        int held; // after the watch
+    } rows[] = {{lostAnswers()[1], 5}, {lostAnswers()[0], 4}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fault.name);
+        PaidSend::reset(); // the row before left an unknown send, which would ask first
+        service.clearOverrides();
+        FaultyNetwork network(service, "RoomService.useItemFromStorage", row.fault);
+        auto panel = sendFromStorage(network, 101, 5);
+        ASSERT_TRUE(watchToTheEnd(Clock::now()));
+        EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == row.held; })) << heldTile(*panel, 101).number;
+        panel->actionHide();
+        RunLoop::main().advance(seconds(3)); // the message fades, the panel closes
+    }
+}
+
+// A rose from 仓库 told unknown by its watch, its panel still on 仓库: its line, heard later, is news
+// that it went, and the panel reads 仓库 again, showing what the service holds now.
+TEST_F(StorageGiftTest, ALaterLineOfAGiftFromStorageReadsStorageAgain)
+{
+    service.clearOverrides();
+    PaidSend::roomListens(room.get());
+    FaultyNetwork network(service, "RoomService.useItemFromStorage", lostAnswers()[1]);
+    auto panel = sendFromStorage(network, 101, 5);
+    ASSERT_TRUE(watchToTheEnd(Clock::now()));
+    ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "仓库 read after the watch";
+    settle();
+
+    // The service took it after all.
+    const nlohmann::json rose = {{"itemId", 101}, {"num", 4}, {"itemInfo", {{"name", "玫瑰"}}}};
+    service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", {rose}}});
+    PaidSend::heardInRoom(paid_send_echo::gift(101, 1));
+    EXPECT_TRUE(waitFor([] { return toldRoseTaken(); })) << (alert() ? alert()->message() : "no news");
+    EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
 }
 
 } // namespace
