@@ -77,7 +77,7 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
         double(m_sendGiftTotalPrice), paid_send_echo::gift(giftId, count),
         paidGiftWhat(GiftMallInfo::sharedInstance().arrGift[m_curSelGiftIndex]->giftName, count),
-        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt};
+        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt, PaidSend::whileShown(*this)};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->m_aivLoadingView->setHidden(true); // the request is back; a watch shows on its own
         if (update.kind == PaidSend::Update::Answered)
@@ -158,7 +158,7 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
     const PaidSend::Request request{
         HttpRequestMethod::packageUseItemFromStorage(receiver, std::to_string(giftId), count, roomId, false), 0,
         paid_send_echo::gift(giftId, count), paidGiftWhat(m_arrMyGift[m_curSelMyGiftIndex]->giftName, count),
-        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt};
+        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt, PaidSend::whileShown(*this)};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->m_aivLoadingView->setHidden(true);
         if (update.kind == PaidSend::Update::Answered)

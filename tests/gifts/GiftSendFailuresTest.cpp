@@ -2,6 +2,7 @@
 // panel reads the balance again, which tells that the gift went, says so in the client's
 // language and closes as after any send, so the user is not led to pay twice.
 #include "tests/gifts/GiftPanelFixture.h"
+#include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/PaidSendFaults.h"
 
@@ -235,6 +236,31 @@ TEST_F(StorageGiftTest, ALaterLineOfAGiftFromStorageReadsStorageAgain)
     PaidSend::heardInRoom(paid_send_echo::gift(101, 1));
     EXPECT_TRUE(waitFor([] { return toldRoseTaken(); })) << (alert() ? alert()->message() : "no news");
     EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
+}
+
+// The user closes the panel while its rose from 仓库 is out and opens another on 仓库: the answer,
+// taken, waits on no panel, so it is news over whatever shows, and the panel open reads 仓库 again.
+TEST_F(StorageGiftTest, AnAnswerAfterItsPanelClosedIsNewsAndReadsStorageAgain)
+{
+    service.clearOverrides();
+    auto first = openPanel();
+    first->actionWarehouse();
+    ASSERT_TRUE(waitFor([&] { return heldTile(*first, 101).number == 5; }));
+    first->giftScrollView().selectMyGiftByIndex(heldTile(*first, 101).index);
+    HeldReplies answer(service, HeldReplies::first(HeldReplies::methodHolding("useItemFromStorage")));
+    uitest::tap(first->sendGiftBtn());
+    ASSERT_TRUE(answer.waitUntilHeld());
+    first->actionHide();
+    RunLoop::main().advance(seconds(1));
+    ASSERT_FALSE(first->superview()) << "closed while the send is out";
+
+    auto panel = openPanel();
+    panel->actionWarehouse();
+    ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "the service has not taken it yet";
+    ASSERT_TRUE(answer.releaseAndWaitUntilHandled());
+    EXPECT_TRUE(waitFor([] { return toldRoseTaken(); })) << (alert() ? alert()->message() : "no news");
+    EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
+    EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 1u);
 }
 
 } // namespace
