@@ -10,6 +10,7 @@
 #include "service/PaidSend.h"
 #include "shell/ui/LoginRefresh.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,6 +143,7 @@ private:
     bool m_isDragging = false;
     bool m_isLoadingGift = false;
     bool m_isLoadingMyGift = false;
+    uint64_t m_storageRead = 0; // the read of 仓库 whose answer is shown: an older one out is dropped
     std::vector<std::shared_ptr<MyGiftInfo>> m_arrMyGift;
     std::string m_roomId;
     float m_sendGiftTotalPrice = 0;

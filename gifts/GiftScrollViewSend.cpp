@@ -186,9 +186,13 @@ void GiftScrollView::storageGiftAnswered(const std::optional<std::string>& text,
 
 void GiftScrollView::reloadStorage()
 {
+    // A read still out may have been served before what was just heard: its answer is dropped.
+    ++m_storageRead;
+    m_isLoadingMyGift = false;
+    m_secondAivLoading->stopAnimating();
     m_arrMyGift.clear();
     m_rightTableView->reloadData();
-    if (m_curPageIndex != 0 && !m_isLoadingMyGift)
+    if (m_curPageIndex != 0)
         startAsyncRequestGetStorageList();
 }
 

@@ -6,10 +6,14 @@
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/PaidSendFaults.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ProgressHUD.h"
 #include "service/PaidSendEcho.h"
 #include "shell/ui/SendButton.h"
+
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -236,6 +240,39 @@ TEST_F(StorageGiftTest, ALaterLineOfAGiftFromStorageReadsStorageAgain)
     PaidSend::heardInRoom(paid_send_echo::gift(101, 1));
     EXPECT_TRUE(waitFor([] { return toldRoseTaken(); })) << (alert() ? alert()->message() : "no news");
     EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
+}
+
+// A read of 仓库 still out when news of a rose from 仓库 comes may have been served before the
+// service took it: the panel shows a read made after the news, not that one.
+TEST_F(StorageGiftTest, AReadOutWhenNewsComesGivesWayToALaterOne)
+{
+    service.clearOverrides();
+    PaidSend::roomListens(room.get());
+    FaultyNetwork network(service, "RoomService.useItemFromStorage", lostAnswers()[1]);
+    auto panel = sendFromStorage(network, 101, 5);
+    ASSERT_TRUE(watchToTheEnd(Clock::now()));
+    ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "仓库 read after the watch";
+    settle();
+
+    // A read leaves and the service answers it, 5 roses, before the main loop hears the answer.
+    auto served = std::make_shared<std::promise<void>>();
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    service.setRequestObserver([served, once](const ReceivedRequest& request, int) {
+        if (fieldValue(request.fields, "mtd") == "MobileService.RoomService.getStorageByUserId" && !once->exchange(true))
+            served->set_value();
+    });
+    NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_STORAGE_HEARD);
+    const bool answered = served->get_future().wait_for(kExchangeWait) == std::future_status::ready;
+    service.setRequestObserver({});
+    ASSERT_TRUE(answered);
+
+    // The service took the rose after all, and its line tells so.
+    const nlohmann::json rose = {{"itemId", 101}, {"num", 4}, {"itemInfo", {{"name", "玫瑰"}}}};
+    service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", {rose}}});
+    PaidSend::heardInRoom(paid_send_echo::gift(101, 1));
+    EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
+    settle();
+    EXPECT_EQ(heldTile(*panel, 101).number, 4) << "the older answer does not come after";
 }
 
 // The user closes the panel while its rose from 仓库 is out and opens another on 仓库: the answer,
