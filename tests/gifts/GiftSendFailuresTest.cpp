@@ -112,6 +112,22 @@ HeldTile heldTile(GiftView& panel, int giftId)
 
 class StorageGiftTest : public GiftPanelTest {
 protected:
+    // A read of 仓库 leaves, for an earlier outcome heard, and the service answers it before the
+    // main loop hears that answer (bounded real time).
+    bool storageReadServedUnheard()
+    {
+        auto served = std::make_shared<std::promise<void>>();
+        auto once = std::make_shared<std::atomic<bool>>(false);
+        service.setRequestObserver([served, once](const ReceivedRequest& request, int) {
+            if (fieldValue(request.fields, "mtd") == "MobileService.RoomService.getStorageByUserId" &&
+                !once->exchange(true))
+                served->set_value();
+        });
+        NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_STORAGE_HEARD);
+        const bool answered = served->get_future().wait_for(kExchangeWait) == std::future_status::ready;
+        service.setRequestObserver({});
+        return answered;
+    }
     // The news, over whatever shows, that a rose from 仓库 whose outcome the user did not see went.
     static bool toldRoseTaken()
     {
@@ -223,56 +239,36 @@ TEST_F(StorageGiftTest, AGiftFromStorageToldUnknownLeavesStorageAsTheServiceHold
 }
 
 // A rose from 仓库 told unknown by its watch, its panel still on 仓库: its line, heard later, is news
-// that it went, and the panel reads 仓库 again, showing what the service holds now.
+// that it went, and the panel reads 仓库 again, showing what the service holds now; also where a
+// read of 仓库 was out then, which the service may have served before it took the rose.
 TEST_F(StorageGiftTest, ALaterLineOfAGiftFromStorageReadsStorageAgain)
 {
-    service.clearOverrides();
-    PaidSend::roomListens(room.get());
-    FaultyNetwork network(service, "RoomService.useItemFromStorage", lostAnswers()[1]);
-    auto panel = sendFromStorage(network, 101, 5);
-    ASSERT_TRUE(watchToTheEnd(Clock::now()));
-    ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "仓库 read after the watch";
-    settle();
+    for (const bool readOut : {false, true}) {
+        SCOPED_TRACE(readOut ? "a read out" : "no read out");
+        PaidSend::reset(); // the row before left its rose's line owed
+        PaidSend::roomListens(room.get());
+        service.clearOverrides();
+        FaultyNetwork network(service, "RoomService.useItemFromStorage", lostAnswers()[1]);
+        auto panel = sendFromStorage(network, 101, 5);
+        ASSERT_TRUE(watchToTheEnd(Clock::now()));
+        ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "仓库 read after the watch";
+        settle();
+        if (readOut)
+            ASSERT_TRUE(storageReadServedUnheard());
 
-    // The service took it after all.
-    const nlohmann::json rose = {{"itemId", 101}, {"num", 4}, {"itemInfo", {{"name", "玫瑰"}}}};
-    service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", {rose}}});
-    PaidSend::heardInRoom(paid_send_echo::gift(101, 1));
-    EXPECT_TRUE(waitFor([] { return toldRoseTaken(); })) << (alert() ? alert()->message() : "no news");
-    EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
-}
-
-// A read of 仓库 still out when news of a rose from 仓库 comes may have been served before the
-// service took it: the panel shows a read made after the news, not that one.
-TEST_F(StorageGiftTest, AReadOutWhenNewsComesGivesWayToALaterOne)
-{
-    service.clearOverrides();
-    PaidSend::roomListens(room.get());
-    FaultyNetwork network(service, "RoomService.useItemFromStorage", lostAnswers()[1]);
-    auto panel = sendFromStorage(network, 101, 5);
-    ASSERT_TRUE(watchToTheEnd(Clock::now()));
-    ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "仓库 read after the watch";
-    settle();
-
-    // A read leaves and the service answers it, 5 roses, before the main loop hears the answer.
-    auto served = std::make_shared<std::promise<void>>();
-    auto once = std::make_shared<std::atomic<bool>>(false);
-    service.setRequestObserver([served, once](const ReceivedRequest& request, int) {
-        if (fieldValue(request.fields, "mtd") == "MobileService.RoomService.getStorageByUserId" && !once->exchange(true))
-            served->set_value();
-    });
-    NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_STORAGE_HEARD);
-    const bool answered = served->get_future().wait_for(kExchangeWait) == std::future_status::ready;
-    service.setRequestObserver({});
-    ASSERT_TRUE(answered);
-
-    // The service took the rose after all, and its line tells so.
-    const nlohmann::json rose = {{"itemId", 101}, {"num", 4}, {"itemInfo", {{"name", "玫瑰"}}}};
-    service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", {rose}}});
-    PaidSend::heardInRoom(paid_send_echo::gift(101, 1));
-    EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
-    settle();
-    EXPECT_EQ(heldTile(*panel, 101).number, 4) << "the older answer does not come after";
+        // The service took it after all.
+        const nlohmann::json rose = {{"itemId", 101}, {"num", 4}, {"itemInfo", {{"name", "玫瑰"}}}};
+        service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", {rose}}});
+        PaidSend::heardInRoom(paid_send_echo::gift(101, 1));
+        EXPECT_TRUE(waitFor([] { return toldRoseTaken(); })) << (alert() ? alert()->message() : "no news");
+        EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
+        settle();
+        EXPECT_EQ(heldTile(*panel, 101).number, 4) << "no older answer comes after";
+        for (const auto& shown : UIAlertView::visibleAlerts())
+            shown->removeFromSuperview();
+        panel->actionHide();
+        RunLoop::main().advance(seconds(3)); // the messages fade, the panel closes
+    }
 }
 
 // The user closes the panel while its rose from 仓库 is out and opens another on 仓库: the answer,
