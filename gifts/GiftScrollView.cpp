@@ -3,6 +3,7 @@
 #include "gifts/GiftGridLayout.h"
 #include "gifts/GiftLook.h"
 #include "gifts/GiftMallInfo.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/webimage/UIImageViewWebCache.h"
@@ -56,6 +57,9 @@ std::shared_ptr<GiftScrollView> GiftScrollView::initWithFrame(const CGRect& fram
     auto view = std::make_shared<GiftScrollView>(frame);
     view->m_delegate = std::move(delegate);
     view->build();
+    // 仓库 follows whatever is heard of a send from it: the panel's own, or news of an earlier one.
+    NotificationCenter::defaultCenter().addObserver<GiftScrollView>(
+        view, [](GiftScrollView& panel, const Notification&) { panel.reloadStorage(); }, LUMORA_PAIDSEND_STORAGE_HEARD);
     return view;
 }
 

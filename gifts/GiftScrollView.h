@@ -10,6 +10,7 @@
 #include "service/PaidSend.h"
 #include "shell/ui/LoginRefresh.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,8 +24,9 @@ inline constexpr const char* kShowGiftBtn = "showGiftBtn";
 // The upper part of the room's gift panel: a pager of two pages. Page 0 is the gift shop, the
 // room's catalogue three tiles a row with a column of category buttons that follows the grid;
 // page 1 the user's storage, four tiles a row. It loads the catalogue once per room visit and
-// the storage once per panel and again after each send from it, and sends the gift picked on the
-// page shown. Main thread only.
+// the storage once per panel and again whenever something is heard of a send from it (its answer,
+// or news told later, whichever panel sent it), and sends the gift picked on the page shown.
+// Main thread only.
 class GiftScrollView : public lumora::UIScrollView,
                        public lumora::UITableViewDataSource,
                        public lumora::UITableViewDelegate,
@@ -141,6 +143,7 @@ private:
     bool m_isDragging = false;
     bool m_isLoadingGift = false;
     bool m_isLoadingMyGift = false;
+    uint64_t m_storageRead = 0; // the read of 仓库 whose answer is shown: an older one out is dropped
     std::vector<std::shared_ptr<MyGiftInfo>> m_arrMyGift;
     std::string m_roomId;
     float m_sendGiftTotalPrice = 0;

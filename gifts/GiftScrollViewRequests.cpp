@@ -62,9 +62,12 @@ void GiftScrollView::startAsyncRequestGetStorageList()
         showMessage(kNoNetwork);
         return;
     }
+    const uint64_t read = ++m_storageRead;
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageGetStorageByUserId(),
-        [self = self()](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        [self = self(), read](const std::optional<std::string>& text, const std::optional<Error>& error) {
+            if (read != self->m_storageRead)
+                return;
             self->m_secondAivLoading->stopAnimating();
             self->m_isLoadingMyGift = false;
             if (!text) {

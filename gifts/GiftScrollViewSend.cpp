@@ -77,7 +77,7 @@ void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const 
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), count, roomId, false),
         double(m_sendGiftTotalPrice), paid_send_echo::gift(giftId, count),
         paidGiftWhat(GiftMallInfo::sharedInstance().arrGift[m_curSelGiftIndex]->giftName, count),
-        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt};
+        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt, PaidSend::whileShown(*this)};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->m_aivLoadingView->setHidden(true); // the request is back; a watch shows on its own
         if (update.kind == PaidSend::Update::Answered)
@@ -150,7 +150,7 @@ void GiftScrollView::mallGiftSent(const std::string& roomId, int categoryId)
 
 // A gift from 仓库 is a send of the paid-send owner as a bought one is, of no coins: one whose
 // answer was lost is told what its line or its answer shows, and the next send asks first while
-// it is unknown. 仓库's count is read again from the service whatever became of it.
+// it is unknown. Whatever became of it, 仓库's count is read again (LUMORA_PAIDSEND_STORAGE_HEARD).
 void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                                       const std::string& roomId, int categoryId)
 {
@@ -158,13 +158,12 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
     const PaidSend::Request request{
         HttpRequestMethod::packageUseItemFromStorage(receiver, std::to_string(giftId), count, roomId, false), 0,
         paid_send_echo::gift(giftId, count), paidGiftWhat(m_arrMyGift[m_curSelMyGiftIndex]->giftName, count),
-        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt};
+        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt, PaidSend::whileShown(*this)};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->m_aivLoadingView->setHidden(true);
         if (update.kind == PaidSend::Update::Answered)
             return self->storageGiftAnswered(update.reply, update.error, roomId, categoryId);
         self->giftSettled(update, [self, roomId, categoryId](bool taken) {
-            self->reloadStorage();
             if (taken)
                 self->sendSucceeded(roomId, categoryId);
         });
@@ -178,21 +177,22 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
 void GiftScrollView::storageGiftAnswered(const std::optional<std::string>& text, const std::optional<Error>& error,
                                          const std::string& roomId, int categoryId)
 {
-    if (text && succeeded(text)) {
-        reloadStorage();
+    if (text && succeeded(text))
         return sendSucceeded(roomId, categoryId);
-    }
     NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
     if (!text)
-        return showMessage(serviceFailureText(error));
-    reloadStorage(); // refused: it may hold fewer than the panel showed
+        showMessage(serviceFailureText(error));
 }
 
 void GiftScrollView::reloadStorage()
 {
+    // A read still out may have been served before what was just heard: its answer is dropped.
+    ++m_storageRead;
+    m_isLoadingMyGift = false;
+    m_secondAivLoading->stopAnimating();
     m_arrMyGift.clear();
     m_rightTableView->reloadData();
-    if (m_curPageIndex != 0 && !m_isLoadingMyGift)
+    if (m_curPageIndex != 0)
         startAsyncRequestGetStorageList();
 }
 

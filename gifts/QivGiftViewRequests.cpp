@@ -130,10 +130,14 @@ void QivGiftView::startAsyncRequestSendMallGift(int giftId, int num, const std::
         showSendMessage(kQivNoNetwork);
         return;
     }
+    // The panel closes at once: the room it was sent from waits for the answer, which is news once
+    // the user has left it.
+    const auto host = m_sentFrom.lock();
     const PaidSend::Request request{
         HttpRequestMethod::packageSendGift(receiver, std::to_string(giftId), num, roomId, false), price,
         paid_send_echo::gift(giftId, num), paidGiftWhat(_giftList[_curSelectedItem]->giftName, num),
-        categoryId == kLuckyBoxCategory ? std::optional(roomId.value_or("")) : std::nullopt};
+        categoryId == kLuckyBoxCategory ? std::optional(roomId.value_or("")) : std::nullopt,
+        PaidSend::whileShown(host ? *host : *this)};
     PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->sendUpdated(update);
         if (update.kind == PaidSend::Update::Answered)

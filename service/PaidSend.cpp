@@ -145,11 +145,14 @@ bool PaidSend::send(Request request, Listener listener)
         return false;
     s.call = std::move(request.call);
     // A send held back for news says so beside that news, over whatever screen shows.
-    auto told = [listener = std::move(listener)](const Update& update) {
+    auto told = [listener = std::move(listener), fromStorage = paidSendIsFree(request.price)](const Update& update) {
         if (update.kind == Update::Withdrawn && !update.message.empty())
             evidence::heldBack(update.message);
         if (listener)
             listener(update);
+        // Withdrawn: nothing of the service's; an answer that comes later is news.
+        if (fromStorage && update.kind != Update::Confirming && update.kind != Update::Withdrawn)
+            NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_STORAGE_HEARD);
     };
     return s.flow
         .send({std::move(request.what), request.price, std::move(request.echo), std::move(request.luckyBox),

@@ -32,6 +32,10 @@ class UIView;
 // thread only.
 inline constexpr const char* LUMORA_PAIDSEND_BUSY_CHANGE = "LUMORA_PAIDSEND_BUSY_CHANGE";
 
+// Posted whenever something is heard of what became of a send from 仓库: its answer, its watch's
+// end, or news of it told wherever the user is. 仓库's counts shown are read again then.
+inline constexpr const char* LUMORA_PAIDSEND_STORAGE_HEARD = "LUMORA_PAIDSEND_STORAGE_HEARD";
+
 class PaidSend {
 public:
     using Update = PaidSendFlow::Update;

@@ -1,9 +1,12 @@
 #include "service/PaidSendEvidence.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIAlertView.h"
 #include "service/BalanceReadings.h"
 #include "service/LuckyBox.h"
 #include "service/LumoraAppHttpClient.h"
+#include "service/PaidSend.h"
+#include "service/PaidSendName.h"
 #include "service/PaidSendNews.h"
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
@@ -62,6 +65,14 @@ void show(const paid_send_news::Told& words)
     alert->show();
 }
 
+bool tellsOfStorage(const std::vector<PaidSendLedger::News>& news)
+{
+    return std::any_of(news.begin(), news.end(), [](const PaidSendLedger::News& n) {
+        return std::any_of(n.entries.begin(), n.entries.end(),
+                           [](const PaidSendLedger::Entry& e) { return !e.card && paidSendIsFree(-e.amount); });
+    });
+}
+
 // The news is on screen before the watches look: a question a watch's send asks gives way to it.
 void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Reading>& reading)
 {
@@ -70,6 +81,8 @@ void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Rea
         ++g_newsTold;
         show(words);
     }
+    if (tellsOfStorage(news))
+        NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_STORAGE_HEARD);
     // Copied: a watch may end, or another start, as it looks.
     const auto looking = watchers();
     for (const auto& [owner, watcher] : looking)

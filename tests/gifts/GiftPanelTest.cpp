@@ -170,6 +170,8 @@ TEST_F(GiftPanelTest, StorageSendsGiveHeldGiftsAndALuckyBoxOpensBeforeThePanelCl
     panel->numberLabel().setText("1");
     panel->actionSend(&panel->sendGiftBtn());
     ASSERT_TRUE(waitFor([&] { return sendEnabled(*panel); })) << "a failed storage send enables it too";
+    ASSERT_TRUE(waitFor([&] { return panel->giftScrollView().arrMyGift().size() == 2; })) << "仓库 read again";
+    EXPECT_EQ(calls("MobileService.RoomService.getStorageByUserId").size(), 2u);
     service.clearOverrides();
 
     // A broadcast told "not charged so far": the box's prize must not make it unknown.

@@ -2,13 +2,18 @@
 // panel reads the balance again, which tells that the gift went, says so in the client's
 // language and closes as after any send, so the user is not led to pay twice.
 #include "tests/gifts/GiftPanelFixture.h"
+#include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/KeepRender.h"
 #include "tests/testkit/PaidSendFaults.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ProgressHUD.h"
 #include "service/PaidSendEcho.h"
 #include "shell/ui/SendButton.h"
+
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -107,6 +112,27 @@ HeldTile heldTile(GiftView& panel, int giftId)
 
 class StorageGiftTest : public GiftPanelTest {
 protected:
+    // A read of 仓库 leaves, for an earlier outcome heard, and the service answers it before the
+    // main loop hears that answer (bounded real time).
+    bool storageReadServedUnheard()
+    {
+        auto served = std::make_shared<std::promise<void>>();
+        auto once = std::make_shared<std::atomic<bool>>(false);
+        service.setRequestObserver([served, once](const ReceivedRequest& request, int) {
+            if (fieldValue(request.fields, "mtd") == "MobileService.RoomService.getStorageByUserId" &&
+                !once->exchange(true))
+                served->set_value();
+        });
+        NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_STORAGE_HEARD);
+        const bool answered = served->get_future().wait_for(kExchangeWait) == std::future_status::ready;
+        service.setRequestObserver({});
+        return answered;
+    }
+    // The news, over whatever shows, that a rose from 仓库 whose outcome the user did not see went.
+    static bool toldRoseTaken()
+    {
+        return alert() && alert()->message().find("玫瑰×1（仓库）：此前未能确认的这次发送已成功") != std::string::npos;
+    }
     // Opens the panel on 仓库 once it holds `held` of the gift, and sends one of it through
     // `network`; the panel, once its answer is lost, says it is being confirmed.
     std::shared_ptr<GiftView> sendFromStorage(FaultyNetwork& network, int giftId, int held)
@@ -188,6 +214,86 @@ TEST_F(StorageGiftTest, AGiftFromStorageWhoseOutcomeIsUnknownAsksBeforeTheNext)
     settle();
     EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty())
         << "the first never reached the service, and 取消 sent none";
+}
+
+// A rose from 仓库 whose answer was lost, in a room that shows no lines: no reading tells anything
+// of it, so its watch ends unknown, and the panel, still on 仓库, shows what the service holds then,
+// whether the service took it or never saw it.
+TEST_F(StorageGiftTest, AGiftFromStorageToldUnknownLeavesStorageAsTheServiceHoldsIt)
+{
+    const struct {
+        PaidSendFault fault;
+        int held; // after the watch
+    } rows[] = {{lostAnswers()[1], 5}, {lostAnswers()[0], 4}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fault.name);
+        PaidSend::reset(); // the row before left an unknown send, which would ask first
+        service.clearOverrides();
+        FaultyNetwork network(service, "RoomService.useItemFromStorage", row.fault);
+        auto panel = sendFromStorage(network, 101, 5);
+        ASSERT_TRUE(watchToTheEnd(Clock::now()));
+        EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == row.held; })) << heldTile(*panel, 101).number;
+        panel->actionHide();
+        RunLoop::main().advance(seconds(3)); // the message fades, the panel closes
+    }
+}
+
+// A rose from 仓库 told unknown by its watch, its panel still on 仓库: its line, heard later, is news
+// that it went, and the panel reads 仓库 again, showing what the service holds now; also where a
+// read of 仓库 was out then, which the service may have served before it took the rose.
+TEST_F(StorageGiftTest, ALaterLineOfAGiftFromStorageReadsStorageAgain)
+{
+    for (const bool readOut : {false, true}) {
+        SCOPED_TRACE(readOut ? "a read out" : "no read out");
+        PaidSend::reset(); // the row before left its rose's line owed
+        PaidSend::roomListens(room.get());
+        service.clearOverrides();
+        FaultyNetwork network(service, "RoomService.useItemFromStorage", lostAnswers()[1]);
+        auto panel = sendFromStorage(network, 101, 5);
+        ASSERT_TRUE(watchToTheEnd(Clock::now()));
+        ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "仓库 read after the watch";
+        settle();
+        if (readOut)
+            ASSERT_TRUE(storageReadServedUnheard());
+
+        // The service took it after all.
+        const nlohmann::json rose = {{"itemId", 101}, {"num", 4}, {"itemInfo", {{"name", "玫瑰"}}}};
+        service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", {rose}}});
+        PaidSend::heardInRoom(paid_send_echo::gift(101, 1));
+        EXPECT_TRUE(waitFor([] { return toldRoseTaken(); })) << (alert() ? alert()->message() : "no news");
+        EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
+        settle();
+        EXPECT_EQ(heldTile(*panel, 101).number, 4) << "no older answer comes after";
+        for (const auto& shown : UIAlertView::visibleAlerts())
+            shown->removeFromSuperview();
+        panel->actionHide();
+        RunLoop::main().advance(seconds(3)); // the messages fade, the panel closes
+    }
+}
+
+// The user closes the panel while its rose from 仓库 is out and opens another on 仓库: the answer,
+// taken, waits on no panel, so it is news over whatever shows, and the panel open reads 仓库 again.
+TEST_F(StorageGiftTest, AnAnswerAfterItsPanelClosedIsNewsAndReadsStorageAgain)
+{
+    service.clearOverrides();
+    auto first = openPanel();
+    first->actionWarehouse();
+    ASSERT_TRUE(waitFor([&] { return heldTile(*first, 101).number == 5; }));
+    first->giftScrollView().selectMyGiftByIndex(heldTile(*first, 101).index);
+    HeldReplies answer(service, HeldReplies::first(HeldReplies::methodHolding("useItemFromStorage")));
+    uitest::tap(first->sendGiftBtn());
+    ASSERT_TRUE(answer.waitUntilHeld());
+    first->actionHide();
+    RunLoop::main().advance(seconds(1));
+    ASSERT_FALSE(first->superview()) << "closed while the send is out";
+
+    auto panel = openPanel();
+    panel->actionWarehouse();
+    ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "the service has not taken it yet";
+    ASSERT_TRUE(answer.releaseAndWaitUntilHandled());
+    EXPECT_TRUE(waitFor([] { return toldRoseTaken(); })) << (alert() ? alert()->message() : "no news");
+    EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 4; })) << heldTile(*panel, 101).number;
+    EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 1u);
 }
 
 } // namespace

@@ -164,28 +164,31 @@ TEST_F(PaidSendEvidenceTest, AnAnswerThatComesOnceTheAccountIsBackIsToldAtOnce)
 }
 
 // The user closes the screen while its send's request is out, and the service takes the send: no
-// screen waits for the answer, so it is news, told over whatever shows, naming the send.
+// screen waits for the answer, so it is news, told over whatever shows, naming the send. The show
+// room's gift panel closes at the send, and its room waits for the answer: the user leaves the room.
 TEST_F(PaidSendEvidenceTest, AnAnswerThatComesOnceItsScreenClosedIsToldWhereverTheUserIs)
 {
-    for (const Screen* screen : {&kBroadcast, &kFlyScreen, &kSong, &kSeatBid}) {
-        SCOPED_TRACE(screen->name);
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
         arrange();
-        OpenScreen opened = open(*screen);
-        HeldReplies answer(service, HeldReplies::first(HeldReplies::methodHolding(screen->method)));
+        OpenScreen opened = open(screen);
+        HeldReplies answer(service, HeldReplies::first(HeldReplies::methodHolding(screen.method)));
         opened.send();
         ASSERT_TRUE(answer.waitUntilHeld());
         if (roomScreen->presentedViewController())
             roomScreen->dismissViewControllerAnimated(false);
         for (const auto& view : std::vector(room->subviews()))
             view->removeFromSuperview();
+        room->removeFromSuperview();
         settle();
         ASSERT_TRUE(answer.releaseAndWaitUntilHandled());
         ASSERT_TRUE(waitFor([] { return alert() != nullptr; })) << messages();
         RunLoop::main().advance(seconds(0.5)); // it has shown
         EXPECT_EQ(alert()->title(), "之前的发送已成功");
-        EXPECT_EQ(alert()->message(), screen->named() + "此前未能确认的这次发送已成功，星币已扣除");
-        keepPicture(*screen, "answered-after-closing");
-        EXPECT_EQ(service.wallets().balance(kViewer), kCoins - screen->price) << "paid once";
+        EXPECT_EQ(alert()->message(), screen.named() + "此前未能确认的这次发送已成功，星币已扣除");
+        keepPicture(screen, "answered-after-closing");
+        EXPECT_EQ(service.wallets().balance(kViewer), kCoins - screen.price) << "paid once";
+        roomScreen->view()->addSubview(room);
         closeEverything();
     }
 }
