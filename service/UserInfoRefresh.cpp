@@ -197,6 +197,8 @@ void withdrawUserInfoReads(AppHttpRequest::Owner owner)
         if (auto asker = weak.lock(); asker && asker->owner == owner && !std::exchange(asker->ended, true))
             if (!asker->limitSelector.empty())
                 RunLoop::main().cancelPerforms(owner, asker->limitSelector);
+    // A read out that served only them is withdrawn too; those waiting behind it go now.
+    endAll(leaveNext(), false);
 }
 
 void refreshBalanceAfterChange()

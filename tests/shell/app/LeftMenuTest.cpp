@@ -374,9 +374,9 @@ TEST_F(LeftMenuTest, TheBalanceRefreshedAfterASpendShowsInTheOpenMenu)
     EXPECT_FALSE(UserInfo::sharedInstance().isLogin);
 }
 
-// The menu's read leaves first but its answer, 1280 coins, is held on the way back; a read that
-// left after a spend answers 780 meanwhile. The late answer does not bring 1280 back.
-TEST_F(LeftMenuTest, AnOlderBalanceAnsweredLateLeavesTheNewerShown)
+// The menu's read leaves first but its answer, 1280 coins, is held on the way back; the read a
+// spend asks for meanwhile leaves once it has come, so that the menu ends on the spend's 780.
+TEST_F(LeftMenuTest, AReadAskedWhileAnOlderIsOutEndsOnTheNewerBalance)
 {
     logIn("10001", 1280, 0);
     menu->loginReloadData();
@@ -389,9 +389,8 @@ TEST_F(LeftMenuTest, AnOlderBalanceAnsweredLateLeavesTheNewerShown)
 
     service.wallets().set("10001", 780);
     refreshBalanceAfterChange();
-    ASSERT_TRUE(waitFor([&] { return menu->starlabel->text() == "780.00"; }));
     ASSERT_TRUE(late.releaseAndWaitUntilHandled());
-    EXPECT_EQ(menu->starlabel->text(), "780.00");
+    ASSERT_TRUE(waitFor([&] { return menu->starlabel->text() == "780.00"; }));
     EXPECT_EQ(UserInfo::sharedInstance().coin, 780);
     keepRender(*app->window, "LeftMenuAfterALateOlderBalance.png");
 }
