@@ -25,6 +25,9 @@ namespace {
 // left after that one; a few times at most, as readings that keep being dropped must end: then it
 // failed.
 constexpr int kMostReads = 3;
+// A read slow to come holds the next back this long at most, then that one leaves beside it: a read
+// that hangs must not take every asker's limit with it.
+constexpr auto kReadOutHoldsFor = std::chrono::seconds(2);
 
 // One call of refreshUserInfo: ended once, by what a read it shares found, its failure, its
 // limit, or its owner's withdrawal.
@@ -80,18 +83,18 @@ void endAll(const Askers& askers, bool found)
         end(asker, found);
 }
 
-// The read out holds back the next while its reading would be applied and someone still waits
-// for it. One that nobody waits for any more is withdrawn, as a given-up read's reply changes
-// nothing.
+// The read out holds back the next while its reading would be applied, someone still waits for
+// it and it is not slow to come. One that nobody waits for any more is withdrawn, as a given-up
+// read's reply changes nothing.
 bool readOut()
 {
     auto& out = reads().out;
     if (!out)
         return false;
     if (std::any_of(out->askers.begin(), out->askers.end(), live)) {
-        if (BalanceReadings::follows(out->ticket))
+        if (BalanceReadings::follows(out->ticket) && Clock::now() < out->ticket.asOf + kReadOutHoldsFor)
             return true;
-        out.reset(); // dropped when it arrives: its askers then share a later read
+        out.reset(); // it still serves its askers when it comes
         return false;
     }
     LumoraAppHttpClient::sharedClient().cancel(out.get());
@@ -105,8 +108,13 @@ void arrived(const std::shared_ptr<Read>& read, const std::string& userId, const
 // Their ends are called once the read has left, so that an asker that asks again waits for it.
 Askers leaveNext()
 {
-    if (readOut())
+    if (readOut()) {
+        static const char kHeld = 0;
+        RunLoop::main().performAfter(
+            reads().out->ticket.asOf + kReadOutHoldsFor - Clock::now(), &kHeld, "readOutHeld",
+            [] { endAll(leaveNext(), false); }, RunLoopMode::Common);
         return {};
+    }
     const UserInfo& user = UserInfo::sharedInstance();
     auto read = std::make_shared<Read>();
     Askers failed;

@@ -10,8 +10,9 @@
 // `refreshed`. Nothing is asked for a visitor; a failed call, a reply without a `data` object
 // and a reply that comes after its user logged out or was replaced change nothing and call
 // `failed` (when given) in place of `refreshed`. One read is out at a time: those who ask while
-// it is out share the next, which leaves once it has arrived, so that `refreshed` follows a
-// reading that left after it was called and reads never cross each other. Every reading goes
+// it is out share the next, which leaves once it has arrived (or has been out for two seconds),
+// so that `refreshed` follows a reading that left after it was called and reads do not cross
+// each other. Every reading goes
 // through BalanceReadings, which writes only one that left after the reading written last arrived:
 // an asker whose reading is dropped all the same (one that another path's read arrived before)
 // shares the next read (a few times at most).
