@@ -113,6 +113,25 @@ TEST_F(UserInfoReadLimitTest, AskersWhileAReadIsOutShareTheNext)
     EXPECT_EQ(calls(kGetUserInfo).size(), 2u);
 }
 
+// A read that hangs holds the next back two seconds at most: then that one leaves beside it, and
+// its asker hears it within its own limit.
+TEST_F(UserInfoReadLimitTest, AReadThatHangsHoldsTheNextBackTwoSecondsAtMost)
+{
+    HeldReplies hanging(service, HeldReplies::first(HeldReplies::method(kGetUserInfo)));
+    refreshUserInfo(this, {});
+    ASSERT_TRUE(hanging.waitUntilHeld());
+    bool refreshed = false, failed = false;
+    refreshUserInfo(this, [&] { refreshed = true; }, [&] { failed = true; }, PaidSend::kReadLimit);
+    RunLoop::main().advance(std::chrono::milliseconds(1999));
+    settle();
+    EXPECT_EQ(calls(kGetUserInfo).size(), 1u) << "it left before the read out was slow";
+    RunLoop::main().advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitFor([&] { return refreshed || failed; }));
+    EXPECT_TRUE(refreshed);
+    EXPECT_EQ(UserInfo::sharedInstance().coin, 1300);
+    EXPECT_TRUE(hanging.releaseAndWaitUntilHandled());
+}
+
 // Reads that keep crossing others end, and fail: none of them was heard, so nothing may act as if
 // the balance had been read (a paid send leaves on no reading).
 TEST_F(UserInfoReadLimitTest, AReadWhoseEveryReadingIsDroppedFails)
