@@ -126,6 +126,7 @@ TEST_F(UserInfoReadLimitTest, AReadThatHangsHoldsTheNextBackTwoSecondsAtMost)
     settle();
     EXPECT_EQ(calls(kGetUserInfo).size(), 1u) << "it left before the read out was slow";
     RunLoop::main().advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(service.waitForRequests(service.requests().size() + 1, kExchangeWait)) << "still held back";
     ASSERT_TRUE(waitFor([&] { return refreshed || failed; }));
     EXPECT_TRUE(refreshed);
     EXPECT_EQ(UserInfo::sharedInstance().coin, 1300);
