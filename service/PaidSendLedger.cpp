@@ -631,9 +631,7 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     for (const Entry* e : mayHaveMade)
         mayBe.insert(e->id);
     for (const Entry* e : all(owes))
-        mayBe.insert(e->id);
-    if (sure)
-        mayBe.insert(sure->id);
+        mayBe.insert(e->id); // one taken and told to come (not owing) is in mayHaveMade already
     if (mayBe.empty())
         return news;
     // A line that another send may have made as well is weighed with every such line before it.

@@ -109,7 +109,9 @@ void arrived(const std::shared_ptr<Read>& read, const std::string& userId, const
 Askers leaveNext()
 {
     if (readOut()) {
+        // One wake-up for the read out, however many ask behind it.
         static const char kHeld = 0;
+        RunLoop::main().cancelPerforms(&kHeld);
         RunLoop::main().performAfter(
             reads().out->ticket.asOf + kReadOutHoldsFor - Clock::now(), &kHeld, "readOutHeld",
             [] { endAll(leaveNext(), false); }, RunLoopMode::Common);
