@@ -29,7 +29,7 @@ ProgramEnd waitForProgram(pid_t pid, std::chrono::seconds timeout)
         int status = 0;
         waitpid(pid, &status, 0);
         std::lock_guard lock(mutex);
-        end = {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        end = {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
         reaped = true;
         done.notify_all();
     });

@@ -12,6 +12,7 @@ namespace lumora::testkit {
 struct ProgramEnd {
     bool exited = false; // false: it was killed, by a signal or for running over its time
     int status = -1;     // the exit status when it exited
+    int signal = 0;      // the signal that ended it, when one did
 };
 
 // Where the program's standard output and standard error go.
