@@ -7,8 +7,9 @@
 // printed a line per event, with its time. Beside the uniform stories, leaning ones make the rare
 // orders the faults need common. LUMORA_STORY_SEED=n plays story n alone and prints its events,
 // uncut; =n-m plays stories n to m (scripts/stories plays any range on every core);
-// LUMORA_STORY_MODE=lean plays the leaning ones. The stories that once broke
-// (PaidSendStoriesThatBroke.txt) are played on every run.
+// LUMORA_STORY_MODE=lean plays the leaning ones. The stories that once broke are kept, their steps
+// as they were (PaidSendStoriesThatBroke.txt), and played on every run.
+#include "KeptStories.h"
 #include "PaidSendStory.h"
 
 #include "platform/foundation/AppFolders.h"
@@ -37,9 +38,11 @@ constexpr uint64_t kLeaningSeeds = 1500;
 
 enum class Mode { Uniform, Leaning };
 
+// A story to play: its seed draws what the service and the client do, its steps what the user does.
 struct Story {
-    Mode mode;
+    std::string name;
     uint64_t seed;
+    std::vector<StoryStep> script;
 };
 
 StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
@@ -282,9 +285,11 @@ std::vector<StoryStep> leaningScriptOf(uint64_t seed)
     return script;
 }
 
-std::vector<StoryStep> scriptOf(const Story& story)
+Story generated(Mode mode, uint64_t seed)
 {
-    return story.mode == Mode::Leaning ? leaningScriptOf(story.seed) : uniformScriptOf(story.seed);
+    if (mode == Mode::Leaning)
+        return {"leaning seed " + std::to_string(seed), seed, leaningScriptOf(seed)};
+    return {"seed " + std::to_string(seed), seed, uniformScriptOf(seed)};
 }
 
 std::vector<std::string> brokenBy(uint64_t seed, const std::vector<StoryStep>& script)
@@ -327,17 +332,21 @@ std::vector<StoryStep> cut(uint64_t seed, std::vector<StoryStep> script, const s
     return script;
 }
 
+// The story's events, and the form to keep it in once its fault is mended.
 std::string shown(const Story& played, const std::vector<StoryStep>& script)
 {
     PaidSendStory story(played.seed, true);
     story.play(script);
     std::ostringstream text;
-    text << (played.mode == Mode::Leaning ? "leaning seed " : "seed ") << played.seed << ", cut to " << script.size()
-         << " steps, breaks:\n";
+    text << played.name << ", cut to " << script.size() << " steps, breaks:\n";
     for (const auto& line : story.broken())
         text << "  " << line << "\n";
     for (const auto& line : story.log())
         text << "    " << line << "\n";
+    KeptStory kept{played.seed, "(what it broke)", {story.orders().begin(), story.orders().end()}, script};
+    if (kept.reaches.empty())
+        kept.reaches.push_back("(a rare order it must reach)");
+    text << "kept as:\n" << keptText(kept);
     return text.str();
 }
 
@@ -384,35 +393,15 @@ std::pair<uint64_t, uint64_t> seedRange(uint64_t count)
     return {first, *rest == '-' ? std::strtoull(rest + 1, nullptr, 10) : first};
 }
 
-// The stories that once broke, a seed a line ("lean" before it for a leaning story) with what it
-// broke after a '#'.
-std::vector<Story> storiesThatBroke()
-{
-    std::ifstream list(LUMORA_SOURCE_DIR "/tests/service/PaidSendStoriesThatBroke.txt");
-    std::vector<Story> stories;
-    for (std::string line; std::getline(list, line);) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        std::string word;
-        Mode mode = Mode::Uniform;
-        while (words >> word) {
-            if (word == "lean") {
-                mode = Mode::Leaning;
-                continue;
-            }
-            stories.push_back({mode, std::stoull(word)});
-            mode = Mode::Uniform;
-        }
-    }
-    return stories;
-}
+const char* const kKeptStoriesPath = LUMORA_SOURCE_DIR "/tests/service/PaidSendStoriesThatBroke.txt";
 
 // Each story, and a failure for those that break an invariant: the first of each kind of break
 // cut and printed, every failing seed listed by its kinds. LUMORA_STORY_CUTS names a file that
-// every failing story is added to, cut, as scripts/stories collects them. Returns how many of the
-// stories reached each rare order.
-std::map<std::string, uint64_t> expectEveryStoryHolds(uint64_t first, uint64_t last,
-                                                      const std::function<Story(uint64_t)>& storyAt)
+// every failing story is added to, cut, as scripts/stories collects them. `eachPlayed` hears
+// each story as it ended. Returns how many of the stories reached each rare order.
+std::map<std::string, uint64_t> expectEveryStoryHolds(
+    uint64_t first, uint64_t last, const std::function<Story(uint64_t)>& storyAt,
+    const std::function<void(uint64_t, const PaidSendStory&)>& eachPlayed = {})
 {
     HomeInMemory home;
     const char* cutsPath = std::getenv("LUMORA_STORY_CUTS");
@@ -424,11 +413,13 @@ std::map<std::string, uint64_t> expectEveryStoryHolds(uint64_t first, uint64_t l
     std::map<std::string, uint64_t> orders;
     for (uint64_t i = first; i <= last; ++i) {
         const Story story = storyAt(i);
-        const auto script = scriptOf(story);
+        const auto& script = story.script;
         PaidSendStory played(story.seed, false);
         played.play(script);
         for (const auto& order : played.orders())
             ++orders[order];
+        if (eachPlayed)
+            eachPlayed(i, played);
         const auto& broken = played.broken();
         if (broken.empty())
             continue;
@@ -448,7 +439,7 @@ std::map<std::string, uint64_t> expectEveryStoryHolds(uint64_t first, uint64_t l
             }
             seedsBy[kind].push_back(story.seed);
         }
-        std::cout << "story " << story.seed << " breaks: " << named << std::endl;
+        std::cout << "story " << story.seed << " breaks: " << named << " (" << story.name << ")" << std::endl;
     }
     std::ostringstream seeds;
     for (const auto& [kind, those] : seedsBy) {
@@ -473,8 +464,8 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
     const Mode mode = modeNamed();
     const auto [first, last] = seedRange(kSeeds);
     if (first == last)
-        std::cout << shown({mode, first}, scriptOf({mode, first}));
-    printOrders(expectEveryStoryHolds(first, last, [mode](uint64_t seed) { return Story{mode, seed}; }));
+        std::cout << shown(generated(mode, first), generated(mode, first).script);
+    printOrders(expectEveryStoryHolds(first, last, [mode](uint64_t seed) { return generated(mode, seed); }));
 }
 
 // The leaning stories, which reach every rare order: the rarest, a late line of a send told
@@ -483,17 +474,37 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
 TEST(PaidSendLedgerPropertyTest, NoLeaningStoryTellsTheUserMoreThanTheEvidenceProves)
 {
     const auto orders =
-        expectEveryStoryHolds(1, kLeaningSeeds, [](uint64_t seed) { return Story{Mode::Leaning, seed}; });
+        expectEveryStoryHolds(1, kLeaningSeeds, [](uint64_t seed) { return generated(Mode::Leaning, seed); });
     printOrders(orders);
     for (const char* order : kRareOrders)
         EXPECT_GE(orders.count(order) ? orders.at(order) : 0, kLeaningSeeds / 400) << "reached too seldom: " << order;
 }
 
+// Each kept story holds, and still reaches the orders it was kept for: one that no longer does
+// plays another story than the one that broke, and guards nothing.
 TEST(PaidSendLedgerPropertyTest, TheStoriesThatOnceBrokeHold)
 {
-    const auto stories = storiesThatBroke();
-    ASSERT_FALSE(stories.empty()) << "no seeds in the list of stories that once broke";
-    expectEveryStoryHolds(0, stories.size() - 1, [&](uint64_t i) { return stories[i]; });
+    std::ifstream list(kKeptStoriesPath);
+    std::string error;
+    const auto kept = readKeptStories(list, error);
+    ASSERT_TRUE(error.empty()) << kKeptStoriesPath << ", " << error;
+    ASSERT_FALSE(kept.empty()) << "no stories in " << kKeptStoriesPath;
+    expectEveryStoryHolds(
+        0, kept.size() - 1,
+        [&](uint64_t i) {
+            return Story{"kept story " + std::to_string(kept[i].seed) + " (line " + std::to_string(kept[i].line) + ")",
+                         kept[i].seed, kept[i].steps};
+        },
+        [&](uint64_t i, const PaidSendStory& played) {
+            std::string reached;
+            for (const auto& order : played.orders())
+                reached += "\n  reaches " + order;
+            for (const auto& order : kept[i].reaches)
+                EXPECT_TRUE(played.orders().count(order))
+                    << "the kept story " << kept[i].seed << " (line " << kept[i].line << ", \"" << kept[i].broke
+                    << "\") no longer reaches \"" << order << "\": it no longer plays the story that broke; now it"
+                    << (reached.empty() ? " reaches no rare order" : reached);
+        });
 }
 
 } // namespace

@@ -69,6 +69,8 @@ const char* PaidSendTold::words(Kind kind)
 bool PaidSendTold::blurred(int index, const Moves& unseen) const
 {
     const Send& s = send(index);
+    if (s.price == 0)
+        return false; // a gift from 仓库 moves no coins: no reading bears on it
     std::optional<Time> firstWord;
     for (const Word& w : m_words)
         if (w.send == index && w.kind != Kind::MayBe && (!firstWord || w.at < *firstWord))

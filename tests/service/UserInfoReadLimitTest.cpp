@@ -2,6 +2,7 @@
 // network does: a read that hangs is given up then, and not a moment before.
 #include "tests/service/ServiceLoopback.h"
 #include "tests/testkit/HeldReplies.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include "service/BalanceReadings.h"
 #include "service/UserInfo.h"
@@ -120,14 +121,17 @@ TEST_F(UserInfoReadLimitTest, AReadThatHangsHoldsTheNextBackTwoSecondsAtMost)
     HeldReplies hanging(service, HeldReplies::first(HeldReplies::method(kGetUserInfo)));
     refreshUserInfo(this, {});
     ASSERT_TRUE(hanging.waitUntilHeld());
+    // The client's own requests, counted as it starts them: the clock's wake-up starts the next
+    // read at once, whatever the machine's load does to its exchange.
+    const RequestsStarted next;
     bool refreshed = false, failed = false;
     refreshUserInfo(this, [&] { refreshed = true; }, [&] { failed = true; }, PaidSend::kReadLimit);
     RunLoop::main().advance(std::chrono::milliseconds(1999));
-    settle();
-    EXPECT_EQ(calls(kGetUserInfo).size(), 1u) << "it left before the read out was slow";
+    EXPECT_EQ(next.started(), 0u) << "it left before the read out was slow";
     RunLoop::main().advance(std::chrono::milliseconds(1));
-    ASSERT_TRUE(service.waitForRequests(service.requests().size() + 1, kExchangeWait)) << "still held back";
+    ASSERT_EQ(next.started(), 1u) << "still held back";
     ASSERT_TRUE(waitFor([&] { return refreshed || failed; }));
+    EXPECT_EQ(calls(kGetUserInfo).size(), 2u);
     EXPECT_TRUE(refreshed);
     EXPECT_EQ(UserInfo::sharedInstance().coin, 1300);
     EXPECT_TRUE(hanging.releaseAndWaitUntilHandled());

@@ -20,6 +20,8 @@ public:
             [&] { return lumora::net::NetworkThread::shared().unfinishedSince(m_first) <= leftOpen; },
             kExchangeWait);
     }
+    // How many of them were started, now.
+    size_t started() const { return size_t(lumora::net::NetworkThread::shared().nextRequestId() - m_first); }
     // How many of them have neither run their completion nor been cancelled, now.
     size_t unhandled() const { return lumora::net::NetworkThread::shared().unfinishedSince(m_first); }
 
