@@ -103,7 +103,7 @@ TEST_F(WebProcessesTest, ASpareWhoseProcessWasKilledIsReplacedNotHandedOut)
 
 // Spares killed one after another are replaced until kDeathsToGiveUp have died within a minute
 // (deaths further apart do not add up): then the engine says so, once, starts no spare, and pages
-// made meanwhile start processes of their own; asked to, it replaces dead processes again.
+// made meanwhile start processes of their own, until those deaths are a minute old.
 TEST_F(WebProcessesTest, AnEngineWhoseProcessesKeepDyingStopsReplacingThem)
 {
     LogCapture log;
@@ -136,8 +136,17 @@ TEST_F(WebProcessesTest, AnEngineWhoseProcessesKeepDyingStopsReplacingThem)
     EXPECT_FALSE(WebEngine::spareIsUp()) << "the page started its own process, and no spare";
     EXPECT_EQ(saidTimes("those that end are no longer replaced"), 1u);
 
-    WebEngine::replaceDeadProcessesAgain();
-    EXPECT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
+    // A quiet minute: the deaths are past, and a page that dies then comes back by itself.
+    RunLoop::main().advance(WebEngine::kDeathsWithin);
+    EXPECT_TRUE(WebEngine::replacesDeadProcesses());
+    EXPECT_EQ(saidTimes("web processes that end are replaced again"), 1u);
+    const pid_t process = upSpare();
+    auto again = shownInNewView(address());
+    ASSERT_EQ(kill(process, SIGKILL), 0);
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return saidTimes("loading " + address() + " again") == 1 && !again->isLoading(); }, kPageWait));
+    EXPECT_EQ(again->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+    EXPECT_FALSE(again->saysPageUnavailable());
 }
 
 // A page whose process is killed is loaded again in another, by itself, the same page whether of
