@@ -9,12 +9,14 @@
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebEngine.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 #include "tests/testkit/WebProcesses.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
@@ -33,11 +35,15 @@ struct WebProcessesTest : testing::Test {
         server.server.Get("/chat", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<title>公聊</title>", "text/html; charset=utf-8");
         });
+        server.server.Get("/dark", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<body style='margin:0;background:black'></body>", "text/html");
+        });
         server.start();
     }
     void TearDown() override { WarmPages::releaseAll(); }
 
     std::string address() const { return server.root() + "chat"; }
+    std::string darkAddress() const { return server.root() + "dark"; }
     // The process the next page made takes: the spare, once up.
     static pid_t upSpare()
     {
@@ -78,27 +84,31 @@ TEST_F(WebProcessesTest, OnlyAPageMadeStartsAProcess)
     EXPECT_EQ(WebEngine::webProcessesStarted(), before + 1) << "the page's load took the spare and started the next";
 }
 
-// A spare whose process dies is dropped and replaced; the replacement, left idle as the spare a
-// while (the engine went wrong some seconds after a death), is what the next page gets. The spare
-// is killed once up: a process that dies before it has told the engine who it is (its first
+// A spare whose process dies is dropped and replaced; the replacement, left idle as the spare, is
+// what the next page gets, and that page draws (the engine once went on using the dead spare's
+// view it had been told of, and took the program down a moment later). Each spare is killed, and
+// its pid taken, once up: a process that dies before it has told the engine who it is (its first
 // moments, seconds on a loaded machine) takes the program down inside the engine, which aborts.
 TEST_F(WebProcessesTest, ASpareWhoseProcessWasKilledIsReplacedNotHandedOut)
 {
-    OffscreenPage page = OffscreenPage::create(UIWebView::kPixelsPerPoint, 100, 100); // starts the next spare
-    const pid_t spare = program::webProcessesOf(getpid()).back();
-    ASSERT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
+    LogCapture log;
+    const pid_t spare = upSpare();
     const int before = WebEngine::webProcessesStarted();
 
     ASSERT_EQ(kill(spare, SIGKILL), 0);
-    EXPECT_TRUE(RunLoop::main().runUntil(
-        [&] { return WebEngine::webProcessesStarted() == before + 1 && WebEngine::spareIsUp(); }, kPageWait))
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return log.contains("the spare web process ended") && WebEngine::spareIsUp(); }, kPageWait))
         << "the dead spare was replaced";
-    RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(4));
+    const pid_t replacement = program::webProcessesOf(getpid()).back();
+    EXPECT_NE(replacement, spare);
+    EXPECT_EQ(WebEngine::webProcessesStarted(), before + 1);
 
-    auto web = shownInNewView(address());
-    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+    auto web = shownInNewView(darkAddress());
+    EXPECT_TRUE(comesDrawnDark(*web, 0, 0, 320, 240, 50000)) << "the page is drawn";
     EXPECT_EQ(WebEngine::webProcessesStarted(), before + 2) << "the page took the replacement, and started the next";
-    page.destroy();
+    const auto processes = program::webProcessesOf(getpid());
+    EXPECT_NE(std::find(processes.begin(), processes.end(), replacement), processes.end()) << "it serves the page";
+    EXPECT_NE(processes.back(), replacement) << "the next spare is another";
 }
 
 // Spares killed one after another are replaced until kDeathsToGiveUp have died within a minute
