@@ -245,4 +245,59 @@ TEST_F(WebProcessesTest, ALoadAskedForAsThePageDiesTakesItsPlace)
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "另一页");
 }
 
+// A page whose process stops answering (stopped here, as one stuck in a loop or swapped out would
+// be) is ended once it has not answered for kHangPatience, and comes back in a new process as after
+// a death: whether it showed its page and left a script unanswered, or was given a stopped spare
+// and never started its load, which the engine finds not answering. A page that answers is not.
+TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
+{
+    for (const bool stoppedSpare : {false, true}) {
+        SCOPED_TRACE(stoppedSpare ? "given a stopped spare" : "stopped as it shows its page");
+        LogCapture log;
+        auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+        auto recorder = std::make_shared<WebLoadRecorder>();
+        web->setDelegate(recorder);
+        const pid_t process = upSpare();
+        if (stoppedSpare) {
+            ASSERT_EQ(kill(process, SIGSTOP), 0);
+            web->loadRequest({address()});
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return log.contains("finds the web process of"); }, kPageWait));
+        } else {
+            web->loadRequest({address()});
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
+            RunLoop::main().advance(UIWebView::kHangPatience * 2);
+            EXPECT_FALSE(log.contains("stopped answering")) << "it answers";
+            recorder->take();
+            ASSERT_EQ(kill(process, SIGSTOP), 0);
+            web->evaluateJavaScript("document.title = '收到'");
+        }
+        RunLoop::main().advance(UIWebView::kHangPatience - seconds(0.001));
+        EXPECT_FALSE(log.contains("stopped answering"));
+        RunLoop::main().advance(seconds(0.001));
+        EXPECT_TRUE(log.contains("web view: the web process of " + address() + " stopped answering"));
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() > 2 && recorder->settled(); }, kPageWait));
+        EXPECT_EQ(recorder->take(), (LoadCalls{"fail -1005", "process ended", "should " + address() + " 5", "start", "finish"}));
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+        const auto processes = program::webProcessesOf(getpid());
+        EXPECT_EQ(std::find(processes.begin(), processes.end(), process), processes.end()) << "the stopped one was ended";
+        EXPECT_TRUE(log.contains("web views: the web process of " + address() + " ended")) << "counted as a death";
+    }
+}
+
+// A load that never starts (its process does not answer) fails with a time-out as a slow one does.
+TEST_F(WebProcessesTest, ALoadThatNeverStartsTimesOut)
+{
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    auto recorder = std::make_shared<WebLoadRecorder>();
+    web->setDelegate(recorder);
+    const pid_t process = upSpare();
+    ASSERT_EQ(kill(process, SIGSTOP), 0);
+    web->loadRequest({address(), URLRequestCachePolicy::UseProtocolCachePolicy, 2});
+    RunLoop::main().advance(seconds(1.999));
+    EXPECT_EQ(recorder->log, LoadCalls{});
+    RunLoop::main().advance(seconds(0.001));
+    EXPECT_EQ(recorder->take(), LoadCalls{"fail -1001"});
+    kill(process, SIGKILL);
+}
+
 } // namespace
