@@ -794,13 +794,27 @@ void UIWebView::awaitAnswers()
 void UIWebView::checkAnswers()
 {
     const uint64_t awaited = std::exchange(m_page->awaitedScripts, 0);
-    const ScriptCount& scripts = *m_page->scripts;
-    if (!shownView() || m_page->crashed)
-        return;
-    if (scripts.answered < awaited)
-        endHungPage();
-    else if (scripts.answered < scripts.sent)
-        awaitAnswers();
+    const auto scripts = m_page->scripts;
+    // Answered, or no longer the page's process: its page went, or its process ended.
+    auto settled = [&] {
+        return scripts != m_page->scripts || !shownView() || m_page->crashed || scripts->answered >= awaited;
+    };
+    if (!settled()) {
+        // Its process waits for the user's answer to its dialog, not stuck: asked again later.
+        if (m_page->waitsForDialog()) {
+            awaitAnswers();
+            return;
+        }
+        // Answers that came while the loop was busy (or while a test moved time on by hand) are
+        // served first.
+        RunLoop::main().runUntil(settled, kScriptTimeout);
+        if (!settled()) {
+            endHungPage();
+            return;
+        }
+    }
+    if (scripts == m_page->scripts && scripts->answered < scripts->sent)
+        awaitAnswers(); // those sent since
 }
 
 void UIWebView::stopWatchingForHang()

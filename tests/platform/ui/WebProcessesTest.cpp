@@ -248,7 +248,8 @@ TEST_F(WebProcessesTest, ALoadAskedForAsThePageDiesTakesItsPlace)
 // A page whose process stops answering (stopped here, as one stuck in a loop or swapped out would
 // be) is ended once it has not answered for kHangPatience, and comes back in a new process as after
 // a death: whether it showed its page and left a script unanswered, or was given a stopped spare
-// and never started its load, which the engine finds not answering. A page that answers is not.
+// and never started its load, which the engine finds not answering. A page that answers is not,
+// even when its answer waits for the loop.
 TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
 {
     for (const bool stoppedSpare : {false, true}) {
@@ -265,11 +266,12 @@ TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
         } else {
             web->loadRequest({address()});
             ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
-            RunLoop::main().advance(UIWebView::kHangPatience * 2);
+            web->evaluateJavaScript("document.title = '收到'");
+            RunLoop::main().advance(UIWebView::kHangPatience); // before the loop has served its answer
             EXPECT_FALSE(log.contains("stopped answering")) << "it answers";
             recorder->take();
             ASSERT_EQ(kill(process, SIGSTOP), 0);
-            web->evaluateJavaScript("document.title = '收到'");
+            web->evaluateJavaScript("document.title = '又收到'");
         }
         RunLoop::main().advance(UIWebView::kHangPatience - seconds(0.001));
         EXPECT_FALSE(log.contains("stopped answering"));
