@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
@@ -82,9 +83,10 @@ void BrowserViewController::configSubView()
     activityView->setCenter(CGPointMake(bounds.size.width / 2, bounds.size.height / 2));
     activityView->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
     activityView->setHidesWhenStopped(true);
+    setAccessibilityLabel(*activityView, kLoadingText);
     root->addSubview(activityView);
-    activityView->startAnimating();
-    activityView->setHidden(true);
+    // From the load asked for on: a page whose process does not answer never says it started.
+    showSpinner(true);
 }
 
 void BrowserViewController::buildTitleBar(UIView& root)

@@ -24,6 +24,8 @@ public:
     static constexpr int kLoginAlertTag = 100;
     // Shown for an address the browser does not open (anything but a web page or an app link).
     static constexpr const char* kRefusedAddressText = "无法打开该网址";
+    // What the spinner shown while a page loads says to those who cannot see it.
+    static constexpr const char* kLoadingText = "正在载入";
     enum ToolbarTag { kGoBackTag = 1, kGoForwardTag = 2, kReloadTag = 3 };
 
     // initWithUrl:

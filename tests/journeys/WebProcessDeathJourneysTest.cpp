@@ -5,7 +5,9 @@
 #include "tests/testkit/ProgramRun.h"
 #include "tests/testkit/WebProcesses.h"
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 
 namespace lumora {
 
@@ -24,7 +26,52 @@ protected:
             times += request.path == path;
         return times;
     }
+    // Whether a line the viewer typed holding `text` went out on the room's chat connection.
+    bool sent(const std::string& text)
+    {
+        for (const auto& session : service.chat().sessions())
+            for (const auto& line : session.lines)
+                if (line.find(text) != std::string::npos)
+                    return true;
+        return false;
+    }
+    // The times the program logged a line holding `text`.
+    size_t loggedTimes(const std::string& text) const
+    {
+        const std::string all = log();
+        size_t times = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size()))
+            ++times;
+        return times;
+    }
+    // Says a line in the star's room, as another viewer would.
+    void sayInRoom(const std::string& text)
+    {
+        EXPECT_EQ(service.chat().pushLine(
+                      "60001", R"({"cmd":501,"content":{"senderid":"20002","sendername":"小鹿","chatmsg":")" + text + "\"}}"),
+                  1u);
+    }
 };
+
+namespace {
+
+// Whether a web process stopped by a test has not ended (a zombie not yet reaped has).
+bool stillThere(pid_t process)
+{
+    std::string stat;
+    std::getline(std::ifstream("/proc/" + std::to_string(process) + "/stat"), stat);
+    const auto nameEnd = stat.rfind(')');
+    return stat.find("(WebKitWebProc") != std::string::npos && stat.compare(nameEnd, 3, ") Z") != 0;
+}
+
+// A stopped web process the program left behind would stay stopped for good.
+void endIfStillThere(pid_t process)
+{
+    if (process > 0 && stillThere(process))
+        ::kill(process, SIGKILL);
+}
+
+} // namespace
 
 // The spare is the web process started last (the home's two chat pages loaded ahead took those
 // before it). It is killed once up: one that dies before the engine knows it aborts the program
@@ -47,22 +94,13 @@ TEST_F(WebProcessJourney, ARoomsChatPagesComeBackWithTheirLinesWhenTheirProcesse
 {
     const pid_t pid = launch("chat-pages-killed.steps", {"--remember-login", "lumora_demo:demo1234"});
     ASSERT_NE(pid, 0);
-    auto secondLineSent = [&] {
-        for (const auto& session : service.chat().sessions())
-            for (const auto& line : session.lines)
-                if (line.find("进程走时的一句") != std::string::npos)
-                    return true;
-        return false;
-    };
-    if (awaitProgram(secondLineSent)) {
+    if (awaitProgram([&] { return sent("进程走时的一句"); })) {
         auto processes = program::webProcessesOf(pid);
         ASSERT_EQ(processes.size(), 3u) << "the public and the private chat page, and the spare";
         processes.pop_back();
         for (pid_t page : processes)
             EXPECT_EQ(::kill(page, SIGKILL), 0);
-        EXPECT_EQ(service.chat().pushLine(
-                      "60001", R"({"cmd":501,"content":{"senderid":"20002","sendername":"小鹿","chatmsg":"进程走后的一句"}})"),
-                  1u);
+        sayInRoom("进程走后的一句");
     }
     awaitEnd("chat-pages-killed.steps", pid, launchLimit + std::chrono::seconds(60));
     for (const char* page : {"chat.html", "chatPrivate.html"})
@@ -96,6 +134,84 @@ TEST_F(WebProcessJourney, APageKilledThreeTimesSaysSoAndComesBackWhenTapped)
     awaitEnd("page-killed-three-times.steps", pid, launchLimit + std::chrono::seconds(60));
     EXPECT_TRUE(logged("web views: 3 web processes ended within a minute"));
     EXPECT_EQ(asked("/activity.html"), 4u) << "shown, twice again by itself, and once more for the tap";
+}
+
+// A chat page whose process stops answering (stopped here, as one stuck in a loop or swapped out
+// would be) is ended and comes back in a new process, with its lines and one said meanwhile, while
+// the stopped process is still stopped. The public chat page's process is the first: the home
+// loaded it ahead before the private one.
+TEST_F(WebProcessJourney, ARoomsChatPageWhoseProcessStopsAnsweringComesBackWithItsLines)
+{
+    const pid_t pid = launch("chat-page-stopped.steps", {"--remember-login", "lumora_demo:demo1234"});
+    ASSERT_NE(pid, 0);
+    pid_t stopped = 0;
+    if (awaitProgram([&] { return sent("进程停时的一句"); })) {
+        const auto processes = program::webProcessesOf(pid);
+        ASSERT_EQ(processes.size(), 3u) << "the public and the private chat page, and the spare";
+        stopped = processes.front();
+        EXPECT_EQ(::kill(stopped, SIGSTOP), 0);
+        sayInRoom("进程停后的一句");
+        EXPECT_TRUE(awaitProgram([&] { return !stillThere(stopped); })) << "the stopped process was ended";
+    }
+    awaitEnd("chat-page-stopped.steps", pid, launchLimit + std::chrono::seconds(60));
+    EXPECT_TRUE(logged("web view: the web process of " + service.webRoot() + "static/html/android/chat.html stopped answering"));
+    endIfStillThere(stopped);
+}
+
+// The spare stopped once up, a banner's page given it shows that it loads; its process, which does
+// not answer, is ended, and the page comes in a new one. The program is told of the stop by a link
+// handed over that opens nothing: the steps tap the banner once it is logged.
+TEST_F(WebProcessJourney, APageGivenAStoppedSpareShowsThatItLoadsThenComes)
+{
+    service.setRawReply("/activity.html",
+                        {.body = "<html><head><meta charset='utf-8'><title>活动</title></head>"
+                                 "<body style='margin:0;font-size:40px'>活动页面</body></html>",
+                         .contentType = "text/html; charset=utf-8"});
+    showOnlyBanner("312", service.webRoot() + "activity.html");
+    const pid_t pid = launch("spare-stopped-page.steps");
+    ASSERT_NE(pid, 0);
+    pid_t stopped = 0;
+    if (awaitProgram([&] { return logged("the spare web process is up"); })) {
+        stopped = program::webProcessesOf(pid).back();
+        EXPECT_EQ(::kill(stopped, SIGSTOP), 0);
+        const testkit::ProgramEnd second = testkit::runProgram(
+            LUMORA_PROGRAM,
+            {"--headless", "--web-root", service.webRoot(), "--home", home.string(), "--output",
+             (output / "second-launch").string(), "--open-url", roomLink("", "")},
+            std::chrono::seconds(60));
+        EXPECT_TRUE(second.exited) << "the second launch did not hand its link over";
+        EXPECT_TRUE(awaitProgram([&] { return !stillThere(stopped); })) << "the stopped process was ended";
+    }
+    awaitEnd("spare-stopped-page.steps", pid, launchLimit + std::chrono::seconds(60));
+    EXPECT_TRUE(logged("web view: the web process of " + service.webRoot() + "activity.html stopped answering"));
+    endIfStillThere(stopped);
+}
+
+// Three deaths nobody saw (the spare killed on the home, each time once up) make the engine give
+// up replacing dead processes; that lasts only while they are within a minute. A quiet minute
+// later it starts its spare again, and a room's chat page killed then comes back by itself.
+TEST_F(WebProcessJourney, AGiveUpEndsWithTheDeathsThatCausedIt)
+{
+    const pid_t pid = launch("deaths-past.steps", {"--remember-login", "lumora_demo:demo1234"});
+    ASSERT_NE(pid, 0);
+    constexpr const char* kSpareUp = "the spare web process is up";
+    for (size_t up = 1; up <= 3; ++up) {
+        if (!awaitProgram([&] { return loggedTimes(kSpareUp) == up; }))
+            break;
+        EXPECT_EQ(::kill(program::webProcessesOf(pid).back(), SIGKILL), 0);
+    }
+    if (awaitProgram([&] { return sent("一分钟后的一句"); })) {
+        const auto processes = program::webProcessesOf(pid);
+        ASSERT_EQ(processes.size(), 3u) << "the public and the private chat page, and the spare";
+        EXPECT_EQ(::kill(processes.front(), SIGKILL), 0);
+        sayInRoom("进程走后的一句");
+    }
+    awaitEnd("deaths-past.steps", pid, launchLimit + std::chrono::seconds(60));
+    const std::string all = log();
+    const size_t replacedAgain = all.find("web processes that end are replaced again");
+    ASSERT_NE(replacedAgain, std::string::npos);
+    EXPECT_NE(all.find(kSpareUp, replacedAgain), std::string::npos) << "a spare started by itself";
+    EXPECT_TRUE(logged("web view: loading " + service.webRoot() + "static/html/android/chat.html again"));
 }
 
 } // namespace lumora

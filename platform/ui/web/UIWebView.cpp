@@ -28,6 +28,8 @@ constexpr const char* kLoadTimeout = "loadTimeout";
 constexpr const char* kShowWarmPage = "showWarmPage";
 constexpr const char* kAwaitEngine = "awaitEngine";
 constexpr const char* kReplaceDeadPage = "replaceDeadPage";
+constexpr const char* kEndHungPage = "endHungPage";
+constexpr const char* kAwaitAnswers = "awaitAnswers";
 
 UIWebView::PageDialogHooks& dialogHooks()
 {
@@ -79,17 +81,29 @@ double drawnPixelsPerPoint(cairo_t* cr)
     return std::max(std::hypot(xx, yx), std::hypot(xy, yy));
 }
 
-struct ScriptAnswer {
-    bool done = false;
-    std::string text;
-};
+Error timedOut() { return {kURLErrorDomain, URLErrorTimedOut, {{"description", "timed out"}}}; }
 
 } // namespace
+
+// The scripts sent to a page view's process, and those it answered.
+struct UIWebView::ScriptCount {
+    uint64_t sent = 0;
+    uint64_t answered = 0;
+};
+
+struct UIWebView::ScriptAnswer {
+    bool done = false;
+    std::string text;
+    std::shared_ptr<ScriptCount> count;
+};
 
 struct UIWebView::Page {
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     bool crashed = false;
+    bool hung = false;      // its process was ended for not answering
+    std::shared_ptr<ScriptCount> scripts = std::make_shared<ScriptCount>();
+    uint64_t awaitedScripts = 0; // answers awaited by the check under way; 0 when none is
     bool failed = false;    // the current load has reported its failure
     bool timedOut = false;  // the current load was stopped by its time-out
     int dialogDepth = 0;    // dialog hooks under way
@@ -248,8 +262,7 @@ struct WebPageSignals {
         if (!web)
             return FALSE;
         UIWebView::Page& page = *web->m_page;
-        web->failLoad(page.timedOut ? Error{kURLErrorDomain, URLErrorTimedOut, {{"description", "timed out"}}}
-                                    : loadError(error));
+        web->failLoad(page.timedOut ? timedOut() : loadError(error));
         return TRUE; // the page shown stays: no error page
     }
 
@@ -288,11 +301,18 @@ struct WebPageSignals {
         return TRUE;
     }
 
+    static void responsivenessChanged(WebKitWebView*, GParamSpec*, gpointer data)
+    {
+        if (auto web = owner(data))
+            web->watchForHang();
+    }
+
     static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data)
     {
         auto web = owner(data);
         if (!web)
             return;
+        const bool hung = std::exchange(web->m_page->hung, false);
         // What the page showed, or was loading: what comes back.
         const URLRequest lost = web->m_pendingRequest.value_or(web->m_request);
         web->m_page->crashed = true;
@@ -300,7 +320,7 @@ struct WebPageSignals {
         web->m_page->withdrawQuestion();
         web->setNeedsDisplay();
         web->failLoad({kURLErrorDomain, URLErrorNetworkConnectionLost, {{"description", "the page's process ended"}}});
-        if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API || hung)
             web->pageProcessEnded(lost, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
     }
 
@@ -316,11 +336,13 @@ struct WebPageSignals {
 
     static void scriptFinished(GObject* view, GAsyncResult* result, gpointer data)
     {
-        std::unique_ptr<std::shared_ptr<ScriptAnswer>> answer(static_cast<std::shared_ptr<ScriptAnswer>*>(data));
+        using Answer = std::shared_ptr<UIWebView::ScriptAnswer>;
+        std::unique_ptr<Answer> answer(static_cast<Answer*>(data));
         GError* error = nullptr;
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
         (*answer)->text = scriptResultText(value);
         (*answer)->done = true;
+        ++(*answer)->count->answered;
         if (value)
             g_object_unref(value);
         if (error)
@@ -387,7 +409,11 @@ void UIWebView::connectPage()
     g_signal_connect(m_page->view, "load-failed", G_CALLBACK(WebPageSignals::loadFailed), this);
     g_signal_connect(m_page->view, "script-dialog", G_CALLBACK(WebPageSignals::scriptDialog), this);
     g_signal_connect(m_page->view, "web-process-terminated", G_CALLBACK(WebPageSignals::processTerminated), this);
+    g_signal_connect(m_page->view, "notify::is-web-process-responsive", G_CALLBACK(WebPageSignals::responsivenessChanged),
+                     this);
     g_signal_connect(m_page->window, "damage-event", G_CALLBACK(WebPageSignals::damaged), this);
+    stopWatchingForHang();
+    watchForHang(); // a page loaded ahead may have stopped answering already
 }
 
 void UIWebView::disconnectPage()
@@ -449,6 +475,7 @@ void UIWebView::startLoad(const URLRequest& request)
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
     webkit_web_view_load_request(pageView(), uriRequest);
     g_object_unref(uriRequest);
+    startLoadTimeout(request.timeoutInterval);
 }
 
 void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
@@ -506,8 +533,10 @@ void UIWebView::showWarmPage(const URLRequest& request)
     connectPage();
     resizePage();
     setNeedsDisplay();
-    if (!warm->started)
-        return; // the engine's start names the request still pending
+    if (!warm->started) { // the engine's start names the request still pending
+        startLoadTimeout(request.timeoutInterval);
+        return;
+    }
     m_request = m_shownRequest = request;
     m_pendingRequest.reset();
     if (auto delegate = m_delegate.lock())
@@ -658,10 +687,17 @@ void UIWebView::startLoadTimeout(double timeout)
     std::weak_ptr<UIView> weak = weak_from_this();
     RunLoop::main().performAfter(seconds(timeout), this, kLoadTimeout, [weak] {
         auto self = std::static_pointer_cast<UIWebView>(weak.lock());
-        if (!self || !self->isLoading())
+        if (!self || !self->m_page)
+            return;
+        // Asked for and never started: the page's process has not answered. The engine would
+        // not tell of its failure either; the request stays, to be loaded should it die.
+        const bool neverStarted = self->m_pendingRequest.has_value();
+        if (!self->isLoading() && !neverStarted)
             return;
         self->m_page->timedOut = true;
         self->stopLoading();
+        if (neverStarted)
+            self->failLoad(timedOut());
     });
 }
 
@@ -689,10 +725,7 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
 {
     if (!shownView() || m_page->crashed)
         return {};
-    auto answer = std::make_shared<ScriptAnswer>();
-    webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, WebPageSignals::scriptFinished,
-                                        new std::shared_ptr<ScriptAnswer>(answer));
+    auto answer = sendScript(script);
     // The page is blocked in its own dialog, or comes to be in one the script raised (a question
     // answered later): the script goes on after it, nobody waits for it here. The view is asked
     // about meanwhile, so it stays.
@@ -706,14 +739,103 @@ void UIWebView::evaluateJavaScript(const std::string& script)
     if (m_holdsScripts)
         m_heldScripts.push_back(script);
     else if (shownView() && !m_page->crashed)
-        webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
-                                            nullptr, nullptr, nullptr, nullptr);
+        sendScript(script);
+}
+
+std::shared_ptr<UIWebView::ScriptAnswer> UIWebView::sendScript(const std::string& script)
+{
+    auto answer = std::make_shared<ScriptAnswer>(ScriptAnswer{.count = m_page->scripts});
+    ++m_page->scripts->sent;
+    webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, WebPageSignals::scriptFinished,
+                                        new std::shared_ptr<ScriptAnswer>(answer));
+    awaitAnswers();
+    return answer;
 }
 
 void UIWebView::terminateWebProcess()
 {
     if (auto* view = shownView())
         webkit_web_view_terminate_web_process(view);
+}
+
+bool UIWebView::engineSaysPageAnswers() const
+{
+    auto* view = shownView();
+    return !view || m_page->crashed || webkit_web_view_get_is_web_process_responsive(view);
+}
+
+void UIWebView::watchForHang()
+{
+    RunLoop::main().cancelPerforms(this, kEndHungPage);
+    if (engineSaysPageAnswers())
+        return;
+    Log::write("web view: the engine finds the web process of " + m_pendingRequest.value_or(m_request).url +
+               " not answering");
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().performAfter(kHangPatience, this, kEndHungPage, [weak] {
+        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()); self && !self->engineSaysPageAnswers())
+            self->endHungPage();
+    });
+}
+
+void UIWebView::awaitAnswers()
+{
+    if (m_page->awaitedScripts > 0)
+        return; // a check is under way; the next takes the scripts sent meanwhile
+    m_page->awaitedScripts = m_page->scripts->sent;
+    std::weak_ptr<UIView> weak = weak_from_this();
+    RunLoop::main().performAfter(kHangPatience, this, kAwaitAnswers, [weak] {
+        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
+            self->checkAnswers();
+    });
+}
+
+void UIWebView::checkAnswers()
+{
+    const uint64_t awaited = std::exchange(m_page->awaitedScripts, 0);
+    const auto scripts = m_page->scripts;
+    // Answered, or no longer the page's process: its page went, or its process ended.
+    auto settled = [&] {
+        return scripts != m_page->scripts || !shownView() || m_page->crashed || scripts->answered >= awaited;
+    };
+    if (!settled()) {
+        // Its process waits for the user's answer to its dialog, not stuck: asked again later.
+        if (m_page->waitsForDialog()) {
+            awaitAnswers();
+            return;
+        }
+        // Answers that came while the loop was busy (or while a test moved time on by hand) are
+        // served first.
+        RunLoop::main().runUntil(settled, kScriptTimeout);
+        if (!settled()) {
+            endHungPage();
+            return;
+        }
+    }
+    if (scripts == m_page->scripts && scripts->answered < scripts->sent)
+        awaitAnswers(); // those sent since
+}
+
+void UIWebView::stopWatchingForHang()
+{
+    RunLoop::main().cancelPerforms(this, kEndHungPage);
+    RunLoop::main().cancelPerforms(this, kAwaitAnswers);
+    m_page->awaitedScripts = 0;
+    m_page->scripts = std::make_shared<ScriptCount>();
+}
+
+void UIWebView::endHungPage()
+{
+    // Its process waits for the user's answer to its dialog, not stuck: asked again later.
+    if (m_page->waitsForDialog()) {
+        awaitAnswers();
+        watchForHang();
+        return;
+    }
+    Log::write("web view: the web process of " + m_pendingRequest.value_or(m_request).url + " stopped answering");
+    m_page->hung = true;
+    webkit_web_view_terminate_web_process(m_page->view);
 }
 
 void UIWebView::setFrame(const CGRect& frame)

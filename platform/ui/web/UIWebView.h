@@ -24,10 +24,10 @@ namespace lumora {
 // engine has started is blank until the engine's start, in the background, gives it its page:
 // then it loads what it was asked to meanwhile, and runs the scripts it was handed, in order,
 // once that load has ended. A page whose process ends by itself (a crash, the system's memory
-// killer) is loaded again on the next turn, in a new process: the delegate hears
-// webViewPageProcessDidEnd, then that load as any other. Once the engine no longer replaces dead
-// processes (they keep ending: WebEngine::processEnded) the view says so in the page's place
-// instead, and a tap there loads it again.
+// killer), or is ended for not answering (kHangPatience), is loaded again on the next turn, in a
+// new process: the delegate hears webViewPageProcessDidEnd, then that load as any other. Once the
+// engine no longer replaces dead processes (they keep ending: WebEngine::processEnded) the view
+// says so in the page's place instead, and a tap there loads it again.
 class UIWebView : public UIView {
 public:
     // The script dialogs of every web view's page; a missing hook answers as a dismissed dialog.
@@ -43,6 +43,10 @@ public:
     static constexpr double kPixelsPerPoint = 2;
     // The longest wait for a script's result; a page stuck in a loop answers empty after it.
     static constexpr auto kScriptTimeout = std::chrono::seconds(3);
+    // A page whose process has not answered a script for this long, or that the engine found not
+    // answering and still does not this much later, is ended and loaded again in a new process as
+    // after a death (a hung process counts as one); a page waiting for its dialog's answer is not.
+    static constexpr auto kHangPatience = std::chrono::seconds(4);
 
     // Said in the page's place while it cannot be shown.
     static constexpr const char* kPageUnavailableText = "页面暂时无法显示，轻点重新载入";
@@ -115,6 +119,8 @@ public:
 private:
     friend struct WebPageSignals;
     struct Page;
+    struct ScriptCount;
+    struct ScriptAnswer;
 
     void awaitEngine();
     void pageCame(bool engineStarted);
@@ -138,6 +144,19 @@ private:
     void loadEnded();
     // The page's process ended by itself while it showed or loaded `lost`.
     void pageProcessEnded(const URLRequest& lost, bool overMemoryLimit);
+    // Whether the engine finds the page's process answering; a view without a live page has
+    // nothing to answer.
+    bool engineSaysPageAnswers() const;
+    // Ends the page's process once the engine has found it not answering for kHangPatience.
+    void watchForHang();
+    // Ends the page's process once the scripts sent so far have gone unanswered kHangPatience.
+    void awaitAnswers();
+    void checkAnswers();
+    // A new page view: what was awaited of the one before counts no more.
+    void stopWatchingForHang();
+    void endHungPage();
+    // Hands the script to the page, its answer awaited.
+    std::shared_ptr<ScriptAnswer> sendScript(const std::string& script);
     // On the turn after the death: the dead page goes, and the lost one is loaded again or said
     // to be unavailable.
     void replaceDeadPage(bool loadAgain);

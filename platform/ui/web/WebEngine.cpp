@@ -169,6 +169,45 @@ bool g_replacesDead = true;             // false once they kept ending
 void startSpareWebProcess();
 void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
 
+constexpr const char* kReplaceAgain = "replaceDeadProcessesAgain";
+
+void forgetDeathsBefore(Clock::TimePoint when)
+{
+    while (!g_deaths.empty() && g_deaths.front() <= when)
+        g_deaths.pop_front();
+}
+
+// A death that ends the give-up is told from inside the engine's signal of it: the spare then
+// starts on the next turn.
+void replaceAgain(bool inDeathSignal)
+{
+    g_replacesDead = true;
+    Log::write("web views: web processes that end are replaced again");
+    auto startSpare = [] {
+        if (isStarted() && g_replacesDead && !spareView)
+            startSpareWebProcess();
+    };
+    if (inDeathSignal)
+        DispatchQueue::main()->async(startSpare);
+    else
+        startSpare();
+}
+
+// Giving up lasts as long as the deaths that caused it: once fewer than kDeathsToGiveUp are
+// within the last kDeathsWithin, dead processes are replaced again, and a spare is started.
+void replaceOnceTheDeathsArePast()
+{
+    const auto past = g_deaths[g_deaths.size() - kDeathsToGiveUp] + kDeathsWithin;
+    RunLoop::main().cancelPerforms(&g_deaths, kReplaceAgain);
+    RunLoop::main().performAfter(past - Clock::now(), &g_deaths, kReplaceAgain, [] {
+        forgetDeathsBefore(Clock::now() - kDeathsWithin);
+        if (g_deaths.size() < kDeathsToGiveUp)
+            replaceAgain(false);
+        else
+            replaceOnceTheDeathsArePast();
+    });
+}
+
 void spareLoaded(WebKitWebView*, WebKitLoadEvent event, gpointer)
 {
     if (event != WEBKIT_LOAD_FINISHED)
@@ -346,15 +385,20 @@ bool processEnded(const std::string& what, bool overMemoryLimit)
 {
     Log::write("web views: " + what + " ended" + (overMemoryLimit ? ", over its memory limit" : ""));
     const auto now = Clock::now();
+    forgetDeathsBefore(now - kDeathsWithin);
     g_deaths.push_back(now);
-    while (now - g_deaths.front() >= kDeathsWithin)
-        g_deaths.pop_front();
-    if (g_replacesDead && g_deaths.size() >= kDeathsToGiveUp) {
+    if (g_deaths.size() < kDeathsToGiveUp) {
+        if (!g_replacesDead) // the deaths that made the engine give up are past
+            replaceAgain(true);
+        return true;
+    }
+    if (g_replacesDead) {
         g_replacesDead = false;
         Log::write("web views: " + std::to_string(kDeathsToGiveUp) +
                    " web processes ended within a minute: those that end are no longer replaced");
     }
-    return g_replacesDead;
+    replaceOnceTheDeathsArePast();
+    return false;
 }
 
 bool replacesDeadProcesses() { return g_replacesDead; }
@@ -362,12 +406,9 @@ bool replacesDeadProcesses() { return g_replacesDead; }
 void replaceDeadProcessesAgain()
 {
     g_deaths.clear();
-    if (g_replacesDead)
-        return;
-    g_replacesDead = true;
-    Log::write("web views: web processes that end are replaced again");
-    if (g_started && !spareView)
-        startSpareWebProcess();
+    RunLoop::main().cancelPerforms(&g_deaths, kReplaceAgain);
+    if (!g_replacesDead)
+        replaceAgain(false);
 }
 
 int webProcessesStarted() { return g_webProcessesStarted; }

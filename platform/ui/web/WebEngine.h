@@ -46,8 +46,9 @@ bool spareIsUp();
 // it and the page it served, for the log ("web views: <what> ended"). Once kDeathsToGiveUp have
 // ended within kDeathsWithin, starting more is no help (a machine out of memory, a library changed
 // under the program): the engine no longer replaces those that end, which it logs once. No spare
-// starts then, and a page that loses its process is not loaded again (its view says so). Answers
-// whether the engine still replaces them.
+// starts then, and a page that loses its process is not loaded again (its view says so). That
+// lasts while kDeathsToGiveUp are within the last kDeathsWithin: then the engine replaces them
+// again, says so, and starts its spare. Answers whether the engine still replaces them.
 bool processEnded(const std::string& what, bool overMemoryLimit);
 inline constexpr int kDeathsToGiveUp = 3;
 inline constexpr auto kDeathsWithin = std::chrono::minutes(1);

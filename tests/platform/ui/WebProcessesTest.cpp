@@ -9,12 +9,14 @@
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebEngine.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 #include "tests/testkit/WebProcesses.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
@@ -33,11 +35,15 @@ struct WebProcessesTest : testing::Test {
         server.server.Get("/chat", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<title>公聊</title>", "text/html; charset=utf-8");
         });
+        server.server.Get("/dark", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<body style='margin:0;background:black'></body>", "text/html");
+        });
         server.start();
     }
     void TearDown() override { WarmPages::releaseAll(); }
 
     std::string address() const { return server.root() + "chat"; }
+    std::string darkAddress() const { return server.root() + "dark"; }
     // The process the next page made takes: the spare, once up.
     static pid_t upSpare()
     {
@@ -78,32 +84,36 @@ TEST_F(WebProcessesTest, OnlyAPageMadeStartsAProcess)
     EXPECT_EQ(WebEngine::webProcessesStarted(), before + 1) << "the page's load took the spare and started the next";
 }
 
-// A spare whose process dies is dropped and replaced; the replacement, left idle as the spare a
-// while (the engine went wrong some seconds after a death), is what the next page gets. The spare
-// is killed once up: a process that dies before it has told the engine who it is (its first
+// A spare whose process dies is dropped and replaced; the replacement, left idle as the spare, is
+// what the next page gets, and that page draws (the engine once went on using the dead spare's
+// view it had been told of, and took the program down a moment later). Each spare is killed, and
+// its pid taken, once up: a process that dies before it has told the engine who it is (its first
 // moments, seconds on a loaded machine) takes the program down inside the engine, which aborts.
 TEST_F(WebProcessesTest, ASpareWhoseProcessWasKilledIsReplacedNotHandedOut)
 {
-    OffscreenPage page = OffscreenPage::create(UIWebView::kPixelsPerPoint, 100, 100); // starts the next spare
-    const pid_t spare = program::webProcessesOf(getpid()).back();
-    ASSERT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
+    LogCapture log;
+    const pid_t spare = upSpare();
     const int before = WebEngine::webProcessesStarted();
 
     ASSERT_EQ(kill(spare, SIGKILL), 0);
-    EXPECT_TRUE(RunLoop::main().runUntil(
-        [&] { return WebEngine::webProcessesStarted() == before + 1 && WebEngine::spareIsUp(); }, kPageWait))
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return log.contains("the spare web process ended") && WebEngine::spareIsUp(); }, kPageWait))
         << "the dead spare was replaced";
-    RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(4));
+    const pid_t replacement = program::webProcessesOf(getpid()).back();
+    EXPECT_NE(replacement, spare);
+    EXPECT_EQ(WebEngine::webProcessesStarted(), before + 1);
 
-    auto web = shownInNewView(address());
-    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+    auto web = shownInNewView(darkAddress());
+    EXPECT_TRUE(comesDrawnDark(*web, 0, 0, 320, 240, 50000)) << "the page is drawn";
     EXPECT_EQ(WebEngine::webProcessesStarted(), before + 2) << "the page took the replacement, and started the next";
-    page.destroy();
+    const auto processes = program::webProcessesOf(getpid());
+    EXPECT_NE(std::find(processes.begin(), processes.end(), replacement), processes.end()) << "it serves the page";
+    EXPECT_NE(processes.back(), replacement) << "the next spare is another";
 }
 
 // Spares killed one after another are replaced until kDeathsToGiveUp have died within a minute
 // (deaths further apart do not add up): then the engine says so, once, starts no spare, and pages
-// made meanwhile start processes of their own; asked to, it replaces dead processes again.
+// made meanwhile start processes of their own, until those deaths are a minute old.
 TEST_F(WebProcessesTest, AnEngineWhoseProcessesKeepDyingStopsReplacingThem)
 {
     LogCapture log;
@@ -136,8 +146,17 @@ TEST_F(WebProcessesTest, AnEngineWhoseProcessesKeepDyingStopsReplacingThem)
     EXPECT_FALSE(WebEngine::spareIsUp()) << "the page started its own process, and no spare";
     EXPECT_EQ(saidTimes("those that end are no longer replaced"), 1u);
 
-    WebEngine::replaceDeadProcessesAgain();
-    EXPECT_TRUE(RunLoop::main().runUntil([] { return WebEngine::spareIsUp(); }, kPageWait));
+    // A quiet minute: the deaths are past, and a page that dies then comes back by itself.
+    RunLoop::main().advance(WebEngine::kDeathsWithin);
+    EXPECT_TRUE(WebEngine::replacesDeadProcesses());
+    EXPECT_EQ(saidTimes("web processes that end are replaced again"), 1u);
+    const pid_t process = upSpare();
+    auto again = shownInNewView(address());
+    ASSERT_EQ(kill(process, SIGKILL), 0);
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return saidTimes("loading " + address() + " again") == 1 && !again->isLoading(); }, kPageWait));
+    EXPECT_EQ(again->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+    EXPECT_FALSE(again->saysPageUnavailable());
 }
 
 // A page whose process is killed is loaded again in another, by itself, the same page whether of
@@ -224,6 +243,63 @@ TEST_F(WebProcessesTest, ALoadAskedForAsThePageDiesTakesItsPlace)
     EXPECT_EQ(recorder->take(),
               (LoadCalls{"fail -1005", "process ended", "should " + recorder->other + " 5", "start", "finish"}));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "另一页");
+}
+
+// A page whose process stops answering (stopped here, as one stuck in a loop or swapped out would
+// be) is ended once it has not answered for kHangPatience, and comes back in a new process as after
+// a death: whether it showed its page and left a script unanswered, or was given a stopped spare
+// and never started its load, which the engine finds not answering. A page that answers is not,
+// even when its answer waits for the loop.
+TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
+{
+    for (const bool stoppedSpare : {false, true}) {
+        SCOPED_TRACE(stoppedSpare ? "given a stopped spare" : "stopped as it shows its page");
+        LogCapture log;
+        auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+        auto recorder = std::make_shared<WebLoadRecorder>();
+        web->setDelegate(recorder);
+        const pid_t process = upSpare();
+        if (stoppedSpare) {
+            ASSERT_EQ(kill(process, SIGSTOP), 0);
+            web->loadRequest({address()});
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return log.contains("finds the web process of"); }, kPageWait));
+        } else {
+            web->loadRequest({address()});
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
+            web->evaluateJavaScript("document.title = '收到'");
+            RunLoop::main().advance(UIWebView::kHangPatience); // before the loop has served its answer
+            EXPECT_FALSE(log.contains("stopped answering")) << "it answers";
+            recorder->take();
+            ASSERT_EQ(kill(process, SIGSTOP), 0);
+            web->evaluateJavaScript("document.title = '又收到'");
+        }
+        RunLoop::main().advance(UIWebView::kHangPatience - seconds(0.001));
+        EXPECT_FALSE(log.contains("stopped answering"));
+        RunLoop::main().advance(seconds(0.001));
+        EXPECT_TRUE(log.contains("web view: the web process of " + address() + " stopped answering"));
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() > 2 && recorder->settled(); }, kPageWait));
+        EXPECT_EQ(recorder->take(), (LoadCalls{"fail -1005", "process ended", "should " + address() + " 5", "start", "finish"}));
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+        const auto processes = program::webProcessesOf(getpid());
+        EXPECT_EQ(std::find(processes.begin(), processes.end(), process), processes.end()) << "the stopped one was ended";
+        EXPECT_TRUE(log.contains("web views: the web process of " + address() + " ended")) << "counted as a death";
+    }
+}
+
+// A load that never starts (its process does not answer) fails with a time-out as a slow one does.
+TEST_F(WebProcessesTest, ALoadThatNeverStartsTimesOut)
+{
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    auto recorder = std::make_shared<WebLoadRecorder>();
+    web->setDelegate(recorder);
+    const pid_t process = upSpare();
+    ASSERT_EQ(kill(process, SIGSTOP), 0);
+    web->loadRequest({address(), URLRequestCachePolicy::UseProtocolCachePolicy, 2});
+    RunLoop::main().advance(seconds(1.999));
+    EXPECT_EQ(recorder->log, LoadCalls{});
+    RunLoop::main().advance(seconds(0.001));
+    EXPECT_EQ(recorder->take(), LoadCalls{"fail -1001"});
+    kill(process, SIGKILL);
 }
 
 } // namespace

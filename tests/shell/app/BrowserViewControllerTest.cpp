@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
@@ -276,7 +277,12 @@ TEST_F(BrowserTest, ToolbarAndTitleFollowThePage)
 
 TEST_F(BrowserTest, TheSpinnerShowsForPagesButNotForBlankOrOwnSchemeLoads)
 {
-    auto browser = open(servicePageURL);
+    auto browser = std::make_shared<BrowserViewController>(servicePageURL);
+    navigation->pushViewController(browser, false);
+    EXPECT_FALSE(browser->activityView->isHidden()) << "from the page asked for on, before the engine says a word";
+    EXPECT_EQ(accessibilityLabel(*browser->activityView), BrowserViewController::kLoadingText);
+    RunLoop::main().advance(seconds(0.01));
+    waitForPage(*browser);
     const std::pair<std::string, bool> cases[] = {
         {"about:blank", false},
         {"lumora://127.0.0.1:18080/?action=openLive", false},
