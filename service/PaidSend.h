@@ -56,6 +56,8 @@ public:
         // Whether the screen that waits for its answer still shows (whileShown); none: it shows
         // wherever the user is. An answer that comes once it closed is news, told over whatever shows.
         std::function<bool()> shown = {};
+        // A gift from 仓库: its item and how many, which readings of 仓库 weigh as the balance's weigh a paid send.
+        std::optional<PaidSendLedger::Entry::Stock> stock = std::nullopt;
     };
     // Whether `view` is still on screen, for Request::shown.
     static std::function<bool()> whileShown(const lumora::UIView& view);
