@@ -70,4 +70,19 @@ TEST_F(PaidSendRelaunchJourney, ALuckyBoxOutWhenTheProgramIsKilledIsOpenedAtTheN
     EXPECT_EQ(service.wallets().balance("10001"), 1280 - 100 + GiftDesk::kLuckyBoxPrize) << "paid once, its prize credited";
 }
 
+// The same for a lucky box from 仓库, which the service takes after the kill: the next launch reads
+// 仓库, which holds no box any more, tells the viewer it was sent, and opens the box once.
+TEST_F(PaidSendRelaunchJourney, ALuckyBoxFromStorageOutWhenTheProgramIsKilledIsOpenedAtTheNextLaunch)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        killedWhileOut("MobileService.RoomService.useItemFromStorage", "storage-box-out-at-kill.steps", 1280));
+    ASSERT_TRUE(testkit::waitUntil(
+        [&] { return calls("MobileService.RoomService.useItemFromStorage").size() == 1; }, std::chrono::seconds(10)))
+        << "the gateway passed the box on";
+    play("storage-box-settled-at-launch.steps", {"--remember-login", "lumora_demo:demo1234"});
+    EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 1u) << "sent once";
+    ASSERT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "opened once";
+    EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "its prize credited";
+}
+
 } // namespace lumora
