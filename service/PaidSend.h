@@ -43,8 +43,8 @@ public:
 
     struct Request {
         lumora::Parameters call;
-        // 0 for a gift from 仓库, which moves no coins: only its answer or its room line tells
-        // what became of it, and one whose answer was lost is never told "not charged".
+        // 0 for a gift from 仓库, which moves no coins: its answer, its room line or 仓库's count
+        // read again tells what became of it, and one whose answer was lost is never told "not charged".
         double price = 0;
         // What the room shows of the send when it went through (PaidSend::echo), or "" for none.
         std::string echo;

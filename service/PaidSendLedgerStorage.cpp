@@ -35,11 +35,12 @@ void PaidSendLedger::storageLeaves(Entry& entry)
     for (const Entry& e : m_entries)
         if (auto send = storage.sends.find(e.id); send != storage.sends.end())
             send->second.until = std::min(send->second.until, e.takenBy);
-    std::erase_if(storage.sends, [](const auto& send) { return Clock::now() >= send.second.until; });
-    // Another send of the item may have been taken after the last reading left: it is no one's.
-    const bool quiet = std::none_of(storage.sends.begin(), storage.sends.end(), [&](const auto& send) {
-        return send.second.item == item && send.second.until > storage.leftAt;
-    });
+    // The last reading holds whatever a send the service could no longer take by then did.
+    if (storage.counts)
+        std::erase_if(storage.sends, [&](const auto& send) { return send.second.until <= storage.leftAt; });
+    // Another send of the item may have been taken after it left: that reading is no one's.
+    const bool quiet = std::none_of(storage.sends.begin(), storage.sends.end(),
+                                    [&](const auto& send) { return send.second.item == item; });
     if (storage.counts && quiet) {
         entry.stock->held = heldOf(*storage.counts, item);
         entry.stock->heldAsOf = storage.leftAt;

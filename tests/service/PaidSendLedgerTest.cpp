@@ -827,6 +827,7 @@ TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
         bool windowPassed = false;   // the service can no longer take it
         int boxesAfter = 1;          // of 2 before
         std::optional<News::Kind> told;
+        bool earlierBox = false; // one left after 仓库 was read, and can no longer be taken
     } cases[] = {
         {"one box fewer", true, false, false, false, 1, News::Taken},
         {"two boxes fewer", true, false, false, false, 0, std::nullopt},
@@ -834,6 +835,7 @@ TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
         {"another box left after it", true, true, false, false, 1, std::nullopt},
         {"told unknown before", true, false, true, false, 1, News::MayBeLate},
         {"none fewer once it can no longer be taken", true, false, false, true, 2, News::Unknown},
+        {"an earlier box may have been taken since 仓库 was read", true, false, false, false, 1, std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -852,6 +854,10 @@ TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
             entry.since = Clock::now();
             return ledger.add(entry, 1000, Clock::now()).id;
         };
+        if (c.earlierBox) {
+            boxLeaves();
+            lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+        }
         const uint64_t sent = boxLeaves();
         if (c.anotherBox)
             boxLeaves();
