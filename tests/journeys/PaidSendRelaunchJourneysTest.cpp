@@ -8,6 +8,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "tools/standin/GiftDesk.h"
 
+#include <atomic>
+#include <memory>
+
 namespace lumora {
 
 class PaidSendRelaunchJourney : public Journey {
@@ -41,9 +44,17 @@ protected:
         ASSERT_TRUE(logged("steps done")) << "the watch was shown (the screens are in " << first << ")";
         EXPECT_EQ(service.wallets().balance("10001"), 1280) << "not taken before the end";
 
-        RunLoop::main().advance(std::chrono::seconds(10)); // the gateway passes the send on
-        ASSERT_TRUE(
-            testkit::waitUntil([&] { return service.wallets().balance("10001") == balance; }, std::chrono::seconds(10)));
+        // The gateway passes the send on; it lives until the service answered it.
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        service.setRequestObserver([answered, method](const ReceivedRequest& request, int) {
+            if (fieldValue(request.fields, "mtd") == method)
+                *answered = true;
+        });
+        RunLoop::main().advance(std::chrono::seconds(10));
+        const bool taken = testkit::waitUntil(
+            [&] { return *answered && service.wallets().balance("10001") == balance; }, std::chrono::seconds(10));
+        service.setRequestObserver({});
+        ASSERT_TRUE(taken);
     }
 };
 
@@ -76,9 +87,6 @@ TEST_F(PaidSendRelaunchJourney, ALuckyBoxFromStorageOutWhenTheProgramIsKilledIsO
 {
     ASSERT_NO_FATAL_FAILURE(
         killedWhileOut("MobileService.RoomService.useItemFromStorage", "storage-box-out-at-kill.steps", 1280));
-    ASSERT_TRUE(testkit::waitUntil(
-        [&] { return calls("MobileService.RoomService.useItemFromStorage").size() == 1; }, std::chrono::seconds(10)))
-        << "the gateway passed the box on";
     play("storage-box-settled-at-launch.steps", {"--remember-login", "lumora_demo:demo1234"});
     EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 1u) << "sent once";
     ASSERT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "opened once";
