@@ -149,8 +149,9 @@ void GiftScrollView::mallGiftSent(const std::string& roomId, int categoryId)
 }
 
 // A gift from 仓库 is a send of the paid-send owner as a bought one is, of no coins: one whose
-// answer was lost is told what its line, its answer or 仓库's count read again shows, and the next
-// send asks first while it is unknown. Whatever became of it, 仓库's count is read again (LUMORA_PAIDSEND_STORAGE_HEARD).
+// answer was lost is told what its line, its answer or 仓库's count read again shows, and the
+// next send asks first while it is unknown. Whatever became of it, 仓库's count is read again
+// (LUMORA_PAIDSEND_STORAGE_HEARD).
 void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                                       const std::string& roomId, int categoryId)
 {

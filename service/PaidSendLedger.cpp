@@ -143,8 +143,8 @@ PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::Ti
     entry.id = ++m_lastId;
     entry.what = bounded(entry.what);
     entry.takenBy = entry.since + kServiceMayTakeFor;
-    // A free send from 仓库 leaves the balance as it was either way: only its answer or its line
-    // tells it, and no reading.
+    // A free send from 仓库 leaves the balance as it was either way: no reading of the balance
+    // tells it; its answer, its line or a reading of 仓库 does.
     entry.state = zero(entry.amount) ? State::OutUnknown : State::Out;
     if (entry.stock)
         storageLeaves(entry);
