@@ -119,6 +119,8 @@ private:
                              const std::string& roomId, int categoryId);
     // 仓库 as the service holds it: read again where it shows.
     void reloadStorage();
+    // After 仓库 was read again: the pick moves with the gift picked, or is none once it is gone.
+    void followPick();
     // A catalogue gift the service took: counted, the storage to load again, then sendSucceeded.
     void mallGiftSent(const std::string& roomId, int categoryId);
     // After a successful send: the lucky box of a lucky-box gift, then the panel closes.
@@ -144,6 +146,7 @@ private:
     bool m_isLoadingGift = false;
     bool m_isLoadingMyGift = false;
     uint64_t m_storageRead = 0; // the read of 仓库 whose answer is shown: an older one out is dropped
+    std::optional<int32_t> m_pickedMyGift; // the item picked when 仓库 was read again, which the pick follows
     std::vector<std::shared_ptr<MyGiftInfo>> m_arrMyGift;
     std::string m_roomId;
     float m_sendGiftTotalPrice = 0;

@@ -8,9 +8,13 @@
 #include "service/AppHttpRequest.h"
 #include "service/HttpRequestMethod.h"
 #include "service/JsonRead.h"
+#include "service/PaidSendEvidence.h"
+#include "service/StorageCounts.h"
 #include "service/UserInfo.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 using namespace lumora;
 
@@ -63,9 +67,10 @@ void GiftScrollView::startAsyncRequestGetStorageList()
         return;
     }
     const uint64_t read = ++m_storageRead;
+    const Clock::TimePoint leftAt = Clock::now();
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageGetStorageByUserId(),
-        [self = self(), read](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        [self = self(), read, leftAt](const std::optional<std::string>& text, const std::optional<Error>& error) {
             if (read != self->m_storageRead)
                 return;
             self->m_secondAivLoading->stopAnimating();
@@ -77,13 +82,33 @@ void GiftScrollView::startAsyncRequestGetStorageList()
             auto reply = jsonParse(*text);
             if (!reply || !jsonArray(*reply, "data"))
                 return;
+            // 仓库 as the service holds it is evidence of the sends from it.
+            if (const auto counts = storageCounts(*reply))
+                paid_send_evidence::storage(*counts, leftAt);
             auto entries = jsonObjects(*reply, "data");
             for (const auto* entry : entries)
                 self->m_arrMyGift.push_back(MyGiftInfo::fromStorageEntry(*entry));
+            self->followPick();
             self->m_rightTableView->reloadData();
             if (entries.empty())
                 self->showStorageNotice("你的仓库空空如也〜", false);
         });
+}
+
+void GiftScrollView::followPick()
+{
+    if (!m_pickedMyGift)
+        return;
+    const auto at = std::find_if(m_arrMyGift.begin(), m_arrMyGift.end(),
+                                 [&](const auto& gift) { return gift->giftId == *m_pickedMyGift; });
+    m_pickedMyGift.reset();
+    const int index = at == m_arrMyGift.end() ? -1 : int(at - m_arrMyGift.begin());
+    if (index == m_curSelMyGiftIndex)
+        return;
+    m_curSelMyGiftIndex = index;
+    if (m_curPageIndex == 1)
+        if (auto d = delegate())
+            d->GiftScrollViewDidSelectedAtIndex(this, index);
 }
 
 void GiftScrollView::startAsyncRequestUserInfo()

@@ -149,8 +149,9 @@ void GiftScrollView::mallGiftSent(const std::string& roomId, int categoryId)
 }
 
 // A gift from 仓库 is a send of the paid-send owner as a bought one is, of no coins: one whose
-// answer was lost is told what its line or its answer shows, and the next send asks first while
-// it is unknown. Whatever became of it, 仓库's count is read again (LUMORA_PAIDSEND_STORAGE_HEARD).
+// answer was lost is told what its line, its answer or 仓库's count read again shows, and the
+// next send asks first while it is unknown. Whatever became of it, 仓库's count is read again
+// (LUMORA_PAIDSEND_STORAGE_HEARD).
 void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, const std::optional<std::string>& receiver,
                                                       const std::string& roomId, int categoryId)
 {
@@ -158,7 +159,8 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
     const PaidSend::Request request{
         HttpRequestMethod::packageUseItemFromStorage(receiver, std::to_string(giftId), count, roomId, false), 0,
         paid_send_echo::gift(giftId, count), paidGiftWhat(m_arrMyGift[m_curSelMyGiftIndex]->giftName, count),
-        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt, PaidSend::whileShown(*this)};
+        categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt, PaidSend::whileShown(*this),
+        PaidSendLedger::Entry::Stock{giftId, count}};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->m_aivLoadingView->setHidden(true);
         if (update.kind == PaidSend::Update::Answered)
@@ -190,6 +192,9 @@ void GiftScrollView::reloadStorage()
     ++m_storageRead;
     m_isLoadingMyGift = false;
     m_secondAivLoading->stopAnimating();
+    // The pick stays on the gift the user picked, wherever 仓库 now lists it.
+    if (m_curSelMyGiftIndex >= 0 && size_t(m_curSelMyGiftIndex) < m_arrMyGift.size())
+        m_pickedMyGift = m_arrMyGift[m_curSelMyGiftIndex]->giftId;
     m_arrMyGift.clear();
     m_rightTableView->reloadData();
     if (m_curPageIndex != 0)

@@ -44,6 +44,7 @@ public:
     void readToLeave(uint64_t send) override;
     void readAfterChange() override;
     void readForWatch() override { refreshUserInfo(kOwner, {}, {}, Flow::kReadLimit); }
+    void readStorageForWatch() override { evidence::readStorage(); }
     void startTimer(uint64_t send, Flow::Timer timer, Clock::TimePoint at) override;
     void hearReadings() override { evidence::hear(); }
     void post(uint64_t send, uint64_t entry) override;
@@ -156,7 +157,7 @@ bool PaidSend::send(Request request, Listener listener)
     };
     return s.flow
         .send({std::move(request.what), request.price, std::move(request.echo), std::move(request.luckyBox),
-               std::move(request.shown)},
+               std::move(request.shown), std::move(request.stock)},
               std::move(told), account())
         .has_value();
 }

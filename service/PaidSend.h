@@ -43,8 +43,8 @@ public:
 
     struct Request {
         lumora::Parameters call;
-        // 0 for a gift from 仓库, which moves no coins: only its answer or its room line tells
-        // what became of it, and one whose answer was lost is never told "not charged".
+        // 0 for a gift from 仓库, which moves no coins: its answer, its room line or 仓库's count
+        // read again tells what became of it, and one whose answer was lost is never told "not charged".
         double price = 0;
         // What the room shows of the send when it went through (PaidSend::echo), or "" for none.
         std::string echo;
@@ -56,6 +56,8 @@ public:
         // Whether the screen that waits for its answer still shows (whileShown); none: it shows
         // wherever the user is. An answer that comes once it closed is news, told over whatever shows.
         std::function<bool()> shown = {};
+        // A gift from 仓库: its item and how many, which readings of 仓库 weigh as the balance's weigh a paid send.
+        std::optional<PaidSendLedger::Entry::Stock> stock = std::nullopt;
     };
     // Whether `view` is still on screen, for Request::shown.
     static std::function<bool()> whileShown(const lumora::UIView& view);

@@ -2,12 +2,16 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIAlertView.h"
+#include "service/AppHttpRequest.h"
 #include "service/BalanceReadings.h"
+#include "service/HttpRequestMethod.h"
+#include "service/JsonRead.h"
 #include "service/LuckyBox.h"
 #include "service/LumoraAppHttpClient.h"
 #include "service/PaidSend.h"
 #include "service/PaidSendName.h"
 #include "service/PaidSendNews.h"
+#include "service/StorageCounts.h"
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 
@@ -98,6 +102,9 @@ void reading(double coins, Clock::TimePoint asOf)
         return;
     // Heard as its answer comes.
     told(ledger().reading(user.userId, coins, asOf, Clock::now()), Reading{coins, asOf});
+    // A send from 仓库 whose news its account waits for is told by a reading of 仓库, not this.
+    if (ledger().weighsStorage(user.userId))
+        readStorage();
 }
 
 } // namespace
@@ -158,6 +165,30 @@ void credited(const PaidSendLedger::Credit& credit, double coins)
     if (coins > 0 && user.isLogin && user.userId == credit.account)
         BalanceReadings::changeKnown(); // the cached balance is behind until read again
     ledger().credited(credit, coins);
+}
+
+void storage(const std::map<int, int>& counts, Clock::TimePoint leftAt)
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (user.isLogin)
+        told(ledger().storageReading(user.userId, counts, leftAt, Clock::now()), Reading{0, leftAt, true});
+}
+
+void readStorage()
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    if (!user.isLogin)
+        return;
+    const Clock::TimePoint leftAt = Clock::now();
+    AppHttpRequest::httpPostRequestWithBlock(
+        kOwner, "", HttpRequestMethod::packageGetStorageByUserId(),
+        [account = user.userId, leftAt](const std::optional<std::string>& text, const std::optional<Error>&) {
+            auto reply = text ? jsonParse(*text) : std::nullopt;
+            const auto counts = reply ? storageCounts(*reply) : std::nullopt;
+            // Another account's 仓库 tells nothing of the one logged in now.
+            if (counts && UserInfo::sharedInstance().isLogin && UserInfo::sharedInstance().userId == account)
+                storage(*counts, leftAt);
+        });
 }
 
 uint64_t newsTold() { return g_newsTold; }

@@ -2,6 +2,7 @@
 #include "service/PaidSendLedger.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 
 // Where the evidence of paid sends and cards arrives: every balance reading of the account
@@ -16,8 +17,9 @@ PaidSendLedger& ledger();
 void hear();
 
 struct Reading {
-    double coins;
+    double coins; // none in a reading of 仓库
     lumora::Clock::TimePoint asOf;
+    bool ofStorage = false;
 };
 // A watch looks at its entries after every piece of evidence: a reading, or nothing for a line
 // or a room left. Each watch is known by its owner.
@@ -38,6 +40,12 @@ PaidSendLedger::Credit creditLeaves(const std::string& account,
 // Its answer: the coins credited to the account that asked (0 for none), a known change of that
 // account's balance; the balance shown, when it is that account's, is stale until read again.
 void credited(const PaidSendLedger::Credit& credit, double coins);
+// A reading of 仓库 of the account logged in (the count of each item held), whose request left at
+// `leftAt`, heard as its answer comes.
+void storage(const std::map<int, int>& counts, lumora::Clock::TimePoint leftAt);
+// Reads 仓库 for the evidence: for a send from it being watched, or one whose news a reading of
+// it may tell (after each reading of the balance, while there is one).
+void readStorage();
 // How many times the evidence has told the user something of his sends and cards so far: a send
 // that counts them before its reading and after it knows whether that reading told him news.
 uint64_t newsTold();

@@ -113,10 +113,12 @@ void PaidSendFlow::looked(const std::optional<paid_send_evidence::Reading>& read
     if (!m_out || !m_out->watch)
         return;
     const uint64_t send = m_out->number;
-    if (reading)
+    // A send from 仓库 is watched by readings of 仓库, a paid one by the balance.
+    const bool free = paidSendIsFree(m_out->request.price);
+    if (reading && reading->ofStorage == free)
         m_out->watch->reading(reading->coins, reading->asOf);
     decide(send, m_out->watch->lastReadIn());
-    if (Out* out = current(send); out && out->watch->latestCoins())
+    if (Out* out = current(send); out && !free && out->watch->latestCoins())
         tellConfirming(*out, *out->watch->latestCoins());
 }
 
@@ -144,7 +146,7 @@ void PaidSendFlow::timerDue(uint64_t send, Timer timer)
     if (!current(send))
         return;
     if (timer == Timer::WatchRead)
-        return m_host.readForWatch();
+        return paidSendIsFree(m_out->request.price) ? m_host.readStorageForWatch() : m_host.readForWatch();
     decide(send, true);
 }
 
@@ -223,6 +225,7 @@ void PaidSendFlow::leave(uint64_t send)
     entry.amount = -request.price;
     entry.echo = request.echo;
     entry.luckyBox = request.luckyBox;
+    entry.stock = request.stock;
     entry.room = request.echo.empty() ? nullptr : m_host.listeningRoom();
     entry.since = out.sentAt;
     m_host.hearReadings();

@@ -50,6 +50,8 @@ public:
         std::optional<std::string> luckyBox = std::nullopt; // a lucky box's send: the room it opens in
         // Whether the screen that waits for its answer still shows; none: it shows wherever the user is.
         std::function<bool()> shown = {};
+        // A send from 仓库: its item and how many, which readings of 仓库 weigh.
+        std::optional<PaidSendLedger::Entry::Stock> stock = std::nullopt;
     };
 
     // The question before a send: 取消 withdraws it, 仍然发送 lets it go on.
@@ -71,8 +73,9 @@ public:
         virtual void readToLeave(uint64_t send) = 0;
         // A change the service confirmed: the balance is stale until read again.
         virtual void readAfterChange() = 0;
-        // A read of the watch, given up after kReadLimit.
+        // A read of the watch, given up after kReadLimit: of the balance, or for a send from 仓库, of 仓库.
         virtual void readForWatch() = 0;
+        virtual void readStorageForWatch() = 0;
         virtual void startTimer(uint64_t send, Timer timer, lumora::Clock::TimePoint at) = 0;
         // The evidence hears the balance from now on: the send's entry is about to be kept.
         virtual void hearReadings() = 0;

@@ -143,9 +143,11 @@ PaidSendLedger::Added PaidSendLedger::add(Entry entry, double balance, Clock::Ti
     entry.id = ++m_lastId;
     entry.what = bounded(entry.what);
     entry.takenBy = entry.since + kServiceMayTakeFor;
-    // A free send from 仓库 leaves the balance as it was either way: only its answer or its line
-    // tells it, and no reading.
+    // A free send from 仓库 leaves the balance as it was either way: no reading of the balance
+    // tells it; its answer, its line or a reading of 仓库 does.
     entry.state = zero(entry.amount) ? State::OutUnknown : State::Out;
+    if (entry.stock)
+        storageLeaves(entry);
     makeRoom(entry);
     m_entries.push_back(std::move(entry));
     return {m_lastId, keep()};
@@ -222,6 +224,8 @@ void PaidSendLedger::dropGone()
 void PaidSendLedger::withdraw(uint64_t id)
 {
     std::erase_if(m_entries, [id](const Entry& e) { return e.id == id; });
+    for (auto& [account, storage] : m_storage)
+        storage.sends.erase(id); // it never left
     keep();
 }
 
@@ -282,6 +286,8 @@ void PaidSendLedger::answered(uint64_t id, bool taken)
         return;
     if (taken) // and its line shows within kLineShowsWithin of now, wherever the user is then
         e->takenBy = std::min(e->takenBy, Clock::now());
+    if (e->stock)
+        storageAnswered(*e);
     if (out(*e)) {
         // Its screen tells it.
         if (taken)
@@ -535,7 +541,7 @@ PaidSendLedger::Match PaidSendLedger::matchMovement(Account& known, const std::s
 }
 
 void PaidSendLedger::tellUntold(const std::string& account, const Match& match, Clock::TimePoint leftAt,
-                                std::vector<News>& news)
+                                std::vector<News>& news, bool ofStorage)
 {
     for (Entry& e : m_entries) {
         if (e.account != account)
@@ -546,8 +552,10 @@ void PaidSendLedger::tellUntold(const std::string& account, const Match& match, 
         const bool proven = e.state == State::UntoldTaken || e.state == State::UntoldRefused;
         // The service may still take it: nothing but "being confirmed" until it can't.
         const bool windowClosed = leftAt >= e.takenBy;
-        const bool decided = (e.state == State::Untold && match.explained && windowClosed) ||
-                             (e.state == State::UntoldUnknown && windowClosed);
+        // A send from 仓库 with a reading of 仓库 to weigh waits for one that left after its window.
+        const bool weighedHere = (e.stock && e.stock->held) == ofStorage;
+        const bool decided = weighedHere && ((e.state == State::Untold && match.explained && windowClosed) ||
+                                             (e.state == State::UntoldUnknown && windowClosed));
         if (!proven && !decided && !(e.state == State::UntoldUnknown && match.named.count(e.id)))
             continue;
         if (!match.named.count(e.id))

@@ -33,8 +33,10 @@
 //   as a sure send's that another may have made leaves the sure one's own line free to come later.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
-// - A free send from 仓库 is an entry like any other, of no coins: no reading tells anything of it,
-//   only its answer or its line, so that one whose answer was lost stays unknown until they come.
+// - A free send from 仓库 is an entry like any other, of no coins: no balance reading tells anything
+//   of it. A reading of 仓库 is its reading: its item's count, read after it left, fallen by its
+//   count from the reading it left on, with no other send of that item that may have been taken
+//   since, is a fall its number alone made, weighed as a fall its price alone made is.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
 // them. Main thread only.
 class PaidSendLedger {
@@ -118,6 +120,15 @@ public:
         const void* room = nullptr; // the room that would show its line: none once it came or the room was left
         bool card = false;
         std::optional<std::string> luckyBox; // a lucky box's send: the room it opens in once told taken
+        // A send from 仓库: its item and how many. `held`: the item's count in the reading of 仓库 it
+        // left on (which left at `heldAsOf`), where no other send of the item may be taken since.
+        struct Stock {
+            int item = 0;
+            int count = 0;
+            std::optional<int> held;
+            lumora::Clock::TimePoint heldAsOf;
+        };
+        std::optional<Stock> stock;
         State state = State::Out;
         lumora::Clock::TimePoint since; // when it left, across launches: readings that left before say nothing of it
         lumora::Clock::TimePoint takenBy; // the latest the service may take it: set as it is added, and by a lost answer
@@ -235,6 +246,13 @@ public:
     // A reading whose request left at `leftAt` and whose answer came at `arrivedAt`.
     std::vector<News> reading(const std::string& account, double coins, lumora::Clock::TimePoint leftAt,
                               lumora::Clock::TimePoint arrivedAt);
+    // A reading of the account's 仓库 (the count of each item held, none of one not listed) whose
+    // request left at `leftAt` and whose answer came at `arrivedAt`: a send from 仓库 whose item
+    // fell by its count from the reading it left on is weighed as a fall its price alone made.
+    std::vector<News> storageReading(const std::string& account, const std::map<int, int>& counts,
+                                     lumora::Clock::TimePoint leftAt, lumora::Clock::TimePoint arrivedAt);
+    // Whether a reading of the account's 仓库 may tell news of a send it has not heard the outcome of.
+    bool weighsStorage(const std::string& account) const;
     // A line of the account's in `room`.
     std::vector<News> line(const std::string& account, const void* room, const std::string& echo);
     // No more lines come from `room`: a fall by the price tells of its sends out from now on.
@@ -301,8 +319,13 @@ private:
     };
     Match matchMovement(Account& account, const std::string& name, double coins, lumora::Clock::TimePoint leftAt,
                         lumora::Clock::TimePoint arrivedAt, std::vector<News>& news);
+    // `ofStorage`: a reading of 仓库, which alone decides a send from 仓库 that has one to weigh.
     void tellUntold(const std::string& account, const Match& match, lumora::Clock::TimePoint leftAt,
-                    std::vector<News>& news);
+                    std::vector<News>& news, bool ofStorage = false);
+    // A send from 仓库 leaves: the reading of 仓库 it is weighed against, where one may be.
+    void storageLeaves(Entry& entry);
+    // Its answer came: the service takes it no later.
+    void storageAnswered(const Entry& entry);
     bool keep() const;
     // A line of the account's that more than one of `mayBe` may have made: a send makes one line
     // at most, so lines enough for each of them tell those that made one in every way the lines
@@ -311,6 +334,19 @@ private:
 
     std::vector<Entry> m_entries; // oldest first
     std::map<std::string, Account> m_accounts;
+    // Per account, the last reading of 仓库, and every send from it this run (made room for or
+    // not) with its item, until the service can no longer take it: a reading is a send's to weigh
+    // only where none other of its item may be taken after it left.
+    struct Storage {
+        std::optional<std::map<int, int>> counts;
+        lumora::Clock::TimePoint leftAt;
+        struct Send {
+            int item;
+            lumora::Clock::TimePoint until;
+        };
+        std::map<uint64_t, Send> sends;
+    };
+    std::map<std::string, Storage> m_storage;
     uint64_t m_lastId = 0;
     uint64_t m_lastCredit = 0;
     // The lines that more than one send may have made, oldest first: no line is given to one send

@@ -32,6 +32,9 @@ constexpr const char* kEntryCreditsOutKey = "creditsOut";
 constexpr size_t kMostCreditsOut = 8;
 // A lucky box's send: the room its box opens in once it is told taken.
 constexpr const char* kLuckyBoxKey = "luckyBox";
+// A send from 仓库: its item, how many, and the item's count in the reading of 仓库 it is weighed
+// against, with when that reading left.
+constexpr const char* kStockKey = "stock";
 // No send or card moves more coins than this: a larger figure is a damaged record.
 constexpr double kMostCoins = 1e8;
 // Times are kept on the wall clock, in seconds since 1970 (the steady clock starts again at every
@@ -132,6 +135,35 @@ LedgerState keptState(const nlohmann::json& kept)
     return counted ? LedgerState::UnknownFellFor : LedgerState::Unknown;
 }
 
+// A send from 仓库 as kept: nothing where the record has none, damage where it is no such thing.
+struct KeptStock {
+    bool damaged = false;
+    std::optional<LedgerEntry::Stock> stock;
+};
+KeptStock keptStock(const nlohmann::json& kept)
+{
+    const auto it = kept.find(kStockKey);
+    if (it == kept.end())
+        return {};
+    auto whole = [&](const char* key, int least) -> std::optional<int> {
+        const auto value = it->is_object() ? it->find(key) : it->end();
+        if (!it->is_object() || value == it->end() || !value->is_number_integer() || value->get<int64_t>() < least ||
+            value->get<int64_t>() > INT32_MAX)
+            return std::nullopt;
+        return int(value->get<int64_t>());
+    };
+    const auto item = whole("item", INT32_MIN), count = whole("count", 1);
+    const KeptWall heldLeft = keptWall(it->is_object() ? *it : nlohmann::json::object(), kLeftKey);
+    const bool withHeld = it->is_object() && it->contains("held");
+    const auto held = withHeld ? whole("held", 0) : std::nullopt;
+    if (!item || !count || heldLeft.damaged || (withHeld && (!held || !heldLeft.at)))
+        return {true, std::nullopt};
+    LedgerEntry::Stock stock{*item, *count, held, {}};
+    if (held)
+        stock.heldAsOf = sinceWall(*heldLeft.at);
+    return {false, stock};
+}
+
 std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
 {
     auto account = kept.is_object() ? jsonText(kept, "account") : std::nullopt;
@@ -160,6 +192,10 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
             return std::nullopt;
         entry.luckyBox = box->get<std::string>();
     }
+    const KeptStock stock = keptStock(kept);
+    if (stock.damaged || (stock.stock && !free))
+        return std::nullopt;
+    entry.stock = stock.stock;
     entry.amount = entry.card ? coins : -coins;
     // A card warns of nothing: its first reading tells it.
     if (entry.card && !PaidSendLedger::info(entry.state).looked)
@@ -213,6 +249,13 @@ nlohmann::json keptEntry(const LedgerEntry& entry, double baseline, const std::v
     }
     if (entry.luckyBox)
         kept[kLuckyBoxKey] = *entry.luckyBox;
+    if (entry.stock) {
+        kept[kStockKey] = {{"item", entry.stock->item}, {"count", entry.stock->count}};
+        if (entry.stock->held) {
+            kept[kStockKey]["held"] = *entry.stock->held;
+            kept[kStockKey][kLeftKey] = wallOf(entry.stock->heldAsOf);
+        }
+    }
     return kept;
 }
 
@@ -222,8 +265,13 @@ void PaidSendLedger::load()
 {
     m_entries.clear();
     m_accounts.clear();
+    m_storage.clear();
     loadEntries();
     loadCreditsOut();
+    // Each send from 仓库 kept may be taken until its bound: no reading of this run is another's.
+    for (const Entry& e : m_entries)
+        if (e.stock)
+            m_storage[e.account].sends[e.id] = {e.stock->item, e.takenBy};
 }
 
 void PaidSendLedger::loadEntries()
@@ -306,6 +354,7 @@ void PaidSendLedger::clear()
 {
     m_entries.clear();
     m_accounts.clear();
+    m_storage.clear();
     m_linesOfSeveral.clear();
     m_linesStillDue.clear();
     keep();

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-// The reads of the balance over a while after a paid send's answer was lost, and what they tell
-// of it. The service may take a send late (a gateway that answered 500 and passes it on, a
+// The reads of the balance (of 仓库, for a gift from it) over a while after a paid send's answer
+// was lost, and what they tell of it. The service may take a send late (a gateway that answered 500 and passes it on, a
 // service that takes it after the client gave up), so an unchanged balance right after the
 // failure only means "not charged yet": "not sent" is told only once every interval up to the
 // last read was explained without it (its entry's state in the ledger).

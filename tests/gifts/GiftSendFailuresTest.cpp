@@ -216,25 +216,76 @@ TEST_F(StorageGiftTest, AGiftFromStorageWhoseOutcomeIsUnknownAsksBeforeTheNext)
         << "the first never reached the service, and 取消 sent none";
 }
 
-// A rose from 仓库 whose answer was lost, in a room that shows no lines: no reading tells anything
-// of it, so its watch ends unknown, and the panel, still on 仓库, shows what the service holds then,
-// whether the service took it or never saw it.
-TEST_F(StorageGiftTest, AGiftFromStorageToldUnknownLeavesStorageAsTheServiceHoldsIt)
+// A rose or a lucky box from 仓库 whose answer was lost, in a room that shows no lines: its watch
+// reads 仓库, which holding one fewer tells it sent (the box opened, once, the panel closed), and
+// holding as many leaves it unknown, the panel, still on 仓库, showing what the service holds.
+TEST_F(StorageGiftTest, AGiftFromStorageWhoseAnswerWasLostIsToldByStorage)
 {
     const struct {
         PaidSendFault fault;
-        int held; // after the watch
-    } rows[] = {{lostAnswers()[1], 5}, {lostAnswers()[0], 4}};
+        int giftId;
+        const char* name;
+        int held; // before it is sent
+        bool taken;
+    } rows[] = {{lostAnswers()[1], 101, "玫瑰×1", 5, false},
+                {lostAnswers()[0], 101, "玫瑰×1", 5, true},
+                {lostAnswers()[0], 1201, "幸运宝箱×1", 1, true}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.fault.name);
+        SCOPED_TRACE(std::string(row.name) + ": " + row.fault.name);
         PaidSend::reset(); // the row before left an unknown send, which would ask first
         service.clearOverrides();
+        service.clearRequests();
         FaultyNetwork network(service, "RoomService.useItemFromStorage", row.fault);
-        auto panel = sendFromStorage(network, 101, 5);
+        auto panel = sendFromStorage(network, row.giftId, row.held);
         ASSERT_TRUE(watchToTheEnd(Clock::now()));
-        EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == row.held; })) << heldTile(*panel, 101).number;
+        const std::string told = std::string(row.name) + "（仓库）：" + failureWithoutAdvice(row.fault.description) +
+                                 (row.taken ? "，但已发送成功" : "，发送结果未知，请稍后在仓库查看数量");
+        EXPECT_TRUE(waitFor([&] { return messagesIn(*window).find(told) != std::string::npos; })) << messagesIn(*window);
+        settle();
+        RunLoop::main().advance(seconds(1));
+        EXPECT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), row.giftId == 1201 ? 1u : 0u);
+        if (row.taken)
+            EXPECT_FALSE(panel->superview()) << "the panel closes as after any send";
+        else
+            EXPECT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << heldTile(*panel, 101).number;
         panel->actionHide();
         RunLoop::main().advance(seconds(3)); // the message fades, the panel closes
+    }
+}
+
+// 仓库 read again while the panel shows it keeps the gift the user picked picked, wherever it now
+// stands; a gift used up leaves none picked, so that send gives nothing rather than the next gift.
+TEST_F(StorageGiftTest, ThePickFollowsThePickedGiftWhenStorageIsReadAgain)
+{
+    auto held = [](int giftId, int num, const char* name) {
+        return nlohmann::json{{"itemId", giftId}, {"num", num}, {"itemInfo", {{"name", name}}}};
+    };
+    const struct {
+        int picked;
+        std::optional<int> pickedAfter; // once the rose is used up
+    } rows[] = {{101, std::nullopt}, {1201, 1201}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.picked);
+        service.setReply("MobileService.RoomService.getStorageByUserId",
+                         {{"status", 1}, {"data", {held(101, 1, "玫瑰"), held(1201, 1, "幸运宝箱")}}});
+        auto panel = openPanel();
+        panel->actionWarehouse();
+        ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 1201).number == 1; }));
+        panel->giftScrollView().selectMyGiftByIndex(heldTile(*panel, row.picked).index);
+
+        service.setReply("MobileService.RoomService.getStorageByUserId",
+                         {{"status", 1}, {"data", {held(1201, 1, "幸运宝箱")}}});
+        NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_STORAGE_HEARD);
+        ASSERT_TRUE(waitFor([&] { return panel->giftScrollView().arrMyGift().size() == 1; }));
+        const int index = panel->giftScrollView().curSelMyGiftIndex();
+        EXPECT_EQ(row.pickedAfter ? std::optional(heldTile(*panel, *row.pickedAfter).index) : std::optional(-1), index);
+        if (!row.pickedAfter) {
+            uitest::tap(panel->sendGiftBtn());
+            settle();
+            EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no gift the user did not pick";
+        }
+        panel->actionHide();
+        RunLoop::main().advance(seconds(1));
     }
 }
 

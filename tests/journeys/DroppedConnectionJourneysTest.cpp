@@ -2,11 +2,15 @@
 #include "tests/journeys/Journey.h"
 
 #include "tests/testkit/DroppingProxy.h"
+#include "tests/testkit/ProgramRun.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include "platform/foundation/RunLoop.h"
 #include "tools/standin/GiftDesk.h"
+
+#include <algorithm>
 
 namespace lumora {
 
@@ -17,7 +21,7 @@ using DroppedConnectionJourney = Journey;
 TEST_F(DroppedConnectionJourney, AGiftWhoseAnswerIsLostIsPaidOnceAndToldAsSent)
 {
     service.wallets().set("10001", 5000);
-    testkit::DroppingProxy network(service.port(), [](const std::string&, const std::string& body) {
+    ::testkit::DroppingProxy network(service.port(), [](const std::string&, const std::string& body) {
         return body.find("GiftService.sendGift") != std::string::npos;
     });
     play("gift-dropped.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
@@ -36,7 +40,7 @@ TEST_F(DroppedConnectionJourney, AGiftWhoseAnswerIsLostIsPaidOnceAndToldAsSent)
 TEST_F(DroppedConnectionJourney, ABroadcastWhoseAnswerIsLostIsPaidOnceAndToldAsSent)
 {
     ASSERT_EQ(service.wallets().balance("10001"), 1280);
-    testkit::DroppingProxy network(service.port(), [](const std::string&, const std::string& body) {
+    ::testkit::DroppingProxy network(service.port(), [](const std::string&, const std::string& body) {
         return body.find("RoomService.addRoomBroadcast") != std::string::npos;
     });
     play("broadcast-dropped.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
@@ -89,7 +93,7 @@ TEST_F(DroppedConnectionJourney, ABroadcastAnsweredAfterItsPageClosedIsToldWhere
 TEST_F(DroppedConnectionJourney, AGiftFromStorageWhoseAnswerIsLostIsToldAsSentAndItsBoxOpenedOnce)
 {
     ASSERT_EQ(service.wallets().balance("10001"), 1280);
-    testkit::DroppingProxy network(
+    ::testkit::DroppingProxy network(
         service.port(),
         [](const std::string&, const std::string& body) {
             return body.find("RoomService.useItemFromStorage") != std::string::npos;
@@ -103,16 +107,52 @@ TEST_F(DroppedConnectionJourney, AGiftFromStorageWhoseAnswerIsLostIsToldAsSentAn
     EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "no coins spent, the prize credited";
 }
 
-// A rose from 仓库 whose connection closes before the service sees it: told unknown once the watch
-// is over, never "retry"; a second tap asks first, and 取消 sends nothing, so no rose is spent.
-TEST_F(DroppedConnectionJourney, AGiftFromStorageOfUnknownOutcomeAsksBeforeTheNext)
+// A lucky box from 仓库 that a gateway answers 500 and passes on only once the viewer has left the
+// room: no room shows its line, but 仓库, read by its watch, holds no box any more. He is told it
+// was sent, and the box is opened once, its prize credited.
+TEST_F(DroppedConnectionJourney, ABoxFromStorageTakenAfterTheRoomWasLeftIsOpenedOnce)
 {
-    testkit::DroppingProxy network(
+    ASSERT_EQ(service.wallets().balance("10001"), 1280);
+    ::testkit::DroppingProxy gateway(
         service.port(),
         [](const std::string&, const std::string& body) {
             return body.find("RoomService.useItemFromStorage") != std::string::npos;
         },
-        1, {testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
+        1,
+        {::testkit::DroppingProxy::Fault::AnswerThenPassLate,
+         "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         std::chrono::seconds(10)});
+    const pid_t program = launch("storage-box-taken-after-leaving.steps",
+                                 {"--remember-login", "lumora_demo:demo1234", "--web-root", gateway.root()});
+    ASSERT_NE(program, 0);
+    // The gateway passes the box on once the viewer's room connection is gone.
+    const bool left = testkit::waitUntil(
+        [&] {
+            const auto sessions = service.chat().sessions();
+            return gateway.chosenReceived() == 1 &&
+                   std::any_of(sessions.begin(), sessions.end(),
+                               [](const ChatSessionRecord& s) { return s.userId == "10001" && (s.left || !s.open); });
+        },
+        launchLimit);
+    RunLoop::main().advance(std::chrono::seconds(10));
+    awaitEnd("storage-box-taken-after-leaving.steps", program, launchLimit);
+    ASSERT_TRUE(left) << "the room was left while the box was out";
+
+    EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 1u) << "sent once";
+    EXPECT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "the box opened once";
+    EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "no coins spent, the prize credited";
+}
+
+// A rose from 仓库 whose connection closes before the service sees it: told unknown once the watch
+// is over, never "retry"; a second tap asks first, and 取消 sends nothing, so no rose is spent.
+TEST_F(DroppedConnectionJourney, AGiftFromStorageOfUnknownOutcomeAsksBeforeTheNext)
+{
+    ::testkit::DroppingProxy network(
+        service.port(),
+        [](const std::string&, const std::string& body) {
+            return body.find("RoomService.useItemFromStorage") != std::string::npos;
+        },
+        1, {::testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
     play("storage-gift-unsent.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
 
     EXPECT_EQ(network.chosenReceived(), 1);

@@ -10,7 +10,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "tools/standin/GiftDesk.h"
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 
@@ -69,9 +71,17 @@ protected:
         ASSERT_TRUE(logged("steps done")) << "the watch was shown (the screens are in " << first << ")";
         EXPECT_EQ(service.wallets().balance("10001"), 1280) << "not taken before the end";
 
-        RunLoop::main().advance(std::chrono::seconds(10)); // the gateway passes the send on
-        ASSERT_TRUE(
-            testkit::waitUntil([&] { return service.wallets().balance("10001") == balance; }, std::chrono::seconds(10)));
+        // The gateway passes the send on; it lives until the service answered it.
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        service.setRequestObserver([answered, method](const ReceivedRequest& request, int) {
+            if (fieldValue(request.fields, "mtd") == method)
+                *answered = true;
+        });
+        RunLoop::main().advance(std::chrono::seconds(10));
+        const bool taken = testkit::waitUntil(
+            [&] { return *answered && service.wallets().balance("10001") == balance; }, std::chrono::seconds(10));
+        service.setRequestObserver({});
+        ASSERT_TRUE(taken);
     }
 
     void broadcastToldAtTheNextLaunch(Ending ending)
@@ -132,6 +142,18 @@ TEST_F(PaidSendRelaunchJourney, ALuckyBoxOutWhenTheProgramIsKilledIsOpenedAtTheN
     EXPECT_EQ(calls("MobileService.GiftService.sendGift").size(), 1u) << "sent once";
     ASSERT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "opened once";
     EXPECT_EQ(service.wallets().balance("10001"), 1280 - 100 + GiftDesk::kLuckyBoxPrize) << "paid once, its prize credited";
+}
+
+// The same for a lucky box from 仓库, which the service takes after the kill: the next launch reads
+// 仓库, which holds no box any more, tells the viewer it was sent, and opens the box once.
+TEST_F(PaidSendRelaunchJourney, ALuckyBoxFromStorageOutWhenTheProgramIsKilledIsOpenedAtTheNextLaunch)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        endedWhileOut("MobileService.RoomService.useItemFromStorage", "storage-box-out-at-kill.steps", 1280));
+    play("storage-box-settled-at-launch.steps", {"--remember-login", "lumora_demo:demo1234"});
+    EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 1u) << "sent once";
+    ASSERT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "opened once";
+    EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "its prize credited";
 }
 
 } // namespace lumora

@@ -25,6 +25,7 @@ public:
     void readToLeave(uint64_t) override {}
     void readAfterChange() override {}
     void readForWatch() override {}
+    void readStorageForWatch() override {}
     void startTimer(uint64_t, PaidSendFlow::Timer, Clock::TimePoint) override {}
     void hearReadings() override {}
     void post(uint64_t send, uint64_t entry) override { posted.push_back({send, entry}); }
@@ -209,9 +210,10 @@ TEST(PaidSendFlowTest, AnAnswerThatComesOnceItsScreenClosedIsNewsForItsAccount)
 }
 
 // A gift from 仓库 whose answer was lost moves no coins: an unchanged balance over the whole watch
-// proves nothing of it. Its line tells it sent; with no line it is unknown, in words that send the
-// user to 仓库's count, and a second one asks first rather than spend two for the one meant.
-TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineNeverByTheBalance)
+// proves nothing of it; its watch reads 仓库. Its line tells it sent, and so does 仓库 holding one
+// fewer once the room that would show its line was left; with neither it is unknown, in words that
+// send the user to 仓库's count, and a second one asks first rather than spend two for the one meant.
+TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineOrStorageNeverByTheBalance)
 {
     const char room = 0;
     const std::string rose = "gift\n101\n1";
@@ -220,8 +222,9 @@ TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineNeverByTheBalance)
         lumora::URLErrorNetworkConnectionLost,
         {{"description", lumora::networkErrorText(lumora::kURLErrorDomain, lumora::URLErrorNetworkConnectionLost)}}};
     const std::string failed = "玫瑰×1（仓库）：" + lumora::failureWithoutAdvice(lost.description()) + "，";
-    for (const bool lineComes : {true, false}) {
-        SCOPED_TRACE(lineComes ? "its line shows" : "no line");
+    enum class Told { Line, Storage, Nothing };
+    for (const Told evidence : {Told::Line, Told::Storage, Told::Nothing}) {
+        SCOPED_TRACE(evidence == Told::Line ? "its line shows" : evidence == Told::Storage ? "仓库 holds one fewer" : "neither");
         PaidSendLedger ledger;
         ledger.clear();
         RecordingHost host;
@@ -229,8 +232,14 @@ TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineNeverByTheBalance)
         PaidSendFlow flow(ledger, host);
         std::vector<PaidSendFlow::Update> told;
         auto listener = [&](const PaidSendFlow::Update& u) { told.push_back(u); };
+        auto storageRead = [&](int roses) {
+            ledger.storageReading("A", {{101, roses}}, Clock::now(), Clock::now());
+            flow.looked(paid_send_evidence::Reading{0, Clock::now(), true});
+        };
+        storageRead(5); // the panel shows 仓库
+        const PaidSendFlow::Request request{"玫瑰×1", 0, rose, std::nullopt, {}, PaidSendLedger::Entry::Stock{101, 1}};
 
-        const auto send = flow.send({"玫瑰×1", 0, rose}, listener, "A");
+        const auto send = flow.send(request, listener, "A");
         flow.balanceRead(*send);
         ASSERT_EQ(host.posted.size(), 1u);
         flow.answered(*send, host.posted[0].entry, std::nullopt, lost);
@@ -241,18 +250,24 @@ TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineNeverByTheBalance)
             lumora::RunLoop::main().advance(failedAt + after - Clock::now());
             ledger.reading("A", 1000, Clock::now(), Clock::now());
             flow.looked(paid_send_evidence::Reading{1000, Clock::now()});
-            if (lineComes) {
+            storageRead(evidence == Told::Storage ? 4 : 5);
+            if (evidence == Told::Storage && flow.busy()) {
+                EXPECT_EQ(told.back().kind, Kind::Confirming) << "the room would show its line";
+                ledger.roomLeft(&room);
+                flow.looked(std::nullopt);
+            } else if (evidence == Told::Line) {
                 ledger.line("A", &room, rose);
                 flow.looked(std::nullopt);
             }
         }
         ASSERT_FALSE(flow.busy()) << "its watch ended";
-        EXPECT_EQ(told.back().kind, lineComes ? Kind::Taken : Kind::Unknown);
-        EXPECT_EQ(told.back().message, failed + (lineComes ? "但已发送成功" : "发送结果未知，请稍后在仓库查看数量"));
+        EXPECT_EQ(told.back().kind, evidence != Told::Nothing ? Kind::Taken : Kind::Unknown);
+        EXPECT_EQ(told.back().message,
+                  failed + (evidence != Told::Nothing ? "但已发送成功" : "发送结果未知，请稍后在仓库查看数量"));
 
-        flow.send({"玫瑰×1", 0, rose}, listener, "A");
-        ASSERT_EQ(host.questions.size(), lineComes ? 0u : 1u);
-        if (!lineComes)
+        flow.send(request, listener, "A");
+        ASSERT_EQ(host.questions.size(), evidence != Told::Nothing ? 0u : 1u);
+        if (evidence == Told::Nothing)
             EXPECT_EQ(host.questions[0], "上次的玫瑰×1（仓库）可能已经送出，再次发送可能重复送出。确定要再次发送吗？");
         flow.reset();
         ledger.clear();

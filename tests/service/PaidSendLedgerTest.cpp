@@ -811,6 +811,78 @@ TEST_F(PaidSendLedgerTest, AFreeSendOutAtAKillIsKeptWithItsBox)
     }
 }
 
+// 仓库 read from the service is to a gift from it what the balance is to a paid one: a lucky box
+// kept across a kill, whose item 仓库 read in the next run holds one fewer of, is told taken and
+// its box opened. What else may explain the fall, a user told otherwise already, or no reading of
+// 仓库 before it left proves nothing; once the service can no longer take it, a reading of 仓库
+// that did not fall tells it unknown, where a reading of the balance waits for one.
+TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
+{
+    const char box[] = "gift\n1201\n1";
+    const struct {
+        const char* name;
+        bool readBefore = true;      // 仓库 was read before it left
+        bool anotherBox = false;     // another box from 仓库 left after it
+        bool toldUnknown = false;    // its watch told the user unknown (no kill)
+        bool windowPassed = false;   // the service can no longer take it
+        int boxesAfter = 1;          // of 2 before
+        std::optional<News::Kind> told;
+        bool earlierBox = false; // one left after 仓库 was read, and can no longer be taken
+    } cases[] = {
+        {"one box fewer", true, false, false, false, 1, News::Taken},
+        {"two boxes fewer", true, false, false, false, 0, std::nullopt},
+        {"no reading of 仓库 before it left", false, false, false, false, 1, std::nullopt},
+        {"another box left after it", true, true, false, false, 1, std::nullopt},
+        {"told unknown before", true, false, true, false, 1, News::MayBeLate},
+        {"none fewer once it can no longer be taken", true, false, false, true, 2, News::Unknown},
+        {"an earlier box may have been taken since 仓库 was read", true, false, false, false, 1, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readBefore) {
+            later();
+            ledger.storageReading(kViewer, {{101, 5}, {1201, 2}}, Clock::now(), Clock::now());
+        }
+        auto boxLeaves = [&] {
+            later();
+            PaidSendLedger::Entry entry;
+            entry.account = kViewer;
+            entry.what = "幸运宝箱×1";
+            entry.echo = box;
+            entry.luckyBox = "60001";
+            entry.stock = PaidSendLedger::Entry::Stock{1201, 1};
+            entry.since = Clock::now();
+            return ledger.add(entry, 1000, Clock::now()).id;
+        };
+        if (c.earlierBox) {
+            boxLeaves();
+            lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+        }
+        const uint64_t sent = boxLeaves();
+        if (c.anotherBox)
+            boxLeaves();
+        if (c.toldUnknown)
+            ledger.watched(sent, PaidSendLedger::Told::Unknown);
+        else
+            ledger.load(); // killed while it was out: the next run
+        if (c.windowPassed) {
+            lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
+            EXPECT_TRUE(reading(1000).empty()) << "a reading of the balance says nothing of it";
+        }
+        later();
+        const auto news = ledger.storageReading(kViewer, {{101, 5}, {1201, c.boxesAfter}}, Clock::now(), Clock::now());
+        ASSERT_EQ(news.size(), c.told ? 1u : 0u) << words(news);
+        if (c.told)
+            EXPECT_EQ(news[0].kind, *c.told);
+        if (c.told == News::Taken) {
+            EXPECT_EQ(news[0].entries[0].luckyBox, "60001") << "its box is opened where it was sent";
+            EXPECT_EQ(words(news), "幸运宝箱×1（仓库）：此前未能确认的这次发送已成功");
+        }
+        EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.told != News::Taken) << "an unproven box asks first";
+        ledger.clear();
+    }
+}
+
 // Credits the client saw are known changes: they explain a rise, and an unsettled send stays
 // not charged.
 TEST_F(PaidSendLedgerTest, ACreditTheClientSawIsAKnownChange)

@@ -137,6 +137,8 @@ private:
     void readToLeave(uint64_t send) override;
     void readAfterChange() override;
     void readForWatch() override { read("the watch:"); }
+    // The story's 仓库 is not read: a send from it is told by its answer or its line alone.
+    void readStorageForWatch() override {}
     void startTimer(uint64_t send, PaidSendFlow::Timer timer, Time at) override;
     void hearReadings() override {}
     void post(uint64_t send, uint64_t entry) override;
