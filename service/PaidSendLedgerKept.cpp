@@ -306,8 +306,7 @@ void PaidSendLedger::clear()
 {
     m_entries.clear();
     m_accounts.clear();
-    m_linesOfSeveral.clear();
-    m_linesStillDue.clear();
+    m_lines.clear();
     keep();
 }
 

@@ -746,6 +746,31 @@ TEST_F(PaidSendLedgerTest, ALineGoesToASureSendBeforeALostOne)
     EXPECT_EQ(stateOf(paid), State::OutTaken) << "a second line is the paid rose's";
 }
 
+// A line owed ends with its window, in its room too: a rose whose line a chat hiccup lost does not
+// take the line of the next rose, whose answer was lost, once its own can no longer come.
+TEST_F(PaidSendLedgerTest, ALineOwedEndsWithItsWindowInItsRoomToo)
+{
+    const struct Case {
+        const char* what;
+        Clock::Duration before; // between the first rose's answer and the next rose's line
+        State next;
+    } cases[] = {
+        {"the first rose's line may still come", PaidSendLedger::kLineShowsWithin - seconds(2), State::Out},
+        {"past its window", PaidSendLedger::kLineShowsWithin, State::OutTaken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t first = leaves(0, "玫瑰×1", kRose, &kRoom);
+        ledger.answered(first, true);
+        lumora::RunLoop::main().advance(c.before - seconds(1));
+        const uint64_t next = leaves(1, "玫瑰×1", kRose, &kRoom);
+        ledger.lost(next);
+        ledger.line(kViewer, &kRoom, kRose);
+        EXPECT_EQ(stateOf(next), c.next) << "its watch tells it sent, else unknown";
+        ledger.clear();
+    }
+}
+
 // A gift from 仓库 moves no coins: no reading tells anything of it, whatever the balance does,
 // and its take, once answered, counts nothing that a paid send's movement is matched against.
 TEST_F(PaidSendLedgerTest, AFreeSendIsToldByItsAnswerOrItsLineAndNoReading)
@@ -1437,7 +1462,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
              return id;
          },
          500,
-         {{S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine},
+         {{S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine},
           {S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}}},
     };
     std::set<State> walked;
