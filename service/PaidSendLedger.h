@@ -305,6 +305,8 @@ private:
     void tellUntold(const std::string& account, const Match& match, lumora::Clock::TimePoint leftAt,
                     std::vector<News>& news);
     bool keep() const;
+    // The owed lines the record keeps, as the entry that stands for each shape and their number.
+    std::map<uint64_t, size_t> linesOwedKept() const;
 
     std::vector<Entry> m_entries; // oldest first
     std::map<std::string, Account> m_accounts;

@@ -1111,6 +1111,32 @@ TEST_F(PaidSendLedgerTest, TheRecordStaysBoundedWhileSendsLeave)
     EXPECT_EQ(keptOf(kViewer), 0) << "the send told not charged made room";
 }
 
+// Lines owed are kept as one entry a shape, with their number, however many are owed; the next run
+// still gives each of them its line, before a rose set aside whose line may be the same.
+TEST_F(PaidSendLedgerTest, OwedLinesAreKeptAsOneEntryAShape)
+{
+    const uint64_t aside = leaves(1, "玫瑰×1", kRose, &kRoom);
+    ledger.setAside(aside);
+    const size_t owed = 3 * PaidSendLedger::kMostPerAccount;
+    for (size_t i = 0; i < owed; ++i) {
+        PaidSendLedger::Entry rose; // from 仓库, all within its line's delay
+        rose.account = kViewer;
+        rose.echo = i % 2 ? kRose : kBroadcast;
+        rose.since = Clock::now();
+        ledger.answered(ledger.add(rose, 1000, Clock::now()).id, true);
+    }
+    const auto kept = lumora::UserDefaults::standardUserDefaults().objectForKey("paidSendsUnsettled");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size(), 3u) << "the rose set aside, and one entry for each shape owed";
+    ledger.load();
+    std::vector<News> told;
+    for (size_t i = 0; i < owed / 2; ++i)
+        for (const auto& news = ledger.line(kViewer, &kRoom, kRose); const News& n : news)
+            told.push_back(n);
+    EXPECT_TRUE(told.empty()) << words(told);
+    EXPECT_TRUE(ledger.has(kViewer)) << "the rose set aside is still untold";
+}
+
 // Whatever a send carries, its record stays small: its echo and account are cut as its name is.
 TEST_F(PaidSendLedgerTest, AKeptEntrysEchoAndAccountAreBounded)
 {
