@@ -418,6 +418,30 @@ TEST_F(PaidSendLedgerTest, NewsJoinsAnAlertUpLineForLine)
     EXPECT_EQ(paid_send_news::joined({"之前的发送已成功", "甲"}, {"", "乙"}).title, "之前的发送已成功");
 }
 
+// The alert says what is known now: a line that may be either of two roses gives way to the news
+// that settles both, and stays beside news of another send.
+TEST_F(PaidSendLedgerTest, NewsThatSettlesEachSendALineMayBeReplacesIt)
+{
+    std::vector<uint64_t> roses;
+    for (int i = 0; i < 2; ++i) {
+        roses.push_back(leaves(10, "玫瑰×1", kRose, &kRoom));
+        ledger.lost(roses.back());
+        ledger.watched(roses.back(), PaidSendLedger::Told::Unknown);
+        ledger.warned(kViewer);
+    }
+    const auto mayBe = paid_send_news::told(ledger.line(kViewer, &kRoom, kRose));
+    ASSERT_NE(mayBe.message.find("可能是以下其中一项"), std::string::npos);
+    const std::string taken = "玫瑰×1（10星币）：此前未能确认的这次发送已成功，星币已扣除";
+    paid_send_news::Told another{"之前的发送已成功", taken};
+    another.settled = {roses.back() + 1};
+    const auto beside = paid_send_news::joined(mayBe, another);
+    EXPECT_EQ(beside.message, mayBe.message + "\n" + taken);
+    later();
+    const auto settled = paid_send_news::joined(beside, paid_send_news::told(ledger.line(kViewer, &kRoom, kRose)));
+    EXPECT_EQ(settled.title, "之前的发送已成功");
+    EXPECT_EQ(settled.message, taken + "\n" + taken + "\n" + taken);
+}
+
 // Every entry has one state and an end: each row is a story, and what the user hears and what the
 // ledger keeps at its end.
 TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
