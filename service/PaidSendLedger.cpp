@@ -168,7 +168,8 @@ void PaidSendLedger::makeRoom(const Entry& entry)
 PaidSendLedger::Entry* PaidSendLedger::entry(uint64_t id)
 {
     // In the order they left in, as their ids.
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id, [](const Entry& e, uint64_t id) { return e.id < id; });
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                               [](const Entry& e, uint64_t id) { return e.id < id; });
     return it == m_entries.end() || it->id != id ? nullptr : &*it;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <unordered_set>
 
 using namespace lumora;
@@ -144,8 +145,12 @@ std::set<uint64_t> PaidSendLineMatching::prove(const std::string& account, const
     for (uint64_t send : mayBe)
         shape.linesNaming[send].push_back(id);
     shape.edges += mayBe.size();
-    // A line none of whose sends is held or may still make a line proves nothing of one held.
-    forgetUnheld(shape, held);
+    // A line none of whose sends is held or may still make a line proves nothing of one held (of
+    // any shape: none is kept longer than it may prove something).
+    for (auto it = m_shapes.begin(); it != m_shapes.end();) {
+        forgetUnheld(it->second, held);
+        it = it->second.lines.empty() && it->first != key ? m_shapes.erase(it) : std::next(it);
+    }
     // More lines than their sends could make: the oldest prove nothing.
     while (shape.lines.count(id) && !match(shape, id))
         forget(shape, shape.lines.begin()->first);
