@@ -28,9 +28,10 @@ const char kOwnerTag = 0;
 const void* const kOwner = &kOwnerTag;
 
 uint64_t g_newsTold = 0;
-// The alert news was last told in: while it is on screen, later news joins it rather than
-// stacking another over it with the same words.
+// The alert news was last told in, and what it says: while it is on screen, later news joins it
+// rather than stacking another over it with the same words.
 std::weak_ptr<UIAlertView> g_alert;
+paid_send_news::Told g_alertSays;
 
 std::map<const void*, Watcher>& watchers()
 {
@@ -58,14 +59,15 @@ std::shared_ptr<UIAlertView> newsOnScreen()
 void show(const paid_send_news::Told& words)
 {
     if (auto alert = newsOnScreen()) {
-        const auto all = paid_send_news::joined({alert->title(), alert->message()}, words);
-        alert->setTitle(all.title);
-        alert->setMessage(all.message);
+        g_alertSays = paid_send_news::joined(g_alertSays, words);
+        alert->setTitle(g_alertSays.title);
+        alert->setMessage(g_alertSays.message);
         alert->setNeedsLayout();
         return;
     }
     auto alert = std::make_shared<UIAlertView>(words.title, words.message, std::weak_ptr<UIAlertViewDelegate>(), "确定");
     g_alert = alert;
+    g_alertSays = words;
     alert->show();
 }
 

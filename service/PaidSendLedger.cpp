@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -76,32 +75,6 @@ PaidSendLedger::News::Kind kindOf(LedgerState state)
     default:
         return PaidSendLedger::News::Unknown;
     }
-}
-
-// Whether each line may be given a send of its own among those that may have made it, none of
-// them `without` (augmenting paths: the lines are few).
-bool eachLineHasItsSend(const std::vector<const std::set<uint64_t>*>& lines, std::optional<uint64_t> without)
-{
-    std::map<uint64_t, size_t> madeBy;
-    std::set<uint64_t> tried;
-    std::function<bool(size_t)> give = [&](size_t line) {
-        for (uint64_t send : *lines[line]) {
-            if (send == without || !tried.insert(send).second)
-                continue;
-            auto made = madeBy.find(send);
-            if (made == madeBy.end() || give(made->second)) {
-                madeBy[send] = line;
-                return true;
-            }
-        }
-        return false;
-    };
-    for (size_t line = 0; line < lines.size(); ++line) {
-        tried.clear();
-        if (!give(line))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -196,8 +169,10 @@ void PaidSendLedger::makeRoom(const Entry& entry)
 
 PaidSendLedger::Entry* PaidSendLedger::entry(uint64_t id)
 {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; });
-    return it == m_entries.end() ? nullptr : &*it;
+    // In the order they left in, as their ids.
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                               [](const Entry& e, uint64_t id) { return e.id < id; });
+    return it == m_entries.end() || it->id != id ? nullptr : &*it;
 }
 
 const PaidSendLedger::Entry* PaidSendLedger::find(uint64_t id) const
@@ -213,10 +188,10 @@ bool PaidSendLedger::readSince(const std::string& account, Clock::TimePoint at) 
 
 void PaidSendLedger::dropGone()
 {
-    // A line owed outside any room shows, if at all, soon after the service could last take its
-    // send; a waived send moves no more once that passed and a reading left after its last take.
+    // A line owed shows, if at all, soon after the service could last take its send, wherever the
+    // user is; a waived send moves no more once that passed and a reading left after its last take.
     std::erase_if(m_entries, [&](const Entry& e) {
-        return e.state == State::Gone || (e.state == State::OwesLine && !e.room && !lineMayCome(e)) ||
+        return e.state == State::Gone || (e.state == State::OwesLine && !lineMayCome(e)) ||
                (waived(e) && !lineMayCome(e) && readSince(e.account, e.takenBy));
     });
 }
@@ -624,15 +599,13 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     });
     if (Entry* e = oldest([&](const Entry& e) { return ofShape(e) && out(e); }))
         mayHaveMade.insert(mayHaveMade.begin(), e);
-    auto owes = [&](const Entry& e) { return (ofShape(e) || unseen(e)) && e.state == State::OwesLine; };
+    auto owes = [&](const Entry& e) {
+        return (ofShape(e) || unseen(e)) && e.state == State::OwesLine && lineMayCome(e);
+    };
     Entry* sure = oldest(owes);
     if (!sure)
         sure = oldest([&](const Entry& e) { return unseen(e) && e.state == State::UntoldTaken; });
-    std::erase_if(m_linesStillDue, [](const LineStillDue& due) { return Clock::now() >= due.until; });
-    std::set<uint64_t> mayBe;
-    for (const LineStillDue& due : m_linesStillDue)
-        if (due.account == account && due.echo == echo)
-            mayBe.insert(due.id);
+    std::set<uint64_t> mayBe = m_lines.due(account, echo);
     const bool anyStillDue = !mayBe.empty();
     if (!sure && mayHaveMade.empty() && !anyStillDue)
         mayHaveMade = all([&](const Entry& e) { return ofShape(e) && toldOtherwise(e); });
@@ -643,16 +616,15 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     if (mayBe.empty())
         return news;
     // A line that another send may have made as well is weighed with every such line before it.
-    auto linesBefore = [&](const LineOfSeveral& line) { return line.account == account && line.echo == echo; };
-    const bool ofSeveral = mayBe.size() > 1 || anyStillDue ||
-                           std::any_of(m_linesOfSeveral.begin(), m_linesOfSeveral.end(), linesBefore);
-    const std::set<uint64_t> proven = ofSeveral ? linesProve(account, echo, std::move(mayBe)) : std::set<uint64_t>{};
+    const auto held = [this](uint64_t id) { return find(id) != nullptr; };
+    const bool ofSeveral = mayBe.size() > 1 || anyStillDue || m_lines.weighsOn(account, echo, held);
+    const std::set<uint64_t> proven = ofSeveral ? m_lines.prove(account, echo, mayBe, held) : std::set<uint64_t>{};
     std::erase_if(mayHaveMade, [&](const Entry* e) { return proven.count(e->id); });
     if (sure) {
         // It is told as this line's, yet should another send have made this one, its own is still
         // to come: it may make a later line until its delay passed.
         if (ofSeveral && !proven.count(sure->id))
-            m_linesStillDue.push_back({account, echo, sure->id, sure->takenBy + kLineShowsWithin});
+            m_lines.stillDue(account, echo, sure->id, sure->takenBy + kLineShowsWithin);
         if (sure->state == State::OwesLine)
             sure->state = State::Gone;
         else
@@ -677,49 +649,6 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     dropGone();
     keep();
     return news;
-}
-
-std::set<uint64_t> PaidSendLedger::linesProve(const std::string& account, const std::string& echo,
-                                             std::set<uint64_t> mayBe)
-{
-    m_linesOfSeveral.push_back({account, echo, std::move(mayBe)});
-    // A line none of whose sends is held or may still make a line proves nothing of one held.
-    auto held = [&](uint64_t id) {
-        return find(id) || std::any_of(m_linesStillDue.begin(), m_linesStillDue.end(),
-                                       [&](const LineStillDue& due) { return due.id == id; });
-    };
-    std::erase_if(m_linesOfSeveral,
-                  [&](const LineOfSeveral& line) { return std::none_of(line.mayBe.begin(), line.mayBe.end(), held); });
-    auto ofShape = [&](const LineOfSeveral& line) { return line.account == account && line.echo == echo; };
-    std::vector<const std::set<uint64_t>*> lines;
-    std::set<uint64_t> sends;
-    auto gather = [&] {
-        lines.clear();
-        sends.clear();
-        for (const LineOfSeveral& line : m_linesOfSeveral)
-            if (ofShape(line)) {
-                lines.push_back(&line.mayBe);
-                sends.insert(line.mayBe.begin(), line.mayBe.end());
-            }
-    };
-    gather();
-    // More lines than their sends could make: something the ledger does not know made some, and
-    // the oldest prove nothing.
-    while (!eachLineHasItsSend(lines, std::nullopt)) {
-        m_linesOfSeveral.erase(std::find_if(m_linesOfSeveral.begin(), m_linesOfSeveral.end(), ofShape));
-        gather();
-    }
-    std::set<uint64_t> proven;
-    for (uint64_t send : sends)
-        if (!eachLineHasItsSend(lines, send))
-            proven.insert(send);
-    // The lines they made are told: those that name them prove nothing more, and they make no other.
-    std::erase_if(m_linesStillDue, [&](const LineStillDue& due) { return proven.count(due.id); });
-    std::erase_if(m_linesOfSeveral, [&](const LineOfSeveral& line) {
-        return ofShape(line) && std::any_of(line.mayBe.begin(), line.mayBe.end(),
-                                            [&](uint64_t id) { return proven.count(id); });
-    });
-    return proven;
 }
 
 void PaidSendLedger::roomLeft(const void* room)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/foundation/Clock.h"
+#include "service/PaidSendLineMatching.h"
 
 #include <chrono>
 #include <cstdint>
@@ -327,10 +328,8 @@ private:
     // Its answer came: the service takes it no later.
     void storageAnswered(const Entry& entry);
     bool keep() const;
-    // A line of the account's that more than one of `mayBe` may have made: a send makes one line
-    // at most, so lines enough for each of them tell those that made one in every way the lines
-    // may fall. Those proven.
-    std::set<uint64_t> linesProve(const std::string& account, const std::string& echo, std::set<uint64_t> mayBe);
+    // The owed lines the record keeps, as the entry that stands for each shape and their number.
+    std::map<uint64_t, size_t> linesOwedKept() const;
 
     std::vector<Entry> m_entries; // oldest first
     std::map<std::string, Account> m_accounts;
@@ -349,21 +348,5 @@ private:
     std::map<std::string, Storage> m_storage;
     uint64_t m_lastId = 0;
     uint64_t m_lastCredit = 0;
-    // The lines that more than one send may have made, oldest first: no line is given to one send
-    // of them alone, but together they may prove some made one (linesProve).
-    struct LineOfSeveral {
-        std::string account;
-        std::string echo;
-        std::set<uint64_t> mayBe; // every send that may have made it, held or gone since
-    };
-    std::vector<LineOfSeveral> m_linesOfSeveral;
-    // A send that surely makes a line, told by one that another may have made: its own may be
-    // still to come, until its delay passed.
-    struct LineStillDue {
-        std::string account;
-        std::string echo;
-        uint64_t id = 0;
-        lumora::Clock::TimePoint until;
-    };
-    std::vector<LineStillDue> m_linesStillDue;
+    PaidSendLineMatching m_lines;
 };

@@ -47,6 +47,10 @@ constexpr const char* kBaselineLeftKey = "baselineLeft";
 constexpr const char* kBaselineCameKey = "baselineCame";
 // A credit out: when its request left, and the seconds it may credit for.
 constexpr const char* kCreditForKey = "for";
+// Lines owed by sends of one shape are kept as one entry with their number, bound by the latest
+// of them; at most kMostLinesOwed of one shape, and kMostPerAccount shapes an account, the newest.
+constexpr const char* kLinesOwedKey = "linesOwed";
+constexpr size_t kMostLinesOwed = 1024;
 // Every bound is shorter than this: a time further back is past them all.
 constexpr double kLongPastSeconds = 24 * 60 * 60;
 
@@ -294,6 +298,7 @@ void PaidSendLedger::loadEntries()
         entry->echo = bounded(entry->echo);
         if (entry->luckyBox)
             entry->luckyBox = bounded(*entry->luckyBox);
+        const auto owed = std::clamp<int64_t>(jsonInt(it, kLinesOwedKey), 1, kMostLinesOwed);
         makeRoom(*entry);
         if (!m_accounts.count(entry->account)) {
             // A change the baseline may hold already is counted once whether it does or not.
@@ -308,8 +313,10 @@ void PaidSendLedger::loadEntries()
             for (int64_t i = std::clamp<int64_t>(jsonInt(it, kEntryCreditsOutKey), 0, kMostCreditsOut); i > 0; --i)
                 creditOutFrom(entry->account, Clock::now(), kServiceMayTakeFor);
         }
-        entry->id = ++m_lastId; // in the order the entries left in
-        m_entries.push_back(std::move(*entry));
+        for (int64_t line = 0; line < (entry->state == LedgerState::OwesLine ? owed : 1); ++line) {
+            entry->id = ++m_lastId; // in the order the entries left in
+            m_entries.push_back(*entry);
+        }
     }
     // What can no longer move while the program was not running ends now.
     dropGone();
@@ -355,15 +362,42 @@ void PaidSendLedger::clear()
     m_entries.clear();
     m_accounts.clear();
     m_storage.clear();
-    m_linesOfSeveral.clear();
-    m_linesStillDue.clear();
+    m_lines.clear();
     keep();
+}
+
+std::map<uint64_t, size_t> PaidSendLedger::linesOwedKept() const
+{
+    // By shape, from the newest: the one whose line may come last stands for them all.
+    std::map<std::pair<std::string, std::string>, std::pair<const Entry*, size_t>> shapes;
+    std::map<std::string, size_t> shapesOf;
+    for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e) {
+        if (e->state != State::OwesLine)
+            continue;
+        const auto shape = shapes.find({e->account, e->echo});
+        if (shape != shapes.end()) {
+            auto& [latest, lines] = shape->second;
+            lines = std::min(lines + 1, kMostLinesOwed);
+            if (e->takenBy > latest->takenBy)
+                latest = &*e;
+        } else if (shapesOf[e->account]++ < kMostPerAccount) {
+            shapes[{e->account, e->echo}] = {&*e, 1};
+        }
+    }
+    std::map<uint64_t, size_t> kept;
+    for (const auto& [shape, latest] : shapes)
+        kept[latest.first->id] = latest.second;
+    return kept;
 }
 
 bool PaidSendLedger::keep() const
 {
     nlohmann::json kept = nlohmann::json::array();
+    const auto owed = linesOwedKept();
     for (const Entry& entry : m_entries) {
+        const auto lines = owed.find(entry.id);
+        if (entry.state == State::OwesLine && lines == owed.end())
+            continue;
         auto known = m_accounts.find(entry.account);
         double baseline = known != m_accounts.end() && known->second.last ? *known->second.last : 0;
         // Changes known since the last reading are in the balance the next run starts from,
@@ -382,6 +416,8 @@ bool PaidSendLedger::keep() const
         if (entry.luckyBox)
             written.luckyBox = bounded(*entry.luckyBox);
         kept.push_back(keptEntry(written, baseline, mayHold));
+        if (lines != owed.end() && lines->second > 1)
+            kept.back()[kLinesOwedKey] = lines->second;
         if (known != m_accounts.end() && known->second.last) {
             kept.back()[kBaselineLeftKey] = wallOf(known->second.lastAsOf);
             kept.back()[kBaselineCameKey] = wallOf(known->second.lastArrived);

@@ -4,6 +4,7 @@
 #include "service/PaidSendName.h"
 #include "service/PhoneCardCreditWatch.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -52,77 +53,103 @@ namespace {
 
 constexpr const char* kSeveralTitles = "之前发送的结果";
 
-Told toldIn(const std::vector<std::string>& lines, const std::set<std::string>& titles)
-{
-    Told result;
-    if (lines.empty())
+// Lines as they are told, each under its title ("" for one that has none of its own).
+struct Lines {
+    std::vector<std::string> text, titles;
+    std::vector<Told::MayBe> mayBe;
+
+    void add(std::string line, std::string title, std::set<uint64_t> mayBeOf = {})
+    {
+        if (!mayBeOf.empty())
+            mayBe.push_back({text.size(), std::move(mayBeOf)});
+        text.push_back(std::move(line));
+        titles.push_back(std::move(title));
+    }
+    // Under the one title its lines have, else kSeveralTitles; `untitled` where none has one.
+    Told told(const std::string& untitled, std::set<uint64_t> settled) const
+    {
+        Told result;
+        if (text.empty())
+            return result;
+        std::set<std::string> all(titles.begin(), titles.end());
+        all.erase("");
+        result.title = all.empty() ? untitled : all.size() == 1 ? *all.begin() : kSeveralTitles;
+        for (const auto& line : text)
+            result.message += (result.message.empty() ? "" : "\n") + line;
+        result.titles = titles;
+        result.mayBe = mayBe;
+        result.settled = std::move(settled);
         return result;
-    result.title = titles.size() == 1 ? *titles.begin() : kSeveralTitles;
-    for (const auto& line : lines)
-        result.message += (result.message.empty() ? "" : "\n") + line;
-    return result;
-}
+    }
+};
 
 } // namespace
 
 Told joined(const Told& shown, const Told& more)
 {
     // Two sends of one name told alike are two lines, as are two room lines that may be either.
-    std::vector<std::string> lines;
-    for (const Told& told : {shown, more}) {
-        std::istringstream message(told.message);
-        for (std::string line; std::getline(message, line);)
-            lines.push_back(line);
+    Lines lines;
+    for (const Told* told : {&shown, &more}) {
+        std::istringstream message(told->message);
+        size_t at = 0;
+        for (std::string line; std::getline(message, line); ++at) {
+            const auto named = std::find_if(told->mayBe.begin(), told->mayBe.end(),
+                                            [&](const Told::MayBe& m) { return m.line == at; });
+            const auto sends = named == told->mayBe.end() ? std::set<uint64_t>{} : named->sends;
+            // What is known now: a line that may be any of several gives way once each is settled.
+            if (told == &shown && !sends.empty() &&
+                std::includes(more.settled.begin(), more.settled.end(), sends.begin(), sends.end()))
+                continue;
+            lines.add(line, at < told->titles.size() ? told->titles[at] : told->title, sends);
+        }
     }
-    std::set<std::string> titles{shown.title};
-    if (!more.title.empty())
-        titles.insert(more.title);
-    return toldIn(lines, titles);
+    std::set<uint64_t> settled = shown.settled;
+    settled.insert(more.settled.begin(), more.settled.end());
+    return lines.told(shown.title, std::move(settled));
 }
 
 Told told(const std::vector<News>& news)
 {
-    std::vector<std::string> lines;
-    std::set<std::string> titles;
+    Lines lines;
+    std::set<uint64_t> settled;
     for (const News& n : news) {
         if (n.kind == News::MayBe || n.kind == News::MayBeLine) {
             std::string names;
-            for (const Entry& e : n.entries)
+            std::set<uint64_t> sends;
+            for (const Entry& e : n.entries) {
                 names += (names.empty() ? "" : "、") + nameOf(e);
+                sends.insert(e.id);
+            }
             const std::string cause = n.kind == News::MayBe
                                           ? stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins)
                                           : std::string("直播间显示了您的一次发送，可能是以下其中一项：");
-            lines.push_back(cause + names + "。无法确定是哪一项，再次发送前会先提醒您");
-            titles.insert(kMayHaveBeenTaken);
+            lines.add(cause + names + "。无法确定是哪一项，再次发送前会先提醒您", kMayHaveBeenTaken, sends);
             continue;
         }
         const Entry& e = n.entries.front();
+        if (n.kind == News::Taken || n.kind == News::NotCharged)
+            settled.insert(e.id);
         if (PaidSendLedger::info(e.state).out)
             continue;
         if (e.card) {
-            lines.push_back(n.kind == News::Taken        ? cardCredited(e.what, e.amount, n.coins)
+            lines.add(n.kind == News::Taken        ? cardCredited(e.what, e.amount, n.coins)
                             : n.kind == News::NotCharged ? cardNotSeen(e.what, n.coins)
-                                                         : cardUnknown(e.what, e.amount, n.coins));
-            titles.insert(PhoneCardCreditWatch::kTitle);
+                                                         : cardUnknown(e.what, e.amount, n.coins), PhoneCardCreditWatch::kTitle);
         } else if (n.kind == News::MayBeLate) {
             const char* heard = e.state == PaidSendLedger::State::NotCharged ? "目前未扣费" : "发送结果未知";
-            lines.push_back(nameOf(e) + "：此前告知" + heard + "，但星币余额的变化可能是这次发送迟到的扣费，" +
-                            stringWithFormat("当前星币余额：%.2f", n.coins) + "，再次发送前会先提醒您");
-            titles.insert(kMayHaveBeenTaken);
+            lines.add(nameOf(e) + "：此前告知" + heard + "，但星币余额的变化可能是这次发送迟到的扣费，" +
+                            stringWithFormat("当前星币余额：%.2f", n.coins) + "，再次发送前会先提醒您", kMayHaveBeenTaken);
         } else if (n.kind == News::Unknown) {
-            lines.push_back(nameOf(e) + "：此前未能确认，发送结果未知，再次发送前会先提醒您");
-            titles.insert("上次发送的结果");
+            lines.add(nameOf(e) + "：此前未能确认，发送结果未知，再次发送前会先提醒您", "上次发送的结果");
         } else if (n.kind == News::Taken) {
             // A gift from 仓库 moved no coins.
             const bool free = paidSendIsFree(-e.amount);
-            lines.push_back(nameOf(e) + "：此前未能确认的这次发送已成功" + (free ? "" : "，星币已扣除"));
-            titles.insert("之前的发送已成功");
+            lines.add(nameOf(e) + "：此前未能确认的这次发送已成功" + (free ? "" : "，星币已扣除"), "之前的发送已成功");
         } else {
-            lines.push_back(nameOf(e) + (paidSendIsFree(-e.amount) ? "：此前未能确认，未送出" : "：此前未能确认，目前未扣费"));
-            titles.insert("上次发送的结果");
+            lines.add(nameOf(e) + (paidSendIsFree(-e.amount) ? "：此前未能确认，未送出" : "：此前未能确认，目前未扣费"), "上次发送的结果");
         }
     }
-    return toldIn(lines, titles);
+    return lines.told("", std::move(settled));
 }
 
 } // namespace paid_send_news

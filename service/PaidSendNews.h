@@ -1,7 +1,10 @@
 #pragma once
 #include "service/PaidSendLedger.h"
 
+#include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The words in which the user is told what later evidence found of his sends and cards: one
@@ -9,15 +12,28 @@
 namespace paid_send_news {
 
 struct Told {
+    Told() = default;
+    Told(std::string title, std::string message) : title(std::move(title)), message(std::move(message)) {}
+
     std::string title;
     std::string message;
+    std::vector<std::string> titles; // each line's, "" for one with none of its own; none: `title`
+    // Its lines that name several sends any of which may be the one, by their place in the
+    // message, and the sends it tells settled (taken, not charged): such a line gives way to
+    // later news that settles each of the sends it names.
+    struct MayBe {
+        size_t line;
+        std::set<uint64_t> sends;
+    };
+    std::vector<MayBe> mayBe;
+    std::set<uint64_t> settled;
 };
 // Nothing to tell gives an empty message. News of entries still out is their watch's to tell,
 // except where the news names several that one movement may be.
 Told told(const std::vector<PaidSendLedger::News>& news);
 
-// What an alert still on screen says once later news joins it: its lines, then the new ones,
-// under one title (`more` without one keeps the alert's).
+// What an alert still on screen says once later news joins it: its lines, but those the news
+// settles, then the new ones, under one title (`more` without one keeps the alert's).
 Told joined(const Told& shown, const Told& more);
 
 // The title of a send that did not leave, for news told after the user chose it, where that

@@ -418,6 +418,30 @@ TEST_F(PaidSendLedgerTest, NewsJoinsAnAlertUpLineForLine)
     EXPECT_EQ(paid_send_news::joined({"之前的发送已成功", "甲"}, {"", "乙"}).title, "之前的发送已成功");
 }
 
+// The alert says what is known now: a line that may be either of two roses gives way to the news
+// that settles both, and stays beside news of another send.
+TEST_F(PaidSendLedgerTest, NewsThatSettlesEachSendALineMayBeReplacesIt)
+{
+    std::vector<uint64_t> roses;
+    for (int i = 0; i < 2; ++i) {
+        roses.push_back(leaves(10, "玫瑰×1", kRose, &kRoom));
+        ledger.lost(roses.back());
+        ledger.watched(roses.back(), PaidSendLedger::Told::Unknown);
+        ledger.warned(kViewer);
+    }
+    const auto mayBe = paid_send_news::told(ledger.line(kViewer, &kRoom, kRose));
+    ASSERT_NE(mayBe.message.find("可能是以下其中一项"), std::string::npos);
+    const std::string taken = "玫瑰×1（10星币）：此前未能确认的这次发送已成功，星币已扣除";
+    paid_send_news::Told another{"之前的发送已成功", taken};
+    another.settled = {roses.back() + 1};
+    const auto beside = paid_send_news::joined(mayBe, another);
+    EXPECT_EQ(beside.message, mayBe.message + "\n" + taken);
+    later();
+    const auto settled = paid_send_news::joined(beside, paid_send_news::told(ledger.line(kViewer, &kRoom, kRose)));
+    EXPECT_EQ(settled.title, "之前的发送已成功");
+    EXPECT_EQ(settled.message, taken + "\n" + taken + "\n" + taken);
+}
+
 // Every entry has one state and an end: each row is a story, and what the user hears and what the
 // ledger keeps at its end.
 TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
@@ -744,6 +768,31 @@ TEST_F(PaidSendLedgerTest, ALineGoesToASureSendBeforeALostOne)
     EXPECT_EQ(stateOf(paid), State::Out);
     ledger.line(kViewer, &kRoom, kRose);
     EXPECT_EQ(stateOf(paid), State::OutTaken) << "a second line is the paid rose's";
+}
+
+// A line owed ends with its window, in its room too: a rose whose line a chat hiccup lost does not
+// take the line of the next rose, whose answer was lost, once its own can no longer come.
+TEST_F(PaidSendLedgerTest, ALineOwedEndsWithItsWindowInItsRoomToo)
+{
+    const struct Case {
+        const char* what;
+        Clock::Duration before; // between the first rose's answer and the next rose's line
+        State next;
+    } cases[] = {
+        {"the first rose's line may still come", PaidSendLedger::kLineShowsWithin - seconds(2), State::Out},
+        {"past its window", PaidSendLedger::kLineShowsWithin, State::OutTaken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t first = leaves(0, "玫瑰×1", kRose, &kRoom);
+        ledger.answered(first, true);
+        lumora::RunLoop::main().advance(c.before - seconds(1));
+        const uint64_t next = leaves(1, "玫瑰×1", kRose, &kRoom);
+        ledger.lost(next);
+        ledger.line(kViewer, &kRoom, kRose);
+        EXPECT_EQ(stateOf(next), c.next) << "its watch tells it sent, else unknown";
+        ledger.clear();
+    }
 }
 
 // A gift from 仓库 moves no coins: no reading tells anything of it, whatever the balance does,
@@ -1158,6 +1207,32 @@ TEST_F(PaidSendLedgerTest, TheRecordStaysBoundedWhileSendsLeave)
     EXPECT_EQ(keptOf(kViewer), 0) << "the send told not charged made room";
 }
 
+// Lines owed are kept as one entry a shape, with their number, however many are owed; the next run
+// still gives each of them its line, before a rose set aside whose line may be the same.
+TEST_F(PaidSendLedgerTest, OwedLinesAreKeptAsOneEntryAShape)
+{
+    const uint64_t aside = leaves(1, "玫瑰×1", kRose, &kRoom);
+    ledger.setAside(aside);
+    const size_t owed = 3 * PaidSendLedger::kMostPerAccount;
+    for (size_t i = 0; i < owed; ++i) {
+        PaidSendLedger::Entry rose; // from 仓库, all within its line's delay
+        rose.account = kViewer;
+        rose.echo = i % 2 ? kRose : kBroadcast;
+        rose.since = Clock::now();
+        ledger.answered(ledger.add(rose, 1000, Clock::now()).id, true);
+    }
+    const auto kept = lumora::UserDefaults::standardUserDefaults().objectForKey("paidSendsUnsettled");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size(), 3u) << "the rose set aside, and one entry for each shape owed";
+    ledger.load();
+    std::vector<News> told;
+    for (size_t i = 0; i < owed / 2; ++i)
+        for (const auto& news = ledger.line(kViewer, &kRoom, kRose); const News& n : news)
+            told.push_back(n);
+    EXPECT_TRUE(told.empty()) << words(told);
+    EXPECT_TRUE(ledger.has(kViewer)) << "the rose set aside is still untold";
+}
+
 // Whatever a send carries, its record stays small: its echo and account are cut as its name is.
 TEST_F(PaidSendLedgerTest, AKeptEntrysEchoAndAccountAreBounded)
 {
@@ -1509,7 +1584,7 @@ TEST_F(PaidSendLedgerTest, EveryStateMovesAsItsTableSays)
              return id;
          },
          500,
-         {{S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine},
+         {{S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine},
           {S::OwesLine}, {S::Gone}, {S::OwesLine}, {S::OwesLine}, {S::OwesLine}}},
     };
     std::set<State> walked;
