@@ -273,9 +273,10 @@ private:
     bool readSince(const std::string& account, lumora::Clock::TimePoint at) const;
     void dropGone();
     void makeRoom(const Entry& entry);
-    // The record's entries, and its credits out (load).
-    void loadEntries();
-    void loadCreditsOut();
+    // The record's entries, and its credits out (load): each answers whether it read any in an
+    // earlier version's form.
+    bool loadEntries();
+    bool loadCreditsOut();
     void creditOutFrom(const std::string& account, lumora::Clock::TimePoint leftAt, lumora::Clock::Duration mayCreditFor);
     // Its take is known: in the balance as known from now.
     void count(Entry& entry);
