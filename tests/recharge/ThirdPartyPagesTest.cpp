@@ -10,6 +10,7 @@
 #include "recharge/PayByAlipayVC.h"
 #include "recharge/PayByAlipayView.h"
 #include "recharge/UnionPayCardVC.h"
+#include "service/OutsidePayment.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +21,7 @@ namespace {
 
 class ThirdPartyPagesTest : public RechargeLoopbackTest {
 protected:
+    static constexpr double kAskSeconds = std::chrono::duration<double>(OutsidePayment::kAskEvery).count();
     template <class Page>
     std::shared_ptr<Page> open()
     {
@@ -55,7 +57,7 @@ protected:
     void nextAsk()
     {
         const size_t asked = payRequests("getRechargeResult").size();
-        RechargeScreen::advance(outside_payment_credit::kAskSeconds);
+        RechargeScreen::advance(kAskSeconds);
         ASSERT_TRUE(waitForPayRequests(asked + 1, "getRechargeResult"));
         settle();
     }
@@ -223,7 +225,7 @@ TEST_F(ThirdPartyPagesTest, AResultNoPaymentWaitsForChangesNothing)
         EXPECT_EQ(PayByAlipayView::parseURL(c.url, nullptr), c.handled);
         EXPECT_FALSE(RechargeScreen::alert());
         EXPECT_EQ(log.contains("no payment of ours open"), c.handled);
-        RechargeScreen::advance(outside_payment_credit::kAskSeconds);
+        RechargeScreen::advance(kAskSeconds);
         settle();
         EXPECT_EQ(userInfoCalls(), refreshes);
         EXPECT_TRUE(payRequests("getRechargeResult").empty());
@@ -455,7 +457,7 @@ TEST_F(ThirdPartyPagesTest, APaymentIsACreditOutForItsWholeBoundWhateverItsResul
                                     .count());
         settle();
         EXPECT_FALSE(shown("未成功充值！"));
-        RechargeScreen::advance(outside_payment_credit::kAskSeconds);
+        RechargeScreen::advance(kAskSeconds);
         EXPECT_TRUE(waitFor([&] {
             settle();
             return shown("未成功充值！");
