@@ -1,5 +1,6 @@
 #include "recharge/OutsidePaymentCredit.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIAlertView.h"
 #include "recharge/PaymentRequest.h"
@@ -38,6 +39,7 @@ public:
     void tell(OutsidePayment::Told told, const std::string& payer) override
     {
         const bool credited = told == OutsidePayment::Told::Credited;
+        Log::write(credited ? "a payment's order shows its coins" : "a payment's order shows no coins at its bound");
         if (credited && UserInfo::sharedInstance().isLogin && UserInfo::sharedInstance().userId == payer) {
             BalanceReadings::changeKnown(); // the cached balance is behind until read again
             HttpResponseParseMethod::GetUserInfo(payer, nullptr);

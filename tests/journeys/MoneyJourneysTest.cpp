@@ -1,8 +1,12 @@
 // Money as a user spends it.
 #include "tests/journeys/Journey.h"
 
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Files.h"
 #include "platform/sdk/AlipayApi.h"
 #include "tests/testkit/ProgramRun.h"
+#include "tests/testkit/ScopedVariable.h"
+#include "tools/standin/PaymentDesk.h"
 
 #include <algorithm>
 
@@ -44,6 +48,41 @@ TEST_F(MoneyJourney, AForgedPaymentResultTellsNothingAndMovesNoCoins)
 
     EXPECT_EQ(service.wallets().balance("10001"), before);
     EXPECT_EQ(asksAboutOrders(), 0u) << "no payment to confirm";
+}
+
+// A payment's result that the Alipay client hands back is a claim too: the user hears it is being
+// confirmed, and that it was paid only once the service's order shows the coins.
+TEST_F(MoneyJourney, AnAlipayPaymentIsToldPaidOnlyOnceItsOrderShowsTheCoins)
+{
+    // A build of a channel that offers Alipay: the program's resources but for the channel.
+    const auto bundle = home / "other-channel";
+    std::filesystem::create_directories(bundle);
+    for (const auto& resource : std::filesystem::directory_iterator(AppFolders::bundle()))
+        if (resource.path().filename() != "ChannelIdConfig.ini")
+            std::filesystem::create_symlink(resource.path(), bundle / resource.path().filename());
+    std::string config = testkit::readWholeFile((AppFolders::bundle() / "ChannelIdConfig.ini").string());
+    const size_t store = config.find("channel = 1009");
+    ASSERT_NE(store, std::string::npos);
+    ASSERT_TRUE(writeFileAtomically(bundle / "ChannelIdConfig.ini", config.replace(store, 14, "channel = 1001")));
+    const ScopedVariable otherChannel("LUMORA_BUNDLE", bundle.string());
+    std::filesystem::create_directories(AlipayApi::installedFile().parent_path());
+    ASSERT_TRUE(writeFileAtomically(AlipayApi::installedFile(), ""));
+    const long long before = service.wallets().balance("10001");
+
+    const pid_t pid = launch("alipay-paid.steps", {"--remember-login", "lumora_demo:demo1234"});
+    ASSERT_NE(pid, 0);
+    const std::string handed = "the Alipay client takes the order out_trade_no=";
+    if (testkit::waitUntil([&] { return logged(handed) || stepsEnded(); }, launchLimit) && !stepsEnded()) {
+        const std::string text = log();
+        const size_t at = text.find(handed) + handed.size();
+        const std::string order = text.substr(at, text.find('&', at) - at);
+        handOver(AlipayApi::returnURL("lumora", 9000));
+        testkit::waitUntil([&] { return asksAboutOrders() >= 2 || stepsEnded(); }, launchLimit);
+        EXPECT_FALSE(logged("shows its coins")) << "told before the service credited it";
+        EXPECT_TRUE(service.payments().settle(order)) << order;
+    }
+    awaitEnd("alipay-paid.steps", pid, launchLimit + std::chrono::seconds(60));
+    EXPECT_EQ(service.wallets().balance("10001"), before + 1000);
 }
 
 } // namespace lumora
