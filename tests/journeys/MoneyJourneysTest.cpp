@@ -56,6 +56,7 @@ TEST_F(MoneyJourney, AnAlipayPaymentIsToldPaidOnlyOnceItsOrderShowsTheCoins)
 {
     // A build of a channel that offers Alipay: the program's resources but for the channel.
     const auto bundle = home / "other-channel";
+    std::filesystem::remove_all(bundle);
     std::filesystem::create_directories(bundle);
     for (const auto& resource : std::filesystem::directory_iterator(AppFolders::bundle()))
         if (resource.path().filename() != "ChannelIdConfig.ini")
@@ -83,6 +84,7 @@ TEST_F(MoneyJourney, AnAlipayPaymentIsToldPaidOnlyOnceItsOrderShowsTheCoins)
     }
     awaitEnd("alipay-paid.steps", pid, launchLimit + std::chrono::seconds(60));
     EXPECT_EQ(service.wallets().balance("10001"), before + 1000);
+    std::filesystem::remove(AlipayApi::installedFile()); // not for the later journeys on this home
 }
 
 } // namespace lumora
