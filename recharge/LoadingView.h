@@ -2,7 +2,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
-#include "service/PaidSendLedger.h"
+#include "service/ServiceAssumptions.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +23,7 @@ public:
 class LoadingView : public lumora::UIView {
 public:
     // As long as a card's order is polled: the ledger counts on it.
-    static constexpr int kCountdownSeconds = int(PaidSendLedger::kCardPollsFor.count());
+    static constexpr int kCountdownSeconds = int(service_assumptions::kCardPollsFor.count());
     static constexpr double kStepSeconds = 0.05;
 
     // Builds the overlay over the whole screen, whatever frame is asked for, and starts its

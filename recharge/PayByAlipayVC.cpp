@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/AlipayApi.h"
+#include "platform/sdk/ReturnLink.h"
 #include "recharge/OutsidePaymentCredit.h"
 #include "recharge/PaymentRequest.h"
 #include "service/HttpRequestMethod.h"
@@ -10,6 +11,17 @@
 #include "shell/ui/OtherApplicationLink.h"
 
 using namespace lumora;
+
+namespace {
+
+// The service's number of the order, which the order text carries as "out_trade_no".
+std::string orderNumberOf(const std::string& order)
+{
+    const auto fields = ReturnLink::parse("order://?" + order);
+    return fields ? fields->field("out_trade_no") : std::string();
+}
+
+} // namespace
 
 PayByAlipayVC::~PayByAlipayVC() { NotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -30,19 +42,20 @@ void PayByAlipayVC::actionSubmit(UIButton*)
         return;
     const UserInfo& user = UserInfo::sharedInstance();
     auto self = std::static_pointer_cast<PayByAlipayVC>(shared_from_this());
+    const double coins = double(fee) * kCoinsPerYuan;
     PaymentRequest::order(HttpRequestMethod::packageGetAlixPayOrderString(user.userId, user.halvaneId, fee),
-                        [self](const std::optional<nlohmann::json>& reply) {
+                        [self, coins](const std::optional<nlohmann::json>& reply) {
                             self->hideProgress();
                             if (auto order = self->orderIn(reply, "actionUrl"))
-                                self->payOrder(*order);
+                                self->payOrder(*order, coins);
                         });
 }
 
-void PayByAlipayVC::payOrder(const std::string& order)
+void PayByAlipayVC::payOrder(const std::string& order, double coins)
 {
     const int answer = AlipayApi::pay(order, kAppScheme);
     if (answer == AlipayPayHandedOver)
-        outside_payment_credit::opens(UserInfo::sharedInstance().userId);
+        outside_payment_credit::opens(UserInfo::sharedInstance().userId, orderNumberOf(order), coins);
     if (answer == AlipayPayNotInstalled) {
         auto alert = alertViewWithMessage("您还没有安装支付宝快捷支付，请先安装。",
                                           std::static_pointer_cast<PayByAlipayVC>(shared_from_this()), {"确定", "取消"});

@@ -32,6 +32,6 @@ public:
                                                                      const std::vector<std::string>& buttons);
 
 private:
-    // Hands the service's order to the Alipay client.
-    void payOrder(const std::string& order);
+    // Hands the service's order, for `coins`, to the Alipay client.
+    void payOrder(const std::string& order, double coins);
 };

@@ -3,9 +3,6 @@
 #include "platform/sdk/AlipayApi.h"
 #include "platform/ui/UIAlertView.h"
 #include "recharge/OutsidePaymentCredit.h"
-#include "service/BalanceReadings.h"
-#include "service/HttpResponseParseMethod.h"
-#include "service/UserInfo.h"
 
 using namespace lumora;
 
@@ -18,13 +15,12 @@ bool PayByAlipayView::parseURL(const std::string& url, UIApplication*)
     auto result = AlipayApi::handleOpenURL(url);
     if (!result)
         return false;
+    // Any program may hand us this link: it is told only where a payment of ours waits for it,
+    // and its coins only once the service shows them.
     const bool paid = result->statusCode == kPaid;
-    outside_payment_credit::resultHeard(); // paid or not, as the service will have it
-    std::make_shared<UIAlertView>("提示", paid ? "充值成功！" : "未成功充值！", std::weak_ptr<UIAlertViewDelegate>(), "确定")
-        ->show();
-    if (paid) {
-        BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
-        HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId, nullptr);
-    }
+    if (outside_payment_credit::resultCame(paid))
+        std::make_shared<UIAlertView>("提示", paid ? outside_payment_credit::kConfirming : outside_payment_credit::kNotCredited,
+                                      std::weak_ptr<UIAlertViewDelegate>(), "确定")
+            ->show();
     return true;
 }

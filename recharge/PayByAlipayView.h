@@ -8,7 +8,7 @@ class UIApplication;
 // Reads the Alipay client's return, whether or not a recharge page is still open.
 class PayByAlipayView {
 public:
-    // False when the URL holds no payment result. Otherwise tells the user whether the
-    // recharge went through (refreshing the user's record when it did) and answers true.
+    // False when the URL holds no payment result. Otherwise a claim of the open payment's result
+    // (outside_payment_credit): the user hears it is being confirmed, or that it was not paid.
     static bool parseURL(const std::string& url, lumora::UIApplication* application);
 };

@@ -28,19 +28,20 @@ void UnionPayCardVC::actionSubmit(UIButton*)
         return;
     const UserInfo& user = UserInfo::sharedInstance();
     auto self = std::static_pointer_cast<UnionPayCardVC>(shared_from_this());
+    const double coins = double(fee) * kCoinsPerYuan;
     PaymentRequest::order(HttpRequestMethod::packageGetUnionPayTN(user.userId, user.halvaneId, m_cardType, fee),
-                        [self](const std::optional<nlohmann::json>& reply) {
+                        [self, coins](const std::optional<nlohmann::json>& reply) {
                             self->hideProgress();
                             auto tn = self->orderIn(reply, "tn");
                             if (tn && UnionPayPlugin::startPay(*tn, kPluginMode, self, self))
-                                outside_payment_credit::opens(UserInfo::sharedInstance().userId);
+                                outside_payment_credit::opens(UserInfo::sharedInstance().userId, *tn, coins);
                         });
 }
 
 void UnionPayCardVC::unionPayPluginResult(const std::string& result)
 {
     std::make_shared<UIAlertView>("支付结果", result, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
-    outside_payment_credit::resultHeard(); // paid or not, as the service will have it
+    outside_payment_credit::resultCame(result == "success"); // the plug-in's word: a claim
     if (result == "success") {
         BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
         HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,

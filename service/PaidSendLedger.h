@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/foundation/Clock.h"
 #include "service/PaidSendLineMatching.h"
+#include "service/ServiceAssumptions.h"
 
 #include <chrono>
 #include <cstdint>
@@ -149,21 +150,14 @@ public:
         double coins = 0;           // the reading, where a reading told it
     };
 
-    // What the client assumes of the service, the one ground of every bound here, of the watch's
-    // last read (PaidSendFlow::kReadTimes) and of how long a credit is out:
-    // - a paid request is answered within kServiceAnswersWithin, and a service that takes a
-    //   request after the client gave up on its answer does so within as long again of that failure;
-    // - a room shows a send's line within kLineShowsWithin of its take (its chat relays it at once);
-    // - a credit's request credits, if ever, within the bound it leaves with: as a send is taken
-    //   (kServiceMayTakeFor), or while a card's polls may still hear it credited;
-    // - a card's order, once answered, is polled for kCardPollsFor (its paying overlay counts that down);
-    // - a payment made outside the program (Alipay, UnionPay) is paid, if ever, within
-    //   kOutsidePaymentPaidWithin of its payment opening, and credited as a send is taken after
-    //   that, or after the client hears its result.
-    static constexpr std::chrono::seconds kServiceAnswersWithin{60};
-    static constexpr std::chrono::seconds kLineShowsWithin{10};
-    static constexpr std::chrono::seconds kCardPollsFor{300};
-    static constexpr std::chrono::minutes kOutsidePaymentPaidWithin{15};
+    // What the client assumes of the service (service_assumptions), the one ground of every bound
+    // here, of the watch's last read (PaidSendFlow::kReadTimes) and of how long a credit is out: a
+    // credit's request credits, if ever, within the bound it leaves with: as a send is taken
+    // (kServiceMayTakeFor), or while a card's polls or an outside payment may still credit it.
+    static constexpr auto kServiceAnswersWithin = service_assumptions::kAnswersWithin;
+    static constexpr auto kLineShowsWithin = service_assumptions::kLineShowsWithin;
+    static constexpr auto kCardPollsFor = service_assumptions::kCardPollsFor;
+    static constexpr auto kOutsidePaymentPaidWithin = service_assumptions::kOutsidePaymentPaidWithin;
     // The longest the service may still take a send after it left, where its failure is not known
     // (set aside, or kept across a kill, before its answer): until then a send nobody watches is
     // only "being confirmed", however quiet the balance. One whose answer was lost may be taken
@@ -298,9 +292,10 @@ private:
     bool readSince(const std::string& account, lumora::Clock::TimePoint at) const;
     void dropGone();
     void makeRoom(const Entry& entry);
-    // The record's entries, and its credits out (load).
-    void loadEntries();
-    void loadCreditsOut();
+    // The record's entries, and its credits out (load): each answers whether it read any in an
+    // earlier version's form.
+    bool loadEntries();
+    bool loadCreditsOut();
     void creditOutFrom(const std::string& account, lumora::Clock::TimePoint leftAt, lumora::Clock::Duration mayCreditFor);
     // Its take is known: in the balance as known from now.
     void count(Entry& entry);

@@ -216,6 +216,16 @@ std::optional<LedgerEntry> keptEntry(const nlohmann::json& kept)
     return entry;
 }
 
+// An entry as an earlier version wrote it: with no time it left, its account's credits counted in
+// it, or a state this version does not write.
+bool earlierForm(const nlohmann::json& kept)
+{
+    const std::string state = jsonTextOr(kept, "state");
+    const bool stateWritten = std::any_of(std::begin(PaidSendLedger::kStates), std::end(PaidSendLedger::kStates),
+                                          [&](const auto& s) { return *s.kept && state == s.kept; });
+    return !kept.contains(kLeftKey) || kept.contains(kEntryCreditsOutKey) || !stateWritten;
+}
+
 // The changes the baseline may hold already or not (none in a record an earlier version
 // wrote); nothing where one is damaged.
 std::optional<std::vector<double>> keptMayHold(const nlohmann::json& kept)
@@ -270,19 +280,24 @@ void PaidSendLedger::load()
     m_entries.clear();
     m_accounts.clear();
     m_storage.clear();
-    loadEntries();
-    loadCreditsOut();
+    const bool olderEntries = loadEntries();
+    const bool olderCredits = loadCreditsOut();
     // Each send from 仓库 kept may be taken until its bound: no reading of this run is another's.
     for (const Entry& e : m_entries)
         if (e.stock)
             m_storage[e.account].sends[e.id] = {e.stock->item, e.takenBy};
+    // What an earlier version wrote is written back in this one's form at once: its times are the
+    // launch's now, and read again at the next launch they would start over.
+    if (olderEntries || olderCredits)
+        keep();
 }
 
-void PaidSendLedger::loadEntries()
+bool PaidSendLedger::loadEntries()
 {
     const auto kept = UserDefaults::standardUserDefaults().objectForKey(kKeptKey);
     if (!kept || !kept->is_array())
-        return;
+        return false;
+    bool older = false;
     // The oldest first, each made room for as the run makes room for a send that leaves.
     for (const auto& it : *kept) {
         auto entry = keptEntry(it);
@@ -313,6 +328,7 @@ void PaidSendLedger::loadEntries()
             for (int64_t i = std::clamp<int64_t>(jsonInt(it, kEntryCreditsOutKey), 0, kMostCreditsOut); i > 0; --i)
                 creditOutFrom(entry->account, Clock::now(), kServiceMayTakeFor);
         }
+        older = older || earlierForm(it);
         for (int64_t line = 0; line < (entry->state == LedgerState::OwesLine ? owed : 1); ++line) {
             entry->id = ++m_lastId; // in the order the entries left in
             m_entries.push_back(*entry);
@@ -320,6 +336,7 @@ void PaidSendLedger::loadEntries()
     }
     // What can no longer move while the program was not running ends now.
     dropGone();
+    return older;
 }
 
 void PaidSendLedger::creditOutFrom(const std::string& account, Clock::TimePoint leftAt, Clock::Duration mayCreditFor)
@@ -327,11 +344,12 @@ void PaidSendLedger::creditOutFrom(const std::string& account, Clock::TimePoint 
     m_accounts[account].creditsOut[++m_lastCredit] = {leftAt, mayCreditFor};
 }
 
-void PaidSendLedger::loadCreditsOut()
+bool PaidSendLedger::loadCreditsOut()
 {
     const auto kept = UserDefaults::standardUserDefaults().objectForKey(kCreditsOutKey);
     if (!kept || !kept->is_object())
-        return;
+        return false;
+    bool older = false;
     // Each with when its request left and the seconds it may credit for; an earlier version kept
     // the seconds alone: out from the launch for as long as it was out in all.
     auto boundOf = [](const nlohmann::json& credit) -> std::optional<Clock::Duration> {
@@ -353,8 +371,10 @@ void PaidSendLedger::loadCreditsOut()
         for (const auto& credit : credits) {
             const auto left = credit.is_object() ? keptWall(credit, kLeftKey).at : std::nullopt;
             creditOutFrom(bounded(account), left ? sinceWall(*left) : Clock::now(), *boundOf(credit));
+            older = older || !left;
         }
     }
+    return older;
 }
 
 void PaidSendLedger::clear()

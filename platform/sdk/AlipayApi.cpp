@@ -1,5 +1,7 @@
 #include "platform/sdk/AlipayApi.h"
 
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Log.h"
 #include "platform/sdk/ReturnLink.h"
 
 #include <charconv>
@@ -8,7 +10,7 @@ namespace lumora {
 namespace {
 
 struct AlipayRecord {
-    bool installed = false;
+    std::optional<bool> installed; // as a test set it, else as installedFile() says
     std::vector<AlipayPayment> payments;
 };
 
@@ -30,11 +32,15 @@ bool hasOrderNumber(const std::string& orderString)
 
 int AlipayApi::pay(const std::string& orderString, const std::string& applicationScheme)
 {
-    if (!alipayRecord().installed)
+    auto& record = alipayRecord();
+    if (!record.installed)
+        record.installed = std::filesystem::exists(installedFile());
+    if (!*record.installed)
         return AlipayPayNotInstalled;
     if (!hasOrderNumber(orderString))
         return AlipayPaySignatureError;
-    alipayRecord().payments.push_back({orderString, applicationScheme});
+    record.payments.push_back({orderString, applicationScheme});
+    Log::write("the Alipay client takes the order " + orderString);
     return AlipayPayHandedOver;
 }
 
@@ -59,8 +65,10 @@ std::string AlipayApi::returnURL(const std::string& applicationScheme, int resul
 
 void AlipayApi::setInstalled(bool installed) { alipayRecord().installed = installed; }
 
+std::filesystem::path AlipayApi::installedFile() { return AppFolders::library() / "Alipay" / "installed"; }
+
 const std::vector<AlipayPayment>& AlipayApi::payments() { return alipayRecord().payments; }
 
-void AlipayApi::reset() { alipayRecord() = AlipayRecord(); }
+void AlipayApi::reset() { alipayRecord() = AlipayRecord{false, {}}; }
 
 } // namespace lumora

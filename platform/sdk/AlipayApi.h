@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ public:
 
     static std::string returnURL(const std::string& applicationScheme, int resultStatus);
 
-    // For tests.
+    // For tests. A process without a test to drive it finds the client installed when
+    // installedFile() exists at its first payment.
     static void setInstalled(bool installed);
+    static std::filesystem::path installedFile();
     static const std::vector<AlipayPayment>& payments();
     static void reset();
 };

@@ -42,6 +42,18 @@ pid_t Journey::launch(const std::string& stepsFile, const std::vector<std::strin
     return program::start(LUMORA_PROGRAM, arguments, "/dev/null", output.string() + ".stderr");
 }
 
+void Journey::handOver(const std::string& link)
+{
+    // A second launch on a home in use exits with this status once it handed its link over.
+    constexpr int kHomeInUse = 4;
+    const testkit::ProgramEnd second = testkit::runProgram(
+        LUMORA_PROGRAM,
+        {"--headless", "--web-root", service.webRoot(), "--home", home.string(), "--output",
+         (output / "second-launch").string(), "--open-url", link},
+        std::chrono::seconds(60));
+    EXPECT_TRUE(second.exited && second.status == kHomeInUse) << "the second launch did not hand its link over";
+}
+
 void Journey::awaitEnd(const std::string& stepsFile, pid_t pid, std::chrono::seconds within)
 {
     const testkit::ProgramEnd end = testkit::waitForProgram(pid, within);

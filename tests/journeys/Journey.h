@@ -34,6 +34,9 @@ protected:
     bool stepsEnded() const { return logged("steps done") || logged("fell short"); }
     // The home list's banners are one, opening `url` when tapped.
     void showOnlyBanner(const std::string& focusId, const std::string& url);
+    // Launches the program again on the same home with `link`, as another program opening it:
+    // it hands the link to the program running there and exits; fails where it did not.
+    void handOver(const std::string& link);
     // A link of ours that opens the star's room.
     std::string roomLink(const std::string& userId, const std::string& roomId) const;
     // The requests of the service method ("mtd") received so far, in order.

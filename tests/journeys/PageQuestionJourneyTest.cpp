@@ -10,8 +10,6 @@ namespace lumora {
 namespace {
 
 constexpr const char* kQuestionUp = "a page asks a question";
-// A second launch on a home in use hands its link over and exits with this status.
-constexpr int kHomeInUse = 4;
 
 } // namespace
 
@@ -57,12 +55,7 @@ TEST_F(PageQuestionJourney, ARoomALinkOpensWhileAPageAsksGoesBeneathTheQuestion)
     const pid_t pid = launch("page-question-room-link.steps", {"--remember-login", "lumora_demo:demo1234"});
     ASSERT_NE(pid, 0);
     if (testkit::waitUntil([&] { return logged(kQuestionUp) || stepsEnded(); }, launchLimit) && !stepsEnded()) {
-        const testkit::ProgramEnd second = testkit::runProgram(
-            LUMORA_PROGRAM,
-            {"--headless", "--web-root", service.webRoot(), "--home", home.string(), "--output",
-             (output / "second-launch").string(), "--open-url", roomLink("20001", "60001")},
-            std::chrono::seconds(60));
-        EXPECT_TRUE(second.exited && second.status == kHomeInUse) << "the second launch did not hand its link over";
+        handOver(roomLink("20001", "60001"));
         // A line said in the room once the program's chat connection has entered it.
         const std::string line =
             R"({"cmd":501,"content":{"senderid":"20002","sendername":"小鹿","chatmsg":"问题之下的一句"}})";

@@ -10,6 +10,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
+#include "recharge/OutsidePaymentCredit.h"
 #include "service/UserInfo.h"
 #include "tools/standin/PaymentDesk.h"
 
@@ -31,6 +32,7 @@ protected:
         lumora::AlipayApi::reset();
         lumora::AlipayApi::setInstalled(true);
         lumora::UnionPayPlugin::reset();
+        outside_payment_credit::reset();
         lumora::UIApplication::sharedApplication().reset();
         screen = std::make_unique<RechargeScreen>();
     }
@@ -38,6 +40,7 @@ protected:
     {
         screen.reset();
         lumora::UnionPayPlugin::reset();
+        outside_payment_credit::reset();
         UserInfo::sharedInstance().clear();
         ServiceLoopbackTest::TearDown();
     }

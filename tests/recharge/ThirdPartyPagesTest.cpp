@@ -5,11 +5,14 @@
 #include "tests/testkit/HeldReplies.h"
 #include "tests/testkit/NotChargedSend.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/testing/Typing.h"
 #include "recharge/PayByAlipayVC.h"
 #include "recharge/PayByAlipayView.h"
 #include "recharge/UnionPayCardVC.h"
+#include "service/OutsidePayment.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace lumora;
@@ -18,6 +21,7 @@ namespace {
 
 class ThirdPartyPagesTest : public RechargeLoopbackTest {
 protected:
+    static constexpr double kAskSeconds = std::chrono::duration<double>(OutsidePayment::kAskEvery).count();
     template <class Page>
     std::shared_ptr<Page> open()
     {
@@ -43,6 +47,30 @@ protected:
     }
     // Lets the page handle what the service answered.
     void settle() { ServiceLoopbackTest::settle(); }
+    // The service's number of the last order handed to the Alipay client.
+    static std::string alipayOrder()
+    {
+        const std::string& order = AlipayApi::payments().back().orderString;
+        return order.substr(13, order.find('&') - 13);
+    }
+    // Lets the next ask about the open payment's order go and be answered.
+    void nextAsk()
+    {
+        const size_t asked = payRequests("getRechargeResult").size();
+        RechargeScreen::advance(kAskSeconds);
+        ASSERT_TRUE(waitForPayRequests(asked + 1, "getRechargeResult"));
+        settle();
+    }
+    static bool shown(const std::string& message)
+    {
+        const auto alerts = UIAlertView::visibleAlerts();
+        return std::any_of(alerts.begin(), alerts.end(), [&](const auto& alert) { return alert->message() == message; });
+    }
+    static void closeAlerts()
+    {
+        for (const auto& alert : UIAlertView::visibleAlerts())
+            alert->removeFromSuperview();
+    }
 };
 
 TEST_F(ThirdPartyPagesTest, TheChooserDecidesTheAmountPaid)
@@ -130,7 +158,9 @@ TEST_F(ThirdPartyPagesTest, TheAmountHoldsAtMostSevenDigits)
     EXPECT_EQ(submit(*page), "5");
 }
 
-TEST_F(ThirdPartyPagesTest, AlipayPaymentCreditsTheCoinsAndTheOpenPageShowsThem)
+// The Alipay client's word that it was paid is a claim: the user hears it is being confirmed, and
+// that the coins came only once the service's order shows them.
+TEST_F(ThirdPartyPagesTest, AlipayPaymentIsToldPaidOnlyOnceTheOrderShowsTheCoins)
 {
     auto page = open<PayByAlipayVC>();
     EXPECT_EQ(page->xxCount->text(), "1000.00");
@@ -139,47 +169,69 @@ TEST_F(ThirdPartyPagesTest, AlipayPaymentCreditsTheCoinsAndTheOpenPageShowsThem)
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->detailsLabelText(), "正在提交...");
     ASSERT_TRUE(waitFor([] { return !AlipayApi::payments().empty(); }));
-    const AlipayPayment payment = AlipayApi::payments().back();
-    EXPECT_EQ(payment.applicationScheme, "lumora");
-    const auto order = fieldValue(payRequests().back(), "payType");
-    EXPECT_EQ(order, "30");
+    EXPECT_EQ(AlipayApi::payments().back().applicationScheme, "lumora");
+    EXPECT_EQ(fieldValue(payRequests().back(), "payType"), "30");
 
-    // The Alipay client pays, the service credits the order, and the client opens the app.
-    const std::string tradeNo = payment.orderString.substr(13, payment.orderString.find('&') - 13);
-    ASSERT_TRUE(service.payments().settle(tradeNo));
     EXPECT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
+    ASSERT_TRUE(RechargeScreen::alert());
+    EXPECT_EQ(RechargeScreen::alert()->message(), "正在确认充值结果，星币到账后会告诉您");
+    tapAlertButton("确定");
+    for (int ask = 0; ask < 3; ++ask)
+        nextAsk();
+    EXPECT_FALSE(RechargeScreen::alert()) << "the service has not credited it";
+    EXPECT_EQ(page->xxCount->text(), "1000.00");
+
+    ASSERT_TRUE(service.payments().settle(alipayOrder()));
+    nextAsk();
     ASSERT_TRUE(RechargeScreen::alert());
     EXPECT_EQ(RechargeScreen::alert()->message(), "充值成功！");
     ASSERT_TRUE(waitFor([&] { return page->xxCount->text() == "2000.00"; })) << page->xxCount->text();
     RechargeScreen::render("alipay-paid");
+    const size_t asked = payRequests("getRechargeResult").size();
+    RechargeScreen::advance(60);
+    settle();
+    EXPECT_EQ(payRequests("getRechargeResult").size(), asked) << "no more asks once it showed";
 }
 
-TEST_F(ThirdPartyPagesTest, AlipayReturnsReadWithoutThePage)
+// A result link that no payment of this run waits for (one forged by another program, or heard
+// after a kill) changes nothing: nothing told, nothing read, no credit to the account logged in.
+TEST_F(ThirdPartyPagesTest, AResultNoPaymentWaitsForChangesNothing)
 {
     const struct {
         std::string url;
         bool handled;
-        const char* message;
+        bool paidBeforeAKill; // by this user, another logged in after it
     } cases[] = {
-        {AlipayApi::returnURL("lumora", 9000), true, "充值成功！"},
-        {AlipayApi::returnURL("lumora", 6001), true, "未成功充值！"},
-        {"lumora://room?roomId=60001", false, nullptr},
-        {"wxstandin000000000://pay/?ret=0", false, nullptr},
+        {AlipayApi::returnURL("lumora", 9000), true, false},
+        {AlipayApi::returnURL("lumora", 6001), true, false},
+        {AlipayApi::returnURL("lumora", 9000), true, true},
+        {"lumora://room?roomId=60001", false, false},
+        {"wxstandin000000000://pay/?ret=0", false, false},
     };
-    service.wallets().set(kUser, 4321);
     for (const auto& c : cases) {
-        const size_t refreshes = userInfoCalls();
-        EXPECT_EQ(PayByAlipayView::parseURL(c.url, nullptr), c.handled) << c.url;
-        auto alert = RechargeScreen::alert();
-        EXPECT_EQ(alert ? alert->message() : "", c.message ? c.message : "") << c.url;
-        if (alert)
-            alert->removeFromSuperview();
-        if (c.message && std::string(c.message) == "充值成功！") {
-            EXPECT_TRUE(waitFor([] { return UserInfo::sharedInstance().coin == 4321; }));
-        } else {
-            settle();
-            EXPECT_EQ(userInfoCalls(), refreshes) << c.url;
+        SCOPED_TRACE(c.url + (c.paidBeforeAKill ? " after a kill" : ""));
+        std::string account = kUser;
+        if (c.paidBeforeAKill) {
+            auto page = open<PayByAlipayVC>();
+            ASSERT_EQ(submit(*page), "10");
+            outside_payment_credit::reset(); // killed
+            paid_send_evidence::ledger().load();
+            account = "10002";
+            UserInfo::sharedInstance().userId = account;
         }
+        const uint64_t send = test::leaveANotChargedSend(account, 1000);
+        const size_t refreshes = userInfoCalls();
+        LogCapture log;
+        EXPECT_EQ(PayByAlipayView::parseURL(c.url, nullptr), c.handled);
+        EXPECT_FALSE(RechargeScreen::alert());
+        EXPECT_EQ(log.contains("no payment of ours open"), c.handled);
+        RechargeScreen::advance(kAskSeconds);
+        settle();
+        EXPECT_EQ(userInfoCalls(), refreshes);
+        EXPECT_TRUE(payRequests("getRechargeResult").empty());
+        EXPECT_TRUE(test::stillNotCharged(send, account, 1000)) << "no credit out for the account logged in";
+        UserInfo::sharedInstance().userId = kUser;
+        paid_send_evidence::ledger().clear();
     }
 }
 
@@ -310,13 +362,16 @@ TEST_F(ThirdPartyPagesTest, UnionPayCardsPayThroughThePlugin)
         ASSERT_TRUE(UnionPayPlugin::finish("success"));
         EXPECT_FALSE(UnionPayPlugin::finish("success")) << "the result comes once";
         RechargeScreen::advance(0.5);
-        auto alert = RechargeScreen::alert();
-        ASSERT_TRUE(alert);
+        auto alert = UIAlertView::visibleAlerts().front();
         EXPECT_EQ(alert->title(), "支付结果");
         EXPECT_EQ(alert->message(), "success");
-        const std::string shown = std::to_string(coins) + ".00";
-        EXPECT_TRUE(waitFor([&] { return page->xxCount->text() == shown; })) << page->xxCount->text();
-        tapAlertButton("确定");
+        const std::string balance = std::to_string(coins) + ".00";
+        EXPECT_TRUE(waitFor([&] { return page->xxCount->text() == balance; })) << page->xxCount->text();
+        EXPECT_TRUE(waitFor([&] {
+            settle();
+            return shown("充值成功！");
+        })) << "once the order shows the coins";
+        closeAlerts();
         page->backAction();
         RechargeScreen::advance(0.5);
     }
@@ -354,10 +409,11 @@ TEST_F(ThirdPartyPagesTest, UnionPayFailedOrCancelledLeavesTheBalance)
     EXPECT_EQ(page->xxCount->text(), "1000.00");
 }
 
-// A payment made outside the program may be credited before or after its result is heard, with
-// any amount: until a reading left after the service could last credit it, none proves a send was
-// not taken (its take and a credit of its price read as nothing).
-TEST_F(ThirdPartyPagesTest, APaymentIsACreditOutUntilAReadingHoldsIt)
+// A payment made outside the program may be credited at any moment until its bound, of any amount,
+// whatever result was heard: until a reading left after that bound, none proves a send was not
+// taken (its take and a credit of its price read as nothing). A result that says paid is told
+// unpaid once the order still shows no coins then.
+TEST_F(ThirdPartyPagesTest, APaymentIsACreditOutForItsWholeBoundWhateverItsResultSays)
 {
     const struct {
         const char* what;
@@ -377,19 +433,37 @@ TEST_F(ThirdPartyPagesTest, APaymentIsACreditOutUntilAReadingHoldsIt)
              ASSERT_TRUE(UnionPayPlugin::finish("success"));
              page->backAction();
          }},
+        {"UnionPay, while an Alipay result link comes from another program",
+         [&] {
+             auto page = open<PayByDepositVC>();
+             ASSERT_EQ(submit(*page), "10");
+             ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
+         }},
     };
     for (const auto& p : payments) {
         SCOPED_TRACE(p.what);
-        const uint64_t send = test::leaveANotChargedSend(kUser, 1000);
+        screen = std::make_unique<RechargeScreen>(); // each page on a screen of its own
+        const Clock::TimePoint opened = Clock::now();
         p.pay();
         settle();
-        EXPECT_FALSE(test::stillNotCharged(send, kUser, 1000)) << "a credit of its price may be in it";
+        closeAlerts();
         RechargeScreen::advance(std::chrono::duration<double>(PaidSendLedger::kServiceMayTakeFor).count());
         paid_send_evidence::ledger().reading(kUser, 1000, Clock::now(), Clock::now());
-        const uint64_t later = test::leaveANotChargedSend(kUser, 1000);
-        EXPECT_TRUE(test::stillNotCharged(later, kUser, 1000)) << "held by the reading after its bound";
-        if (auto alert = RechargeScreen::alert())
-            alert->removeFromSuperview();
+        const uint64_t send = test::leaveANotChargedSend(kUser, 1000);
+        EXPECT_FALSE(test::stillNotCharged(send, kUser, 1000)) << "a credit of its price may be in it";
+        // Asked about until the service can no longer credit it.
+        RechargeScreen::advance(std::chrono::duration<double>(opened + PaidSendLedger::kOutsidePaymentMayCreditFor -
+                                                              Clock::now() - seconds(1))
+                                    .count());
+        settle();
+        EXPECT_FALSE(shown("未成功充值！"));
+        RechargeScreen::advance(kAskSeconds);
+        EXPECT_TRUE(waitFor([&] {
+            settle();
+            return shown("未成功充值！");
+        }));
+        closeAlerts();
+        UnionPayPlugin::reset();
     }
 }
 

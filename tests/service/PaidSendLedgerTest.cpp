@@ -1369,6 +1369,35 @@ TEST_F(PaidSendLedgerTest, AnEarlierVersionsCreditsOutLoadFromTheLaunch)
     EXPECT_EQ(stateOf(rose), State::OutUnknown);
 }
 
+// What the launch read in an earlier version's form is out from that launch, not again from the
+// next: a launch past its bound, with nothing written between, finds it ended.
+TEST_F(PaidSendLedgerTest, AnEarlierVersionsCreditIsOutFromTheFirstLaunchOnly)
+{
+    const nlohmann::json entry = {{"account", kViewer}, {"what", "广播"}, {"price", 500}, {"baseline", 1000},
+                                  {"creditsOut", 1}};
+    const struct {
+        const char* what;
+        const char* key;
+        nlohmann::json kept;
+        Clock::Duration bound;
+    } forms[] = {
+        {"the seconds it may credit for", "paidSendCreditsOut", {{kViewer, {420}}}, seconds(420)},
+        {"counted in an entry", "paidSendsUnsettled", nlohmann::json::array({entry}), PaidSendLedger::kServiceMayTakeFor},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        lumora::UserDefaults::standardUserDefaults().setObject(form.kept, form.key);
+        ledger.load();
+        lumora::RunLoop::main().advance(form.bound);
+        ledger.load();
+        reading(1000); // may hold the credit: it left after its bound
+        const uint64_t rose = leaves(300);
+        reading(1000);
+        EXPECT_EQ(stateOf(rose), State::Out) << "no credit out beside it";
+        ledger.clear();
+    }
+}
+
 // Every bound runs from when the request left, across launches, however long the program was not
 // running: a send kept untold is told once the service can no longer take it, and a line kept owed
 // ends with its bound and takes no later send's line.

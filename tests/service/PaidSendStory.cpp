@@ -46,6 +46,7 @@ PaidSendStory::PaidSendStory(uint64_t seed, bool logging)
     BalanceReadings::reset();
     BalanceReadings::listen(this, [this](double coins, Time asOf) { heard(coins, asOf); });
     m_flow.emplace(m_ledger.ledger(), static_cast<PaidSendFlow::Host&>(*this));
+    m_payment.emplace(m_ledger.ledger(), static_cast<OutsidePayment::Client&>(*this));
 }
 
 PaidSendStory::~PaidSendStory()
@@ -546,6 +547,7 @@ void PaidSendStory::kill(const StoryStep& s)
     ++m_run;
     m_dead = true;
     m_flow.reset();
+    m_payment.reset();
     m_sending.clear();
     m_inRoom = false;
     const auto account = m_account;
@@ -559,6 +561,7 @@ void PaidSendStory::relaunch(const std::string& account)
     m_dead = false;
     m_ledger.relaunch();
     m_flow.emplace(m_ledger.ledger(), static_cast<PaidSendFlow::Host&>(*this));
+    m_payment.emplace(m_ledger.ledger(), static_cast<OutsidePayment::Client&>(*this));
     BalanceReadings::listen(this, [this](double coins, Time asOf) { heard(coins, asOf); });
     note("the client is launched again");
     if (!account.empty())
@@ -596,12 +599,13 @@ void PaidSendStory::openBox(std::optional<int> send)
     }, lost, true);
 }
 
-// Coins bought by Alipay or UnionPay, as outside_payment_credit keeps them: a credit out from when
-// the payment opens, for as long as the service may credit one; at its result, paid or not, a
-// credit out from then in its place. A result lost leaves the first out for its whole bound.
+// Coins bought by Alipay or UnionPay, through the program's own rule (OutsidePayment). The user
+// pays anywhere in the window the client allows him, now and then at its very end, or gives up;
+// the service credits a payment as late as it may after that. The other program hands the result
+// back once he is done, or minutes later, or never; a forged one may come at any time.
 void PaidSendStory::pay(double coins)
 {
-    if (!m_account)
+    if (!m_account || !m_payment)
         return;
     Draws draws(m_seed, salt(6));
     const bool paid = draws.chance(85);
@@ -610,28 +614,68 @@ void PaidSendStory::pay(double coins)
         reached(RareOrder::PaymentLost);
     const std::string account = *m_account;
     const Time left = Clock::now();
-    const Time answered = left + draws.ms(10, 3000);
-    // The service credits it before its result is heard, or as late as it may after that.
-    const Time credits = draws.chance(70) ? inside(left, answered, draws)
-                                          : inside(answered, answered + PaidSendLedger::kServiceMayTakeFor, draws);
+    const Time window = left + simulated_paid_service::kPaymentPaidWithin;
+    const Time done = draws.chance(20) ? window - draws.ms(0, 2000) : inside(left, window, draws);
+    const Time credits = inside(done, done + simulated_paid_service::kLatestTake, draws);
+    const Time result = draws.chance(80) ? done + draws.ms(10, 3000) : inside(left, window + std::chrono::minutes(5), draws);
+    const std::string order = "payment " + std::to_string(m_payments.size() + 1);
+    m_payments[order].asks = std::make_shared<Draws>(m_seed, salt(7));
     if (paid)
-        at(credits, [this, account, coins] {
+        at(credits, [this, account, coins, order] {
             m_truth.credit(account, coins);
+            m_payments[order].credited = true;
             noteOf(account + " service", "credits a payment " + coinsText(coins));
         });
     note("a payment opens");
-    const auto open = m_ledger.creditLeaves(account, PaidSendLedger::kOutsidePaymentMayCreditFor);
-    m_paymentsBound = left + PaidSendLedger::kOutsidePaymentMayCreditFor;
-    m_creditAnswersDue.push_back(answered);
-    later(answered, [this, account, open, paid, lost] {
+    m_payment->opens(account, order, coins);
+    m_paymentOpen = order;
+    m_paymentsBound = window + simulated_paid_service::kLatestTake;
+    m_creditAnswersDue.push_back(result);
+    later(result, [this, paid, lost] {
         if (lost)
             return note("the result of a payment is lost");
         note(std::string("the result of a payment: ") + (paid ? "paid" : "not paid"));
-        m_ledger.creditLeaves(account);
-        m_ledger.credited(open, 0);
-        if (paid && m_account == account)
-            readAfterChange();
+        m_payment->resultCame(paid);
     });
+}
+
+// The service answers an ask about an order as it stands when it serves it; now and then the
+// answer is lost.
+void PaidSendStory::ask(const std::string& order, uint64_t payment, Time askedAt)
+{
+    Draws& draws = *m_payments[order].asks;
+    const Time answered = askedAt + draws.ms(10, 3000);
+    const Time served = inside(askedAt, answered, draws);
+    if (draws.chance(10))
+        return;
+    auto credited = std::make_shared<bool>(false);
+    at(served, [this, order, credited] { *credited = m_payments[order].credited; });
+    later(answered, [this, payment, askedAt, credited] {
+        if (m_payment)
+            m_payment->answered(payment, askedAt, *credited);
+    });
+}
+
+void PaidSendStory::askAgainAt(Time at)
+{
+    later(at, [this, call = ++m_askAgain] {
+        if (m_payment && call == m_askAgain)
+            m_payment->askAgain();
+    });
+}
+
+// What a payment's result told is what its order showed.
+void PaidSendStory::tell(OutsidePayment::Told told, const std::string& payer)
+{
+    const bool credited = told == OutsidePayment::Told::Credited;
+    note(credited ? "told 充值成功！" : "told 未成功充值！");
+    if (credited != m_payments[m_paymentOpen].credited)
+        m_broken.push_back(stamp(Clock::now()) + (credited ? " told 充值成功！ though no coins came"
+                                                          : " told 未成功充值！ though the coins came"));
+    if (credited && m_account == payer) {
+        BalanceReadings::changeKnown();
+        readAfterChange();
+    }
 }
 
 // The screen the send out was made from closes (a broadcast's page, a song's dialog): the send

@@ -2,10 +2,12 @@
 #include "LedgerUnderTest.h"
 #include "PaidSendTold.h"
 #include "SimulatedPaidService.h"
+#include "service/OutsidePayment.h"
 #include "service/PaidSendFlow.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -74,7 +76,7 @@ inline constexpr const char* kRareOrders[] = {
 // timers and the user's answers) and as PaidSendEvidence and BalanceLooks hear and read, driving
 // the real ledger and balance readings. What the user is told is recorded, and checked against
 // the truth once every answer came and every bound passed.
-class PaidSendStory : private PaidSendFlow::Host {
+class PaidSendStory : private PaidSendFlow::Host, private OutsidePayment::Client {
 public:
     PaidSendStory(uint64_t seed, bool logging);
     ~PaidSendStory() override;
@@ -128,6 +130,10 @@ private:
     // The client opens a lucky box: the one a send of the story's bought, or one from 仓库.
     void openBox(std::optional<int> send);
     void pay(double coins);
+    // What the payment's rule does, as outside_payment_credit does it.
+    void ask(const std::string& order, uint64_t payment, Time askedAt) override;
+    void askAgainAt(Time at) override;
+    void tell(OutsidePayment::Told told, const std::string& payer) override;
     void closeScreen();
     void answer(uint64_t send, uint64_t entry, const simulated_paid_service::SendFate& fate);
 
@@ -195,4 +201,12 @@ private:
     std::set<int> m_screenClosed;                   // the story's sends whose screens were closed while out
     std::vector<Time> m_linesDue;                   // when each line of a send the service takes shows
     std::optional<Time> m_paymentsBound;            // the last payment's credit is out until then, at most
+    std::optional<OutsidePayment> m_payment;        // the client's payment rule, none while it is killed
+    struct Payment {
+        bool credited = false;      // the service credited its coins
+        std::shared_ptr<Draws> asks; // the fates of the asks about its order
+    };
+    std::map<std::string, Payment> m_payments; // by order
+    std::string m_paymentOpen;                 // the order of the one opened last in this run
+    uint64_t m_askAgain = 0;                   // the rule's call still due to ask again
 };

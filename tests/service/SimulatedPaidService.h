@@ -54,6 +54,9 @@ inline Time inside(Time from, Time to, Draws& draws)
 // waited), and so never later than kLatestTake after it left.
 inline constexpr std::chrono::seconds kLatestTake{120};
 inline constexpr std::chrono::seconds kLatestTakeAfterFailure{60};
+// A payment made outside the client (Alipay, UnionPay) is paid, if ever, within this of its
+// opening, and credited within kLatestTake of being paid (PaidSendLedger::kOutsidePaymentMayCreditFor).
+inline constexpr std::chrono::minutes kPaymentPaidWithin{15};
 
 // How long after its take a send's line shows in the room: at once mostly, and late now and then,
 // anywhere inside the delay the client allows (PaidSendLedger::kLineShowsWithin).

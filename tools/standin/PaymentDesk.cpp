@@ -326,7 +326,8 @@ json PaymentDesk::rechargeResult(const std::string& orderNumber)
     if (found == m_webOrders.end())
         return paymentRefused("订单不存在");
     WebOrder& order = found->second;
-    if (!order.settled && m_cardChecks > 0 && ++order.polls >= m_cardChecks)
+    // Only a phone card's operator answers on a poll; Alipay and UnionPay orders wait for settle().
+    if (!order.settled && order.card && m_cardChecks > 0 && ++order.polls >= m_cardChecks)
         settleLocked(order);
     else
         saveKeptLocked();

@@ -212,8 +212,13 @@ TEST_F(StandinTest, PaidOrdersCreditThePayerOnce)
     std::string actionUrl = alipay["actionUrl"];
     std::string tradeNo = actionUrl.substr(13, actionUrl.find('&') - 13);
     auto unionPay = getJson(common + "&cardType=01&amount=3&payType=35&agentUserId=0&n=1121&pid=2");
+    // Their results say so once settled, however often asked before.
+    const std::string alipayResult = "/index.php?action=getRechargeResult&orderNum=" + tradeNo;
+    for (int poll = 0; poll < 3; ++poll)
+        EXPECT_EQ(getJson(alipayResult)["status"], 0);
     EXPECT_EQ(service.wallets().balance("10001"), 9000);
     EXPECT_TRUE(service.payments().settle(tradeNo));
+    EXPECT_EQ(getJson(alipayResult)["status"], 1);
     EXPECT_FALSE(service.payments().settle(tradeNo));
     EXPECT_TRUE(service.payments().settle(unionPay["tn"]));
     EXPECT_FALSE(service.payments().settle("LM999"));
