@@ -160,7 +160,7 @@ void GiftScrollView::startAsyncRequestSendStorageGift(int giftId, int count, con
         HttpRequestMethod::packageUseItemFromStorage(receiver, std::to_string(giftId), count, roomId, false), 0,
         paid_send_echo::gift(giftId, count), paidGiftWhat(m_arrMyGift[m_curSelMyGiftIndex]->giftName, count),
         categoryId == GiftInfo::kLuckyBoxCategory ? std::optional(roomId) : std::nullopt, PaidSend::whileShown(*this),
-        PaidSendLedger::Entry::Stock{giftId, count}};
+        PaidSendLedger::Entry::Stock{.item = giftId, .count = count}};
     const bool sent = PaidSend::send(request, [self = self(), roomId, categoryId](const PaidSend::Update& update) {
         self->m_aivLoadingView->setHidden(true);
         if (update.kind == PaidSend::Update::Answered)

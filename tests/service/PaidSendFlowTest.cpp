@@ -237,7 +237,7 @@ TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineOrStorageNeverByTheBalance
             flow.looked(paid_send_evidence::Reading{0, Clock::now(), true});
         };
         storageRead(5); // the panel shows 仓库
-        const PaidSendFlow::Request request{"玫瑰×1", 0, rose, std::nullopt, {}, PaidSendLedger::Entry::Stock{101, 1}};
+        const PaidSendFlow::Request request{"玫瑰×1", 0, rose, std::nullopt, {}, PaidSendLedger::Entry::Stock{.item = 101, .count = 1}};
 
         const auto send = flow.send(request, listener, "A");
         flow.balanceRead(*send);

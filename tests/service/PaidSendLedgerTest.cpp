@@ -899,7 +899,7 @@ TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
             entry.what = "幸运宝箱×1";
             entry.echo = box;
             entry.luckyBox = "60001";
-            entry.stock = PaidSendLedger::Entry::Stock{1201, 1};
+            entry.stock = PaidSendLedger::Entry::Stock{.item = 1201, .count = 1};
             entry.since = Clock::now();
             return ledger.add(entry, 1000, Clock::now()).id;
         };
