@@ -2,6 +2,7 @@
 #include "service/LuckyBox.h"
 #include "service/PaidSendLedger.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,12 @@ public:
     {
         return told(m_ledger->reading(account, coins, leftAt, lumora::Clock::now()));
     }
+    std::vector<Told> storageReading(const std::string& account, const std::map<int, int>& counts, Time leftAt)
+    {
+        return told(m_ledger->storageReading(account, counts, leftAt, lumora::Clock::now()));
+    }
+    // Whether a reading of the account's 仓库 may tell of a send it waits for news of.
+    bool weighsStorage(const std::string& account) const { return m_ledger->weighsStorage(account); }
     std::vector<Told> line(const std::string& account, const void* room, const std::string& echo)
     {
         return told(m_ledger->line(account, room, echo));

@@ -35,13 +35,21 @@ const int kMostFreeSendTaps = 200;
 
 std::string coinsText(double coins) { return stringWithFormat("%.0f", coins); }
 
+std::string stockText(const std::map<int, int>& stock)
+{
+    std::string text;
+    for (const auto& [item, count] : stock)
+        text += (text.empty() ? "" : " ") + std::to_string(item) + "×" + std::to_string(count);
+    return text;
+}
+
 } // namespace
 
 PaidSendStory::PaidSendStory(uint64_t seed, bool logging)
     : m_seed(seed)
     , m_logging(logging)
     , m_start(Clock::now())
-    , m_truth({{kStoryAccounts[0], 3000}, {kStoryAccounts[1], 3000}})
+    , m_truth({{kStoryAccounts[0], 3000}, {kStoryAccounts[1], 3000}}, {{101, 3000}, {102, 300}})
 {
     BalanceReadings::reset();
     BalanceReadings::listen(this, [this](double coins, Time asOf) { heard(coins, asOf); });
@@ -120,7 +128,7 @@ void PaidSendStory::step(const StoryStep& s)
         m_truth.elsewhere(s.account, s.coins, Clock::now());
         noteOf(s.account + " elsewhere", "another device moves " + stringWithFormat("%+.0f", s.coins) + ", now " +
                                              coinsText(m_truth.coins(s.account)));
-        return;
+        return storageUsedElsewhere(s.account);
     case StoryStep::Kill:
         return kill(s);
     default:
@@ -201,19 +209,69 @@ void PaidSendStory::read(const std::string& why, std::function<void()> arrived, 
     });
 }
 
-// A reading applied, as PaidSendEvidence hears it: the ledger first, then the watch.
+// A reading applied, as PaidSendEvidence hears it: the ledger first, then the watch; a send from
+// 仓库 that waits for news is told by a reading of 仓库 instead.
 void PaidSendStory::heard(double coins, Time asOf)
 {
     if (!m_account)
         return;
     told(m_ledger.reading(*m_account, coins, asOf), paid_send_evidence::Reading{coins, asOf});
+    if (m_account && m_ledger.weighsStorage(*m_account))
+        readStorage("after a reading, for a send from 仓库:");
+}
+
+// As the panel, the watch and the evidence read 仓库: the counts the service holds at a moment
+// between the request leaving and its answer, weighed by the ledger.
+void PaidSendStory::readStorage(const std::string& why, bool byPanel)
+{
+    if (!m_account)
+        return;
+    const Time left = Clock::now();
+    Draws draws(m_seed, salt(7));
+    const ReadFate fate = drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
+    const std::string account = *m_account;
+    const uint64_t panelRead = byPanel ? ++m_panelReads : 0;
+    auto held = std::make_shared<std::map<int, int>>();
+    at(fate.servedAt, [this, held, account] { *held = m_truth.stock(account); });
+    note(why + " a read of 仓库 leaves");
+    later(fate.answerAt, [this, fate, held, left, account, byPanel, panelRead] {
+        if (!fate.answered || m_account != account || (byPanel && panelRead != m_panelReads))
+            return note("the read of 仓库 of " + stamp(left) + " fails or is dropped");
+        note("the read of 仓库 of " + stamp(left) + " answers " + stockText(*held) + " (served at " +
+             stamp(fate.servedAt) + ")");
+        const auto news = m_ledger.storageReading(account, *held, left);
+        if (std::any_of(news.begin(), news.end(), [](const Told& t) { return t.kind == Told::Taken; }))
+            reached(RareOrder::StorageReadingTellsTaken);
+        told(news, paid_send_evidence::Reading{0, left, true});
+    });
+}
+
+// Another device's gifts from 仓库 come with its moves of coins, half the time.
+void PaidSendStory::storageUsedElsewhere(const std::string& account)
+{
+    Draws draws(m_seed, salt(4));
+    if (!draws.chance(50))
+        return;
+    const StoryItem& item = kStoryItems[draws.chance(50) ? kLuckyBoxItem : kLuckyBoxItem - 1];
+    if (m_truth.usedElsewhere(account, {item.gift, item.countElsewhere}))
+        noteOf(account + " elsewhere", "another device sends " + std::to_string(item.countElsewhere) + " of " +
+                                           std::to_string(item.gift) + " from 仓库");
 }
 
 // After every piece of evidence, as PaidSendEvidence tells it: the news is on screen before the
 // watch of the send out looks (a question up gives way to it), then the boxes it told taken open.
+// News of a send from 仓库 has the panel read it again.
 void PaidSendStory::told(const std::vector<Told>& news, const std::optional<paid_send_evidence::Reading>& reading)
 {
     tell(news);
+    const bool ofStorage = std::any_of(news.begin(), news.end(), [this](const Told& t) {
+        return std::any_of(t.whats.begin(), t.whats.end(), [this](const std::string& what) {
+            const auto send = m_told.sendNamed(what);
+            return send && m_told.send(*send).price == 0;
+        });
+    });
+    if (ofStorage)
+        readStorage("the panel, after news of 仓库:", true);
     m_flow->looked(reading);
     openBoxesToldTaken(news);
 }
@@ -293,9 +351,19 @@ void PaidSendStory::send(const StoryStep& s, const StoryItem& item, bool fromSto
     std::function<bool()> shown;
     if (item.screenCloses)
         shown = [this, index] { return !m_screenClosed.count(index); };
-    const auto number = m_flow->send({m_told.send(index).what, price, item.echo, box, shown},
-                                     [this, index](const Update& update) { updated(index, update); }, *m_account);
-    m_sending[*number] = {index, &item, price, m_brisk};
+    std::optional<PaidSendLedger::Entry::Stock> stock;
+    if (fromStorage && item.gift)
+        stock = PaidSendLedger::Entry::Stock{item.gift, item.count, std::nullopt, {}};
+    // Whatever became of a gift from 仓库, its panel reads 仓库 again.
+    const auto number = m_flow->send(
+        {m_told.send(index).what, price, item.echo, box, shown, stock},
+        [this, index, fromStorage](const Update& update) {
+            updated(index, update);
+            if (fromStorage && update.kind != Update::Confirming && update.kind != Update::Withdrawn)
+                readStorage("the panel reads 仓库 again:", true);
+        },
+        *m_account);
+    m_sending[*number] = {index, &item, price, m_brisk, fromStorage};
 }
 
 // What the screen is told of the story's send `send`.
@@ -404,10 +472,13 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
     if (lineShown)
         m_sentInRoom.insert(sending.send);
     m_answersDue.emplace(s.account, fate.answerAt);
-    at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price,
+    std::optional<Truth::Gift> gift;
+    if (sending.fromStorage && item.gift)
+        gift = Truth::Gift{item.gift, item.count};
+    at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price, gift,
                         box = &item == &kStoryItems[kLuckyBoxItem], echo = std::string(item.echo), what = s.what,
                         lineAfter = sending.brisk ? lateLineDelay(draws) : lineDelay(draws)] {
-        if (!fate.takes || fate.unreachable || !m_truth.take(send, account, price, Clock::now())) {
+        if (!fate.takes || fate.unreachable || !m_truth.take(send, account, price, Clock::now(), gift)) {
             noteOf(account + " service", "does not take " + what);
             return;
         }
@@ -448,6 +519,8 @@ void PaidSendStory::freeSend(const StoryStep& s, int left, int taps)
     const StoryItem& item = kStoryItems[s.item];
     if (!*item.echo)
         return; // 仓库 holds gifts alone
+    if (taps == 0)
+        readStorage("the user opens 仓库:", true);
     const bool sent = !m_flow->busy();
     send(s, item, true);
     later(Clock::now() + kFreeSendEvery, [this, s, left = left - sent, taps] { freeSend(s, left, taps + 1); });

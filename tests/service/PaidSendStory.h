@@ -31,12 +31,18 @@ struct StoryItem {
     double price;
     const char* echo;  // its room line, "" for none
     bool screenCloses; // its screen may close while it is out (a gift's panel tells wherever the user is)
+    // A gift: its item in 仓库, how many a send of it sends, and how many another device sends at
+    // once, never a sum of a send's own: a reading of 仓库 may hold that one's use beside a send's
+    // fall, but never as a fall by the send's count alone.
+    int gift = 0;
+    int count = 0;
+    int countElsewhere = 0;
 };
 inline constexpr StoryItem kStoryItems[] = {
     {"广播", 500, "broadcast\nhi", true},
     {"点歌《晚风》", 300, "", true},
-    {"玫瑰×10", 300, "gift\n101\n10", false},
-    {"幸运宝箱", 100, "gift\n102\n1", false},
+    {"玫瑰×10", 300, "gift\n101\n10", false, 101, 10, 3},
+    {"幸运宝箱", 100, "gift\n102\n1", false, 102, 1, 2},
 };
 // A lucky box: once told taken, the client opens it, and the service credits its prize. The
 // uniform stories send every item before it, and get their prizes unasked.
@@ -47,7 +53,7 @@ inline constexpr const char* kStoryAccounts[] = {"A", "B"};
 enum class RareOrder { KillWhileOut, KillWhileCreditOut, LogoutWhileOut, Anyway, CreditOut, ElsewhereWhileOut, ReadCrossesAnswer,
                        LineAfterRoomLeft, TakenAfterRoomLeft, LateLineOfUnknown, NewsWhileAsked, BoxSent,
                        BoxOpenedByNews, OutsideRoom, OutsideRoomThenEntered, LateLine, FreeBoxOpened, PaymentLost,
-                       AnsweredAfterScreenClosed, KillWithEightLinesOwed };
+                       AnsweredAfterScreenClosed, KillWithEightLinesOwed, StorageReadingTellsTaken };
 inline constexpr const char* kRareOrders[] = {
     "a kill while a send is out",
     "a kill while a credit is out",
@@ -69,6 +75,7 @@ inline constexpr const char* kRareOrders[] = {
     "a payment's answer is lost",
     "a send's answer comes after its screen closed",
     "a kill while eight lines are owed",
+    "a reading of 仓库 tells a send from it taken",
 };
 
 // One story on the manual clock: the simulated service, and the client as PaidSendFlow decides
@@ -99,6 +106,7 @@ private:
         const StoryItem* item;
         double price; // none for a gift from 仓库
         bool brisk;   // of a run of gifts from 仓库, which the service keeps up with
+        bool fromStorage;
     };
 
     void at(Time when, std::function<void()> event);
@@ -116,6 +124,10 @@ private:
     void read(const std::string& why, std::function<void()> arrived = {}, std::function<void()> failed = {},
               int reads = 1, bool brisk = false);
     void heard(double coins, Time asOf);
+    // A read of 仓库: the panel's drops its answer once the panel read again.
+    void readStorage(const std::string& why, bool byPanel = false);
+    // Another device of the account sends gifts from its 仓库, now and then, when it moves coins.
+    void storageUsedElsewhere(const std::string& account);
     void told(const std::vector<LedgerUnderTest::Told>& news, const std::optional<paid_send_evidence::Reading>& reading);
     void tell(const std::vector<LedgerUnderTest::Told>& told);
     void openBoxesToldTaken(const std::vector<LedgerUnderTest::Told>& told);
@@ -143,8 +155,7 @@ private:
     void readToLeave(uint64_t send) override;
     void readAfterChange() override;
     void readForWatch() override { read("the watch:"); }
-    // The story's 仓库 is not read: a send from it is told by its answer or its line alone.
-    void readStorageForWatch() override {}
+    void readStorageForWatch() override { readStorage("the watch:"); }
     void startTimer(uint64_t send, PaidSendFlow::Timer timer, Time at) override;
     void hearReadings() override {}
     void post(uint64_t send, uint64_t entry) override;
@@ -187,6 +198,7 @@ private:
     StoryStep m_asked;                     // the send asked for last: how the user answers its question
     Time m_leaveReadLeft;                  // when the read the send out is to leave on left
     bool m_brisk = false;                  // the send asked for last is of a run of gifts from 仓库
+    uint64_t m_panelReads = 0;             // how many times 仓库's panel read it
     uint64_t m_newsTold = 0; // how many times news was told the user
     std::vector<std::string> m_log;
     std::vector<std::string> m_broken;

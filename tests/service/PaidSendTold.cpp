@@ -70,7 +70,7 @@ bool PaidSendTold::blurred(int index, const Moves& unseen) const
 {
     const Send& s = send(index);
     if (s.price == 0)
-        return false; // a gift from 仓库 moves no coins: no reading bears on it
+        return false; // a gift from 仓库 moves no coins, and no other device's use of 仓库 blurs its readings
     std::optional<Time> firstWord;
     for (const Word& w : m_words)
         if (w.send == index && w.kind != Kind::MayBe && (!firstWord || w.at < *firstWord))

@@ -44,14 +44,15 @@ public:
     // service took, nor "已成功" of one it had not taken by then; no send taken twice unless the user was told
     // of the first take before asking for the second, or answered 仍然发送 to a question naming
     // it; every take the client heard is told; a lucky box told taken is opened once, and none twice.
-    // The evidence has two blind spots, and only they excuse what the model says. Another device
-    // of the account moved coins by whole hundreds, as prices and their sums do, between the
-    // reading a priced send left on and the first word of its outcome ("可能已扣费" is none: its
-    // watch still runs): the balance cannot tell that move from the send's take, so what the
-    // model says of that send is accepted (of a gift from 仓库, which no reading bears on, never). And such an accepted error is then in the balance as known:
-    // to the sends after it, it is a move the client cannot see (its price where it was told
-    // taken, its take where it was not). A credit whose answer was never heard is no blind spot:
-    // its request was known to be out.
+    // The evidence has two blind spots, and only they excuse what the model says. Another device of
+    // the account moved coins by whole hundreds, as prices and their sums do, between the reading a
+    // priced send left on and the first word of its outcome ("可能已扣费" is none: its watch still
+    // runs): the balance cannot tell that move from the send's take, so what the model says of that
+    // send is accepted (of a gift from 仓库 never: the balance does not bear on it, and another
+    // device never sends as many of it from 仓库 as the gift's own send). And such an accepted error
+    // is then in the balance as known: to the sends after it, it is a move the client cannot see
+    // (its price where it was told taken, its take where it was not). A credit whose answer was
+    // never heard is no blind spot: its request was known to be out.
     std::vector<std::string> broken(const simulated_paid_service::Truth& truth,
                                     const std::function<std::string(Time)>& stamp) const;
 

@@ -5,12 +5,13 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The service behind the paid-send property test, which knows what the client can only infer:
-// each account's coins, moved by the sends it takes, the prizes it credits (a lucky box it sold,
-// once opened) and another device of the account, and the fate of every request. Each request
+// each account's coins and 仓库, moved by the sends it takes, the prizes it credits (a lucky box
+// it sold, once opened) and another device of the account, and the fate of every request. Each request
 // draws its fate from a stream of its own, so that a story with one step fewer leaves the
 // others' fates as they were.
 namespace simulated_paid_service {
@@ -135,7 +136,7 @@ inline ReadFate drawRead(Time left, Draws& draws, std::chrono::milliseconds limi
     return fate;
 }
 
-// Each account's coins as the service holds them, and every move the client cannot know of.
+// Each account's coins and 仓库 as the service holds them, and every move the client cannot know of.
 class Truth {
 public:
     struct Move {
@@ -143,18 +144,31 @@ public:
         double coins;
         Time at;
     };
+    // How many of an item 仓库 holds, by item.
+    using Stock = std::map<int, int>;
+    struct Gift {
+        int item;
+        int count;
+    };
 
-    explicit Truth(const std::map<std::string, double>& coins) : m_coins(coins) {}
-    double coins(const std::string& account) const { return m_coins.at(account); }
-    // A send is taken only while the account holds its price.
-    bool take(int send, const std::string& account, double price, Time at)
+    Truth(const std::map<std::string, double>& coins, const Stock& stock) : m_coins(coins)
     {
-        if (m_coins.at(account) < price)
+        for (const auto& [account, _] : coins)
+            m_stock[account] = stock;
+    }
+    double coins(const std::string& account) const { return m_coins.at(account); }
+    const Stock& stock(const std::string& account) const { return m_stock.at(account); }
+    // A send is taken only while the account holds its price, or the gifts it sends from 仓库.
+    bool take(int send, const std::string& account, double price, Time at, std::optional<Gift> gift = std::nullopt)
+    {
+        if (m_coins.at(account) < price || (gift && !useStock(account, *gift)))
             return false;
         m_coins[account] -= price;
         m_taken[send] = at;
         return true;
     }
+    // Another device sends gifts from the account's 仓库, if it holds them.
+    bool usedElsewhere(const std::string& account, Gift gift) { return useStock(account, gift); }
     void credit(const std::string& account, double coins) { m_coins[account] += coins; }
     // Another device of the account: the one move the client cannot know of. A credit whose
     // answer it never heard is not one: its request was known to be out.
@@ -178,7 +192,17 @@ public:
     const std::vector<Move>& moves() const { return m_moves; }
 
 private:
+    bool useStock(const std::string& account, Gift gift)
+    {
+        int& held = m_stock[account][gift.item];
+        if (held < gift.count)
+            return false;
+        held -= gift.count;
+        return true;
+    }
+
     std::map<std::string, double> m_coins;
+    std::map<std::string, Stock> m_stock;
     std::map<int, Time> m_taken;
     std::vector<Move> m_moves;
     std::map<std::string, int> m_boxes;
