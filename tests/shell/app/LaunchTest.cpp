@@ -453,8 +453,9 @@ TEST_F(LaunchTest, TheBackgroundTaskEndsOnExpiryOrOnReturn)
     EXPECT_EQ(application.runningBackgroundTaskCount(), 0u);
 }
 
-// The Alipay return is asked first: a result is told to the user (and a payment refreshes the
-// user's record) and ends the routing; a link of ours without a result goes on to the router.
+// The Alipay return is asked first: a result ends the routing, and with no payment of ours open
+// it is only a claim that changes nothing (no word, no read); a link of ours without a result
+// goes on to the router.
 TEST_F(LaunchTest, AnAlipayReturnIsReadBeforeEveryOtherTaker)
 {
     app->window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
@@ -469,15 +470,12 @@ TEST_F(LaunchTest, AnAlipayReturnIsReadBeforeEveryOtherTaker)
         return message;
     };
 
-    EXPECT_TRUE(application.handleOpenURL(AlipayApi::returnURL("lumora", 6001), "alipay"));
-    EXPECT_EQ(shownMessage(), "未成功充值！");
-    settle();
+    for (const int status : {6001, 9000}) {
+        EXPECT_TRUE(application.handleOpenURL(AlipayApi::returnURL("lumora", status), "alipay")) << status;
+        settle();
+        EXPECT_EQ(shownMessage(), "") << status;
+    }
     EXPECT_FALSE(requested("MobileService.UserService.getUserInfo"));
-
-    EXPECT_TRUE(application.handleOpenURL(AlipayApi::returnURL("lumora", 9000), "alipay"));
-    EXPECT_EQ(shownMessage(), "充值成功！");
-    ASSERT_TRUE(service.waitForRequests(1, kExchangeWait));
-    EXPECT_TRUE(requested("MobileService.UserService.getUserInfo"));
     EXPECT_FALSE(defaults().objectForKey("openInfo"));
 
     const std::string host = service.webRoot().substr(std::string("http://").size());
