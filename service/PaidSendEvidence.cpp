@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 using namespace lumora;
 
 namespace paid_send_evidence {
