@@ -11,6 +11,11 @@ function(lumora_pch_holder holder header)
   add_library(${holder} OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
   target_precompile_headers(${holder} PRIVATE ${header})
   target_include_directories(${holder} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Without the headers' times in it, a precompiled header made from the same headers is the same
+  # file in every clone, so ccache finds the compiles that use it (scripts/fixed-tree).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${holder} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
 endfunction()
 lumora_pch_holder(lumora_pch ${CMAKE_SOURCE_DIR}/cmake/lumora_pch.h)
 if(NOT LUMORA_FUZZ)
