@@ -33,6 +33,8 @@
 //   that, and one that more than one send may have made names them all; a send makes one line at
 //   most, so once lines came for every send they may be, each of those is told taken. A line told
 //   as a sure send's that another may have made leaves the sure one's own line free to come later.
+//   While a line owed that the last run's record left out (to stay bounded) may come, a line
+//   proves nothing of a send unsettled.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // - A free send from 仓库 is an entry like any other, of no coins: no balance reading tells anything
@@ -323,8 +325,13 @@ private:
     // Its answer came: the service takes it no later.
     void storageAnswered(const Entry& entry);
     bool keep() const;
-    // The owed lines the record keeps, as the entry that stands for each shape and their number.
-    std::map<uint64_t, size_t> linesOwedKept() const;
+    // The owed lines the record keeps, as the entry that stands for each shape and their number,
+    // and the latest that a line it does not keep may still come.
+    struct LinesOwedKept {
+        std::map<uint64_t, size_t> standIns;
+        lumora::Clock::TimePoint unkeptUntil = lumora::Clock::TimePoint::min();
+    };
+    LinesOwedKept linesOwedKept() const;
 
     std::vector<Entry> m_entries; // oldest first
     std::map<std::string, Account> m_accounts;
@@ -341,6 +348,9 @@ private:
         std::map<uint64_t, Send> sends;
     };
     std::map<std::string, Storage> m_storage;
+    // Until then a line may be one whose owed entry the last run's record left out: it proves
+    // nothing of a send unsettled.
+    lumora::Clock::TimePoint m_unkeptLinesUntil = lumora::Clock::TimePoint::min();
     uint64_t m_lastId = 0;
     uint64_t m_lastCredit = 0;
     PaidSendLineMatching m_lines;
