@@ -180,6 +180,12 @@ const PaidSendLedger::Entry* PaidSendLedger::find(uint64_t id) const
     return const_cast<PaidSendLedger*>(this)->entry(id);
 }
 
+bool PaidSendLedger::settled(uint64_t id) const
+{
+    const Entry* e = find(id);
+    return !e || info(e->state).settled;
+}
+
 bool PaidSendLedger::readSince(const std::string& account, Clock::TimePoint at) const
 {
     const auto known = m_accounts.find(account);

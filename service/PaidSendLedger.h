@@ -95,23 +95,24 @@ public:
         bool counted;      // its take is in the balance as known: no reading or answer counts it again
         bool warns;        // the account's next paid send asks first
         bool looked;       // the account's balance is read now and then (BalanceLooks)
+        bool settled;      // what became of it is known: taken, refused, or not charged so far
     };
     static constexpr StateInfo kStates[] = {
-        {State::Out, "", true, false, false, true},
-        {State::OutTaken, "", true, true, false, true},
-        {State::OutFellFor, "", true, true, false, true},
-        {State::OutUnknown, "", true, false, false, true},
-        {State::Untold, "untold", false, false, true, true},
-        {State::UntoldTaken, "untoldTaken", false, true, false, true},
-        {State::UntoldUnknown, "untoldUnknown", false, false, true, true},
-        {State::UntoldRefused, "untoldRefused", false, false, false, true},
-        {State::NotCharged, "notChargedSoFar", false, false, false, true},
-        {State::Unknown, "unknownTold", false, false, true, false},
-        {State::UnknownFellFor, "unknownFellFor", false, false, true, false},
-        {State::Waived, "waived", false, false, false, false},
-        {State::WaivedFellFor, "waivedFellFor", false, false, false, false},
-        {State::OwesLine, "owesLine", false, true, false, false},
-        {State::Gone, "", false, false, false, false},
+        {State::Out, "", true, false, false, true, false},
+        {State::OutTaken, "", true, true, false, true, true},
+        {State::OutFellFor, "", true, true, false, true, false},
+        {State::OutUnknown, "", true, false, false, true, false},
+        {State::Untold, "untold", false, false, true, true, false},
+        {State::UntoldTaken, "untoldTaken", false, true, false, true, true},
+        {State::UntoldUnknown, "untoldUnknown", false, false, true, true, false},
+        {State::UntoldRefused, "untoldRefused", false, false, false, true, true},
+        {State::NotCharged, "notChargedSoFar", false, false, false, true, true},
+        {State::Unknown, "unknownTold", false, false, true, false, false},
+        {State::UnknownFellFor, "unknownFellFor", false, false, true, false, false},
+        {State::Waived, "waived", false, false, false, false, false},
+        {State::WaivedFellFor, "waivedFellFor", false, false, false, false, false},
+        {State::OwesLine, "owesLine", false, true, false, false, true},
+        {State::Gone, "", false, false, false, false, true},
     };
     static const StateInfo& info(State state);
 
@@ -205,6 +206,9 @@ public:
     };
     Added add(Entry entry, double balance, lumora::Clock::TimePoint balanceAsOf);
     const Entry* find(uint64_t id) const;
+    // Whether nothing more is awaited of the entry: what became of it is known, or it is held no
+    // more (its outcome can no longer be learnt, nor does it warn).
+    bool settled(uint64_t id) const;
     // The entry never left (the user kept it back), or a card's watch saw nothing: gone without a trace.
     void withdraw(uint64_t id);
 

@@ -429,15 +429,17 @@ TEST_F(PaidSendLedgerTest, NewsThatSettlesEachSendALineMayBeReplacesIt)
         ledger.watched(roses.back(), PaidSendLedger::Told::Unknown);
         ledger.warned(kViewer);
     }
+    const auto known = [this](const paid_send_news::Told& shown, const paid_send_news::Told& more) {
+        return paid_send_news::withoutSettled(paid_send_news::joined(shown, more),
+                                              [this](uint64_t id) { return ledger.settled(id); });
+    };
     const auto mayBe = paid_send_news::told(ledger.line(kViewer, &kRoom, kRose));
     ASSERT_NE(mayBe.message.find("可能是以下其中一项"), std::string::npos);
     const std::string taken = "玫瑰×1（10星币）：此前未能确认的这次发送已成功，星币已扣除";
-    paid_send_news::Told another{"之前的发送已成功", taken};
-    another.settled = {roses.back() + 1};
-    const auto beside = paid_send_news::joined(mayBe, another);
+    const auto beside = known(mayBe, {"之前的发送已成功", taken});
     EXPECT_EQ(beside.message, mayBe.message + "\n" + taken);
     later();
-    const auto settled = paid_send_news::joined(beside, paid_send_news::told(ledger.line(kViewer, &kRoom, kRose)));
+    const auto settled = known(beside, paid_send_news::told(ledger.line(kViewer, &kRoom, kRose)));
     EXPECT_EQ(settled.title, "之前的发送已成功");
     EXPECT_EQ(settled.message, taken + "\n" + taken + "\n" + taken);
 }
