@@ -126,10 +126,15 @@ Told told(const std::vector<News>& news)
                 names += (names.empty() ? "" : "、") + nameOf(e);
                 sends.insert(e.id);
             }
-            const std::string cause = n.kind == News::MayBe
-                                          ? stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins)
-                                          : std::string("直播间显示了您的一次发送，可能是以下其中一项：");
-            lines.add(cause + names + "。无法确定是哪一项，再次发送前会先提醒您", kMayHaveBeenTaken, sends);
+            // A line that one send alone is named for may be another's, which the client does not
+            // know of any more.
+            const bool oneOrAnother = n.kind == News::MayBeLine && sends.size() == 1;
+            const std::string said =
+                n.kind == News::MayBe ? stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins) + names +
+                                            "。无法确定是哪一项"
+                : oneOrAnother ? "直播间显示了您的一次发送，可能是" + names + "，也可能是另一次发送。无法确定"
+                               : "直播间显示了您的一次发送，可能是以下其中一项：" + names + "。无法确定是哪一项";
+            lines.add(said + "，再次发送前会先提醒您", kMayHaveBeenTaken, sends);
             continue;
         }
         const Entry& e = n.entries.front();

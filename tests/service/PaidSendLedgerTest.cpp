@@ -1292,8 +1292,8 @@ TEST_F(PaidSendLedgerTest, ALineTheRecordLeftOutMayBeProvesNothing)
         for (size_t i = 1; i < c.rosesOwed; ++i)
             ledger.line(kViewer, &kRoom, kRose); // the owed lines kept take theirs
         const auto told = ledger.line(kViewer, &kRoom, kRose);
-        EXPECT_FALSE(std::any_of(told.begin(), told.end(), [](const News& n) { return n.kind == News::Taken; }))
-            << words(told);
+        EXPECT_EQ(words(told), "直播间显示了您的一次发送，可能是玫瑰×1（10星币），也可能是另一次发送。"
+                               "无法确定，再次发送前会先提醒您");
         EXPECT_EQ(stateOf(rose), c.leavesAfter ? State::OutUnknown : State::Unknown) << "it may still be taken";
         lumora::RunLoop::main().advance(PaidSendLedger::kLineShowsWithin);
         ledger.line(kViewer, &kRoom, kRose);
