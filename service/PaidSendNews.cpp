@@ -126,8 +126,8 @@ Told told(const std::vector<News>& news)
                 names += (names.empty() ? "" : "、") + nameOf(e);
                 sends.insert(e.id);
             }
-            // A line that one send alone is named for may be another's, which the client does not
-            // know of any more.
+            // A line named for one send alone may be another's all the same: one whose own line
+            // may still come, or one the last run's record left out.
             const bool oneOrAnother = n.kind == News::MayBeLine && sends.size() == 1;
             const std::string said =
                 n.kind == News::MayBe ? stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins) + names +
