@@ -1303,6 +1303,22 @@ TEST_F(PaidSendLedgerTest, ALineTheRecordLeftOutMayBeProvesNothing)
     }
 }
 
+// A damaged bound of the lines the record left out is read as the longest there can be, and said.
+TEST_F(PaidSendLedgerTest, ADamagedBoundOfLinesLeftOutProvesLessNeverMore)
+{
+    const uint64_t broadcast = leaves(500, "广播", kBroadcast, &kRoom);
+    ledger.lost(broadcast);
+    ledger.watched(broadcast, PaidSendLedger::Told::Unknown);
+    lumora::UserDefaults::standardUserDefaults().setObject("soon", "paidSendLinesUnkeptUntil");
+    lumora::LogCapture log;
+    ledger.load();
+    EXPECT_TRUE(log.contains("unreadable"));
+    const auto told = ledger.line(kViewer, &kRoom, kBroadcast);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, News::MayBeLine) << words(told);
+    EXPECT_TRUE(ledger.warningOf(kViewer));
+}
+
 // Whatever a send carries, its record stays small: its echo and account are cut as its name is.
 TEST_F(PaidSendLedgerTest, AKeptEntrysEchoAndAccountAreBounded)
 {
