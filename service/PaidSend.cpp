@@ -96,6 +96,7 @@ void Host::ended()
     RunLoop::main().cancelPerforms(kOwner);
     NotificationCenter::defaultCenter().removeObserver(kOwner);
     NotificationCenter::defaultCenter().postNotificationName(LUMORA_PAIDSEND_BUSY_CHANGE);
+    evidence::sendEnded();
 }
 
 void Host::readToLeave(uint64_t send)

@@ -73,6 +73,24 @@ void show(const paid_send_news::Told& words)
     alert->show();
 }
 
+// The alert of earlier news says what is known now: a line that names sends any of which may be
+// the one gives way once each is settled, however that was learnt; with nothing left, it goes.
+void sayWhatIsKnown()
+{
+    auto alert = newsOnScreen();
+    if (!alert)
+        return;
+    auto says = paid_send_news::withoutSettled(g_alertSays, [](uint64_t id) { return ledger().settled(id); });
+    if (says.message == g_alertSays.message)
+        return;
+    g_alertSays = std::move(says);
+    if (g_alertSays.message.empty())
+        return alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), true);
+    alert->setTitle(g_alertSays.title);
+    alert->setMessage(g_alertSays.message);
+    alert->setNeedsLayout();
+}
+
 bool tellsOfStorage(const std::vector<PaidSendLedger::News>& news)
 {
     return std::any_of(news.begin(), news.end(), [](const PaidSendLedger::News& n) {
@@ -97,6 +115,8 @@ void told(const std::vector<PaidSendLedger::News>& news, const std::optional<Rea
         if (watchers().count(owner))
             watcher(reading);
     openLuckyBoxes(news);
+    // The evidence, or a watch, may have settled a send out, which tells no news.
+    sayWhatIsKnown();
 }
 
 void reading(double coins, Clock::TimePoint asOf)
@@ -196,6 +216,8 @@ void readStorage()
 }
 
 uint64_t newsTold() { return g_newsTold; }
+
+void sendEnded() { sayWhatIsKnown(); }
 
 void heldBack(const std::string& line)
 {

@@ -49,6 +49,8 @@ void readStorage();
 // How many times the evidence has told the user something of his sends and cards so far: a send
 // that counts them before its reading and after it knows whether that reading told him news.
 uint64_t newsTold();
+// A send's own screen ended it: the alert of earlier news says what is known of it now.
+void sendEnded();
 // A send the user chose did not leave, for news told meanwhile: `line` says so beside that news.
 void heldBack(const std::string& line);
 

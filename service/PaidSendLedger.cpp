@@ -180,6 +180,12 @@ const PaidSendLedger::Entry* PaidSendLedger::find(uint64_t id) const
     return const_cast<PaidSendLedger*>(this)->entry(id);
 }
 
+bool PaidSendLedger::settled(uint64_t id) const
+{
+    const Entry* e = find(id);
+    return !e || info(e->state).settled;
+}
+
 bool PaidSendLedger::readSince(const std::string& account, Clock::TimePoint at) const
 {
     const auto known = m_accounts.find(account);
@@ -616,9 +622,12 @@ std::vector<PaidSendLedger::News> PaidSendLedger::line(const std::string& accoun
     if (mayBe.empty())
         return news;
     // A line that another send may have made as well is weighed with every such line before it.
+    // One that a send the last run's record left out may have made proves nothing: not weighed.
     const auto held = [this](uint64_t id) { return find(id) != nullptr; };
-    const bool ofSeveral = mayBe.size() > 1 || anyStillDue || m_lines.weighsOn(account, echo, held);
-    const std::set<uint64_t> proven = ofSeveral ? m_lines.prove(account, echo, mayBe, held) : std::set<uint64_t>{};
+    const bool ofUnkept = Clock::now() < m_unkeptLinesUntil;
+    const bool ofSeveral = ofUnkept || mayBe.size() > 1 || anyStillDue || m_lines.weighsOn(account, echo, held);
+    const std::set<uint64_t> proven =
+        ofSeveral && !ofUnkept ? m_lines.prove(account, echo, mayBe, held) : std::set<uint64_t>{};
     std::erase_if(mayHaveMade, [&](const Entry* e) { return proven.count(e->id); });
     if (sure) {
         // It is told as this line's, yet should another send have made this one, its own is still

@@ -33,6 +33,8 @@
 //   that, and one that more than one send may have made names them all; a send makes one line at
 //   most, so once lines came for every send they may be, each of those is told taken. A line told
 //   as a sure send's that another may have made leaves the sure one's own line free to come later.
+//   While a line owed that the last run's record left out (to stay bounded) may come, a line
+//   proves nothing of a send unsettled.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // - A free send from 仓库 is an entry like any other, of no coins: no balance reading tells anything
@@ -93,23 +95,24 @@ public:
         bool counted;      // its take is in the balance as known: no reading or answer counts it again
         bool warns;        // the account's next paid send asks first
         bool looked;       // the account's balance is read now and then (BalanceLooks)
+        bool settled;      // what became of it is known: taken, refused, or not charged so far
     };
     static constexpr StateInfo kStates[] = {
-        {State::Out, "", true, false, false, true},
-        {State::OutTaken, "", true, true, false, true},
-        {State::OutFellFor, "", true, true, false, true},
-        {State::OutUnknown, "", true, false, false, true},
-        {State::Untold, "untold", false, false, true, true},
-        {State::UntoldTaken, "untoldTaken", false, true, false, true},
-        {State::UntoldUnknown, "untoldUnknown", false, false, true, true},
-        {State::UntoldRefused, "untoldRefused", false, false, false, true},
-        {State::NotCharged, "notChargedSoFar", false, false, false, true},
-        {State::Unknown, "unknownTold", false, false, true, false},
-        {State::UnknownFellFor, "unknownFellFor", false, false, true, false},
-        {State::Waived, "waived", false, false, false, false},
-        {State::WaivedFellFor, "waivedFellFor", false, false, false, false},
-        {State::OwesLine, "owesLine", false, true, false, false},
-        {State::Gone, "", false, false, false, false},
+        {State::Out, "", true, false, false, true, false},
+        {State::OutTaken, "", true, true, false, true, true},
+        {State::OutFellFor, "", true, true, false, true, false},
+        {State::OutUnknown, "", true, false, false, true, false},
+        {State::Untold, "untold", false, false, true, true, false},
+        {State::UntoldTaken, "untoldTaken", false, true, false, true, true},
+        {State::UntoldUnknown, "untoldUnknown", false, false, true, true, false},
+        {State::UntoldRefused, "untoldRefused", false, false, false, true, true},
+        {State::NotCharged, "notChargedSoFar", false, false, false, true, true},
+        {State::Unknown, "unknownTold", false, false, true, false, false},
+        {State::UnknownFellFor, "unknownFellFor", false, false, true, false, false},
+        {State::Waived, "waived", false, false, false, false, false},
+        {State::WaivedFellFor, "waivedFellFor", false, false, false, false, false},
+        {State::OwesLine, "owesLine", false, true, false, false, true},
+        {State::Gone, "", false, false, false, false, true},
     };
     static const StateInfo& info(State state);
 
@@ -203,6 +206,9 @@ public:
     };
     Added add(Entry entry, double balance, lumora::Clock::TimePoint balanceAsOf);
     const Entry* find(uint64_t id) const;
+    // Whether nothing more is awaited of the entry: what became of it is known, or it is held no
+    // more (its outcome can no longer be learnt, nor does it warn).
+    bool settled(uint64_t id) const;
     // The entry never left (the user kept it back), or a card's watch saw nothing: gone without a trace.
     void withdraw(uint64_t id);
 
@@ -323,8 +329,13 @@ private:
     // Its answer came: the service takes it no later.
     void storageAnswered(const Entry& entry);
     bool keep() const;
-    // The owed lines the record keeps, as the entry that stands for each shape and their number.
-    std::map<uint64_t, size_t> linesOwedKept() const;
+    // The owed lines the record keeps, as the entry that stands for each shape and their number,
+    // and the latest that a line it does not keep may still come.
+    struct LinesOwedKept {
+        std::map<uint64_t, size_t> standIns;
+        lumora::Clock::TimePoint unkeptUntil = lumora::Clock::TimePoint::min();
+    };
+    LinesOwedKept linesOwedKept() const;
 
     std::vector<Entry> m_entries; // oldest first
     std::map<std::string, Account> m_accounts;
@@ -341,6 +352,9 @@ private:
         std::map<uint64_t, Send> sends;
     };
     std::map<std::string, Storage> m_storage;
+    // Until then a line may be one whose owed entry the last run's record left out: it proves
+    // nothing of a send unsettled.
+    lumora::Clock::TimePoint m_unkeptLinesUntil = lumora::Clock::TimePoint::min();
     uint64_t m_lastId = 0;
     uint64_t m_lastCredit = 0;
     PaidSendLineMatching m_lines;

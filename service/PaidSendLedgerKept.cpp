@@ -51,6 +51,9 @@ constexpr const char* kCreditForKey = "for";
 // of them; at most kMostLinesOwed of one shape, and kMostPerAccount shapes an account, the newest.
 constexpr const char* kLinesOwedKey = "linesOwed";
 constexpr size_t kMostLinesOwed = 1024;
+// The latest a line owed by a send the record left out may come, on the wall clock; none where
+// it left none out. Until then a line proves nothing of a send unsettled.
+constexpr const char* kLinesUnkeptKey = "paidSendLinesUnkeptUntil";
 // Every bound is shorter than this: a time further back is past them all.
 constexpr double kLongPastSeconds = 24 * 60 * 60;
 
@@ -88,6 +91,23 @@ Clock::TimePoint sinceWall(double wall)
 {
     const double ago = std::clamp(Clock::timeIntervalSince1970() - wall, 0.0, kLongPastSeconds);
     return Clock::now() - span(ago);
+}
+
+// The latest a line the last run's record left out may come, in this run's time: never further
+// off than a send's whole window and its line's delay, should the wall clock have been set back;
+// that far where the record says no time.
+Clock::TimePoint unkeptLinesUntil()
+{
+    const auto kept = UserDefaults::standardUserDefaults().objectForKey(kLinesUnkeptKey);
+    if (!kept)
+        return Clock::TimePoint::min();
+    const double longest =
+        std::chrono::duration<double>(PaidSendLedger::kServiceMayTakeFor + PaidSendLedger::kLineShowsWithin).count();
+    if (!kept->is_number() || !std::isfinite(kept->get<double>())) {
+        Log::write("the kept bound of lines left out is unreadable: every line proves nothing for a while");
+        return Clock::now() + span(longest);
+    }
+    return Clock::now() + span(std::clamp(kept->get<double>() - Clock::timeIntervalSince1970(), 0.0, longest));
 }
 
 // The wall time kept under `key`: none where the record has none, damage where it is no time.
@@ -280,6 +300,7 @@ void PaidSendLedger::load()
     m_entries.clear();
     m_accounts.clear();
     m_storage.clear();
+    m_unkeptLinesUntil = unkeptLinesUntil();
     const bool olderEntries = loadEntries();
     const bool olderCredits = loadCreditsOut();
     // Each send from 仓库 kept may be taken until its bound: no reading of this run is another's.
@@ -379,6 +400,7 @@ bool PaidSendLedger::loadCreditsOut()
 
 void PaidSendLedger::clear()
 {
+    m_unkeptLinesUntil = Clock::TimePoint::min();
     m_entries.clear();
     m_accounts.clear();
     m_storage.clear();
@@ -386,34 +408,36 @@ void PaidSendLedger::clear()
     keep();
 }
 
-std::map<uint64_t, size_t> PaidSendLedger::linesOwedKept() const
+PaidSendLedger::LinesOwedKept PaidSendLedger::linesOwedKept() const
 {
     // By shape, from the newest: the one whose line may come last stands for them all.
     std::map<std::pair<std::string, std::string>, std::pair<const Entry*, size_t>> shapes;
     std::map<std::string, size_t> shapesOf;
+    LinesOwedKept kept;
     for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e) {
         if (e->state != State::OwesLine)
             continue;
         const auto shape = shapes.find({e->account, e->echo});
-        if (shape != shapes.end()) {
+        if (shape != shapes.end() && shape->second.second < kMostLinesOwed) {
             auto& [latest, lines] = shape->second;
-            lines = std::min(lines + 1, kMostLinesOwed);
+            ++lines;
             if (e->takenBy > latest->takenBy)
                 latest = &*e;
-        } else if (shapesOf[e->account]++ < kMostPerAccount) {
+        } else if (shape == shapes.end() && shapesOf[e->account]++ < kMostPerAccount) {
             shapes[{e->account, e->echo}] = {&*e, 1};
+        } else {
+            kept.unkeptUntil = std::max(kept.unkeptUntil, e->takenBy + kLineShowsWithin);
         }
     }
-    std::map<uint64_t, size_t> kept;
     for (const auto& [shape, latest] : shapes)
-        kept[latest.first->id] = latest.second;
+        kept.standIns[latest.first->id] = latest.second;
     return kept;
 }
 
 bool PaidSendLedger::keep() const
 {
     nlohmann::json kept = nlohmann::json::array();
-    const auto owed = linesOwedKept();
+    const auto [owed, unkeptUntil] = linesOwedKept();
     for (const Entry& entry : m_entries) {
         const auto lines = owed.find(entry.id);
         if (entry.state == State::OwesLine && lines == owed.end())
@@ -465,6 +489,9 @@ bool PaidSendLedger::keep() const
     };
     write(kKeptKey, kept);
     write(kCreditsOutKey, creditsOut);
+    // The lines it leaves out may come, as those of the last run's record that left some out.
+    const Clock::TimePoint linesUnkeptUntil = std::max(unkeptUntil, m_unkeptLinesUntil);
+    write(kLinesUnkeptKey, Clock::now() < linesUnkeptUntil ? nlohmann::json(wallOf(linesUnkeptUntil)) : nlohmann::json());
     // Before the send leaves: a run that ends then must find it.
     return defaults.synchronize();
 }

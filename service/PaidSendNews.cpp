@@ -66,7 +66,7 @@ struct Lines {
         titles.push_back(std::move(title));
     }
     // Under the one title its lines have, else kSeveralTitles; `untitled` where none has one.
-    Told told(const std::string& untitled, std::set<uint64_t> settled) const
+    Told told(const std::string& untitled) const
     {
         Told result;
         if (text.empty())
@@ -78,8 +78,20 @@ struct Lines {
             result.message += (result.message.empty() ? "" : "\n") + line;
         result.titles = titles;
         result.mayBe = mayBe;
-        result.settled = std::move(settled);
         return result;
+    }
+    // The lines of `told`, each with its title and the sends it may be, where `keeps` says so.
+    void addFrom(const Told& told, const std::function<bool(const std::set<uint64_t>& mayBe)>& keeps)
+    {
+        std::istringstream message(told.message);
+        size_t at = 0;
+        for (std::string line; std::getline(message, line); ++at) {
+            const auto named = std::find_if(told.mayBe.begin(), told.mayBe.end(),
+                                            [&](const Told::MayBe& m) { return m.line == at; });
+            const auto sends = named == told.mayBe.end() ? std::set<uint64_t>{} : named->sends;
+            if (keeps(sends))
+                add(line, at < told.titles.size() ? told.titles[at] : told.title, sends);
+        }
     }
 };
 
@@ -89,29 +101,23 @@ Told joined(const Told& shown, const Told& more)
 {
     // Two sends of one name told alike are two lines, as are two room lines that may be either.
     Lines lines;
-    for (const Told* told : {&shown, &more}) {
-        std::istringstream message(told->message);
-        size_t at = 0;
-        for (std::string line; std::getline(message, line); ++at) {
-            const auto named = std::find_if(told->mayBe.begin(), told->mayBe.end(),
-                                            [&](const Told::MayBe& m) { return m.line == at; });
-            const auto sends = named == told->mayBe.end() ? std::set<uint64_t>{} : named->sends;
-            // What is known now: a line that may be any of several gives way once each is settled.
-            if (told == &shown && !sends.empty() &&
-                std::includes(more.settled.begin(), more.settled.end(), sends.begin(), sends.end()))
-                continue;
-            lines.add(line, at < told->titles.size() ? told->titles[at] : told->title, sends);
-        }
-    }
-    std::set<uint64_t> settled = shown.settled;
-    settled.insert(more.settled.begin(), more.settled.end());
-    return lines.told(shown.title, std::move(settled));
+    for (const Told* told : {&shown, &more})
+        lines.addFrom(*told, [](const auto&) { return true; });
+    return lines.told(shown.title);
+}
+
+Told withoutSettled(const Told& told, const std::function<bool(uint64_t)>& settled)
+{
+    Lines lines;
+    lines.addFrom(told, [&](const std::set<uint64_t>& mayBe) {
+        return mayBe.empty() || !std::all_of(mayBe.begin(), mayBe.end(), settled);
+    });
+    return lines.told(told.title);
 }
 
 Told told(const std::vector<News>& news)
 {
     Lines lines;
-    std::set<uint64_t> settled;
     for (const News& n : news) {
         if (n.kind == News::MayBe || n.kind == News::MayBeLine) {
             std::string names;
@@ -120,15 +126,18 @@ Told told(const std::vector<News>& news)
                 names += (names.empty() ? "" : "、") + nameOf(e);
                 sends.insert(e.id);
             }
-            const std::string cause = n.kind == News::MayBe
-                                          ? stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins)
-                                          : std::string("直播间显示了您的一次发送，可能是以下其中一项：");
-            lines.add(cause + names + "。无法确定是哪一项，再次发送前会先提醒您", kMayHaveBeenTaken, sends);
+            // A line named for one send alone may be another's all the same: one whose own line
+            // may still come, or one the last run's record left out.
+            const bool oneOrAnother = n.kind == News::MayBeLine && sends.size() == 1;
+            const std::string said =
+                n.kind == News::MayBe ? stringWithFormat("星币余额变为%.2f，可能是以下其中一项所致：", n.coins) + names +
+                                            "。无法确定是哪一项"
+                : oneOrAnother ? "直播间显示了您的一次发送，可能是" + names + "，也可能是另一次发送。无法确定"
+                               : "直播间显示了您的一次发送，可能是以下其中一项：" + names + "。无法确定是哪一项";
+            lines.add(said + "，再次发送前会先提醒您", kMayHaveBeenTaken, sends);
             continue;
         }
         const Entry& e = n.entries.front();
-        if (n.kind == News::Taken || n.kind == News::NotCharged)
-            settled.insert(e.id);
         if (PaidSendLedger::info(e.state).out)
             continue;
         if (e.card) {
@@ -149,7 +158,7 @@ Told told(const std::vector<News>& news)
             lines.add(nameOf(e) + (paidSendIsFree(-e.amount) ? "：此前未能确认，未送出" : "：此前未能确认，目前未扣费"), "上次发送的结果");
         }
     }
-    return lines.told("", std::move(settled));
+    return lines.told("");
 }
 
 } // namespace paid_send_news

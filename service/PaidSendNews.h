@@ -2,6 +2,7 @@
 #include "service/PaidSendLedger.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,22 +20,24 @@ struct Told {
     std::string message;
     std::vector<std::string> titles; // each line's, "" for one with none of its own; none: `title`
     // Its lines that name several sends any of which may be the one, by their place in the
-    // message, and the sends it tells settled (taken, not charged): such a line gives way to
-    // later news that settles each of the sends it names.
+    // message: such a line holds only while one of the sends it names is not settled.
     struct MayBe {
         size_t line;
         std::set<uint64_t> sends;
     };
     std::vector<MayBe> mayBe;
-    std::set<uint64_t> settled;
 };
 // Nothing to tell gives an empty message. News of entries still out is their watch's to tell,
 // except where the news names several that one movement may be.
 Told told(const std::vector<PaidSendLedger::News>& news);
 
-// What an alert still on screen says once later news joins it: its lines, but those the news
-// settles, then the new ones, under one title (`more` without one keeps the alert's).
+// What an alert still on screen says once later news joins it: its lines, then the new ones,
+// under one title (`more` without one keeps the alert's).
 Told joined(const Told& shown, const Told& more);
+
+// What it says now: its lines, but those that name sends any of which may be the one where each
+// of those is settled, however it was (news, its own screen, a line while it was out).
+Told withoutSettled(const Told& told, const std::function<bool(uint64_t)>& settled);
 
 // The title of a send that did not leave, for news told after the user chose it, where that
 // news is no longer on screen.

@@ -5,6 +5,7 @@
 #include "tests/testkit/PaidSendRelaunch.h"
 
 #include "service/PaidSendEvidence.h"
+#include "tests/testkit/HeldReplies.h"
 #include "tools/standin/GiftDesk.h"
 
 namespace {
@@ -75,6 +76,82 @@ TEST_F(PaidSendProofTest, NewsWhileTheLastNewsIsUpJoinsItsAlert)
     EXPECT_EQ(alerts[0]->message(), "广播（500星币）：此前未能确认的这次发送已成功，星币已扣除\n"
                                     "飞屏（500星币）：此前未能确认的这次发送已成功，星币已扣除");
     dismissAlerts();
+}
+
+// The alert says what is known now: its line "may be either" of two broadcasts goes once both are
+// settled, however each was: each by news of its own, or the one the user sent again with 仍然发送
+// after "结果未知" while it was still out, which tells no news (by a second line, or its answer).
+TEST_F(PaidSendProofTest, ALineThatMayBeEitherGoesOnceEachSendItNamesIsSettled)
+{
+    enum class Second { ToldByNews, ByASecondLine, ByItsAnswer };
+    const struct Case {
+        const char* name;
+        Second second;
+    } cases[] = {
+        {"each told by news of its own", Second::ToldByNews},
+        {"the second settled by a second line while out", Second::ByASecondLine},
+        {"the second settled by its answer", Second::ByItsAnswer},
+    };
+    const std::string mayBe = "可能是以下其中一项";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrange();
+        PaidSend::roomListens(room.get());
+        auto unknown = [&] { // its answer lost, its watch told "结果未知"
+            PaidSendLedger::Entry entry;
+            entry.account = kViewer;
+            entry.what = kBroadcast.what;
+            entry.amount = -double(kBroadcast.price);
+            entry.echo = kBroadcast.echo;
+            entry.room = room.get();
+            entry.since = Clock::now();
+            const uint64_t id = paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
+            paid_send_evidence::ledger().lost(id);
+            paid_send_evidence::ledger().watched(id, PaidSendLedger::Told::Unknown);
+            return id;
+        };
+        const uint64_t first = unknown();
+        std::optional<HeldReplies> request;
+        std::optional<uint64_t> second;
+        if (c.second == Second::ToldByNews) {
+            second = unknown();
+        } else {
+            OpenScreen opened = open(kBroadcast);
+            request.emplace(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
+            opened.send();
+            ASSERT_TRUE(waitFor([] { return alert() && uitest::findByText(*alert(), "仍然发送"); }));
+            settle();
+            uitest::tap(*uitest::findByText(*alert(), "仍然发送"));
+            ASSERT_TRUE(request->waitUntilHeld()) << alertsShown() << messages();
+        }
+        PaidSend::heardInRoom(kBroadcast.echo);
+        settle();
+        ASSERT_TRUE(alertTells(mayBe)) << alertsShown();
+        if (c.second != Second::ByASecondLine) {
+            paid_send_evidence::answered(first, true);
+            EXPECT_TRUE(alertTells(mayBe)) << "the second may still be the one: " << alertsShown();
+        }
+        switch (c.second) {
+        case Second::ToldByNews:
+            paid_send_evidence::answered(*second, true);
+            break;
+        case Second::ByASecondLine: // both made a line: the first is told, the second's watch tells
+            PaidSend::heardInRoom(kBroadcast.echo);
+            break;
+        case Second::ByItsAnswer:
+            ASSERT_TRUE(request->releaseAndWaitUntilHandled());
+            break;
+        }
+        settle();
+        const auto alerts = UIAlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u) << alertsShown();
+        EXPECT_EQ(alerts[0]->message().find(mayBe), std::string::npos) << alertsShown();
+        EXPECT_TRUE(alertTells(kBroadcast.named() + "此前未能确认的这次发送已成功")) << alertsShown();
+        if (request)
+            request->release();
+        dismissAlerts();
+        closeEverything();
+    }
 }
 
 // The question before a send names an earlier one whose outcome is unknown; news of another comes

@@ -429,15 +429,17 @@ TEST_F(PaidSendLedgerTest, NewsThatSettlesEachSendALineMayBeReplacesIt)
         ledger.watched(roses.back(), PaidSendLedger::Told::Unknown);
         ledger.warned(kViewer);
     }
+    const auto known = [this](const paid_send_news::Told& shown, const paid_send_news::Told& more) {
+        return paid_send_news::withoutSettled(paid_send_news::joined(shown, more),
+                                              [this](uint64_t id) { return ledger.settled(id); });
+    };
     const auto mayBe = paid_send_news::told(ledger.line(kViewer, &kRoom, kRose));
     ASSERT_NE(mayBe.message.find("可能是以下其中一项"), std::string::npos);
     const std::string taken = "玫瑰×1（10星币）：此前未能确认的这次发送已成功，星币已扣除";
-    paid_send_news::Told another{"之前的发送已成功", taken};
-    another.settled = {roses.back() + 1};
-    const auto beside = paid_send_news::joined(mayBe, another);
+    const auto beside = known(mayBe, {"之前的发送已成功", taken});
     EXPECT_EQ(beside.message, mayBe.message + "\n" + taken);
     later();
-    const auto settled = paid_send_news::joined(beside, paid_send_news::told(ledger.line(kViewer, &kRoom, kRose)));
+    const auto settled = known(beside, paid_send_news::told(ledger.line(kViewer, &kRoom, kRose)));
     EXPECT_EQ(settled.title, "之前的发送已成功");
     EXPECT_EQ(settled.message, taken + "\n" + taken + "\n" + taken);
 }
@@ -1231,6 +1233,90 @@ TEST_F(PaidSendLedgerTest, OwedLinesAreKeptAsOneEntryAShape)
             told.push_back(n);
     EXPECT_TRUE(told.empty()) << words(told);
     EXPECT_TRUE(ledger.has(kViewer)) << "the rose set aside is still untold";
+}
+
+// The record keeps the owed lines of so many shapes, and of each so many: a line of the next run
+// that one it left out may make proves nothing of a send unsettled, kept or leaving then, until
+// that line can no longer come. Each row owes its lines, then the rose of the first shape is told
+// unknown (or leaves after the kill).
+TEST_F(PaidSendLedgerTest, ALineTheRecordLeftOutMayBeProvesNothing)
+{
+    const struct Case {
+        const char* what;
+        size_t shapes;     // owed a line each, the rose's the oldest
+        size_t rosesOwed;  // of the rose's shape
+        bool leavesAfter;  // the rose leaves in the next run, rather than told unknown before the kill
+        int launches;      // each after a reading
+    } cases[] = {
+        {"a shape past the newest kept", PaidSendLedger::kMostPerAccount + 1, 1, false, 1},
+        {"the same over two launches", PaidSendLedger::kMostPerAccount + 1, 1, false, 2},
+        {"a rose that leaves in the next run", PaidSendLedger::kMostPerAccount + 1, 1, true, 1},
+        {"more lines of a shape than are kept", 1, 1025, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto owes = [&](const std::string& echo) { // from 仓库, all within its line's delay
+            PaidSendLedger::Entry entry;
+            entry.account = kViewer;
+            entry.echo = echo;
+            entry.room = &kRoom;
+            entry.since = Clock::now();
+            ledger.answered(ledger.add(entry, 1000, Clock::now()).id, true);
+        };
+        // Quicker while nothing can be written: the reading before the kill writes them all.
+        const auto home = lumora::UserDefaults::standardUserDefaults().path().parent_path();
+        lumora::simulateFullDiskUnder(home);
+        for (size_t i = 0; i < c.rosesOwed; ++i)
+            owes(kRose);
+        for (size_t i = 1; i < c.shapes; ++i)
+            owes("broadcast\n" + std::to_string(i));
+        if (!c.leavesAfter) {
+            const uint64_t unknown = leaves(10, "玫瑰×1", kRose, &kRoom);
+            ledger.lost(unknown);
+            ledger.watched(unknown, PaidSendLedger::Told::Unknown);
+        }
+        lumora::simulateFullDiskUnder({});
+        for (int i = 0; i < c.launches; ++i) {
+            reading(1000);
+            ledger.load();
+        }
+        // Kept, it is known by a new id in the next run: the send its account is warned of.
+        uint64_t rose = 0;
+        if (c.leavesAfter) {
+            rose = leaves(10, "玫瑰×1", kRose, &kRoom);
+        } else {
+            ASSERT_TRUE(ledger.warningOf(kViewer));
+            rose = ledger.warningOf(kViewer)->id;
+        }
+        lumora::simulateFullDiskUnder(home);
+        for (size_t i = 1; i < c.rosesOwed; ++i)
+            ledger.line(kViewer, &kRoom, kRose); // the owed lines kept take theirs
+        const auto told = ledger.line(kViewer, &kRoom, kRose);
+        EXPECT_EQ(words(told), "直播间显示了您的一次发送，可能是玫瑰×1（10星币），也可能是另一次发送。"
+                               "无法确定，再次发送前会先提醒您");
+        EXPECT_EQ(stateOf(rose), c.leavesAfter ? State::OutUnknown : State::Unknown) << "it may still be taken";
+        lumora::RunLoop::main().advance(PaidSendLedger::kLineShowsWithin);
+        ledger.line(kViewer, &kRoom, kRose);
+        EXPECT_EQ(stateOf(rose), c.leavesAfter ? State::OutTaken : State::Gone)
+            << "once no line left out can come, a line nothing owes is its";
+        ledger.clear();
+    }
+}
+
+// A damaged bound of the lines the record left out is read as the longest there can be, and said.
+TEST_F(PaidSendLedgerTest, ADamagedBoundOfLinesLeftOutProvesLessNeverMore)
+{
+    const uint64_t broadcast = leaves(500, "广播", kBroadcast, &kRoom);
+    ledger.lost(broadcast);
+    ledger.watched(broadcast, PaidSendLedger::Told::Unknown);
+    lumora::UserDefaults::standardUserDefaults().setObject("soon", "paidSendLinesUnkeptUntil");
+    lumora::LogCapture log;
+    ledger.load();
+    EXPECT_TRUE(log.contains("unreadable"));
+    const auto told = ledger.line(kViewer, &kRoom, kBroadcast);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, News::MayBeLine) << words(told);
+    EXPECT_TRUE(ledger.warningOf(kViewer));
 }
 
 // Whatever a send carries, its record stays small: its echo and account are cut as its name is.
