@@ -41,11 +41,11 @@ std::map<const void*, Watcher>& watchers()
     return all;
 }
 
-// A lucky box's send that news, not its screen, told taken: its box is opened as the screen
-// opens one it saw taken. News is told to the account logged in, whose box it is.
+// A lucky box's send whose box news, not its screen, opens: as the screen opens one it saw taken.
+// News is told to the account logged in, whose box it is.
 void openLuckyBoxes(const std::vector<PaidSendLedger::News>& news)
 {
-    for (const auto& e : luckyBoxesToldTaken(news))
+    for (const auto& e : luckyBoxesToOpen(news))
         openLuckyBox(kOwner, e.luckyBox->empty() ? std::nullopt : e.luckyBox);
 }
 

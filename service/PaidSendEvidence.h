@@ -9,7 +9,8 @@
 // logged in, the user's own lines in the room he is in, the room he leaves. Each goes through
 // the one ledger; what it tells of an entry that a watch speaks for is left to that watch (told
 // to it after every piece of evidence), and the rest is told to the user in one alert over
-// whatever screen shows; a lucky box whose send it tells taken is opened. Main thread only.
+// whatever screen shows; a lucky box whose send it tells taken, or from 仓库 may have been taken
+// late, is opened. Main thread only.
 namespace paid_send_evidence {
 
 PaidSendLedger& ledger();

@@ -121,7 +121,8 @@ public:
         std::string echo;   // the shape of its room line, "" for none
         const void* room = nullptr; // the room that would show its line: none once it came or the room was left
         bool card = false;
-        std::optional<std::string> luckyBox; // a lucky box's send: the room it opens in once told taken
+        // A lucky box's send whose box news has not opened: the room it opens in once told taken.
+        std::optional<std::string> luckyBox;
         // A send from 仓库: its item and how many. `held`: the item's count in the reading of 仓库 it
         // left on (which left at `heldAsOf`), where no other send of the item may be taken since.
         struct Stock {
@@ -143,7 +144,8 @@ public:
             NotCharged, // an untold send whose every interval was explained without it, or refused
             MayBe,      // one of `entries` may have been taken: a movement more than one set explains
             Unknown,    // an untold send or card a movement nothing explains may hold
-            MayBeLate,  // a fall its price alone made, after the user heard "目前未扣费" or "结果未知"
+            MayBeLate,  // a fall its price alone made, after the user heard "目前未扣费" or "结果未知";
+                        // 仓库's fall by a box's count carries the box (luckyBoxesToOpen)
             MayBeLine,  // a line that no send owes and more than one of `entries` may have made
         } kind;
         std::vector<Entry> entries; // as they were when the news was told (MayBeLate: before it)
