@@ -178,20 +178,28 @@ void storage(const std::map<int, int>& counts, Clock::TimePoint leftAt)
         told(ledger().storageReading(user.userId, counts, leftAt, Clock::now()), Reading{0, leftAt, true});
 }
 
-void readStorage()
+void readStorage(std::function<void(bool heard)> done)
 {
     const UserInfo& user = UserInfo::sharedInstance();
-    if (!user.isLogin)
+    if (!user.isLogin) {
+        if (done)
+            done(false);
         return;
+    }
     const Clock::TimePoint leftAt = Clock::now();
     AppHttpRequest::httpPostRequestWithBlock(
         kOwner, "", HttpRequestMethod::packageGetStorageByUserId(),
-        [account = user.userId, leftAt](const std::optional<std::string>& text, const std::optional<Error>&) {
+        [account = user.userId, leftAt, done = std::move(done)](const std::optional<std::string>& text,
+                                                                const std::optional<Error>&) {
             auto reply = text ? jsonParse(*text) : std::nullopt;
             const auto counts = reply ? storageCounts(*reply) : std::nullopt;
             // Another account's 仓库 tells nothing of the one logged in now.
-            if (counts && UserInfo::sharedInstance().isLogin && UserInfo::sharedInstance().userId == account)
+            const bool heard =
+                counts && UserInfo::sharedInstance().isLogin && UserInfo::sharedInstance().userId == account;
+            if (heard)
                 storage(*counts, leftAt);
+            if (done)
+                done(heard);
         });
 }
 

@@ -44,9 +44,10 @@ void credited(const PaidSendLedger::Credit& credit, double coins);
 // A reading of 仓库 of the account logged in (the count of each item held), whose request left at
 // `leftAt`, heard as its answer comes.
 void storage(const std::map<int, int>& counts, lumora::Clock::TimePoint leftAt);
-// Reads 仓库 for the evidence: for a send from it being watched, or one whose news a reading of
-// it may tell (after each reading of the balance, while there is one).
-void readStorage();
+// Reads 仓库 for the evidence: for a send from it to leave on or being watched, or one whose news a
+// reading of it may tell (after each reading of the balance, while there is one). `done`, when
+// given, hears whether a reading of the account logged in came and was told (false for none).
+void readStorage(std::function<void(bool heard)> done = {});
 // How many times the evidence has told the user something of his sends and cards so far: a send
 // that counts them before its reading and after it knows whether that reading told him news.
 uint64_t newsTold();

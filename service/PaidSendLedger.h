@@ -38,7 +38,11 @@
 // - A free send from 仓库 is an entry like any other, of no coins: no balance reading tells anything
 //   of it. A reading of 仓库 is its reading: its item's count, read after it left, fallen by its
 //   count from the reading it left on, with no other send of that item that may have been taken
-//   since, is a fall its number alone made, weighed as a fall its price alone made is.
+//   since, is a fall its number alone made, weighed as a fall its price alone made is. It leaves on
+//   a reading of 仓库 read for it (PaidSendFlow), as a priced send leaves on one of the balance;
+//   what no reading tells apart is the one limit: another device of the account using exactly its
+//   count of the item inside its own window, before the user was told anything of it. Such a fall
+//   told as a take that may have come late is a box of the account's gone all the same: it opens.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
 // them. Main thread only.
 class PaidSendLedger {
