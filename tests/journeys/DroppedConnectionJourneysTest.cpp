@@ -127,6 +127,17 @@ std::unique_ptr<::testkit::DroppingProxy> lateStorageGateway(int servicePort)
                                         std::chrono::seconds(10)});
 }
 
+// A network that closes the connection of the first use of 仓库 before the service sees it.
+std::unique_ptr<::testkit::DroppingProxy> unsentStorageNetwork(int servicePort)
+{
+    return std::make_unique<::testkit::DroppingProxy>(
+        servicePort,
+        [](const std::string&, const std::string& body) {
+            return body.find("RoomService.useItemFromStorage") != std::string::npos;
+        },
+        1, ::testkit::DroppingProxy::Fault{::testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
+}
+
 // Once the gateway has the use of 仓库 and the viewer's room connection is gone, the gateway passes
 // the use on; false if that never came.
 bool passedOnOnceTheRoomWasLeft(StandinService& service, const ::testkit::DroppingProxy& gateway,
@@ -204,12 +215,7 @@ TEST_F(DroppedConnectionJourney, ABoxFromStorageWhoseLateTakeStorageShowsIsToldO
 // outcome is unknown, never that it was sent.
 TEST_F(DroppedConnectionJourney, AGiftFromStorageIsNotToldSentForAnotherDevicesUseBeforeIt)
 {
-    ::testkit::DroppingProxy network(
-        service.port(),
-        [](const std::string&, const std::string& body) {
-            return body.find("RoomService.useItemFromStorage") != std::string::npos;
-        },
-        1, {::testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
+    const auto network = unsentStorageNetwork(service.port());
     auto item = [](int id, const char* name, int price, int category, int count) {
         return nlohmann::json{{"itemId", id},
                               {"userId", "10001"},
@@ -229,10 +235,10 @@ TEST_F(DroppedConnectionJourney, AGiftFromStorageIsNotToldSentForAnotherDevicesU
         if (fieldValue(request.fields, "mtd") == "MobileService.RoomService.getStorageByUserId" && ++*storageReads == 2)
             service.setReply("MobileService.RoomService.getStorageByUserId", usedOne);
     });
-    play("storage-gift-used-elsewhere.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+    play("storage-gift-used-elsewhere.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network->root()});
     service.setRequestGate({});
 
-    EXPECT_EQ(network.chosenReceived(), 1);
+    EXPECT_EQ(network->chosenReceived(), 1);
     EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no rose reached the service";
 }
 
@@ -240,15 +246,10 @@ TEST_F(DroppedConnectionJourney, AGiftFromStorageIsNotToldSentForAnotherDevicesU
 // is over, never "retry"; a second tap asks first, and 取消 sends nothing, so no rose is spent.
 TEST_F(DroppedConnectionJourney, AGiftFromStorageOfUnknownOutcomeAsksBeforeTheNext)
 {
-    ::testkit::DroppingProxy network(
-        service.port(),
-        [](const std::string&, const std::string& body) {
-            return body.find("RoomService.useItemFromStorage") != std::string::npos;
-        },
-        1, {::testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
-    play("storage-gift-unsent.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+    const auto network = unsentStorageNetwork(service.port());
+    play("storage-gift-unsent.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network->root()});
 
-    EXPECT_EQ(network.chosenReceived(), 1);
+    EXPECT_EQ(network->chosenReceived(), 1);
     EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no rose reached the service";
 }
 
