@@ -51,11 +51,11 @@ void openLuckyBox(AppHttpRequest::Owner owner, const std::optional<std::string>&
         });
 }
 
-std::vector<PaidSendLedger::Entry> luckyBoxesToldTaken(const std::vector<PaidSendLedger::News>& news)
+std::vector<PaidSendLedger::Entry> luckyBoxesToOpen(const std::vector<PaidSendLedger::News>& news)
 {
     std::vector<PaidSendLedger::Entry> boxes;
     for (const auto& n : news) {
-        if (n.kind != PaidSendLedger::News::Taken)
+        if (n.kind != PaidSendLedger::News::Taken && n.kind != PaidSendLedger::News::MayBeLate)
             continue;
         const PaidSendLedger::Entry& e = n.entries.front();
         if (e.luckyBox && !PaidSendLedger::info(e.state).out)

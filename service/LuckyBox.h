@@ -13,6 +13,8 @@
 void openLuckyBox(AppHttpRequest::Owner owner, const std::optional<std::string>& roomId,
                   std::function<void()> opened = {});
 
-// The lucky boxes' sends that news told taken, each opened as a screen opens one it saw taken
-// (news of a send still out is its screen's to tell, and its screen opens the box).
-std::vector<PaidSendLedger::Entry> luckyBoxesToldTaken(const std::vector<PaidSendLedger::News>& news);
+// The lucky boxes' sends whose boxes news opens, each as a screen opens one it saw taken: those it
+// told taken, and those it told may have been taken late that still carry their box (one from
+// 仓库, whose item fell by its count). News of a send still out is its screen's to tell, and its
+// screen opens the box.
+std::vector<PaidSendLedger::Entry> luckyBoxesToOpen(const std::vector<PaidSendLedger::News>& news);

@@ -12,6 +12,7 @@
 #include "service/UserInfo.h"
 #include "service/UserInfoRefresh.h"
 
+#include <string>
 #include <vector>
 
 using namespace lumora;
@@ -42,6 +43,7 @@ public:
     void started() override;
     void ended() override;
     void readToLeave(uint64_t send) override;
+    void readStorageToLeave(uint64_t send) override;
     void readAfterChange() override;
     void readForWatch() override { refreshUserInfo(kOwner, {}, {}, Flow::kReadLimit); }
     void readStorageForWatch() override { evidence::readStorage(); }
@@ -104,6 +106,21 @@ void Host::readToLeave(uint64_t send)
     refreshUserInfo(
         kOwner, [send] { state().flow.balanceRead(send); }, [send] { state().flow.balanceReadFailed(send); },
         Flow::kReadLimit);
+}
+
+// Given up after the read limit, as the balance a priced send leaves on is.
+void Host::readStorageToLeave(uint64_t send)
+{
+    const std::string limit = "storageReadLimit" + std::to_string(send);
+    auto heard = [send, limit](bool read) {
+        RunLoop::main().cancelPerforms(kOwner, limit);
+        if (read)
+            state().flow.storageRead(send);
+        else
+            state().flow.storageReadFailed(send);
+    };
+    RunLoop::main().performAfter(Flow::kReadLimit, kOwner, limit, [heard] { heard(false); }, RunLoopMode::Common);
+    evidence::readStorage(heard);
 }
 
 // The read is the owner's, so that a reset drops it.

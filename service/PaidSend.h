@@ -18,8 +18,8 @@ class UIView;
 // The one owner of every request that spends the user's coins: a gift, a song, a seat bid, a
 // paid message, and of every gift sent from 仓库, which spends the user's stock. One is out at a
 // time, from the moment it leaves until it is answered or what became of it is settled. Each
-// leaves on a reading of its account read just before it, and not at all where that reading
-// told the user news of an earlier send: he sees the news first.
+// leaves on a reading of its account read just before it (a gift from 仓库, of 仓库), and not at
+// all where that reading told the user news of an earlier send: he sees the news first.
 // Each is an entry of the ledger (PaidSendLedger), kept before it leaves, which decides from every
 // reading and room line what became of it. When its answer is lost the service may have taken
 // it, now or later, and a user who sends again may pay twice: the balance is watched for a

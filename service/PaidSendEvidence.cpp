@@ -41,11 +41,11 @@ std::map<const void*, Watcher>& watchers()
     return all;
 }
 
-// A lucky box's send that news, not its screen, told taken: its box is opened as the screen
-// opens one it saw taken. News is told to the account logged in, whose box it is.
+// A lucky box's send whose box news, not its screen, opens: as the screen opens one it saw taken.
+// News is told to the account logged in, whose box it is.
 void openLuckyBoxes(const std::vector<PaidSendLedger::News>& news)
 {
-    for (const auto& e : luckyBoxesToldTaken(news))
+    for (const auto& e : luckyBoxesToOpen(news))
         openLuckyBox(kOwner, e.luckyBox->empty() ? std::nullopt : e.luckyBox);
 }
 
@@ -198,20 +198,28 @@ void storage(const std::map<int, int>& counts, Clock::TimePoint leftAt)
         told(ledger().storageReading(user.userId, counts, leftAt, Clock::now()), Reading{0, leftAt, true});
 }
 
-void readStorage()
+void readStorage(std::function<void(bool heard)> done)
 {
     const UserInfo& user = UserInfo::sharedInstance();
-    if (!user.isLogin)
+    if (!user.isLogin) {
+        if (done)
+            done(false);
         return;
+    }
     const Clock::TimePoint leftAt = Clock::now();
     AppHttpRequest::httpPostRequestWithBlock(
         kOwner, "", HttpRequestMethod::packageGetStorageByUserId(),
-        [account = user.userId, leftAt](const std::optional<std::string>& text, const std::optional<Error>&) {
+        [account = user.userId, leftAt, done = std::move(done)](const std::optional<std::string>& text,
+                                                                const std::optional<Error>&) {
             auto reply = text ? jsonParse(*text) : std::nullopt;
             const auto counts = reply ? storageCounts(*reply) : std::nullopt;
             // Another account's 仓库 tells nothing of the one logged in now.
-            if (counts && UserInfo::sharedInstance().isLogin && UserInfo::sharedInstance().userId == account)
+            const bool heard =
+                counts && UserInfo::sharedInstance().isLogin && UserInfo::sharedInstance().userId == account;
+            if (heard)
                 storage(*counts, leftAt);
+            if (done)
+                done(heard);
         });
 }
 

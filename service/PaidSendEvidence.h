@@ -9,7 +9,8 @@
 // logged in, the user's own lines in the room he is in, the room he leaves. Each goes through
 // the one ledger; what it tells of an entry that a watch speaks for is left to that watch (told
 // to it after every piece of evidence), and the rest is told to the user in one alert over
-// whatever screen shows; a lucky box whose send it tells taken is opened. Main thread only.
+// whatever screen shows; a lucky box whose send it tells taken, or from 仓库 may have been taken
+// late, is opened. Main thread only.
 namespace paid_send_evidence {
 
 PaidSendLedger& ledger();
@@ -43,9 +44,10 @@ void credited(const PaidSendLedger::Credit& credit, double coins);
 // A reading of 仓库 of the account logged in (the count of each item held), whose request left at
 // `leftAt`, heard as its answer comes.
 void storage(const std::map<int, int>& counts, lumora::Clock::TimePoint leftAt);
-// Reads 仓库 for the evidence: for a send from it being watched, or one whose news a reading of
-// it may tell (after each reading of the balance, while there is one).
-void readStorage();
+// Reads 仓库 for the evidence: for a send from it to leave on or being watched, or one whose news a
+// reading of it may tell (after each reading of the balance, while there is one). `done`, when
+// given, hears whether a reading of the account logged in came and was told (false for none).
+void readStorage(std::function<void(bool heard)> done = {});
 // How many times the evidence has told the user something of his sends and cards so far: a send
 // that counts them before its reading and after it knows whether that reading told him news.
 uint64_t newsTold();

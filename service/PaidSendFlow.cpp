@@ -211,7 +211,7 @@ void PaidSendFlow::questionAnswered(uint64_t send, bool anyway)
     if (asked == Asking::Unkept)
         return post(send);
     m_ledger.warned(out->account);
-    leaveOnCurrentBalance(send);
+    leaveOnFreshReading(send);
 }
 
 void PaidSendFlow::leave(uint64_t send)
@@ -230,7 +230,7 @@ void PaidSendFlow::leave(uint64_t send)
     entry.since = out.sentAt;
     m_host.hearReadings();
     // Kept before it leaves: a run that ends while it is out finds it at the next launch.
-    // The balance is a reading from just before (leaveOnCurrentBalance), counted as of now: a
+    // The balance is a reading from just before (leaveOnFreshReading), counted as of now: a
     // reading that left in between is passed over, and what it held shows in the next.
     const auto added = m_ledger.add(std::move(entry), m_host.balanceShown(), out.sentAt);
     out.entry = added.id;
@@ -246,14 +246,14 @@ void PaidSendFlow::leave(uint64_t send)
 // one answered while a question was up, told of an earlier send, say) holds it back: he sees the
 // news first, and sends again if he still wants to. An earlier send that reading made unknown in silence is news too: he is asked first.
 // A change known while the read was out may be missing from it: read again.
-void PaidSendFlow::balanceRead(uint64_t send)
+void PaidSendFlow::leavingReadIn(uint64_t send, bool upToDate)
 {
     Out* out = current(send);
     if (!out)
         return;
     if (m_host.newsTold() != out->newsBefore)
         return finish(heldBack());
-    if (!m_host.balanceIsCurrent())
+    if (!upToDate)
         return m_host.readToLeave(send);
     const PaidSendLedger::Entry* warning = nullptr;
     for (uint64_t id : m_ledger.warnings(out->account))
@@ -264,21 +264,37 @@ void PaidSendFlow::balanceRead(uint64_t send)
     leave(send);
 }
 
-void PaidSendFlow::balanceReadFailed(uint64_t send)
+void PaidSendFlow::balanceRead(uint64_t send) { leavingReadIn(send, m_host.balanceIsCurrent()); }
+
+// A reading of 仓库 is weighed against every send of its item that may be in it: nothing known is
+// missing from it.
+void PaidSendFlow::storageRead(uint64_t send) { leavingReadIn(send, true); }
+
+void PaidSendFlow::leavingReadFailed(uint64_t send, const std::string& unread)
 {
     if (Out* out = current(send))
         finish({Update::Answered, std::nullopt,
-                Error{"lumora.paidsend", 1, {{"description", nameOf(out->request) + "：无法读取星币余额，未发送，请稍后重试"}}},
+                Error{"lumora.paidsend", 1, {{"description", nameOf(out->request) + "：无法读取" + unread + "，未发送，请稍后重试"}}},
                 {}});
 }
 
+void PaidSendFlow::balanceReadFailed(uint64_t send) { leavingReadFailed(send, "星币余额"); }
+
+void PaidSendFlow::storageReadFailed(uint64_t send) { leavingReadFailed(send, "仓库"); }
+
 // Sends on a reading whose request leaves now: one read earlier may miss a change made elsewhere
-// meanwhile (another device's award), which the send's first reading would then hide.
-void PaidSendFlow::leaveOnCurrentBalance(uint64_t send)
+// meanwhile (another device's award, or its use of the item from 仓库), which the send's first
+// reading would then hide, or take for the send's own take. A send from 仓库 leaves on a reading of
+// 仓库, as a priced one on the balance. What is left unseen either way, another device spending
+// exactly its price or using exactly its count inside the send's own window, is the model's limit.
+void PaidSendFlow::leaveOnFreshReading(uint64_t send)
 {
     Out& out = *current(send);
     out.warnedBefore = m_ledger.warnings(out.account);
-    m_host.readToLeave(send);
+    if (out.request.stock)
+        m_host.readStorageToLeave(send);
+    else
+        m_host.readToLeave(send);
 }
 
 void PaidSendFlow::askAbout(uint64_t send, const PaidSendLedger::Entry& warning)
@@ -303,7 +319,7 @@ std::optional<uint64_t> PaidSendFlow::send(Request request, Listener listener, c
     if (const PaidSendLedger::Entry* unknown = m_ledger.warningOf(account))
         askAbout(send, *unknown);
     else
-        leaveOnCurrentBalance(send);
+        leaveOnFreshReading(send);
     return send;
 }
 

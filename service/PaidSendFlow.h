@@ -16,7 +16,7 @@
 // What PaidSend decides of the one paid send out, with no request, alert or timer of its own:
 // it hears what happened (the user asks to send, a reading came back, the send's answer came,
 // a watch read is due, the account changed, the user answered a question) and tells its host
-// what to do (read the balance, let the request leave, ask, start a timer, tell the screen),
+// what to do (read the balance or 仓库, let the request leave, ask, start a timer, tell the screen),
 // keeping the send's entry in the ledger and its watch after a lost answer. Every callback of
 // the host for a send carries that send's number, and what comes back of it names it: what
 // comes back for a send that ended is dropped. A host may answer a read from inside the call
@@ -69,8 +69,10 @@ public:
         // A send is out (busy), or none is any more: its timers and reads end with it.
         virtual void started() = 0;
         virtual void ended() = 0;
-        // The reading the send leaves on: answered by balanceRead / balanceReadFailed.
+        // The reading the send leaves on: answered by balanceRead / balanceReadFailed; for a send
+        // from 仓库, of 仓库, answered by storageRead / storageReadFailed once the evidence heard it.
         virtual void readToLeave(uint64_t send) = 0;
+        virtual void readStorageToLeave(uint64_t send) = 0;
         // A change the service confirmed: the balance is stale until read again.
         virtual void readAfterChange() = 0;
         // A read of the watch, given up after kReadLimit: of the balance, or for a send from 仓库, of 仓库.
@@ -109,6 +111,8 @@ public:
     std::optional<uint64_t> send(Request request, Listener listener, const std::string& account);
     void balanceRead(uint64_t send);
     void balanceReadFailed(uint64_t send);
+    void storageRead(uint64_t send);
+    void storageReadFailed(uint64_t send);
     void questionAnswered(uint64_t send, bool anyway);
     // The answer of the request `post` let leave: a reply, or how it failed.
     void answered(uint64_t send, uint64_t entry, const std::optional<std::string>& reply,
@@ -168,7 +172,10 @@ private:
     void ask(uint64_t send, Asking asking, Question question);
     void askAbout(uint64_t send, const PaidSendLedger::Entry& warning);
     void leave(uint64_t send);
-    void leaveOnCurrentBalance(uint64_t send);
+    void leaveOnFreshReading(uint64_t send);
+    // The reading it was to leave on is in (`upToDate`: it holds every change known) or failed.
+    void leavingReadIn(uint64_t send, bool upToDate);
+    void leavingReadFailed(uint64_t send, const std::string& unread);
 
     PaidSendLedger& m_ledger;
     Host& m_host;

@@ -367,11 +367,19 @@ void PaidSendLedger::fell(Entry& entry, std::vector<News>& news)
     case State::UnknownFellFor:
     case State::WaivedFellFor:
         return; // told so already; its take, if it was not this, may still come
-    default:
+    default: {
         // Told otherwise, the fall may be another device's spend: a take that may have come late.
-        news.push_back({News::MayBeLate, {entry}, 0});
+        // 仓库 fallen by a box's count is a box of the account's gone, whoever sent it: the news
+        // opens it, and its entry has none left to open. A fall of coins proves no box went.
+        News late{News::MayBeLate, {entry}, 0};
+        if (entry.stock)
+            entry.luckyBox.reset();
+        else
+            late.entries.front().luckyBox.reset();
+        news.push_back(std::move(late));
         entry.state = State::UnknownFellFor;
         return;
+    }
     }
 }
 

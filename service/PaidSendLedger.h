@@ -40,7 +40,11 @@
 // - A free send from 仓库 is an entry like any other, of no coins: no balance reading tells anything
 //   of it. A reading of 仓库 is its reading: its item's count, read after it left, fallen by its
 //   count from the reading it left on, with no other send of that item that may have been taken
-//   since, is a fall its number alone made, weighed as a fall its price alone made is.
+//   since, is a fall its number alone made, weighed as a fall its price alone made is. It leaves on
+//   a reading of 仓库 read for it (PaidSendFlow), as a priced send leaves on one of the balance;
+//   what no reading tells apart is the one limit: another device of the account using exactly its
+//   count of the item inside its own window, before the user was told anything of it. Such a fall
+//   told as a take that may have come late is a box of the account's gone all the same: it opens.
 // Kept in the user defaults (bounded) while unsettled, so that a run that ends does not lose
 // them. Main thread only.
 class PaidSendLedger {
@@ -124,7 +128,8 @@ public:
         std::string echo;   // the shape of its room line, "" for none
         const void* room = nullptr; // the room that would show its line: none once it came or the room was left
         bool card = false;
-        std::optional<std::string> luckyBox; // a lucky box's send: the room it opens in once told taken
+        // A lucky box's send whose box news has not opened: the room it opens in once told taken.
+        std::optional<std::string> luckyBox;
         // A send from 仓库: its item and how many. `held`: the item's count in the reading of 仓库 it
         // left on (which left at `heldAsOf`), where no other send of the item may be taken since.
         struct Stock {
@@ -146,7 +151,8 @@ public:
             NotCharged, // an untold send whose every interval was explained without it, or refused
             MayBe,      // one of `entries` may have been taken: a movement more than one set explains
             Unknown,    // an untold send or card a movement nothing explains may hold
-            MayBeLate,  // a fall its price alone made, after the user heard "目前未扣费" or "结果未知"
+            MayBeLate,  // a fall its price alone made, after the user heard "目前未扣费" or "结果未知";
+                        // 仓库's fall by a box's count carries the box (luckyBoxesToOpen)
             MayBeLine,  // a line that no send owes and more than one of `entries` may have made
         } kind;
         std::vector<Entry> entries; // as they were when the news was told (MayBeLate: before it)

@@ -41,6 +41,7 @@ void PaidSendLedger::storageLeaves(Entry& entry)
     // Another send of the item may have been taken after it left: that reading is no one's.
     const bool quiet = std::none_of(storage.sends.begin(), storage.sends.end(),
                                     [&](const auto& send) { return send.second.item == item; });
+    // The reading it leaves on: the one read for it just before (PaidSendFlow), or a later one.
     if (storage.counts && quiet) {
         entry.stock->held = heldOf(*storage.counts, item);
         entry.stock->heldAsOf = storage.leftAt;

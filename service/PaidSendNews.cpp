@@ -17,6 +17,7 @@ using News = PaidSendLedger::News;
 using Entry = PaidSendLedger::Entry;
 
 constexpr const char* kMayHaveBeenTaken = "之前的发送可能已扣费";
+constexpr const char* kMayHaveBeenSent = "之前的发送可能已送出";
 
 std::string nameOf(const Entry& entry)
 {
@@ -144,18 +145,23 @@ Told told(const std::vector<News>& news)
             lines.add(n.kind == News::Taken        ? cardCredited(e.what, e.amount, n.coins)
                             : n.kind == News::NotCharged ? cardNotSeen(e.what, n.coins)
                                                          : cardUnknown(e.what, e.amount, n.coins), PhoneCardCreditWatch::kTitle);
-        } else if (n.kind == News::MayBeLate) {
+            continue;
+        }
+        // A gift from 仓库 moves no coins: 仓库's count tells it.
+        const bool free = paidSendIsFree(-e.amount);
+        if (n.kind == News::MayBeLate) {
             const char* heard = e.state == PaidSendLedger::State::NotCharged ? "目前未扣费" : "发送结果未知";
-            lines.add(nameOf(e) + "：此前告知" + heard + "，但星币余额的变化可能是这次发送迟到的扣费，" +
-                            stringWithFormat("当前星币余额：%.2f", n.coins) + "，再次发送前会先提醒您", kMayHaveBeenTaken);
+            const std::string moved = free ? "仓库中的数量变化可能是这次发送迟到的送出"
+                                           : "星币余额的变化可能是这次发送迟到的扣费，" +
+                                                 stringWithFormat("当前星币余额：%.2f", n.coins);
+            lines.add(nameOf(e) + "：此前告知" + heard + "，但" + moved + "，再次发送前会先提醒您",
+                      free ? kMayHaveBeenSent : kMayHaveBeenTaken);
         } else if (n.kind == News::Unknown) {
             lines.add(nameOf(e) + "：此前未能确认，发送结果未知，再次发送前会先提醒您", "上次发送的结果");
         } else if (n.kind == News::Taken) {
-            // A gift from 仓库 moved no coins.
-            const bool free = paidSendIsFree(-e.amount);
             lines.add(nameOf(e) + "：此前未能确认的这次发送已成功" + (free ? "" : "，星币已扣除"), "之前的发送已成功");
         } else {
-            lines.add(nameOf(e) + (paidSendIsFree(-e.amount) ? "：此前未能确认，未送出" : "：此前未能确认，目前未扣费"), "上次发送的结果");
+            lines.add(nameOf(e) + (free ? "：此前未能确认，未送出" : "：此前未能确认，目前未扣费"), "上次发送的结果");
         }
     }
     return lines.told("");

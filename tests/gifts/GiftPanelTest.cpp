@@ -171,7 +171,7 @@ TEST_F(GiftPanelTest, StorageSendsGiveHeldGiftsAndALuckyBoxOpensBeforeThePanelCl
     panel->actionSend(&panel->sendGiftBtn());
     ASSERT_TRUE(waitFor([&] { return sendEnabled(*panel); })) << "a failed storage send enables it too";
     ASSERT_TRUE(waitFor([&] { return panel->giftScrollView().arrMyGift().size() == 2; })) << "仓库 read again";
-    EXPECT_EQ(calls("MobileService.RoomService.getStorageByUserId").size(), 2u);
+    EXPECT_EQ(calls("MobileService.RoomService.getStorageByUserId").size(), 3u) << "the panel's, the send's own, the panel's again";
     service.clearOverrides();
 
     // A broadcast told "not charged so far": the box's prize must not make it unknown.

@@ -11,6 +11,9 @@
 #include "tools/standin/GiftDesk.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include <nlohmann/json.hpp>
 
 namespace lumora {
 
@@ -107,25 +110,39 @@ TEST_F(DroppedConnectionJourney, AGiftFromStorageWhoseAnswerIsLostIsToldAsSentAn
     EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "no coins spent, the prize credited";
 }
 
-// A lucky box from 仓库 that a gateway answers 500 and passes on only once the viewer has left the
-// room: no room shows its line, but 仓库, read by its watch, holds no box any more. He is told it
-// was sent, and the box is opened once, its prize credited.
-TEST_F(DroppedConnectionJourney, ABoxFromStorageTakenAfterTheRoomWasLeftIsOpenedOnce)
+namespace {
+
+// A gateway that answers 500 at once to the first use of 仓库 and passes it on 10 s later, on the
+// test's clock.
+std::unique_ptr<::testkit::DroppingProxy> lateStorageGateway(int servicePort)
 {
-    ASSERT_EQ(service.wallets().balance("10001"), 1280);
-    ::testkit::DroppingProxy gateway(
-        service.port(),
+    return std::make_unique<::testkit::DroppingProxy>(
+        servicePort,
         [](const std::string&, const std::string& body) {
             return body.find("RoomService.useItemFromStorage") != std::string::npos;
         },
         1,
-        {::testkit::DroppingProxy::Fault::AnswerThenPassLate,
-         "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
-         std::chrono::seconds(10)});
-    const pid_t program = launch("storage-box-taken-after-leaving.steps",
-                                 {"--remember-login", "lumora_demo:demo1234", "--web-root", gateway.root()});
-    ASSERT_NE(program, 0);
-    // The gateway passes the box on once the viewer's room connection is gone.
+        ::testkit::DroppingProxy::Fault{::testkit::DroppingProxy::Fault::AnswerThenPassLate,
+                                        "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                                        std::chrono::seconds(10)});
+}
+
+// A network that closes the connection of the first use of 仓库 before the service sees it.
+std::unique_ptr<::testkit::DroppingProxy> unsentStorageNetwork(int servicePort)
+{
+    return std::make_unique<::testkit::DroppingProxy>(
+        servicePort,
+        [](const std::string&, const std::string& body) {
+            return body.find("RoomService.useItemFromStorage") != std::string::npos;
+        },
+        1, ::testkit::DroppingProxy::Fault{::testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
+}
+
+// Once the gateway has the use of 仓库 and the viewer's room connection is gone, the gateway passes
+// the use on; false if that never came.
+bool passedOnOnceTheRoomWasLeft(StandinService& service, const ::testkit::DroppingProxy& gateway,
+                                std::chrono::seconds within)
+{
     const bool left = testkit::waitUntil(
         [&] {
             const auto sessions = service.chat().sessions();
@@ -133,8 +150,24 @@ TEST_F(DroppedConnectionJourney, ABoxFromStorageTakenAfterTheRoomWasLeftIsOpened
                    std::any_of(sessions.begin(), sessions.end(),
                                [](const ChatSessionRecord& s) { return s.userId == "10001" && (s.left || !s.open); });
         },
-        launchLimit);
+        within);
     RunLoop::main().advance(std::chrono::seconds(10));
+    return left;
+}
+
+} // namespace
+
+// A lucky box from 仓库 that a gateway answers 500 and passes on only once the viewer has left the
+// room: no room shows its line, but 仓库, read by its watch, holds no box any more. He is told it
+// was sent, and the box is opened once, its prize credited.
+TEST_F(DroppedConnectionJourney, ABoxFromStorageTakenAfterTheRoomWasLeftIsOpenedOnce)
+{
+    ASSERT_EQ(service.wallets().balance("10001"), 1280);
+    const auto gateway = lateStorageGateway(service.port());
+    const pid_t program = launch("storage-box-taken-after-leaving.steps",
+                                 {"--remember-login", "lumora_demo:demo1234", "--web-root", gateway->root()});
+    ASSERT_NE(program, 0);
+    const bool left = passedOnOnceTheRoomWasLeft(service, *gateway, launchLimit);
     awaitEnd("storage-box-taken-after-leaving.steps", program, launchLimit);
     ASSERT_TRUE(left) << "the room was left while the box was out";
 
@@ -143,19 +176,80 @@ TEST_F(DroppedConnectionJourney, ABoxFromStorageTakenAfterTheRoomWasLeftIsOpened
     EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "no coins spent, the prize credited";
 }
 
+// The same box while 仓库 answers garbled for the whole watch: it is told unknown. In the room again,
+// 仓库 holds no box: he is told that it may have been sent late, in words of 仓库 and never of coins,
+// and the box is opened once, its prize credited.
+TEST_F(DroppedConnectionJourney, ABoxFromStorageWhoseLateTakeStorageShowsIsToldOfStorageAndOpenedOnce)
+{
+    ASSERT_EQ(service.wallets().balance("10001"), 1280);
+    const auto gateway = lateStorageGateway(service.port());
+    // From the box's send until a gift panel opens again, 仓库 answers what is no list of it.
+    auto garbled = std::make_shared<std::atomic<int>>(0);
+    service.setRequestGate([this, &gateway = *gateway, garbled](const ReceivedRequest& request) {
+        const std::string mtd = fieldValue(request.fields, "mtd");
+        if (mtd == "MobileService.RoomService.getStorageByUserId" && gateway.chosenReceived() == 1 && *garbled == 0) {
+            *garbled = 1;
+            service.setReply(mtd, {{"status", 1}, {"data", "仓库"}});
+        } else if (mtd == "MobileService.GiftService.getGiftList" && *garbled == 1) {
+            *garbled = 2;
+            service.clearOverrides();
+        }
+    });
+    const pid_t program = launch("storage-box-late-take.steps",
+                                 {"--remember-login", "lumora_demo:demo1234", "--web-root", gateway->root()});
+    ASSERT_NE(program, 0);
+    const bool left = passedOnOnceTheRoomWasLeft(service, *gateway, launchLimit);
+    awaitEnd("storage-box-late-take.steps", program, launchLimit);
+    service.setRequestGate({});
+    ASSERT_TRUE(left) << "the room was left while the box was out";
+
+    EXPECT_EQ(*garbled, 2) << "仓库 answered garbled until the panel opened again";
+    EXPECT_EQ(calls("MobileService.RoomService.useItemFromStorage").size(), 1u) << "sent once";
+    EXPECT_EQ(calls("MobileService.GiftService.openLuckyBox").size(), 1u) << "the box opened once";
+    EXPECT_EQ(service.wallets().balance("10001"), 1280 + GiftDesk::kLuckyBoxPrize) << "no coins spent, the prize credited";
+}
+
+// A rose from 仓库 whose connection closes before the service sees it, while another device of the
+// account uses a rose after the panel showed five: the send leaves on 仓库 read for it, which holds
+// four, so the watch never takes that use for the send's. Once the room was left he is told its
+// outcome is unknown, never that it was sent.
+TEST_F(DroppedConnectionJourney, AGiftFromStorageIsNotToldSentForAnotherDevicesUseBeforeIt)
+{
+    const auto network = unsentStorageNetwork(service.port());
+    auto item = [](int id, const char* name, int price, int category, int count) {
+        return nlohmann::json{{"itemId", id},
+                              {"userId", "10001"},
+                              {"num", count},
+                              {"itemInfo",
+                               {{"price", price},
+                                {"category", category},
+                                {"image", "gift/" + std::to_string(id) + ".png"},
+                                {"name", name},
+                                {"specialType", 0}}}};
+    };
+    const nlohmann::json usedOne = {
+        {"status", 1}, {"data", {item(101, "玫瑰", 1, 1, 4), item(1201, "幸运宝箱", 100, 12, 1)}}};
+    // Every read of 仓库 after the panel's holds one rose fewer.
+    auto storageReads = std::make_shared<int>(0);
+    service.setRequestGate([this, storageReads, usedOne](const ReceivedRequest& request) {
+        if (fieldValue(request.fields, "mtd") == "MobileService.RoomService.getStorageByUserId" && ++*storageReads == 2)
+            service.setReply("MobileService.RoomService.getStorageByUserId", usedOne);
+    });
+    play("storage-gift-used-elsewhere.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network->root()});
+    service.setRequestGate({});
+
+    EXPECT_EQ(network->chosenReceived(), 1);
+    EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no rose reached the service";
+}
+
 // A rose from 仓库 whose connection closes before the service sees it: told unknown once the watch
 // is over, never "retry"; a second tap asks first, and 取消 sends nothing, so no rose is spent.
 TEST_F(DroppedConnectionJourney, AGiftFromStorageOfUnknownOutcomeAsksBeforeTheNext)
 {
-    ::testkit::DroppingProxy network(
-        service.port(),
-        [](const std::string&, const std::string& body) {
-            return body.find("RoomService.useItemFromStorage") != std::string::npos;
-        },
-        1, {::testkit::DroppingProxy::Fault::CloseUnsent, {}, std::chrono::nanoseconds(0)});
-    play("storage-gift-unsent.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+    const auto network = unsentStorageNetwork(service.port());
+    play("storage-gift-unsent.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network->root()});
 
-    EXPECT_EQ(network.chosenReceived(), 1);
+    EXPECT_EQ(network->chosenReceived(), 1);
     EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no rose reached the service";
 }
 

@@ -85,7 +85,7 @@ private:
             using Kind = PaidSendLedger::News::Kind;
             const bool mayBe = n.kind == Kind::MayBe || n.kind == Kind::MayBeLine;
             std::vector<std::string> boxes;
-            for (const auto& e : luckyBoxesToldTaken({n}))
+            for (const auto& e : luckyBoxesToOpen({n}))
                 boxes.push_back(e.what);
             if (!mayBe && PaidSendLedger::info(n.entries.front().state).out)
                 continue;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,16 @@ class RecordingHost : public PaidSendFlow::Host {
 public:
     void started() override {}
     void ended() override {}
-    void readToLeave(uint64_t) override {}
+    void readToLeave(uint64_t send) override
+    {
+        if (answerRead)
+            answerRead(send, false);
+    }
+    void readStorageToLeave(uint64_t send) override
+    {
+        if (answerRead)
+            answerRead(send, true);
+    }
     void readAfterChange() override {}
     void readForWatch() override {}
     void readStorageForWatch() override {}
@@ -48,6 +58,8 @@ public:
     std::vector<uint64_t> asked;
     std::vector<std::pair<uint64_t, bool>> away; // answers no screen waited for: entry, taken
     std::vector<std::string> questions;
+    // Answers the reading a send leaves on from inside the call (`storage`: of 仓库); none: the test does.
+    std::function<void(uint64_t send, bool storage)> answerRead;
     uint64_t news = 0;
     const void* room = nullptr;
 };
@@ -240,7 +252,8 @@ TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineOrStorageNeverByTheBalance
         const PaidSendFlow::Request request{"玫瑰×1", 0, rose, std::nullopt, {}, PaidSendLedger::Entry::Stock{.item = 101, .count = 1}};
 
         const auto send = flow.send(request, listener, "A");
-        flow.balanceRead(*send);
+        storageRead(5);
+        flow.storageRead(*send);
         ASSERT_EQ(host.posted.size(), 1u);
         flow.answered(*send, host.posted[0].entry, std::nullopt, lost);
         const Clock::TimePoint failedAt = Clock::now();
@@ -270,6 +283,79 @@ TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineOrStorageNeverByTheBalance
         if (evidence == Told::Nothing)
             EXPECT_EQ(host.questions[0], "上次的玫瑰×1（仓库）可能已经送出，再次发送可能重复送出。确定要再次发送吗？");
         flow.reset();
+        ledger.clear();
+    }
+}
+
+// A gift from 仓库 leaves on 仓库 read for it, as a priced send on the balance: another device's use
+// of the item after the panel read it is in that reading, and not taken for the gift's own take
+// once its answer was lost outside a room. News that reading tells holds the gift back; a read
+// that fails sends nothing.
+TEST(PaidSendFlowTest, AGiftFromStorageLeavesOnStorageReadForIt)
+{
+    const lumora::Error lost{lumora::kURLErrorDomain, lumora::URLErrorTimedOut, {{"description", "请求超时"}}};
+    enum class Read { UsedElsewhere, TellsNews, Fails };
+    for (const Read read : {Read::UsedElsewhere, Read::TellsNews, Read::Fails}) {
+        SCOPED_TRACE(int(read));
+        PaidSendLedger ledger;
+        ledger.clear();
+        RecordingHost host;
+        PaidSendFlow flow(ledger, host);
+        std::vector<PaidSendFlow::Update> told;
+        int roses = 5; // as the service holds them
+        auto storageRead = [&] {
+            lumora::RunLoop::main().advance(std::chrono::seconds(1));
+            if (!ledger.storageReading("A", {{101, roses}}, Clock::now(), Clock::now()).empty())
+                ++host.news;
+            flow.looked(paid_send_evidence::Reading{0, Clock::now(), true});
+        };
+        host.answerRead = [&](uint64_t send, bool storage) {
+            if (read == Read::Fails)
+                return storage ? flow.storageReadFailed(send) : flow.balanceReadFailed(send);
+            if (storage) {
+                storageRead();
+                return flow.storageRead(send);
+            }
+            ledger.reading("A", 1000, Clock::now(), Clock::now());
+            flow.balanceRead(send);
+        };
+        const PaidSendFlow::Request rose{"玫瑰×1", 0, "gift\n101\n1", std::nullopt, {},
+                                         PaidSendLedger::Entry::Stock{.item = 101, .count = 1}};
+        storageRead(); // the panel shows 仓库
+        if (read == Read::TellsNews) {
+            // An earlier rose told unknown, sent all the same: 仓库 read now holds one fewer.
+            const auto earlier = flow.send(rose, [](const PaidSendFlow::Update&) {}, "A");
+            flow.answered(*earlier, host.posted[0].entry, std::nullopt, lost);
+            flow.timerDue(*earlier, PaidSendFlow::Timer::WatchEnd);
+            --roses;
+        } else if (read == Read::UsedElsewhere) {
+            --roses;
+        }
+
+        const auto send = flow.send(rose, [&](const PaidSendFlow::Update& u) { told.push_back(u); }, "A");
+        if (read == Read::TellsNews)
+            flow.questionAnswered(*send, true);
+        if (read != Read::UsedElsewhere) {
+            EXPECT_EQ(host.posted.size(), read == Read::TellsNews ? 1u : 0u) << "nothing left";
+            EXPECT_EQ(told.size(), 1u);
+            if (!told.empty())
+                EXPECT_EQ(read == Read::TellsNews ? told[0].message : told[0].error->description(),
+                          read == Read::TellsNews ? "玫瑰×1（仓库）：之前发送的结果有了新消息，未发送，如仍需要请再次发送"
+                                                  : "玫瑰×1（仓库）：无法读取仓库，未发送，请稍后重试");
+            ledger.clear();
+            continue;
+        }
+        ASSERT_EQ(host.posted.size(), 1u);
+        flow.answered(*send, host.posted[0].entry, std::nullopt, lost); // it never reached the service
+        const Clock::TimePoint failedAt = Clock::now();
+        for (const auto after : PaidSendFlow::kReadTimes) {
+            if (!flow.busy())
+                break;
+            lumora::RunLoop::main().advance(failedAt + after - Clock::now());
+            storageRead();
+        }
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().kind, Kind::Unknown) << told.back().message;
         ledger.clear();
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "service/LuckyBox.h"
 #include "service/PaidSendFlow.h"
 #include "service/PaidSendNews.h"
 #include "service/PaidSendWatch.h"
@@ -925,11 +926,82 @@ TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
         ASSERT_EQ(news.size(), c.told ? 1u : 0u) << words(news);
         if (c.told)
             EXPECT_EQ(news[0].kind, *c.told);
-        if (c.told == News::Taken) {
-            EXPECT_EQ(news[0].entries[0].luckyBox, "60001") << "its box is opened where it was sent";
+        if (c.told == News::Taken)
             EXPECT_EQ(words(news), "幸运宝箱×1（仓库）：此前未能确认的这次发送已成功");
+        if (c.told == News::MayBeLate) {
+            EXPECT_EQ(paid_send_news::told(news).title, "之前的发送可能已送出");
+            EXPECT_EQ(words(news), "幸运宝箱×1（仓库）：此前告知发送结果未知，但仓库中的数量变化可能是这次发送迟到的送出，"
+                                   "再次发送前会先提醒您");
         }
+        // A box of the account's went, whoever sent it: it is opened where this one was sent.
+        const auto boxes = luckyBoxesToOpen(news);
+        ASSERT_EQ(boxes.size(), c.told == News::Taken || c.told == News::MayBeLate ? 1u : 0u);
+        if (!boxes.empty())
+            EXPECT_EQ(boxes[0].luckyBox, "60001");
         EXPECT_EQ(ledger.warningOf(kViewer) != nullptr, c.told != News::Taken) << "an unproven box asks first";
+        ledger.clear();
+    }
+}
+
+// A box is opened once, however its take is learnt. 仓库 fallen by a box's count after the user was
+// told its outcome is unknown is a box of the account's gone, whoever sent it: it is opened then,
+// and its answer or its line telling it taken later, in this run or the next, opens nothing more.
+// The balance fallen by a bought box's price proves no box went: its answer or its line opens it.
+TEST_F(PaidSendLedgerTest, ABoxIsOpenedOnceHoweverItsTakeIsLearnt)
+{
+    const char box[] = "gift\n1201\n1";
+    enum class Then { Nothing, Answer, LineNextRun };
+    const struct {
+        const char* name;
+        bool fromStorage;
+        Then then;
+        size_t openedByTheFall;
+    } cases[] = {
+        {"from 仓库, nothing more", true, Then::Nothing, 1},
+        {"from 仓库, then its answer", true, Then::Answer, 1},
+        {"from 仓库, then its line in the next run", true, Then::LineNextRun, 1},
+        {"bought, then its line", false, Then::LineNextRun, 0},
+        {"bought, then its answer", false, Then::Answer, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        later();
+        ledger.storageReading(kViewer, {{1201, 2}}, Clock::now(), Clock::now());
+        later();
+        PaidSendLedger::Entry entry;
+        entry.account = kViewer;
+        entry.what = "幸运宝箱×1";
+        entry.amount = c.fromStorage ? 0 : -100;
+        entry.echo = box;
+        entry.luckyBox = "60001";
+        if (c.fromStorage)
+            entry.stock = PaidSendLedger::Entry::Stock{.item = 1201, .count = 1};
+        entry.since = Clock::now();
+        const uint64_t id = ledger.add(entry, 1000, Clock::now()).id;
+        ledger.lost(id);
+        ledger.watched(id, PaidSendLedger::Told::Unknown); // its room was left, 仓库 unreadable meanwhile
+        later();
+        const auto fall = c.fromStorage ? ledger.storageReading(kViewer, {{1201, 1}}, Clock::now(), Clock::now())
+                                        : reading(900);
+        ASSERT_EQ(fall.size(), 1u);
+        EXPECT_EQ(fall[0].kind, News::MayBeLate);
+        size_t opened = luckyBoxesToOpen(fall).size();
+        EXPECT_EQ(opened, c.openedByTheFall);
+        PaidSendLedger next;
+        std::vector<News> news;
+        if (c.then == Then::Answer) {
+            ledger.answered(id, true);
+            news = ledger.owedTo(kViewer);
+        } else if (c.then == Then::LineNextRun) {
+            next.load();
+            news = next.line(kViewer, &kRoom, box);
+        }
+        ASSERT_EQ(news.size(), c.then == Then::Nothing ? 0u : 1u);
+        if (!news.empty())
+            EXPECT_EQ(news[0].kind, News::Taken);
+        opened += luckyBoxesToOpen(news).size();
+        EXPECT_EQ(opened, 1u) << "opened once";
+        next.clear();
         ledger.clear();
     }
 }

@@ -222,27 +222,37 @@ void PaidSendStory::heard(double coins, Time asOf)
 
 // As the panel, the watch and the evidence read 仓库: the counts the service holds at a moment
 // between the request leaving and its answer, weighed by the ledger.
-void PaidSendStory::readStorage(const std::string& why, bool byPanel)
+void PaidSendStory::readStorage(const std::string& why, bool byPanel, std::function<void()> arrived,
+                                std::function<void()> failed, bool brisk)
 {
-    if (!m_account)
+    if (!m_account) {
+        if (failed)
+            failed();
         return;
+    }
     const Time left = Clock::now();
     Draws draws(m_seed, salt(7));
-    const ReadFate fate = drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
+    const ReadFate fate = brisk ? drawBriskRead(left, draws) : drawRead(left, draws, PaidSendFlow::kReadLimit, !m_ending);
     const std::string account = *m_account;
     const uint64_t panelRead = byPanel ? ++m_panelReads : 0;
     auto held = std::make_shared<std::map<int, int>>();
     at(fate.servedAt, [this, held, account] { *held = m_truth.stock(account); });
     note(why + " a read of 仓库 leaves");
-    later(fate.answerAt, [this, fate, held, left, account, byPanel, panelRead] {
-        if (!fate.answered || m_account != account || (byPanel && panelRead != m_panelReads))
-            return note("the read of 仓库 of " + stamp(left) + " fails or is dropped");
+    later(fate.answerAt, [this, fate, held, left, account, byPanel, panelRead, arrived, failed] {
+        if (!fate.answered || m_account != account || (byPanel && panelRead != m_panelReads)) {
+            note("the read of 仓库 of " + stamp(left) + " fails or is dropped");
+            if (failed)
+                failed();
+            return;
+        }
         note("the read of 仓库 of " + stamp(left) + " answers " + stockText(*held) + " (served at " +
              stamp(fate.servedAt) + ")");
         const auto news = m_ledger.storageReading(account, *held, left);
         if (std::any_of(news.begin(), news.end(), [](const Told& t) { return t.kind == Told::Taken; }))
             reached(RareOrder::StorageReadingTellsTaken);
         told(news, paid_send_evidence::Reading{0, left, true});
+        if (arrived)
+            arrived();
     });
 }
 
@@ -417,6 +427,15 @@ void PaidSendStory::readToLeave(uint64_t send)
     read(
         "before the send:", [this, send] { m_flow->balanceRead(send); }, [this, send] { m_flow->balanceReadFailed(send); },
         1, m_brisk);
+}
+
+// As PaidSend reads 仓库 for a send from it, given up after the read limit.
+void PaidSendStory::readStorageToLeave(uint64_t send)
+{
+    m_leaveReadLeft = Clock::now();
+    readStorage(
+        "before the send from 仓库:", false, [this, send] { m_flow->storageRead(send); },
+        [this, send] { m_flow->storageReadFailed(send); }, m_brisk);
 }
 
 void PaidSendStory::startTimer(uint64_t send, PaidSendFlow::Timer timer, Time at)

@@ -124,8 +124,10 @@ private:
     void read(const std::string& why, std::function<void()> arrived = {}, std::function<void()> failed = {},
               int reads = 1, bool brisk = false);
     void heard(double coins, Time asOf);
-    // A read of 仓库: the panel's drops its answer once the panel read again.
-    void readStorage(const std::string& why, bool byPanel = false);
+    // A read of 仓库: the panel's drops its answer once the panel read again. `arrived` once its
+    // reading was told, else `failed`.
+    void readStorage(const std::string& why, bool byPanel = false, std::function<void()> arrived = {},
+                     std::function<void()> failed = {}, bool brisk = false);
     // Another device of the account sends gifts from its 仓库, now and then, when it moves coins.
     void storageUsedElsewhere(const std::string& account);
     void told(const std::vector<LedgerUnderTest::Told>& news, const std::optional<paid_send_evidence::Reading>& reading);
@@ -153,6 +155,7 @@ private:
     void started() override {}
     void ended() override {}
     void readToLeave(uint64_t send) override;
+    void readStorageToLeave(uint64_t send) override;
     void readAfterChange() override;
     void readForWatch() override { read("the watch:"); }
     void readStorageForWatch() override { readStorage("the watch:"); }
