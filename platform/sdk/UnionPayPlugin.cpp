@@ -1,5 +1,6 @@
 #include "platform/sdk/UnionPayPlugin.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewController.h"
@@ -63,6 +64,7 @@ bool UnionPayPlugin::startPay(const std::string& tn, const std::string& mode,
     if (isPaying())
         finish("cancel");
     auto& record = unionPayRecord();
+    Log::write("the UnionPay plug-in takes the payment tn=" + tn);
     record.payments.push_back({tn, mode});
     record.screen = std::make_shared<UnionPayScreen>(tn);
     record.delegate = std::move(delegate);

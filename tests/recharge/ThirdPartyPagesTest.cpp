@@ -195,17 +195,19 @@ TEST_F(ThirdPartyPagesTest, AlipayPaymentIsToldPaidOnlyOnceTheOrderShowsTheCoins
     EXPECT_EQ(payRequests("getRechargeResult").size(), asked) << "no more asks once it showed";
 }
 
-// A result that does not say paid is a claim too, of a payment that may still be paid: the user
-// hears what the payment's client reported (a link handed over again adds no second alert), never
-// that it was not paid, and the coins once the order shows them.
-TEST_F(ThirdPartyPagesTest, AResultThatDoesNotSayPaidIsToldAsReportedAndTheCoinsStillCome)
+// A result is a claim, however it reads: of a payment that may still be paid whatever it says, so
+// the user hears what the payment's client reported (a link handed over again adds no second
+// alert), never that it was not paid, and the coins once the order shows them.
+TEST_F(ThirdPartyPagesTest, AResultIsToldAsReportedAndTheCoinsComeWithTheOrder)
 {
-    const auto alipay = [&](int status) {
-        return [&, status] {
+    // Each status handed over twice.
+    const auto alipay = [&](std::vector<int> statuses) {
+        return [&, statuses] {
             auto page = open<PayByAlipayVC>();
             EXPECT_EQ(submit(*page), "10");
-            for (int handed = 0; handed < 2; ++handed)
-                EXPECT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", status), nullptr));
+            for (const int status : statuses)
+                for (int handed = 0; handed < 2; ++handed)
+                    EXPECT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", status), nullptr));
             return alipayOrder();
         };
     };
@@ -223,11 +225,15 @@ TEST_F(ThirdPartyPagesTest, AResultThatDoesNotSayPaidIsToldAsReportedAndTheCoins
         std::function<std::string()> pay; // the order
         const char* told;
     } results[] = {
-        {"Alipay 8000, still processing", alipay(8000), outside_payment_credit::kConfirming},
-        {"Alipay 6004, result unknown", alipay(6004), outside_payment_credit::kConfirming},
-        {"Alipay 6002, network lost", alipay(6002), outside_payment_credit::kConfirming},
-        {"Alipay 6001, cancelled", alipay(6001), outside_payment_credit::kReportedCancelled},
-        {"Alipay 4000, failed", alipay(4000), outside_payment_credit::kReportedFailed},
+        {"Alipay 9000, paid", alipay({9000}), outside_payment_credit::kConfirming},
+        {"Alipay 8000, still processing", alipay({8000}), outside_payment_credit::kConfirming},
+        {"Alipay 6004, result unknown", alipay({6004}), outside_payment_credit::kConfirming},
+        {"Alipay 6002, network lost", alipay({6002}), outside_payment_credit::kConfirming},
+        {"Alipay 6001, cancelled", alipay({6001}), outside_payment_credit::kReportedCancelled},
+        {"Alipay 4000, failed", alipay({4000}), outside_payment_credit::kReportedFailed},
+        {"Alipay 6001, then 9000: the later word in place of the earlier", alipay({6001, 9000}),
+         outside_payment_credit::kConfirming},
+        {"UnionPay success", unionPay("success"), outside_payment_credit::kConfirming},
         {"UnionPay cancel", unionPay("cancel"), outside_payment_credit::kReportedCancelled},
         {"UnionPay fail", unionPay("fail"), outside_payment_credit::kReportedFailed},
     };
@@ -536,7 +542,8 @@ TEST_F(ThirdPartyPagesTest, UnionPayCardsPayThroughThePlugin)
         ASSERT_TRUE(UnionPayPlugin::finish("success"));
         EXPECT_FALSE(UnionPayPlugin::finish("success")) << "the result comes once";
         RechargeScreen::advance(0.5);
-        EXPECT_TRUE(shown(outside_payment_credit::kConfirming)) << "the plug-in's word is a claim, told as one";
+        for (const auto& alert : UIAlertView::visibleAlerts())
+            EXPECT_NE(alert->message(), "success") << "the plug-in's word is a claim, told as one";
         const std::string balance = std::to_string(coins) + ".00";
         EXPECT_TRUE(waitFor([&] { return page->xxCount->text() == balance; })) << page->xxCount->text();
         EXPECT_TRUE(waitFor([&] {
