@@ -196,18 +196,16 @@ TEST_F(ThirdPartyPagesTest, AlipayPaymentIsToldPaidOnlyOnceTheOrderShowsTheCoins
 }
 
 // A result is a claim, however it reads: of a payment that may still be paid whatever it says, so
-// the user hears what the payment's client reported (a link handed over again adds no second
-// alert), never that it was not paid, and the coins once the order shows them.
+// the user hears what the payment's client reported (a later word in place of an earlier one still
+// shown), never that it was not paid, and the coins once the order shows them.
 TEST_F(ThirdPartyPagesTest, AResultIsToldAsReportedAndTheCoinsComeWithTheOrder)
 {
-    // Each status handed over twice.
     const auto alipay = [&](std::vector<int> statuses) {
         return [&, statuses] {
             auto page = open<PayByAlipayVC>();
             EXPECT_EQ(submit(*page), "10");
             for (const int status : statuses)
-                for (int handed = 0; handed < 2; ++handed)
-                    EXPECT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", status), nullptr));
+                EXPECT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", status), nullptr));
             return alipayOrder();
         };
     };
@@ -255,6 +253,21 @@ TEST_F(ThirdPartyPagesTest, AResultIsToldAsReportedAndTheCoinsComeWithTheOrder)
         closeAlerts();
         UnionPayPlugin::reset();
     }
+}
+
+// A result link handed over again tells nothing more: no second alert over the first, and none
+// once the user closed it.
+TEST_F(ThirdPartyPagesTest, AResultHandedOverAgainTellsNothingMore)
+{
+    auto page = open<PayByAlipayVC>();
+    ASSERT_EQ(submit(*page), "10");
+    const std::string link = AlipayApi::returnURL("lumora", 9000);
+    ASSERT_TRUE(PayByAlipayView::parseURL(link, nullptr));
+    ASSERT_TRUE(PayByAlipayView::parseURL(link, nullptr));
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    tapAlertButton("确定");
+    ASSERT_TRUE(PayByAlipayView::parseURL(link, nullptr));
+    EXPECT_FALSE(RechargeScreen::alert());
 }
 
 // Only the order's status says a payment was not credited. At the bound, a payment told it is
