@@ -123,7 +123,7 @@ void opens(const std::string& order, double coins)
     program()->payment().opens({user.userId, user.userName, order, coins}, shownIsRead ? std::optional(user.coin) : std::nullopt);
 }
 
-bool resultCame(OutsidePayment::Reported reported) { return program()->payment().resultCame(reported); }
+void resultCame(OutsidePayment::Reported reported) { program()->payment().resultCame(reported); }
 
 void reset()
 {

@@ -27,7 +27,7 @@ inline constexpr const char* kUnconfirmed = "无法确认充值结果，请稍�
 
 // As OutsidePayment::opens, for the account logged in, and OutsidePayment::resultCame.
 void opens(const std::string& order, double coins);
-bool resultCame(OutsidePayment::Reported reported);
+void resultCame(OutsidePayment::Reported reported);
 // Forgets the payment open, telling nothing (between tests).
 void reset();
 

@@ -22,12 +22,10 @@ void OutsidePayment::opens(Payment payment, std::optional<double> balance)
     m_open = Open{credit, std::move(payment), balance};
 }
 
-bool OutsidePayment::resultCame(Reported reported)
+void OutsidePayment::resultCame(Reported reported)
 {
-    if (!m_open || Clock::now() >= bound()) {
-        Log::write("a payment's result came with no payment of ours open: nothing changes");
-        return false;
-    }
+    if (!m_open || Clock::now() >= bound())
+        return Log::write("a payment's result came with no payment of ours open: nothing changes");
     const Told told = reported == Reported::PaidOrPending ? Told::Confirming
                       : reported == Reported::Cancelled   ? Told::Cancelled
                                                           : Told::Failed;
@@ -36,11 +34,10 @@ bool OutsidePayment::resultCame(Reported reported)
         ask();
     }
     if (m_open->reported == told)
-        return true; // told already: a link handed over again
+        return; // told already: a link handed over again
     m_open->reported = told;
     m_open->confirming = m_open->confirming || told == Told::Confirming;
     m_client.tell(told, m_open->payment);
-    return true;
 }
 
 // A rise by exactly its coins may be this payment, or anything else of that size: told as seen,

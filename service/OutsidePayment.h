@@ -10,8 +10,8 @@
 // order's answer shows it credited: the service may credit it at any moment in that time, of any
 // amount, so no reading then proves a send was not taken. Its result comes from another program
 // (the Alipay client's return link, the plug-in's callback), which any program could forge or get
-// wrong: a claim either way, which never shortens the credit and never tells the user the payment
-// failed. With no payment of this run open it changes nothing; otherwise the order is asked about
+// wrong: a claim either way, which never shortens the credit and is told only as what that
+// program reported. With no payment of this run open it changes nothing; otherwise the order is asked about
 // until it shows the coins or the service can no longer credit it, and only the order's answer
 // tells the user the coins came or did not (service_assumptions: what getRechargeResult answers).
 // The rule alone: how the order is asked and the words the user sees are its client's.
@@ -60,10 +60,10 @@ public:
     // The payment opened for its payer; `balance`: the payer's balance as last read, where known.
     // One opened over it is the one open from then; the earlier keeps its credit's bound.
     void opens(Payment payment, std::optional<double> balance);
-    // Its result came: false, and nothing changed, where no payment of this run is open. Otherwise
-    // the order is asked about from now, and the user told what the result reported unless the
-    // result before reported the same.
-    bool resultCame(Reported reported);
+    // Its result came: nothing changes where no payment of this run is open. Otherwise the order
+    // is asked about from now, and the user told what the result reported unless the result
+    // before reported the same.
+    void resultCame(Reported reported);
     // A reading of `account`'s balance.
     void balanceRead(const std::string& account, double coins);
     void askAgain();
