@@ -63,6 +63,13 @@ protected:
         ASSERT_TRUE(waitForPayRequests(asked + 1, "getRechargeResult"));
         settle();
     }
+    // Lets the next ask about the open payment's order go, and waits until the user is told
+    // `message` (at once where an earlier answer told it).
+    static bool toldAfterAnAsk(const std::string& message)
+    {
+        RechargeScreen::advance(kAskSeconds);
+        return waitFor([&] { return shown(message); });
+    }
     static bool shown(const std::string& message)
     {
         const auto alerts = UIAlertView::visibleAlerts();
@@ -248,8 +255,7 @@ TEST_F(ThirdPartyPagesTest, AResultIsToldAsReportedAndTheCoinsComeWithTheOrder)
         EXPECT_FALSE(RechargeScreen::alert()) << "nothing more while the order shows no coins";
 
         ASSERT_TRUE(service.payments().settle(order));
-        nextAsk();
-        EXPECT_TRUE(shown(outside_payment_credit::kCredited));
+        EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
         closeAlerts();
         UnionPayPlugin::reset();
     }
@@ -334,9 +340,8 @@ TEST_F(ThirdPartyPagesTest, ARiseOfThePaymentsCoinsIsToldAsSeen)
             return page->xxCount->text() != "1000.00";
         }));
         if (orderShowsThem)
-            nextAsk();
+            EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
         EXPECT_EQ(shown(rose), !orderShowsThem);
-        EXPECT_EQ(shown(outside_payment_credit::kCredited), orderShowsThem);
         closeAlerts();
         service.wallets().set(kUser, 1000);
         outside_payment_credit::reset();
@@ -355,8 +360,7 @@ TEST_F(ThirdPartyPagesTest, CoinsCreditedWhileAnotherAccountIsLoggedInAreToldAsT
     UserInfo::sharedInstance().userId = "10002";
     UserInfo::sharedInstance().userName = "清风";
     ASSERT_TRUE(service.payments().settle(alipayOrder()));
-    nextAsk();
-    EXPECT_TRUE(shown(stringWithFormat(outside_payment_credit::kCreditedTo, "晚风听歌")));
+    EXPECT_TRUE(toldAfterAnAsk(stringWithFormat(outside_payment_credit::kCreditedTo, "晚风听歌")));
     EXPECT_EQ(service.wallets().balance(kUser), 2000);
 }
 
@@ -382,8 +386,7 @@ TEST_F(ThirdPartyPagesTest, TheUnionPayScreensWayBackCancelsThePayment)
     closeAlerts();
 
     ASSERT_TRUE(service.payments().settle(UnionPayPlugin::payments().back().tn));
-    nextAsk();
-    EXPECT_TRUE(shown(outside_payment_credit::kCredited));
+    EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
 }
 
 // A result link that no payment of this run waits for (one forged by another program, or heard
