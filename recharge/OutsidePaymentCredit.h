@@ -12,10 +12,11 @@ namespace outside_payment_credit {
 // shows the coins.
 inline constexpr const char* kConfirming = "正在确认充值结果，星币到账后会告诉您";
 // A result that reports it cancelled or failed: what its client said, and the order still asked.
-inline constexpr const char* kReportedCancelled = "支付客户端报告支付已取消。如仍有星币到账，会告诉您";
-inline constexpr const char* kReportedFailed = "支付客户端报告支付失败。如仍有星币到账，会告诉您";
+// Each sentence a line of the alert.
+inline constexpr const char* kReportedCancelled = "支付客户端报告您的这次支付已取消。如仍有星币到账，会告诉您";
+inline constexpr const char* kReportedFailed = "支付客户端报告您的这次支付失败了。如仍有星币到账，会告诉您";
 // A reading of the payer's balance rose by the payment's coins (a format of the coins).
-inline constexpr const char* kRoseBy = "星币余额增加了%.0f，可能是这次充值已到账";
+inline constexpr const char* kRoseBy = "星币余额增加了%.0f，\n可能是这次充值已到账";
 // Once the order shows the coins; with the payer's name where another account, or none, is
 // logged in now.
 inline constexpr const char* kCredited = "充值成功！";

@@ -120,7 +120,7 @@ TEST_F(MoneyJourney, LeavingTheUnionPayScreenIsToldCancelledAndTheCoinsStillCome
     const long long before = service.wallets().balance("10001");
     const pid_t pid = launch("unionpay-cancelled.steps", {"--remember-login", "lumora_demo:demo1234"});
     ASSERT_NE(pid, 0);
-    if (testkit::waitUntil([&] { return logged("told of a payment: 支付客户端报告支付已取消") || stepsEnded(); }, launchLimit) &&
+    if (testkit::waitUntil([&] { return logged("told of a payment: 支付客户端报告您的这次支付已取消") || stepsEnded(); }, launchLimit) &&
         !stepsEnded()) {
         const std::string handed = "the UnionPay plug-in takes the payment tn=";
         const std::string text = log();

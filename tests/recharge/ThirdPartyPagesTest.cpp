@@ -342,6 +342,8 @@ TEST_F(ThirdPartyPagesTest, ARiseOfThePaymentsCoinsIsToldAsSeen)
         if (orderShowsThem)
             EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
         EXPECT_EQ(shown(rose), !orderShowsThem);
+        if (!orderShowsThem)
+            RechargeScreen::render("payment-balance-rose");
         closeAlerts();
         service.wallets().set(kUser, 1000);
         outside_payment_credit::reset();
