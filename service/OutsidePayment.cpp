@@ -18,8 +18,11 @@ void OutsidePayment::opens(Payment payment, std::optional<double> balance)
 {
     if (payment.account.empty())
         return;
-    auto credit = m_ledger.creditLeaves(payment.account, PaidSendLedger::kOutsidePaymentMayCreditFor);
-    m_open = Open{credit, std::move(payment), balance};
+    Open open;
+    open.credit = m_ledger.creditLeaves(payment.account, PaidSendLedger::kOutsidePaymentMayCreditFor);
+    open.payment = std::move(payment);
+    open.balance = balance;
+    m_open = std::move(open);
 }
 
 void OutsidePayment::resultCame(Reported reported)
