@@ -2,12 +2,12 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TextFormat.h"
 #include "platform/ui/UIAlertView.h"
 #include "recharge/PaymentRequest.h"
 #include "service/BalanceReadings.h"
 #include "service/HttpRequestMethod.h"
 #include "service/HttpResponseParseMethod.h"
-#include "service/OutsidePayment.h"
 #include "service/PaidSendEvidence.h"
 #include "service/UserInfo.h"
 
@@ -18,15 +18,54 @@ using namespace lumora;
 namespace outside_payment_credit {
 namespace {
 
-bool showsCredited(const nlohmann::json& reply)
+using Told = OutsidePayment::Told;
+
+OutsidePayment::Answer answerIn(const std::optional<nlohmann::json>& reply)
 {
-    const auto status = reply.find("status");
-    return status != reply.end() && status->is_number() && status->get<double>() == 1;
+    if (!reply || !reply->is_object())
+        return OutsidePayment::Answer::NoStatus;
+    const auto status = reply->find("status");
+    if (status == reply->end() || !status->is_number())
+        return OutsidePayment::Answer::NoStatus;
+    return status->get<double>() == 1 ? OutsidePayment::Answer::Credited : OutsidePayment::Answer::NotCredited;
+}
+
+bool loggedIn(const std::string& account)
+{
+    const UserInfo& user = UserInfo::sharedInstance();
+    return user.isLogin && user.userId == account;
+}
+
+std::string words(Told told, const OutsidePayment::Payment& payment)
+{
+    switch (told) {
+    case Told::Confirming: return kConfirming;
+    case Told::Cancelled: return kReportedCancelled;
+    case Told::Failed: return kReportedFailed;
+    case Told::RoseBy: return stringWithFormat(kRoseBy, payment.coins);
+    case Told::Credited:
+        return loggedIn(payment.account)
+                   ? kCredited
+                   : stringWithFormat(kCreditedTo, (payment.accountName.empty() ? payment.account : payment.accountName).c_str());
+    case Told::NotCredited: return kNotCredited;
+    case Told::Unconfirmed: return kUnconfirmed;
+    }
+    return {};
 }
 
 class ProgramClient : public OutsidePayment::Client {
 public:
-    ~ProgramClient() override { RunLoop::main().cancelPerforms(this); }
+    ProgramClient()
+    {
+        BalanceReadings::listen(this, [this](double coins, Clock::TimePoint) {
+            m_payment.balanceRead(UserInfo::sharedInstance().userId, coins);
+        });
+    }
+    ~ProgramClient() override
+    {
+        BalanceReadings::stopListening(this);
+        RunLoop::main().cancelPerforms(this);
+    }
 
     void ask(const std::string& order, uint64_t payment, Clock::TimePoint askedAt) override;
     void askAgainAt(Clock::TimePoint at) override
@@ -36,22 +75,26 @@ public:
             std::max<Clock::Duration>(at - Clock::now(), Clock::Duration::zero()), this, "ask", [this] { payment().askAgain(); },
             RunLoopMode::Common);
     }
-    void tell(OutsidePayment::Told told, const std::string& payer) override
+    void tell(Told told, const OutsidePayment::Payment& payment) override
     {
-        const bool credited = told == OutsidePayment::Told::Credited;
-        Log::write(credited ? "a payment's order shows its coins" : "a payment's order shows no coins at its bound");
-        if (credited && UserInfo::sharedInstance().isLogin && UserInfo::sharedInstance().userId == payer) {
+        const std::string message = words(told, payment);
+        Log::write(told == Told::Credited ? "a payment's order shows its coins: " + message : "told of a payment: " + message);
+        if (told == Told::Credited && loggedIn(payment.account)) {
             BalanceReadings::changeKnown(); // the cached balance is behind until read again
-            HttpResponseParseMethod::GetUserInfo(payer, nullptr);
+            HttpResponseParseMethod::GetUserInfo(payment.account, nullptr);
         }
-        std::make_shared<UIAlertView>("提示", credited ? kCredited : kNotCredited, std::weak_ptr<UIAlertViewDelegate>(), "确定")
-            ->show();
+        if (auto shown = m_alert.lock(); shown && shown->isVisible())
+            shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), false);
+        auto alert = std::make_shared<UIAlertView>("提示", message, std::weak_ptr<UIAlertViewDelegate>(), "确定");
+        alert->show();
+        m_alert = alert;
     }
 
     OutsidePayment& payment() { return m_payment; }
 
 private:
     OutsidePayment m_payment{paid_send_evidence::ledger(), *this};
+    std::weak_ptr<UIAlertView> m_alert; // the payment's word shown last
 };
 
 std::unique_ptr<ProgramClient>& program()
@@ -66,19 +109,21 @@ void ProgramClient::ask(const std::string& order, uint64_t payment, Clock::TimeP
 {
     PaymentRequest::get(HttpRequestMethod::packageGetPhoneRechargeResult(order),
                         [rule = g_rule, payment, askedAt](const std::optional<nlohmann::json>& reply) {
-                            if (reply && rule == g_rule) // no answer, or one to a rule reset since
-                                program()->payment().answered(payment, askedAt, showsCredited(*reply));
+                            if (rule == g_rule) // not an answer to a rule reset since
+                                program()->payment().answered(payment, askedAt, answerIn(reply));
                         });
 }
 
 } // namespace
 
-void opens(const std::string& account, const std::string& order, double coins)
+void opens(const std::string& order, double coins)
 {
-    program()->payment().opens(account, order, coins);
+    const UserInfo& user = UserInfo::sharedInstance();
+    const bool shownIsRead = user.isLogin && BalanceReadings::cachedIsCurrent();
+    program()->payment().opens({user.userId, user.userName, order, coins}, shownIsRead ? std::optional(user.coin) : std::nullopt);
 }
 
-bool resultCame(bool claimsPaid) { return program()->payment().resultCame(claimsPaid); }
+void resultCame(OutsidePayment::Reported reported) { program()->payment().resultCame(reported); }
 
 void reset()
 {

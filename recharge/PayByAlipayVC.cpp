@@ -55,7 +55,7 @@ void PayByAlipayVC::payOrder(const std::string& order, double coins)
 {
     const int answer = AlipayApi::pay(order, kAppScheme);
     if (answer == AlipayPayHandedOver)
-        outside_payment_credit::opens(UserInfo::sharedInstance().userId, orderNumberOf(order), coins);
+        outside_payment_credit::opens(orderNumberOf(order), coins);
     if (answer == AlipayPayNotInstalled) {
         auto alert = alertViewWithMessage("您还没有安装支付宝快捷支付，请先安装。",
                                           std::static_pointer_cast<PayByAlipayVC>(shared_from_this()), {"确定", "取消"});

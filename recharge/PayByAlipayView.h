@@ -9,6 +9,6 @@ class UIApplication;
 class PayByAlipayView {
 public:
     // False when the URL holds no payment result. Otherwise a claim of the open payment's result
-    // (outside_payment_credit): the user hears it is being confirmed, or that it was not paid.
+    // (outside_payment_credit): the user hears it is being confirmed, or what the client reported.
     static bool parseURL(const std::string& url, lumora::UIApplication* application);
 };

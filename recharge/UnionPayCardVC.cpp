@@ -34,16 +34,18 @@ void UnionPayCardVC::actionSubmit(UIButton*)
                             self->hideProgress();
                             auto tn = self->orderIn(reply, "tn");
                             if (tn && UnionPayPlugin::startPay(*tn, kPluginMode, self, self))
-                                outside_payment_credit::opens(UserInfo::sharedInstance().userId, *tn, coins);
+                                outside_payment_credit::opens(*tn, coins);
                         });
 }
 
+// The plug-in's word is a claim, told in the words of every payment's result.
 void UnionPayCardVC::unionPayPluginResult(const std::string& result)
 {
-    std::make_shared<UIAlertView>("支付结果", result, std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
-    outside_payment_credit::resultCame(result == "success"); // the plug-in's word: a claim
+    outside_payment_credit::resultCame(result == "success"  ? OutsidePayment::Reported::PaidOrPending
+                                       : result == "cancel" ? OutsidePayment::Reported::Cancelled
+                                                            : OutsidePayment::Reported::Failed);
     if (result == "success") {
-        BalanceReadings::changeKnown(); // credited: the cached balance is behind until read again
+        BalanceReadings::changeKnown(); // it may be credited: the cached balance may be behind until read again
         HttpResponseParseMethod::GetUserInfo(UserInfo::sharedInstance().userId,
                                              std::static_pointer_cast<UnionPayCardVC>(shared_from_this()));
     }

@@ -7,7 +7,8 @@
 
 // The bank-card recharge through the UnionPay plug-in: the service gives a transaction number
 // for the amount and the card type, the plug-in takes the payment over the page, and its
-// result is shown; after a payment the balance is refreshed.
+// result is told as a claim (outside_payment_credit); after one that says paid the balance is
+// read again.
 class UnionPayCardVC : public PayByThirdBaseVC, public lumora::UnionPayPluginDelegate, public HttpResponseParseResultDelegate {
 public:
     // The plug-in's mode for the live payment network, whatever the card.

@@ -16,5 +16,9 @@ inline constexpr std::chrono::seconds kCardPollsFor{300};
 // A payment made outside the program (Alipay, UnionPay) is paid, if ever, within this of its
 // opening, and credited as a send is taken after that.
 inline constexpr std::chrono::minutes kOutsidePaymentPaidWithin{15};
+// The payment script's getRechargeResult answers an Alipay or UnionPay order as the service
+// documents it for a card's: `status` 1 once its coins are credited, 0 before. Where it does not
+// (no answer, or none with a status), OutsidePayment tells the user only that the result could not
+// be confirmed, and a rise of the balance by the payment's coins as what was seen.
 
 } // namespace service_assumptions

@@ -1,12 +1,15 @@
 #include "platform/sdk/UnionPayPlugin.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewController.h"
 
 namespace lumora {
 namespace {
 
-// The plug-in's card screen: what it charges, in its own plain look.
+// The plug-in's card screen: what it charges, in its own plain look, and its 取消, which ends the
+// payment with "cancel".
 class UnionPayScreen : public UIViewController {
 public:
     explicit UnionPayScreen(std::string tn) : m_tn(std::move(tn)) {}
@@ -20,6 +23,12 @@ public:
         title->setTextColor(UIColor::whiteColor());
         title->setBackgroundColor(UIColor::rgb255(0, 90, 160));
         view()->addSubview(title);
+        auto cancel = std::make_shared<UIButton>(CGRectMake(0, 20, 64, 44));
+        cancel->setTitle(UnionPayPlugin::kCancelTitle, UIControlStateNormal);
+        cancel->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        cancel->addTarget(std::static_pointer_cast<UnionPayScreen>(shared_from_this()), &UnionPayScreen::cancel,
+                          UIControlEventTouchUpInside);
+        view()->addSubview(cancel);
         auto order = std::make_shared<UILabel>(CGRectMake(20, 90, 280, 20));
         order->setText("交易流水号：" + m_tn);
         order->setFont(UIFont::systemFontOfSize(14));
@@ -27,6 +36,8 @@ public:
     }
 
 private:
+    void cancel() { UnionPayPlugin::finish("cancel"); }
+
     std::string m_tn;
 };
 
@@ -53,6 +64,7 @@ bool UnionPayPlugin::startPay(const std::string& tn, const std::string& mode,
     if (isPaying())
         finish("cancel");
     auto& record = unionPayRecord();
+    Log::write("the UnionPay plug-in takes the payment tn=" + tn);
     record.payments.push_back({tn, mode});
     record.screen = std::make_shared<UnionPayScreen>(tn);
     record.delegate = std::move(delegate);

@@ -20,17 +20,19 @@ struct UnionPayPayment {
 };
 
 // The UnionPay payment plug-in. A payment shows the plug-in's own screen over the presenting
-// one; when the card holder is done (tests say how with finish), the screen closes and the
-// delegate hears the result once.
+// one; when the card holder is done (its 取消, or as tests say with finish), the screen closes and
+// the delegate hears the result once.
 class UnionPayPlugin {
 public:
+    // The screen's way back, which cancels the payment.
+    static constexpr const char* kCancelTitle = "取消";
     // False, and nothing shown, without a presenting screen; a payment still open is
     // cancelled first.
     static bool startPay(const std::string& tn, const std::string& mode,
                          const std::shared_ptr<UIViewController>& viewController,
                          std::weak_ptr<UnionPayPluginDelegate> delegate);
 
-    // For tests: ends the open payment with "success", "fail" or "cancel"; false when none is open.
+    // Ends the open payment with "success", "fail" or "cancel" (tests say which); false when none is open.
     static bool finish(const std::string& result);
     static bool isPaying();
     static const std::vector<UnionPayPayment>& payments();

@@ -160,4 +160,29 @@ CGSize TextLayout::measure(const std::string& text, const Style& style)
     return layout.size();
 }
 
+size_t TextLayout::charactersOfLastLine() const
+{
+    const PangoLayoutLine* last = pango_layout_get_line_readonly(m_layout, pango_layout_get_line_count(m_layout) - 1);
+    return last ? g_utf8_strlen(m_text.data() + last->start_index, last->length) : 0;
+}
+
+CGFloat TextLayout::widthLeavingNoLoneCharacter(const std::string& text, const Style& style)
+{
+    thread_local TextLayout layout;
+    layout.update(text, style);
+    const int lines = layout.m_linesShown;
+    CGFloat fits = style.constraint.width;
+    if (fits <= 0 || lines < 2 || !layout.showsWhole() || layout.charactersOfLastLine() != 1)
+        return fits;
+    // In whole points, between a width too narrow for the lines and one they fit.
+    Style narrower = style;
+    CGFloat tooNarrow = 0;
+    while (fits - tooNarrow > 1) {
+        narrower.constraint.width = std::floor((fits + tooNarrow) / 2);
+        layout.update(text, narrower);
+        (layout.m_linesShown == lines && layout.showsWhole() ? fits : tooNarrow) = narrower.constraint.width;
+    }
+    return fits;
+}
+
 } // namespace lumora

@@ -39,11 +39,18 @@ public:
     void draw(cairo_t* cr, CGPoint origin, const UIColor& color) const;
 
     static CGSize measure(const std::string& text, const Style& style);
+    // The width to wrap the text at: the style's, unless the last of its lines would hold one
+    // character alone; then the narrowest that keeps as many lines, which evens them out.
+    static CGFloat widthLeavingNoLoneCharacter(const std::string& text, const Style& style);
     // The calling thread's Pango context that every layout of text uses, so that other text
     // drawers measure as this one does.
     static PangoContext* sharedContext();
 
 private:
+    // Every line laid out is shown, none is cut: the text's own lines.
+    bool showsWhole() const { return !m_clipped; }
+    size_t charactersOfLastLine() const;
+
     PangoLayout* m_layout;
     std::string m_text;
     Style m_style;

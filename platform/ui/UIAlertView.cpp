@@ -130,7 +130,8 @@ std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts()
 
 // Title and message stacked over the buttons: two buttons side by side, otherwise one per row.
 // The texts take at most what the screen leaves beside the buttons, each showing the whole lines
-// that fit, so that a text of any length leaves every button on the screen.
+// that fit, so that a text of any length leaves every button on the screen; a last character
+// is never left alone on a line.
 void UIAlertView::layoutSubviews()
 {
     m_titleLabel->setText(utf16Prefix(m_title, kMostUnitsShown));
@@ -141,9 +142,14 @@ void UIAlertView::layoutSubviews()
     CGFloat textRoom = bounds().height() - 2 * kScreenMargin - kButtonHeight * rows - 2 * kAlertPadding + kTextGap;
     CGFloat y = kAlertPadding;
     for (auto& label : {m_titleLabel, m_messageLabel}) {
-        CGSize s = label->text().empty() ? CGSize{} : label->sizeThatFits({inner, 0});
+        CGFloat width = inner;
+        CGSize s = label->text().empty() ? CGSize{} : label->sizeThatFits({width, 0});
+        if (s.height > 0 && s.height <= textRoom - kTextGap) { // a text cut to fit is not evened out
+            width = label->widthLeavingNoLoneCharacter(inner);
+            s = label->sizeThatFits({width, 0});
+        }
         const CGFloat height = std::clamp<CGFloat>(textRoom - kTextGap, 0, s.height);
-        label->setFrame(CGRectMake(kAlertPadding, y, inner, height));
+        label->setFrame(CGRectMake(kAlertPadding + std::round((inner - width) / 2), y, width, height));
         if (height > 0) {
             y += height + kTextGap;
             textRoom -= height + kTextGap;

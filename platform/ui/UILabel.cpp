@@ -74,6 +74,15 @@ CGSize UILabel::sizeThatFits(CGSize size) const
     return TextLayout::measure(m_text, style);
 }
 
+CGFloat UILabel::widthLeavingNoLoneCharacter(CGFloat width) const
+{
+    if (m_style.numberOfLines == 1)
+        return width;
+    TextLayout::Style style = m_style;
+    style.constraint = {width, 0};
+    return TextLayout::widthLeavingNoLoneCharacter(m_text, style);
+}
+
 void UILabel::drawRect(const CGRect&)
 {
     cairo_t* cr = UIGraphicsGetCurrentContext();

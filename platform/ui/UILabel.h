@@ -35,6 +35,9 @@ public:
     // The text's size for the label's line settings: one line is as long as the text, several
     // lines wrap at `size.width`.
     CGSize sizeThatFits(CGSize size) const override;
+    // The width, at most `width`, that several lines wrap at without leaving the last character
+    // alone on a line of its own.
+    CGFloat widthLeavingNoLoneCharacter(CGFloat width) const;
     void drawRect(const CGRect& rect) override;
 
 private:

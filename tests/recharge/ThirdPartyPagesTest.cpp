@@ -6,10 +6,12 @@
 #include "tests/testkit/NotChargedSend.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TextFormat.h"
 #include "platform/ui/testing/Typing.h"
 #include "recharge/PayByAlipayVC.h"
 #include "recharge/PayByAlipayView.h"
 #include "recharge/UnionPayCardVC.h"
+#include "service/HttpResponseParseMethod.h"
 #include "service/OutsidePayment.h"
 
 #include <algorithm>
@@ -60,6 +62,13 @@ protected:
         RechargeScreen::advance(kAskSeconds);
         ASSERT_TRUE(waitForPayRequests(asked + 1, "getRechargeResult"));
         settle();
+    }
+    // Lets the next ask about the open payment's order go, and waits until the user is told
+    // `message` (at once where an earlier answer told it).
+    static bool toldAfterAnAsk(const std::string& message)
+    {
+        RechargeScreen::advance(kAskSeconds);
+        return waitFor([&] { return shown(message); });
     }
     static bool shown(const std::string& message)
     {
@@ -191,6 +200,195 @@ TEST_F(ThirdPartyPagesTest, AlipayPaymentIsToldPaidOnlyOnceTheOrderShowsTheCoins
     RechargeScreen::advance(60);
     settle();
     EXPECT_EQ(payRequests("getRechargeResult").size(), asked) << "no more asks once it showed";
+}
+
+// A result is a claim, however it reads: of a payment that may still be paid whatever it says, so
+// the user hears what the payment's client reported (a later word in place of an earlier one still
+// shown), never that it was not paid, and the coins once the order shows them.
+TEST_F(ThirdPartyPagesTest, AResultIsToldAsReportedAndTheCoinsComeWithTheOrder)
+{
+    const auto alipay = [&](std::vector<int> statuses) {
+        return [&, statuses] {
+            auto page = open<PayByAlipayVC>();
+            EXPECT_EQ(submit(*page), "10");
+            for (const int status : statuses)
+                EXPECT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", status), nullptr));
+            return alipayOrder();
+        };
+    };
+    const auto unionPay = [&](const char* result) {
+        return [&, result] {
+            auto page = open<PayByDepositVC>();
+            EXPECT_EQ(submit(*page), "10");
+            const std::string tn = UnionPayPlugin::payments().back().tn;
+            EXPECT_TRUE(UnionPayPlugin::finish(result));
+            return tn;
+        };
+    };
+    const struct {
+        const char* result;
+        std::function<std::string()> pay; // the order
+        const char* told;
+    } results[] = {
+        {"Alipay 9000, paid", alipay({9000}), outside_payment_credit::kConfirming},
+        {"Alipay 8000, still processing", alipay({8000}), outside_payment_credit::kConfirming},
+        {"Alipay 6004, result unknown", alipay({6004}), outside_payment_credit::kConfirming},
+        {"Alipay 6002, network lost", alipay({6002}), outside_payment_credit::kConfirming},
+        {"Alipay 6001, cancelled", alipay({6001}), outside_payment_credit::kReportedCancelled},
+        {"Alipay 4000, failed", alipay({4000}), outside_payment_credit::kReportedFailed},
+        {"Alipay 6001, then 9000: the later word in place of the earlier", alipay({6001, 9000}),
+         outside_payment_credit::kConfirming},
+        {"UnionPay success", unionPay("success"), outside_payment_credit::kConfirming},
+        {"UnionPay cancel", unionPay("cancel"), outside_payment_credit::kReportedCancelled},
+        {"UnionPay fail", unionPay("fail"), outside_payment_credit::kReportedFailed},
+    };
+    for (const auto& r : results) {
+        SCOPED_TRACE(r.result);
+        screen = std::make_unique<RechargeScreen>(); // each page on a screen of its own
+        const std::string order = r.pay();
+        RechargeScreen::advance(0.5);
+        settle();
+        ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(RechargeScreen::alert()->message(), r.told);
+        closeAlerts();
+        nextAsk();
+        EXPECT_FALSE(RechargeScreen::alert()) << "nothing more while the order shows no coins";
+
+        ASSERT_TRUE(service.payments().settle(order));
+        EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
+        closeAlerts();
+        UnionPayPlugin::reset();
+    }
+}
+
+// A result link handed over again tells nothing more: no second alert over the first, and none
+// once the user closed it.
+TEST_F(ThirdPartyPagesTest, AResultHandedOverAgainTellsNothingMore)
+{
+    auto page = open<PayByAlipayVC>();
+    ASSERT_EQ(submit(*page), "10");
+    const std::string link = AlipayApi::returnURL("lumora", 9000);
+    ASSERT_TRUE(PayByAlipayView::parseURL(link, nullptr));
+    ASSERT_TRUE(PayByAlipayView::parseURL(link, nullptr));
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    tapAlertButton("确定");
+    ASSERT_TRUE(PayByAlipayView::parseURL(link, nullptr));
+    EXPECT_FALSE(RechargeScreen::alert());
+}
+
+// Only the order's status says a payment was not credited. At the bound, a payment told it is
+// being confirmed whose order never answered with a status, or whose last ask brought no answer,
+// gets a word that holds all the same: the result could not be confirmed, and where to look.
+TEST_F(ThirdPartyPagesTest, AnOrderThatGaveNoStatusAtTheBoundIsToldUnconfirmed)
+{
+    const struct {
+        const char* what;
+        const char* answers; // to every ask until the last
+        const char* last;    // to the ask at the bound
+    } orders[] = {
+        {"answers without a status", R"({"error":"订单不存在"})", R"({"error":"订单不存在"})"},
+        {"the last answer lost", R"({"status":0})", "<html>502 Bad Gateway</html>"},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.what);
+        screen = std::make_unique<RechargeScreen>();
+        const Clock::TimePoint opened = Clock::now();
+        auto page = open<PayByAlipayVC>();
+        ASSERT_EQ(submit(*page), "10");
+        service.setRawReply("/index.php", {200, o.answers});
+        ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
+        settle();
+        closeAlerts();
+        RechargeScreen::advance(std::chrono::duration<double>(opened + PaidSendLedger::kOutsidePaymentMayCreditFor -
+                                                              Clock::now() - seconds(1))
+                                    .count());
+        settle();
+        service.setRawReply("/index.php", {200, o.last});
+        RechargeScreen::advance(kAskSeconds);
+        EXPECT_TRUE(waitFor([&] {
+            settle();
+            return shown(outside_payment_credit::kUnconfirmed);
+        }));
+        EXPECT_FALSE(shown(outside_payment_credit::kNotCredited));
+        closeAlerts();
+        service.clearOverrides();
+    }
+}
+
+// Where the order never tells, the balance may: a reading of the payer's that rose by the
+// payment's coins while it is open is told as what it is, once the order (where a result came and
+// it is asked) did not show the coins first.
+TEST_F(ThirdPartyPagesTest, ARiseOfThePaymentsCoinsIsToldAsSeen)
+{
+    const std::string rose = stringWithFormat(outside_payment_credit::kRoseBy, 1000.0);
+    for (const bool orderShowsThem : {false, true}) {
+        SCOPED_TRACE(orderShowsThem ? "the order shows them" : "no result, the order never asked");
+        screen = std::make_unique<RechargeScreen>();
+        auto page = open<PayByAlipayVC>();
+        ASSERT_EQ(submit(*page), "10");
+        if (orderShowsThem) {
+            ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
+            settle();
+            closeAlerts();
+            ASSERT_TRUE(service.payments().settle(alipayOrder()));
+        } else {
+            service.wallets().credit(kUser, 1000); // the service credits it, and its order never tells
+        }
+        HttpResponseParseMethod::GetUserInfo(kUser, nullptr);
+        ASSERT_TRUE(waitFor([&] {
+            settle();
+            return page->xxCount->text() != "1000.00";
+        }));
+        if (orderShowsThem)
+            EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
+        EXPECT_EQ(shown(rose), !orderShowsThem);
+        if (!orderShowsThem)
+            RechargeScreen::render("payment-balance-rose");
+        closeAlerts();
+        service.wallets().set(kUser, 1000);
+        outside_payment_credit::reset();
+        UserInfo::sharedInstance().coin = 1000;
+    }
+}
+
+// The coins go to the payer, whoever is logged in when the order shows them: the words say whose.
+TEST_F(ThirdPartyPagesTest, CoinsCreditedWhileAnotherAccountIsLoggedInAreToldAsThePayers)
+{
+    auto page = open<PayByAlipayVC>();
+    ASSERT_EQ(submit(*page), "10");
+    ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
+    settle();
+    closeAlerts();
+    UserInfo::sharedInstance().userId = "10002";
+    UserInfo::sharedInstance().userName = "清风";
+    ASSERT_TRUE(service.payments().settle(alipayOrder()));
+    EXPECT_TRUE(toldAfterAnAsk(stringWithFormat(outside_payment_credit::kCreditedTo, "晚风听歌")));
+    EXPECT_EQ(service.wallets().balance(kUser), 2000);
+}
+
+// The plug-in's screen has its way back: it closes, and the payment is told cancelled as its
+// client reported, the order still asked about.
+TEST_F(ThirdPartyPagesTest, TheUnionPayScreensWayBackCancelsThePayment)
+{
+    auto page = open<PayByCreditVC>();
+    ASSERT_EQ(submit(*page), "10");
+    ASSERT_TRUE(UnionPayPlugin::isPaying());
+    RechargeScreen::advance(0.5);
+    auto plugin = page->presentedViewController();
+    ASSERT_TRUE(plugin);
+    auto back = std::dynamic_pointer_cast<UIButton>(uitest::findByText(*plugin->view(), UnionPayPlugin::kCancelTitle));
+    ASSERT_TRUE(back);
+    uitest::tap(*back);
+    RechargeScreen::advance(0.5);
+    EXPECT_FALSE(UnionPayPlugin::isPaying());
+    EXPECT_FALSE(page->presentedViewController());
+    ASSERT_TRUE(RechargeScreen::alert());
+    EXPECT_EQ(RechargeScreen::alert()->message(), outside_payment_credit::kReportedCancelled);
+    RechargeScreen::render("unionpay-cancelled");
+    closeAlerts();
+
+    ASSERT_TRUE(service.payments().settle(UnionPayPlugin::payments().back().tn));
+    EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
 }
 
 // A result link that no payment of this run waits for (one forged by another program, or heard
@@ -362,9 +560,8 @@ TEST_F(ThirdPartyPagesTest, UnionPayCardsPayThroughThePlugin)
         ASSERT_TRUE(UnionPayPlugin::finish("success"));
         EXPECT_FALSE(UnionPayPlugin::finish("success")) << "the result comes once";
         RechargeScreen::advance(0.5);
-        auto alert = UIAlertView::visibleAlerts().front();
-        EXPECT_EQ(alert->title(), "支付结果");
-        EXPECT_EQ(alert->message(), "success");
+        for (const auto& alert : UIAlertView::visibleAlerts())
+            EXPECT_NE(alert->message(), "success") << "the plug-in's word is a claim, told as one";
         const std::string balance = std::to_string(coins) + ".00";
         EXPECT_TRUE(waitFor([&] { return page->xxCount->text() == balance; })) << page->xxCount->text();
         EXPECT_TRUE(waitFor([&] {
@@ -381,14 +578,16 @@ TEST_F(ThirdPartyPagesTest, UnionPayFailedOrCancelledLeavesTheBalance)
 {
     auto page = std::make_shared<PayByDepositVC>();
     screen->present(page);
-    for (const char* result : {"cancel", "fail"}) {
+    const std::pair<const char*, const char*> results[] = {{"cancel", outside_payment_credit::kReportedCancelled},
+                                                           {"fail", outside_payment_credit::kReportedFailed}};
+    for (const auto& [result, told] : results) {
         ASSERT_EQ(submit(*page), "10");
         ASSERT_TRUE(UnionPayPlugin::isPaying());
         const size_t refreshes = userInfoCalls();
         UnionPayPlugin::finish(result);
         RechargeScreen::advance(0.5);
         ASSERT_TRUE(RechargeScreen::alert());
-        EXPECT_EQ(RechargeScreen::alert()->message(), result);
+        EXPECT_EQ(RechargeScreen::alert()->message(), told);
         tapAlertButton("确定");
         settle();
         EXPECT_EQ(userInfoCalls(), refreshes);

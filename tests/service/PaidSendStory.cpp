@@ -719,15 +719,14 @@ void PaidSendStory::pay(double coins)
             noteOf(account + " service", "credits a payment " + coinsText(coins));
         });
     note("a payment opens");
-    m_payment->opens(account, order, coins);
-    m_paymentOpen = order;
+    m_payment->opens({account, account, order, coins}, std::nullopt);
     m_paymentsBound = window + simulated_paid_service::kLatestTake;
     m_creditAnswersDue.push_back(result);
     later(result, [this, paid, lost] {
         if (lost)
             return note("the result of a payment is lost");
         note(std::string("the result of a payment: ") + (paid ? "paid" : "not paid"));
-        m_payment->resultCame(paid);
+        m_payment->resultCame(paid ? OutsidePayment::Reported::PaidOrPending : OutsidePayment::Reported::Cancelled);
     });
 }
 
@@ -738,13 +737,13 @@ void PaidSendStory::ask(const std::string& order, uint64_t payment, Time askedAt
     Draws& draws = *m_payments[order].asks;
     const Time answered = askedAt + draws.ms(10, 3000);
     const Time served = inside(askedAt, answered, draws);
-    if (draws.chance(10))
-        return;
+    const bool lost = draws.chance(10);
     auto credited = std::make_shared<bool>(false);
     at(served, [this, order, credited] { *credited = m_payments[order].credited; });
-    later(answered, [this, payment, askedAt, credited] {
+    later(answered, [this, payment, askedAt, credited, lost] {
+        using Answer = OutsidePayment::Answer;
         if (m_payment)
-            m_payment->answered(payment, askedAt, *credited);
+            m_payment->answered(payment, askedAt, lost ? Answer::NoStatus : *credited ? Answer::Credited : Answer::NotCredited);
     });
 }
 
@@ -756,15 +755,18 @@ void PaidSendStory::askAgainAt(Time at)
     });
 }
 
-// What a payment's result told is what its order showed.
-void PaidSendStory::tell(OutsidePayment::Told told, const std::string& payer)
+// What a payment's order told is what it showed; a result is told as what it reported.
+void PaidSendStory::tell(OutsidePayment::Told told, const OutsidePayment::Payment& payment)
 {
-    const bool credited = told == OutsidePayment::Told::Credited;
-    note(credited ? "told 充值成功！" : "told 未成功充值！");
-    if (credited != m_payments[m_paymentOpen].credited)
+    using Told = OutsidePayment::Told;
+    const bool credited = told == Told::Credited;
+    static constexpr const char* kWords[] = {"正在确认", "报告已取消", "报告失败", "余额增加了这些星币",
+                                             "充值成功！", "未成功充值！", "无法确认"};
+    note(std::string("told of a payment: ") + kWords[int(told)]);
+    if ((credited || told == Told::NotCredited) && credited != m_payments[payment.order].credited)
         m_broken.push_back(stamp(Clock::now()) + (credited ? " told 充值成功！ though no coins came"
                                                           : " told 未成功充值！ though the coins came"));
-    if (credited && m_account == payer) {
+    if (credited && m_account == payment.account) {
         BalanceReadings::changeKnown();
         readAfterChange();
     }

@@ -147,7 +147,7 @@ private:
     // What the payment's rule does, as outside_payment_credit does it.
     void ask(const std::string& order, uint64_t payment, Time askedAt) override;
     void askAgainAt(Time at) override;
-    void tell(OutsidePayment::Told told, const std::string& payer) override;
+    void tell(OutsidePayment::Told told, const OutsidePayment::Payment& payment) override;
     void closeScreen();
     void answer(uint64_t send, uint64_t entry, const simulated_paid_service::SendFate& fate);
 
@@ -222,6 +222,5 @@ private:
         std::shared_ptr<Draws> asks; // the fates of the asks about its order
     };
     std::map<std::string, Payment> m_payments; // by order
-    std::string m_paymentOpen;                 // the order of the one opened last in this run
     uint64_t m_askAgain = 0;                   // the rule's call still due to ask again
 };

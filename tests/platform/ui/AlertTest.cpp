@@ -1,3 +1,4 @@
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -113,6 +114,42 @@ TEST_F(AlertFixture, AMessageTallerThanTheScreenLeavesEveryButtonOnItAndTappable
         uitest::tap(*uitest::findByText(*alert, others.front()));
         EXPECT_EQ(answers->log, (std::vector<std::string>{"clicked 0:1", "dismissed 0:1"}));
         EXPECT_FALSE(alert->isVisible());
+    }
+}
+
+// A message that wraps never leaves its last character alone on a line: its lines even out in as
+// many lines; one that ends with a fuller line, or fits one, keeps the alert's whole width.
+TEST_F(AlertFixture, AMessageNeverLeavesItsLastCharacterAloneOnALine)
+{
+    const struct {
+        const char* message;
+        bool evened;
+    } messages[] = {
+        {"正在确认充值结果，星币到账后会告诉您", true},
+        {"正在确认充值结果，星币到账后会告诉您，如有问题请在左侧菜单查看星币余额", true},
+        {"无法确认充值结果，请稍后在左侧菜单查看星币余额", false},
+        {"余额不足", false},
+    };
+    for (const auto& m : messages) {
+        SCOPED_TRACE(m.message);
+        auto alert = std::make_shared<UIAlertView>("提示", m.message, std::weak_ptr<UIAlertViewDelegate>(), "确定");
+        alert->show();
+        window->layoutIfNeeded();
+        auto label = std::dynamic_pointer_cast<UILabel>(uitest::findByText(*alert, m.message));
+        ASSERT_TRUE(label);
+        const std::string text = m.message;
+        const std::string lastGone = text.substr(0, text.size() - std::string("您").size());
+        TextLayout::Style style{label->font(), {label->bounds().width(), 0}};
+        EXPECT_EQ(TextLayout::measure(lastGone, style).height, TextLayout::measure(text, style).height)
+            << "the last line holds more than the last character";
+        style.constraint.width = UIAlertView::kWidth - 32;
+        EXPECT_EQ(label->bounds().height(), TextLayout::measure(text, style).height) << "in as many lines";
+        EXPECT_EQ(label->bounds().width() < style.constraint.width, m.evened);
+        if (m.evened)
+            ViewRenderer::renderToPNG(*window, (std::filesystem::temp_directory_path() /
+                                                ("lumora-ui-alert-evened-" + std::to_string(text.size()) + ".png"))
+                                                   .string());
+        alert->removeFromSuperview();
     }
 }
 
