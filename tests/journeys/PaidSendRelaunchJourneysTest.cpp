@@ -40,6 +40,8 @@ protected:
             1, {::testkit::DroppingProxy::Fault::AnswerThenPassLate, refused, std::chrono::seconds(10)});
         const std::filesystem::path first = home / std::filesystem::path(steps).stem(); // the ended launch's screens
         const std::filesystem::path armed = first.string() + ".kill-web-process";
+        // Cases run in one process share the home: an earlier launch's log must not answer the waits.
+        std::filesystem::remove_all(first);
         std::optional<ScopedVariable> fault, armedAt;
         if (ending == Ending::WebProcessDiedAtItsStart) {
             fault.emplace("LD_PRELOAD", LUMORA_WEB_PROCESS_START_FAULT);
