@@ -211,7 +211,8 @@ TEST_F(WebProcessJourney, AGiveUpEndsWithTheDeathsThatCausedIt)
     // The private chat page's process is the older one now. It is killed once the spares' deaths
     // are past too, so that with the chat page's it makes two within a minute.
     if (awaitProgram([&] {
-            return sent("一分钟后的一句") && std::chrono::steady_clock::now() > lastSpareKilled + std::chrono::seconds(63);
+            return sent("一分钟后的一句") &&
+                   std::chrono::steady_clock::now() > lastSpareKilled + std::chrono::seconds(63);
         })) {
         const auto processes = program::webProcessesOf(pid);
         ASSERT_EQ(processes.size(), 3u) << "the public and the private chat page, and the spare";

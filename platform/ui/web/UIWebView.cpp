@@ -643,7 +643,8 @@ void UIWebView::loadLostPageAgain()
 // Until tapped, or until the engine replaces dead processes again.
 void UIWebView::sayPageUnavailable()
 {
-    Log::write("web view: " + m_lostRequest.url + " is not loaded again until tapped, or until dead processes are replaced again");
+    Log::write("web view: " + m_lostRequest.url +
+               " is not loaded again until tapped, or until dead processes are replaced again");
     dropUnavailableNote();
     std::weak_ptr<UIView> weak = weak_from_this();
     m_unavailableNote = PageUnavailableNote::show(*this, m_unavailableText, [weak] {

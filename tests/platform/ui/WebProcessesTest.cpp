@@ -29,7 +29,8 @@ namespace {
 size_t saidTimes(const LogCapture& log, const std::string& what)
 {
     const auto lines = log.lines();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(what) != std::string::npos; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.find(what) != std::string::npos; });
 }
 
 struct WebProcessesTest : testing::Test {
@@ -67,6 +68,31 @@ struct WebProcessesTest : testing::Test {
         EXPECT_TRUE(RunLoop::main().runUntil([&] { return delegate->settled(); }, kPageWait));
         EXPECT_EQ(delegate->log.back(), "finish");
         return web;
+    }
+    struct StoppedPage {
+        std::shared_ptr<UIWebView> web;
+        std::shared_ptr<WebLoadRecorder> recorder;
+        pid_t process;
+    };
+    // A new view's page whose process is stopped (as one stuck in a loop or swapped out would be)
+    // as it owes an answer: a script, sent as the page shows, or, given a stopped spare, the start
+    // of its load, which the engine then finds not answering.
+    StoppedPage stoppedPage(bool stoppedSpare, const LogCapture& log)
+    {
+        StoppedPage page{std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240)), std::make_shared<WebLoadRecorder>(),
+                         upSpare()};
+        page.web->setDelegate(page.recorder);
+        if (stoppedSpare) {
+            EXPECT_EQ(kill(page.process, SIGSTOP), 0);
+            page.web->loadRequest({address()});
+            EXPECT_TRUE(RunLoop::main().runUntil([&] { return log.contains("finds the web process of"); }, kPageWait));
+        } else {
+            page.web->loadRequest({address()});
+            EXPECT_TRUE(RunLoop::main().runUntil([&] { return page.recorder->settled(); }, kPageWait));
+            EXPECT_EQ(kill(page.process, SIGSTOP), 0);
+            page.web->evaluateJavaScript("document.title = '收到'");
+        }
+        return page;
     }
 };
 
@@ -244,7 +270,10 @@ TEST_F(WebProcessesTest, PagesThatSayTheyCannotBeShownComeBackOnceProcessesAreRe
             RunLoop::main().advance(WebEngine::kDeathsWithin);
         EXPECT_TRUE(WebEngine::replacesDeadProcesses());
         EXPECT_TRUE(RunLoop::main().runUntil(
-            [&] { return !tapped->saysPageUnavailable() && !other->saysPageUnavailable() && !tapped->isLoading() && !other->isLoading(); },
+            [&] {
+                return !tapped->saysPageUnavailable() && !other->saysPageUnavailable() && !tapped->isLoading() &&
+                       !other->isLoading();
+            },
             kPageWait));
         EXPECT_EQ(tapped->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
         EXPECT_TRUE(comesDrawnDark(*other, 0, 0, 320, 240, 50000)) << "the other page is drawn";
@@ -293,31 +322,16 @@ TEST_F(WebProcessesTest, ALoadAskedForAsThePageDiesTakesItsPlace)
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "另一页");
 }
 
-// A page whose process stops answering (stopped here, as one stuck in a loop or swapped out would
-// be) is ended once it has not answered for 4 s, and comes back in a new process as after a death:
-// whether it showed its page and left a script unanswered, or was given a stopped spare and never
-// started its load, which the engine finds not answering. The check runs no loop inside itself: a
-// call due as it ends the page runs after it, in a turn of its own.
+// A page whose process stops answering is ended once it has not answered for 4 s, and comes back
+// in a new process as after a death, whether a script or its load went unanswered. The check runs
+// no loop inside itself: a call due as it ends the page runs after it, in a turn of its own.
 TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
 {
     for (const bool stoppedSpare : {false, true}) {
         SCOPED_TRACE(stoppedSpare ? "given a stopped spare" : "stopped as it shows its page");
         LogCapture log;
-        auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
-        auto recorder = std::make_shared<WebLoadRecorder>();
-        web->setDelegate(recorder);
-        const pid_t process = upSpare();
-        if (stoppedSpare) {
-            ASSERT_EQ(kill(process, SIGSTOP), 0);
-            web->loadRequest({address()});
-            ASSERT_TRUE(RunLoop::main().runUntil([&] { return log.contains("finds the web process of"); }, kPageWait));
-        } else {
-            web->loadRequest({address()});
-            ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
-            recorder->take();
-            ASSERT_EQ(kill(process, SIGSTOP), 0);
-            web->evaluateJavaScript("document.title = '收到'");
-        }
+        const StoppedPage stopped = stoppedPage(stoppedSpare, log);
+        stopped.recorder->take();
         RunLoop::main().advance(seconds(3.999));
         EXPECT_FALSE(log.contains("stopped answering"));
         bool endedBefore = false;
@@ -326,11 +340,14 @@ TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
         RunLoop::main().advance(seconds(0.002));
         EXPECT_TRUE(log.contains("web view: the web process of " + address() + " stopped answering"));
         EXPECT_TRUE(endedBefore) << "the call ran inside the check";
-        ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() > 2 && recorder->settled(); }, kPageWait));
-        EXPECT_EQ(recorder->take(), (LoadCalls{"fail -1005", "process ended", "should " + address() + " 5", "start", "finish"}));
-        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] { return stopped.recorder->log.size() > 2 && stopped.recorder->settled(); }, kPageWait));
+        EXPECT_EQ(stopped.recorder->take(),
+                  (LoadCalls{"fail -1005", "process ended", "should " + address() + " 5", "start", "finish"}));
+        EXPECT_EQ(stopped.web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
         const auto processes = program::webProcessesOf(getpid());
-        EXPECT_EQ(std::find(processes.begin(), processes.end(), process), processes.end()) << "the stopped one was ended";
+        EXPECT_EQ(std::find(processes.begin(), processes.end(), stopped.process), processes.end())
+            << "the stopped one was ended";
         EXPECT_TRUE(log.contains("web views: the web process of " + address() + " ended")) << "counted as a death";
     }
 }
@@ -344,33 +361,24 @@ TEST_F(WebProcessesTest, TheProgramsOwnDelayDoesNotCountAgainstAPage)
     for (const bool stoppedSpare : {false, true}) {
         SCOPED_TRACE(stoppedSpare ? "given a stopped spare" : "stopped as it shows its page");
         LogCapture log;
-        auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
-        auto recorder = std::make_shared<WebLoadRecorder>();
-        web->setDelegate(recorder);
-        const pid_t process = upSpare();
-        if (stoppedSpare) {
-            ASSERT_EQ(kill(process, SIGSTOP), 0);
-            web->loadRequest({address()});
-            ASSERT_TRUE(RunLoop::main().runUntil([&] { return log.contains("finds the web process of"); }, kPageWait));
-        } else {
-            web->loadRequest({address()});
-            ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
-            ASSERT_EQ(kill(process, SIGSTOP), 0);
-            web->evaluateJavaScript("document.title = '收到'");
-        }
+        const StoppedPage stopped = stoppedPage(stoppedSpare, log);
         Clock::advanceManual(seconds(10));
         RunLoop::main().runPending(); // late, by all of it
         RunLoop::main().runPending();
         EXPECT_FALSE(log.contains("stopped answering"));
 
-        ASSERT_EQ(kill(process, SIGCONT), 0);
+        ASSERT_EQ(kill(stopped.process, SIGCONT), 0);
         ASSERT_TRUE(RunLoop::main().runUntil(
-            [&] { return recorder->settled() && web->stringByEvaluatingJavaScriptFromString("document.title") != ""; },
+            [&] {
+                return stopped.recorder->settled() &&
+                       stopped.web->stringByEvaluatingJavaScriptFromString("document.title") != "";
+            },
             kPageWait));
         RunLoop::main().advance(seconds(4.001));
         EXPECT_FALSE(log.contains("stopped answering"));
         const auto processes = program::webProcessesOf(getpid());
-        EXPECT_NE(std::find(processes.begin(), processes.end(), process), processes.end()) << "it serves the page still";
+        EXPECT_NE(std::find(processes.begin(), processes.end(), stopped.process), processes.end())
+            << "it serves the page still";
     }
 }
 
