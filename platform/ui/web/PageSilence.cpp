@@ -25,6 +25,7 @@ void PageSilence::start()
     m_silence = {};
     m_lastStep = Clock::now();
     m_answersSeen = answers();
+    m_outsideTurnsSeen = RunLoop::main().outsideTurns();
     scheduleStep();
 }
 
@@ -55,11 +56,16 @@ void PageSilence::step()
         return;
     }
     const auto now = Clock::now();
+    // The page's answers come with the outside events: time in which the loop served none (the
+    // manual clock moved on alone) was no time to hear it.
+    const uint64_t turns = RunLoop::main().outsideTurns();
+    const bool heard = turns != m_outsideTurnsSeen;
+    m_outsideTurnsSeen = turns;
     const uint64_t answered = answers();
     if (answered != m_answersSeen) {
         m_answersSeen = answered;
         m_silence = {};
-    } else if (now - m_stepDue <= kLate) {
+    } else if (heard && now - m_stepDue <= kLate) {
         m_silence += now - m_lastStep;
     }
     m_lastStep = now;

@@ -9,9 +9,10 @@ namespace lumora {
 // How long a page's process has kept silent while something is awaited of it, counted only in
 // time the main loop was free to hear it. The count moves on in short steps, each a turn of the
 // loop of its own: a step that comes late (the loop was held by other work, or the whole program
-// was stopped) counts for nothing, for what the page said meanwhile may not have been heard yet;
-// a step that finds the page answered something since the last starts the count again. Once the
-// silence reaches the patience, `tooLong` is called, and the count stops.
+// was stopped), or with no turn serving the outside events since the step before, counts for
+// nothing, for what the page said meanwhile may not have been heard yet; a step that finds the
+// page answered something since the last starts the count again. Once the silence reaches the
+// patience, `tooLong` is called, and the count stops.
 class PageSilence {
 public:
     // The time between steps, and how much after its time a step is late.
@@ -47,6 +48,7 @@ private:
     Clock::TimePoint m_lastStep{};
     Clock::TimePoint m_stepDue{};
     uint64_t m_answersSeen = 0;
+    uint64_t m_outsideTurnsSeen = 0;
 };
 
 } // namespace lumora

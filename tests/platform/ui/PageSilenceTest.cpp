@@ -1,6 +1,7 @@
 // A page's silence, counted in time the main loop was free to hear it.
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/web/PageSilence.h"
+#include "tests/platform/ui/AdvanceWithTurns.h"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +23,37 @@ struct PageSilenceTest : testing::Test {
 TEST_F(PageSilenceTest, AnAnswerStartsTheCountAgain)
 {
     silence.start();
-    RunLoop::main().advance(seconds(3));
+    advanceWithTurns(seconds(3));
     ++answers;
-    RunLoop::main().advance(seconds(4));
+    advanceWithTurns(seconds(4));
     EXPECT_EQ(tooLong, 0) << "answered 4 s ago";
-    RunLoop::main().advance(seconds(0.5));
+    advanceWithTurns(seconds(0.5));
     EXPECT_EQ(tooLong, 1);
     EXPECT_FALSE(silence.counting());
 
     silence.start();
     awaited = false;
-    RunLoop::main().advance(seconds(10));
+    advanceWithTurns(seconds(10));
     EXPECT_EQ(tooLong, 1);
     EXPECT_FALSE(silence.counting());
 }
 
-// Time the program was held (the clock moved on while no turn of the loop ran) counts for
-// nothing; the steps on time after it count as before.
-TEST_F(PageSilenceTest, TimeTheLoopWasHeldCountsForNothing)
+// Time the loop was not free to hear the page counts for nothing: time the program was held (the
+// clock moved on while no turn of the loop ran), and time in which the loop only fired its timers,
+// serving none of the outside events that bring the page's answers. The steps after it count as
+// before.
+TEST_F(PageSilenceTest, TimeTheLoopWasNotFreeToHearCountsForNothing)
 {
     silence.start();
-    RunLoop::main().advance(seconds(1));
+    advanceWithTurns(seconds(1));
     Clock::advanceManual(seconds(30));
     RunLoop::main().runPending();
+    EXPECT_EQ(tooLong, 0) << "held";
+    RunLoop::main().advance(seconds(30));
+    EXPECT_EQ(tooLong, 0) << "timers alone";
+    advanceWithTurns(seconds(2.999));
     EXPECT_EQ(tooLong, 0);
-    RunLoop::main().advance(seconds(2.999));
-    EXPECT_EQ(tooLong, 0);
-    RunLoop::main().advance(seconds(0.25));
+    advanceWithTurns(seconds(0.25));
     EXPECT_EQ(tooLong, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebEngine.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/ui/AdvanceWithTurns.h"
 #include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
@@ -332,12 +333,12 @@ TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
         LogCapture log;
         const StoppedPage stopped = stoppedPage(stoppedSpare, log);
         stopped.recorder->take();
-        RunLoop::main().advance(seconds(3.999));
+        advanceWithTurns(seconds(3.999));
         EXPECT_FALSE(log.contains("stopped answering"));
         bool endedBefore = false;
         RunLoop::main().performAfter(seconds(0.001), &endedBefore, "dueAsTheCheck",
                                      [&] { endedBefore = log.contains("stopped answering"); });
-        RunLoop::main().advance(seconds(0.002));
+        advanceWithTurns(seconds(0.002));
         EXPECT_TRUE(log.contains("web view: the web process of " + address() + " stopped answering"));
         EXPECT_TRUE(endedBefore) << "the call ran inside the check";
         ASSERT_TRUE(RunLoop::main().runUntil(
@@ -374,7 +375,7 @@ TEST_F(WebProcessesTest, TheProgramsOwnDelayDoesNotCountAgainstAPage)
                        stopped.web->stringByEvaluatingJavaScriptFromString("document.title") != "";
             },
             kPageWait));
-        RunLoop::main().advance(seconds(4.001));
+        advanceWithTurns(seconds(4.001));
         EXPECT_FALSE(log.contains("stopped answering"));
         const auto processes = program::webProcessesOf(getpid());
         EXPECT_NE(std::find(processes.begin(), processes.end(), stopped.process), processes.end())

@@ -5,6 +5,7 @@
 #include "platform/ui/web/UIWebView.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/net/RawServer.h"
+#include "tests/platform/ui/AdvanceWithTurns.h"
 #include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 
@@ -348,7 +349,7 @@ TEST_F(WebViewFixture, AQuestionIsAnsweredLaterWhileTheLoopRuns)
         EXPECT_EQ(eval("document.title"), ""); // the page waits: no answer, and no wait for one
         EXPECT_LT(std::chrono::steady_clock::now() - start, UIWebView::kScriptTimeout);
         EXPECT_TRUE(RunLoop::main().runUntil([&] { return served; }, std::chrono::seconds(1)));
-        RunLoop::main().advance(UIWebView::kHangPatience * 2); // its process waits for us: not hung
+        advanceWithTurns(UIWebView::kHangPatience * 2); // its process waits for us: not hung
         EXPECT_TRUE(asked->isOpen());
 
         asked->answer(yes);
