@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 namespace lumora {
@@ -32,6 +33,8 @@ constexpr std::chrono::milliseconds kQuietTime(400);
 constexpr std::chrono::milliseconds kMovingTime(2000);
 // One frame of the run loop: about 30 a second.
 constexpr std::chrono::milliseconds kFrame(33);
+// A frame this much later than the one before: something held the main thread.
+constexpr std::chrono::milliseconds kHeldFrame(250);
 constexpr const char* kRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
 // Who hands the link over, as the system names the other application.
 constexpr const char* kLinkSource = "lumora.browser";
@@ -183,6 +186,15 @@ bool AppRunner::frame(TimePoint now)
     return true;
 }
 
+// For whoever looks for what held it.
+void AppRunner::tellHeld(std::chrono::steady_clock::duration held, TimePoint now) const
+{
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(2) << "main thread held: no frame for "
+         << std::chrono::duration<double>(held).count() << " s, " << secondsSinceLaunch(now) << " s after the launch";
+    Log::write(line.str());
+}
+
 double AppRunner::secondsSinceLaunch(TimePoint now) const
 {
     return std::chrono::duration<double>(now - m_launchedAt).count();
@@ -197,9 +209,13 @@ int AppRunner::run(std::shared_ptr<UIApplicationDelegate> delegate, const std::a
 {
     if (!launch(std::move(delegate), std::chrono::steady_clock::now()))
         return 1;
+    auto lastFrame = std::chrono::steady_clock::now();
     for (;;) {
         RunLoop::main().runUntil([] { return false; }, kFrame);
         auto now = std::chrono::steady_clock::now();
+        if (now - lastFrame > kHeldFrame)
+            tellHeld(now - lastFrame, now);
+        lastFrame = now;
         if (!frame(now) || stop)
             break;
         if (timeIsUp(now)) {

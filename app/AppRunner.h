@@ -55,6 +55,8 @@ public:
 
 private:
     double secondsSinceLaunch(TimePoint now) const;
+    // Logs that no frame came for `held`, up to `now`.
+    void tellHeld(std::chrono::steady_clock::duration held, TimePoint now) const;
     bool timeIsUp(TimePoint now) const;
 
     AppOptions m_options;

@@ -3,7 +3,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/web/UIWebView.h"
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/Typing.h"
 #include "platform/ui/testing/ViewQuery.h"
@@ -181,17 +180,6 @@ std::shared_ptr<UITextField> shownTextField(UIWindow& window, int index)
     return nullptr;
 }
 
-// Whether a shown web page's text holds the text.
-bool pageShows(UIWindow& window, const std::string& text)
-{
-    for (auto& page : uitest::findAllOfClass<UIWebView>(window))
-        if (uitest::isVisible(*page) &&
-            page->stringByEvaluatingJavaScriptFromString("document.body ? document.body.innerText : ''")
-                    .find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 } // namespace
 
 std::variant<ScriptedSteps, std::string> ScriptedSteps::parse(const std::string& text)
@@ -238,6 +226,7 @@ ScriptedSteps::Progress ScriptedSteps::playDue(UIWindow& window, double secondsS
         if (outcome == Outcome::Done) {
             m_previousDoneAt = secondsSinceLaunch;
             m_waitStartedAt = m_pageCheckedAt = -1;
+            m_pageReads.reset();
             m_logMark = *m_stepLogStart;
             m_stepLogStart.reset();
             ++m_next;
@@ -335,15 +324,18 @@ ScriptedSteps::Outcome ScriptedSteps::play(UIWindow& window, const ScriptedStep&
         return outcome;
     }
     case Action::WaitPage: {
-        if (m_waitStartedAt < 0)
+        if (m_waitStartedAt < 0) {
             m_waitStartedAt = now;
+            m_pageReads.emplace(step.text);
+        }
         // Reading a page's text is a round trip to its process: twenty times a second keeps the
         // wait's end close enough to the page's change to time it.
         constexpr double kPageCheckEvery = 0.05;
-        const bool check = m_pageCheckedAt < 0 || now - m_pageCheckedAt >= kPageCheckEvery;
-        if (check)
+        if (m_pageCheckedAt < 0 || now - m_pageCheckedAt >= kPageCheckEvery) {
             m_pageCheckedAt = now;
-        return waitFor(check && pageShows(window, step.text), step, now, "no page showed");
+            m_pageReads->read(window);
+        }
+        return waitFor(m_pageReads->found(), step, now, "no page showed");
     }
     case Action::WaitLog:
         if (m_waitStartedAt < 0)

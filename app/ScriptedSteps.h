@@ -1,4 +1,5 @@
 #pragma once
+#include "app/PageTextReads.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/KeyboardInput.h"
 
@@ -88,6 +89,7 @@ private:
     double m_previousDoneAt = 0;
     double m_waitStartedAt = -1; // when the current wait step began, -1 outside one
     double m_pageCheckedAt = -1;
+    std::optional<PageTextReads> m_pageReads; // those of the current wait-page step
     bool m_quit = false;
     bool m_toldDone = false;
     std::string m_shortfall;

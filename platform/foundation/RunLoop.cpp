@@ -40,6 +40,7 @@ void RunLoop::setExternalEvents(ExternalEvents events)
 
 bool RunLoop::dispatchExternal()
 {
+    ++m_outsideTurns;
     std::shared_ptr<const ExternalEvents> external;
     {
         std::lock_guard lock(m_postedMutex);

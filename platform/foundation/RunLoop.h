@@ -85,6 +85,9 @@ public:
 
     // Installs the outside events the loop serves from now on (one set; again replaces it).
     void setExternalEvents(ExternalEvents events);
+    // The turns so far that served the outside events (or had none installed to serve): the
+    // manual clock's advance() fires timers alone, and serves none.
+    uint64_t outsideTurns() const { return m_outsideTurns; }
 
     RunLoopMode currentMode() const { return m_mode; }
     void setCurrentMode(RunLoopMode mode) { m_mode = mode; }
@@ -123,6 +126,7 @@ private:
     RunLoopMode m_mode = RunLoopMode::Default;
     std::map<Key, Entry> m_scheduled;
     uint64_t m_sequence = 0;
+    uint64_t m_outsideTurns = 0;
     bool m_stopped = false;
 
     struct Posted {

@@ -9,6 +9,9 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/ViewQuery.h"
+#include "platform/ui/web/UIWebView.h"
+#include "tests/platform/ui/WebEngineReady.h"
+#include "tests/platform/ui/WebLoadRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,31 @@ TEST(ScriptedSteps, WaitsForWhatAUserWouldSeeAndTypesWhereTheKeyboardIs)
     Log::write("room 已进入");
     EXPECT_EQ(steps.playDue(*screen.window, 5), ScriptedSteps::Progress::Playing);
     EXPECT_EQ(steps.playDue(*screen.window, 5.5), ScriptedSteps::Progress::Quit);
+}
+
+// A wait for a page's text reads the shown pages without holding the loop, a page's process being
+// seconds from answering at times (a new one starting): the step hands out the reads and returns,
+// and the answers count on a later turn.
+TEST(ScriptedSteps, AWaitForAPagesTextDoesNotHoldTheLoop)
+{
+    ASSERT_TRUE(webEngineReady());
+    StepsWindow screen;
+    auto page = std::make_shared<UIWebView>(CGRectMake(0, 200, 320, 200));
+    auto loads = std::make_shared<WebLoadRecorder>();
+    page->setDelegate(loads);
+    screen.window->addSubview(page);
+    page->loadHTMLString("<body>页面上的一句</body>", "http://127.0.0.1/");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return loads->settled(); }, kPageWait));
+
+    auto steps = screen.steps("0 wait-page 1000 上的一句\n");
+    bool served = false;
+    RunLoop::main().post([&] { served = true; });
+    EXPECT_EQ(steps.playDue(*screen.window, 0), ScriptedSteps::Progress::Playing);
+    EXPECT_FALSE(served) << "the step ran the loop";
+    double now = 0;
+    EXPECT_TRUE(RunLoop::main().runUntil(
+        [&] { return steps.playDue(*screen.window, now += 0.05) == ScriptedSteps::Progress::Finished; }, kPageWait))
+        << steps.shortfall();
 }
 
 // A tap that makes the program log at once: the line belongs to the tap, and the wait below it

@@ -188,19 +188,32 @@ TEST_F(WebProcessJourney, APageGivenAStoppedSpareShowsThatItLoadsThenComes)
 }
 
 // Three deaths nobody saw (the spare killed on the home, each time once up) make the engine give
-// up replacing dead processes; that lasts only while they are within a minute. A quiet minute
-// later it starts its spare again, and a room's chat page killed then comes back by itself.
+// up replacing dead processes; that lasts only while they are within a minute. A room's chat page
+// killed meanwhile says it cannot be shown, and comes back by itself with its lines once the
+// deaths are past, as the spare starts again; a chat page killed then comes back by itself at once.
 TEST_F(WebProcessJourney, AGiveUpEndsWithTheDeathsThatCausedIt)
 {
     const pid_t pid = launch("deaths-past.steps", {"--remember-login", "lumora_demo:demo1234"});
     ASSERT_NE(pid, 0);
     constexpr const char* kSpareUp = "the spare web process is up";
+    auto lastSpareKilled = std::chrono::steady_clock::now();
     for (size_t up = 1; up <= 3; ++up) {
         if (!awaitProgram([&] { return loggedTimes(kSpareUp) == up; }))
             break;
         EXPECT_EQ(::kill(program::webProcessesOf(pid).back(), SIGKILL), 0);
+        lastSpareKilled = std::chrono::steady_clock::now();
     }
-    if (awaitProgram([&] { return sent("一分钟后的一句"); })) {
+    if (awaitProgram([&] { return sent("放弃时的一句"); })) {
+        const auto processes = program::webProcessesOf(pid);
+        ASSERT_EQ(processes.size(), 2u) << "the public and the private chat page: no spare meanwhile";
+        EXPECT_EQ(::kill(processes.front(), SIGKILL), 0);
+    }
+    // The private chat page's process is the older one now. It is killed once the spares' deaths
+    // are past too, so that with the chat page's it makes two within a minute.
+    if (awaitProgram([&] {
+            return sent("一分钟后的一句") &&
+                   std::chrono::steady_clock::now() > lastSpareKilled + std::chrono::seconds(63);
+        })) {
         const auto processes = program::webProcessesOf(pid);
         ASSERT_EQ(processes.size(), 3u) << "the public and the private chat page, and the spare";
         EXPECT_EQ(::kill(processes.front(), SIGKILL), 0);
@@ -211,7 +224,10 @@ TEST_F(WebProcessJourney, AGiveUpEndsWithTheDeathsThatCausedIt)
     const size_t replacedAgain = all.find("web processes that end are replaced again");
     ASSERT_NE(replacedAgain, std::string::npos);
     EXPECT_NE(all.find(kSpareUp, replacedAgain), std::string::npos) << "a spare started by itself";
-    EXPECT_TRUE(logged("web view: loading " + service.webRoot() + "static/html/android/chat.html again"));
+    const std::string chatPages = service.webRoot() + "static/html/android/";
+    EXPECT_NE(all.find("web view: loading " + chatPages + "chat.html again", replacedAgain), std::string::npos);
+    EXPECT_TRUE(logged("web view: loading " + chatPages + "chatPrivate.html again"));
+    EXPECT_EQ(loggedTimes("web processes that end are replaced again"), 1u);
 }
 
 } // namespace lumora

@@ -2,11 +2,13 @@
 
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIGraphics.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/PageCopy.h"
+#include "platform/ui/web/PageSilence.h"
 #include "platform/ui/web/PageUnavailableNote.h"
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebAddressPolicy.h"
@@ -28,8 +30,6 @@ constexpr const char* kLoadTimeout = "loadTimeout";
 constexpr const char* kShowWarmPage = "showWarmPage";
 constexpr const char* kAwaitEngine = "awaitEngine";
 constexpr const char* kReplaceDeadPage = "replaceDeadPage";
-constexpr const char* kEndHungPage = "endHungPage";
-constexpr const char* kAwaitAnswers = "awaitAnswers";
 
 UIWebView::PageDialogHooks& dialogHooks()
 {
@@ -95,6 +95,7 @@ struct UIWebView::ScriptAnswer {
     bool done = false;
     std::string text;
     std::shared_ptr<ScriptCount> count;
+    std::function<void(const std::string&)> then; // told the text, when someone waits for it
 };
 
 struct UIWebView::Page {
@@ -103,7 +104,6 @@ struct UIWebView::Page {
     bool crashed = false;
     bool hung = false;      // its process was ended for not answering
     std::shared_ptr<ScriptCount> scripts = std::make_shared<ScriptCount>();
-    uint64_t awaitedScripts = 0; // answers awaited by the check under way; 0 when none is
     bool failed = false;    // the current load has reported its failure
     bool timedOut = false;  // the current load was stopped by its time-out
     int dialogDepth = 0;    // dialog hooks under way
@@ -343,6 +343,8 @@ struct WebPageSignals {
         (*answer)->text = scriptResultText(value);
         (*answer)->done = true;
         ++(*answer)->count->answered;
+        if (auto then = std::move((*answer)->then))
+            then((*answer)->text);
         if (value)
             g_object_unref(value);
         if (error)
@@ -350,7 +352,15 @@ struct WebPageSignals {
     }
 };
 
-UIWebView::UIWebView(const CGRect& frame) : UIView(frame)
+UIWebView::UIWebView(const CGRect& frame)
+    : UIView(frame),
+      m_unansweredScripts(std::make_unique<PageSilence>(
+          kHangPatience,
+          [this] { return shownView() && !m_page->crashed && m_page->scripts->answered < m_page->scripts->sent; },
+          [this] { return m_page ? m_page->scripts->answered : 0; }, [this] { endHungPage(*m_unansweredScripts); })),
+      m_engineFindsSilent(std::make_unique<PageSilence>(
+          kHangPatience, [this] { return !engineSaysPageAnswers(); }, nullptr,
+          [this] { endHungPage(*m_engineFindsSilent); }))
 {
     if (WebEngine::isStarted())
         pageCame(true);
@@ -630,21 +640,29 @@ void UIWebView::loadLostPageAgain()
         loadRequest(m_lostRequest);
 }
 
+// Until tapped, or until the engine replaces dead processes again.
 void UIWebView::sayPageUnavailable()
 {
-    Log::write("web view: " + m_lostRequest.url + " is not loaded again until tapped");
+    Log::write("web view: " + m_lostRequest.url +
+               " is not loaded again until tapped, or until dead processes are replaced again");
     dropUnavailableNote();
     std::weak_ptr<UIView> weak = weak_from_this();
     m_unavailableNote = PageUnavailableNote::show(*this, m_unavailableText, [weak] {
         if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
             self->tryAgain();
     });
+    NotificationCenter::defaultCenter().addObserver<UIWebView>(
+        std::static_pointer_cast<UIWebView>(shared_from_this()),
+        [](UIWebView& self, const Notification&) { self.loadLostPageAgain(); },
+        WebEngine::kReplacesDeadProcessesAgainNotification);
 }
 
 void UIWebView::dropUnavailableNote()
 {
-    if (auto note = std::exchange(m_unavailableNote, nullptr))
+    if (auto note = std::exchange(m_unavailableNote, nullptr)) {
         note->removeFromSuperview();
+        NotificationCenter::defaultCenter().removeObserver(this, WebEngine::kReplacesDeadProcessesAgainNotification);
+    }
 }
 
 void UIWebView::tryAgain()
@@ -742,6 +760,15 @@ void UIWebView::evaluateJavaScript(const std::string& script)
         sendScript(script);
 }
 
+void UIWebView::evaluateJavaScript(const std::string& script, std::function<void(const std::string& result)> done)
+{
+    if (!shownView() || m_page->crashed) {
+        DispatchQueue::main()->async([done = std::move(done)] { done({}); });
+        return;
+    }
+    sendScript(script)->then = std::move(done);
+}
+
 std::shared_ptr<UIWebView::ScriptAnswer> UIWebView::sendScript(const std::string& script)
 {
     auto answer = std::make_shared<ScriptAnswer>(ScriptAnswer{.count = m_page->scripts});
@@ -749,7 +776,7 @@ std::shared_ptr<UIWebView::ScriptAnswer> UIWebView::sendScript(const std::string
     webkit_web_view_evaluate_javascript(m_page->view, script.data(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, WebPageSignals::scriptFinished,
                                         new std::shared_ptr<ScriptAnswer>(answer));
-    awaitAnswers();
+    m_unansweredScripts->keepCounting();
     return answer;
 }
 
@@ -767,70 +794,27 @@ bool UIWebView::engineSaysPageAnswers() const
 
 void UIWebView::watchForHang()
 {
-    RunLoop::main().cancelPerforms(this, kEndHungPage);
-    if (engineSaysPageAnswers())
+    if (engineSaysPageAnswers()) {
+        m_engineFindsSilent->stop();
         return;
+    }
     Log::write("web view: the engine finds the web process of " + m_pendingRequest.value_or(m_request).url +
                " not answering");
-    std::weak_ptr<UIView> weak = weak_from_this();
-    RunLoop::main().performAfter(kHangPatience, this, kEndHungPage, [weak] {
-        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()); self && !self->engineSaysPageAnswers())
-            self->endHungPage();
-    });
-}
-
-void UIWebView::awaitAnswers()
-{
-    if (m_page->awaitedScripts > 0)
-        return; // a check is under way; the next takes the scripts sent meanwhile
-    m_page->awaitedScripts = m_page->scripts->sent;
-    std::weak_ptr<UIView> weak = weak_from_this();
-    RunLoop::main().performAfter(kHangPatience, this, kAwaitAnswers, [weak] {
-        if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
-            self->checkAnswers();
-    });
-}
-
-void UIWebView::checkAnswers()
-{
-    const uint64_t awaited = std::exchange(m_page->awaitedScripts, 0);
-    const auto scripts = m_page->scripts;
-    // Answered, or no longer the page's process: its page went, or its process ended.
-    auto settled = [&] {
-        return scripts != m_page->scripts || !shownView() || m_page->crashed || scripts->answered >= awaited;
-    };
-    if (!settled()) {
-        // Its process waits for the user's answer to its dialog, not stuck: asked again later.
-        if (m_page->waitsForDialog()) {
-            awaitAnswers();
-            return;
-        }
-        // Answers that came while the loop was busy (or while a test moved time on by hand) are
-        // served first.
-        RunLoop::main().runUntil(settled, kScriptTimeout);
-        if (!settled()) {
-            endHungPage();
-            return;
-        }
-    }
-    if (scripts == m_page->scripts && scripts->answered < scripts->sent)
-        awaitAnswers(); // those sent since
+    m_engineFindsSilent->start();
 }
 
 void UIWebView::stopWatchingForHang()
 {
-    RunLoop::main().cancelPerforms(this, kEndHungPage);
-    RunLoop::main().cancelPerforms(this, kAwaitAnswers);
-    m_page->awaitedScripts = 0;
+    m_unansweredScripts->stop();
+    m_engineFindsSilent->stop();
     m_page->scripts = std::make_shared<ScriptCount>();
 }
 
-void UIWebView::endHungPage()
+void UIWebView::endHungPage(PageSilence& silence)
 {
     // Its process waits for the user's answer to its dialog, not stuck: asked again later.
     if (m_page->waitsForDialog()) {
-        awaitAnswers();
-        watchForHang();
+        silence.start();
         return;
     }
     Log::write("web view: the web process of " + m_pendingRequest.value_or(m_request).url + " stopped answering");

@@ -16,6 +16,8 @@ typedef struct _WebKitWebView WebKitWebView;
 
 namespace lumora {
 
+class PageSilence;
+
 // A web page on the WebKit engine. The page lives in an offscreen GTK window of the view's
 // frame, served by the main run loop; the renderer draws what it shows like any other view,
 // and touches and the wheel reach it as the pointer's clicks, drags and scrolls. Loads tell the
@@ -27,7 +29,8 @@ namespace lumora {
 // killer), or is ended for not answering (kHangPatience), is loaded again on the next turn, in a
 // new process: the delegate hears webViewPageProcessDidEnd, then that load as any other. Once the
 // engine no longer replaces dead processes (they keep ending: WebEngine::processEnded) the view
-// says so in the page's place instead, and a tap there loads it again.
+// says so in the page's place instead, and a tap there loads it again, as does the engine's
+// replacing them again.
 class UIWebView : public UIView {
 public:
     // The script dialogs of every web view's page; a missing hook answers as a dismissed dialog.
@@ -46,6 +49,7 @@ public:
     // A page whose process has not answered a script for this long, or that the engine found not
     // answering and still does not this much later, is ended and loaded again in a new process as
     // after a death (a hung process counts as one); a page waiting for its dialog's answer is not.
+    // Only time the program itself was free to hear the page counts (PageSilence).
     static constexpr auto kHangPatience = std::chrono::seconds(4);
 
     // Said in the page's place while it cannot be shown.
@@ -88,6 +92,10 @@ public:
     // a caller that needs no result (a message for the page) does not wait a round trip each.
     // Before the view has loaded anything there is no page to run them in.
     void evaluateJavaScript(const std::string& script);
+    // Runs the script in the page as stringByEvaluatingJavaScriptFromString does, without waiting
+    // for it: `done` hears its result on a later turn, once the page has run it (on the next,
+    // empty, when there is no page to run it in).
+    void evaluateJavaScript(const std::string& script, std::function<void(const std::string& result)> done);
 
     // The page's scroll settings (bounces, indicators).
     const std::shared_ptr<UIScrollView>& scrollView() const { return m_scrollView; }
@@ -149,12 +157,10 @@ private:
     bool engineSaysPageAnswers() const;
     // Ends the page's process once the engine has found it not answering for kHangPatience.
     void watchForHang();
-    // Ends the page's process once the scripts sent so far have gone unanswered kHangPatience.
-    void awaitAnswers();
-    void checkAnswers();
     // A new page view: what was awaited of the one before counts no more.
     void stopWatchingForHang();
-    void endHungPage();
+    // The page kept silent too long (`silence` says how): ended, unless it waits for its dialog.
+    void endHungPage(PageSilence& silence);
     // Hands the script to the page, its answer awaited.
     std::shared_ptr<ScriptAnswer> sendScript(const std::string& script);
     // On the turn after the death: the dead page goes, and the lost one is loaded again or said
@@ -192,6 +198,9 @@ private:
     bool m_replacesDeadPage = false;
     std::string m_unavailableText = kPageUnavailableText;
     std::shared_ptr<UIView> m_unavailableNote;
+    // The page's process not answering the scripts sent to it, and found not answering by the engine.
+    std::unique_ptr<PageSilence> m_unansweredScripts;
+    std::unique_ptr<PageSilence> m_engineFindsSilent;
     std::shared_ptr<UIScrollView> m_scrollView = std::make_shared<UIScrollView>();
     bool m_scalesPageToFit = false;
     bool m_suppressesIncrementalRendering = false;

@@ -5,6 +5,7 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/web/PrivateDisplay.h"
@@ -178,10 +179,12 @@ void forgetDeathsBefore(Clock::TimePoint when)
 }
 
 // A death that ends the give-up is told from inside the engine's signal of it: the spare then
-// starts on the next turn.
+// starts on the next turn. The pages that said they could not be shown come back on a turn of
+// their own, after the page whose tap ended the give-up.
 void replaceAgain(bool inDeathSignal)
 {
     g_replacesDead = true;
+    RunLoop::main().cancelPerforms(&g_deaths, kReplaceAgain);
     Log::write("web views: web processes that end are replaced again");
     auto startSpare = [] {
         if (isStarted() && g_replacesDead && !spareView)
@@ -191,6 +194,10 @@ void replaceAgain(bool inDeathSignal)
         DispatchQueue::main()->async(startSpare);
     else
         startSpare();
+    DispatchQueue::main()->async([] {
+        if (g_replacesDead)
+            NotificationCenter::defaultCenter().postNotificationName(kReplacesDeadProcessesAgainNotification);
+    });
 }
 
 // Giving up lasts as long as the deaths that caused it: once fewer than kDeathsToGiveUp are
@@ -406,7 +413,6 @@ bool replacesDeadProcesses() { return g_replacesDead; }
 void replaceDeadProcessesAgain()
 {
     g_deaths.clear();
-    RunLoop::main().cancelPerforms(&g_deaths, kReplaceAgain);
     if (!g_replacesDead)
         replaceAgain(false);
 }

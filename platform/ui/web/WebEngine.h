@@ -48,13 +48,15 @@ bool spareIsUp();
 // under the program): the engine no longer replaces those that end, which it logs once. No spare
 // starts then, and a page that loses its process is not loaded again (its view says so). That
 // lasts while kDeathsToGiveUp are within the last kDeathsWithin: then the engine replaces them
-// again, says so, and starts its spare. Answers whether the engine still replaces them.
+// again, says so, starts its spare, and posts kReplacesDeadProcessesAgainNotification on a later
+// turn. Answers whether the engine still replaces them.
 bool processEnded(const std::string& what, bool overMemoryLimit);
 inline constexpr int kDeathsToGiveUp = 3;
 inline constexpr auto kDeathsWithin = std::chrono::minutes(1);
+inline constexpr const char* kReplacesDeadProcessesAgainNotification = "WebEngineReplacesDeadProcessesAgain";
 bool replacesDeadProcesses();
 // The user asked for a page again: the deaths are counted afresh, and an engine that had stopped
-// replacing dead processes replaces them again.
+// replacing dead processes replaces them again (as above).
 void replaceDeadProcessesAgain();
 
 // The web processes the engine has started so far, each logged as "web process started".

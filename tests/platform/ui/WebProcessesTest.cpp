@@ -9,6 +9,7 @@
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebEngine.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/platform/ui/AdvanceWithTurns.h"
 #include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
@@ -24,6 +25,14 @@
 using namespace lumora;
 
 namespace {
+
+// The lines logged holding `what`.
+size_t saidTimes(const LogCapture& log, const std::string& what)
+{
+    const auto lines = log.lines();
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.find(what) != std::string::npos; });
+}
 
 struct WebProcessesTest : testing::Test {
     LoopbackServer server;
@@ -60,6 +69,31 @@ struct WebProcessesTest : testing::Test {
         EXPECT_TRUE(RunLoop::main().runUntil([&] { return delegate->settled(); }, kPageWait));
         EXPECT_EQ(delegate->log.back(), "finish");
         return web;
+    }
+    struct StoppedPage {
+        std::shared_ptr<UIWebView> web;
+        std::shared_ptr<WebLoadRecorder> recorder;
+        pid_t process;
+    };
+    // A new view's page whose process is stopped (as one stuck in a loop or swapped out would be)
+    // as it owes an answer: a script, sent as the page shows, or, given a stopped spare, the start
+    // of its load, which the engine then finds not answering.
+    StoppedPage stoppedPage(bool stoppedSpare, const LogCapture& log)
+    {
+        StoppedPage page{std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240)), std::make_shared<WebLoadRecorder>(),
+                         upSpare()};
+        page.web->setDelegate(page.recorder);
+        if (stoppedSpare) {
+            EXPECT_EQ(kill(page.process, SIGSTOP), 0);
+            page.web->loadRequest({address()});
+            EXPECT_TRUE(RunLoop::main().runUntil([&] { return log.contains("finds the web process of"); }, kPageWait));
+        } else {
+            page.web->loadRequest({address()});
+            EXPECT_TRUE(RunLoop::main().runUntil([&] { return page.recorder->settled(); }, kPageWait));
+            EXPECT_EQ(kill(page.process, SIGSTOP), 0);
+            page.web->evaluateJavaScript("document.title = '收到'");
+        }
+        return page;
     }
 };
 
@@ -117,12 +151,7 @@ TEST_F(WebProcessesTest, ASpareWhoseProcessWasKilledIsReplacedNotHandedOut)
 TEST_F(WebProcessesTest, AnEngineWhoseProcessesKeepDyingStopsReplacingThem)
 {
     LogCapture log;
-    auto saidTimes = [&](const std::string& what) {
-        size_t said = 0;
-        for (const auto& line : log.lines())
-            said += line.find(what) != std::string::npos;
-        return said;
-    };
+    auto saidTimes = [&](const std::string& what) { return ::saidTimes(log, what); };
     // The web processes started to replace the spare killed.
     auto killSpare = [&] {
         const size_t deaths = saidTimes("the spare web process ended");
@@ -217,6 +246,55 @@ TEST_F(WebProcessesTest, APageWhoseProcessDiesComesBackUntilItKeepsDying)
     }
 }
 
+// Pages that say they cannot be shown come back by themselves once the engine replaces dead
+// processes again: when the deaths that made it give up are past, or when the user's tap on one of
+// them asks for it.
+TEST_F(WebProcessesTest, PagesThatSayTheyCannotBeShownComeBackOnceProcessesAreReplacedAgain)
+{
+    for (const bool byTap : {false, true}) {
+        SCOPED_TRACE(byTap ? "one of them tapped" : "the deaths past");
+        WebEngine::replaceDeadProcessesAgain();
+        const pid_t first = upSpare();
+        auto tapped = shownInNewView(address());
+        const pid_t second = upSpare();
+        auto other = shownInNewView(darkAddress());
+        for (int death = 1; death < WebEngine::kDeathsToGiveUp; ++death)
+            WebEngine::processEnded("a web process", false);
+        for (pid_t process : {first, second})
+            ASSERT_EQ(kill(process, SIGKILL), 0);
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] { return tapped->saysPageUnavailable() && other->saysPageUnavailable(); }, kPageWait));
+
+        if (byTap)
+            tapped->reload(); // as the tap on its word does
+        else
+            RunLoop::main().advance(WebEngine::kDeathsWithin);
+        EXPECT_TRUE(WebEngine::replacesDeadProcesses());
+        EXPECT_TRUE(RunLoop::main().runUntil(
+            [&] {
+                return !tapped->saysPageUnavailable() && !other->saysPageUnavailable() && !tapped->isLoading() &&
+                       !other->isLoading();
+            },
+            kPageWait));
+        EXPECT_EQ(tapped->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+        EXPECT_TRUE(comesDrawnDark(*other, 0, 0, 320, 240, 50000)) << "the other page is drawn";
+    }
+}
+
+// A death that ends a give-up (the deaths that caused it are past, and the program, held, has not
+// yet said so) says once that dead processes are replaced again.
+TEST_F(WebProcessesTest, ADeathThatEndsAGiveUpSaysSoOnce)
+{
+    LogCapture log;
+    for (int death = 0; death < WebEngine::kDeathsToGiveUp; ++death)
+        WebEngine::processEnded("a web process", false);
+    ASSERT_FALSE(WebEngine::replacesDeadProcesses());
+    Clock::advanceManual(WebEngine::kDeathsWithin);
+    EXPECT_TRUE(WebEngine::processEnded("a web process", false));
+    RunLoop::main().advance(WebEngine::kDeathsWithin);
+    EXPECT_EQ(saidTimes(log, "web processes that end are replaced again"), 1u);
+}
+
 // A load asked for while the dead page waits to go (here by the delegate as it hears of the
 // death) is what comes in its place, not the page lost.
 TEST_F(WebProcessesTest, ALoadAskedForAsThePageDiesTakesItsPlace)
@@ -245,44 +323,63 @@ TEST_F(WebProcessesTest, ALoadAskedForAsThePageDiesTakesItsPlace)
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "另一页");
 }
 
-// A page whose process stops answering (stopped here, as one stuck in a loop or swapped out would
-// be) is ended once it has not answered for kHangPatience, and comes back in a new process as after
-// a death: whether it showed its page and left a script unanswered, or was given a stopped spare
-// and never started its load, which the engine finds not answering. A page that answers is not,
-// even when its answer waits for the loop.
+// A page whose process stops answering is ended once it has not answered for 4 s, and comes back
+// in a new process as after a death, whether a script or its load went unanswered. The check runs
+// no loop inside itself: a call due as it ends the page runs after it, in a turn of its own.
 TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
 {
     for (const bool stoppedSpare : {false, true}) {
         SCOPED_TRACE(stoppedSpare ? "given a stopped spare" : "stopped as it shows its page");
         LogCapture log;
-        auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
-        auto recorder = std::make_shared<WebLoadRecorder>();
-        web->setDelegate(recorder);
-        const pid_t process = upSpare();
-        if (stoppedSpare) {
-            ASSERT_EQ(kill(process, SIGSTOP), 0);
-            web->loadRequest({address()});
-            ASSERT_TRUE(RunLoop::main().runUntil([&] { return log.contains("finds the web process of"); }, kPageWait));
-        } else {
-            web->loadRequest({address()});
-            ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
-            web->evaluateJavaScript("document.title = '收到'");
-            RunLoop::main().advance(UIWebView::kHangPatience); // before the loop has served its answer
-            EXPECT_FALSE(log.contains("stopped answering")) << "it answers";
-            recorder->take();
-            ASSERT_EQ(kill(process, SIGSTOP), 0);
-            web->evaluateJavaScript("document.title = '又收到'");
-        }
-        RunLoop::main().advance(UIWebView::kHangPatience - seconds(0.001));
+        const StoppedPage stopped = stoppedPage(stoppedSpare, log);
+        stopped.recorder->take();
+        advanceWithTurns(seconds(3.999));
         EXPECT_FALSE(log.contains("stopped answering"));
-        RunLoop::main().advance(seconds(0.001));
+        bool endedBefore = false;
+        RunLoop::main().performAfter(seconds(0.001), &endedBefore, "dueAsTheCheck",
+                                     [&] { endedBefore = log.contains("stopped answering"); });
+        advanceWithTurns(seconds(0.002));
         EXPECT_TRUE(log.contains("web view: the web process of " + address() + " stopped answering"));
-        ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->log.size() > 2 && recorder->settled(); }, kPageWait));
-        EXPECT_EQ(recorder->take(), (LoadCalls{"fail -1005", "process ended", "should " + address() + " 5", "start", "finish"}));
-        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+        EXPECT_TRUE(endedBefore) << "the call ran inside the check";
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] { return stopped.recorder->log.size() > 2 && stopped.recorder->settled(); }, kPageWait));
+        EXPECT_EQ(stopped.recorder->take(),
+                  (LoadCalls{"fail -1005", "process ended", "should " + address() + " 5", "start", "finish"}));
+        EXPECT_EQ(stopped.web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
         const auto processes = program::webProcessesOf(getpid());
-        EXPECT_EQ(std::find(processes.begin(), processes.end(), process), processes.end()) << "the stopped one was ended";
+        EXPECT_EQ(std::find(processes.begin(), processes.end(), stopped.process), processes.end())
+            << "the stopped one was ended";
         EXPECT_TRUE(log.contains("web views: the web process of " + address() + " ended")) << "counted as a death";
+    }
+}
+
+// Only time the program itself was free to hear a page counts against it: a page whose silence
+// passed while the program was held (the clock moved on, no turn of the loop ran) is not ended,
+// whether its script went unanswered or the engine found it not answering. Once it answers, it
+// stays.
+TEST_F(WebProcessesTest, TheProgramsOwnDelayDoesNotCountAgainstAPage)
+{
+    for (const bool stoppedSpare : {false, true}) {
+        SCOPED_TRACE(stoppedSpare ? "given a stopped spare" : "stopped as it shows its page");
+        LogCapture log;
+        const StoppedPage stopped = stoppedPage(stoppedSpare, log);
+        Clock::advanceManual(seconds(10));
+        RunLoop::main().runPending(); // late, by all of it
+        RunLoop::main().runPending();
+        EXPECT_FALSE(log.contains("stopped answering"));
+
+        ASSERT_EQ(kill(stopped.process, SIGCONT), 0);
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] {
+                return stopped.recorder->settled() &&
+                       stopped.web->stringByEvaluatingJavaScriptFromString("document.title") != "";
+            },
+            kPageWait));
+        advanceWithTurns(seconds(4.001));
+        EXPECT_FALSE(log.contains("stopped answering"));
+        const auto processes = program::webProcessesOf(getpid());
+        EXPECT_NE(std::find(processes.begin(), processes.end(), stopped.process), processes.end())
+            << "it serves the page still";
     }
 }
 

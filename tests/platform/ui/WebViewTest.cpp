@@ -5,12 +5,14 @@
 #include "platform/ui/web/UIWebView.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/net/RawServer.h"
+#include "tests/platform/ui/AdvanceWithTurns.h"
 #include "tests/platform/ui/DrawnDark.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,8 @@ TEST_F(WebViewFixture, ALoadedPageIsDrawnWithItsChineseText)
     EXPECT_EQ(darkPixels(*small, 0, 100, 320, 240), 0);
 }
 
+// Scripts answer as text, whether waited for or heard later; a view that has loaded nothing has
+// no page to run them in.
 TEST_F(WebViewFixture, ScriptsAnswerAsText)
 {
     web->loadHTMLString("<body><p id=p>段落</p></body>");
@@ -109,8 +113,20 @@ TEST_F(WebViewFixture, ScriptsAnswerAsText)
         {"(", ""}, // does not parse
         {"javascript:document.body.dataset.x = 'set'", "set"}, // a label, as pages are sent scripts
     };
-    for (const auto& [script, answer] : cases)
+    for (const auto& [script, answer] : cases) {
         EXPECT_EQ(eval(script), answer) << script;
+        std::optional<std::string> heard;
+        web->evaluateJavaScript(script, [&](const std::string& result) { heard = result; });
+        EXPECT_FALSE(heard) << "told before the page ran it";
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return heard.has_value(); }, kPageWait));
+        EXPECT_EQ(heard, answer) << script;
+    }
+    UIWebView blank(CGRectMake(0, 0, 320, 240));
+    std::optional<std::string> heard;
+    blank.evaluateJavaScript("1 + 2", [&](const std::string& result) { heard = result; });
+    EXPECT_FALSE(heard);
+    RunLoop::main().runPending();
+    EXPECT_EQ(heard, "") << "no page to run it in";
 }
 
 TEST_F(WebViewFixture, RefusedAndFailedLoadsLeaveThePageAsItWas)
@@ -333,7 +349,7 @@ TEST_F(WebViewFixture, AQuestionIsAnsweredLaterWhileTheLoopRuns)
         EXPECT_EQ(eval("document.title"), ""); // the page waits: no answer, and no wait for one
         EXPECT_LT(std::chrono::steady_clock::now() - start, UIWebView::kScriptTimeout);
         EXPECT_TRUE(RunLoop::main().runUntil([&] { return served; }, std::chrono::seconds(1)));
-        RunLoop::main().advance(UIWebView::kHangPatience * 2); // its process waits for us: not hung
+        advanceWithTurns(UIWebView::kHangPatience * 2); // its process waits for us: not hung
         EXPECT_TRUE(asked->isOpen());
 
         asked->answer(yes);
