@@ -45,7 +45,8 @@ std::string fieldsText(const StoryStep& s)
     case StoryStep::Prize:
         return " coins=" + numberText(s.coins);
     case StoryStep::Pay:
-        return " coins=" + numberText(s.coins) + (s.lies ? " lies=yes" : "");
+        return " coins=" + numberText(s.coins) + (s.lies ? " lies=yes" : "") +
+               (s.doneMs >= 0 ? " done=" + std::to_string(s.doneMs) : "");
     case StoryStep::Hiccup:
         return " lasts=" + std::to_string(s.lastsMs);
     case StoryStep::Login:
@@ -81,6 +82,8 @@ bool readField(const std::string& key, const std::string& value, StoryStep& s)
         return readNumber(value, s.coins);
     if (key == "relaunch")
         return readNumber(value, s.relaunchMs) && s.relaunchMs >= 0;
+    if (key == "done")
+        return readNumber(value, s.doneMs) && s.doneMs >= 0;
     if (key == "lasts")
         return readNumber(value, s.lastsMs) && s.lastsMs >= 0;
     return false;

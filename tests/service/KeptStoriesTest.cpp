@@ -32,6 +32,7 @@ TEST(KeptStoriesTest, AStoryReadsBackAsItWasWritten)
     StoryStep& payment = step(StoryStep::Pay, 1600);
     payment.coins = 500;
     payment.lies = true;
+    payment.doneMs = 2500;
     step(StoryStep::CloseScreen, 1700);
     step(StoryStep::Hiccup, 1800).lastsMs = 4000;
     StoryStep& theirs = step(StoryStep::StorageElsewhere, 1900);
@@ -52,6 +53,7 @@ TEST(KeptStoriesTest, AStoryReadsBackAsItWasWritten)
     EXPECT_EQ(read[0].steps[2].coins, -7.5);
     EXPECT_FALSE(read[0].steps[1].anyway);
     EXPECT_TRUE(read[0].steps[5].lies);
+    EXPECT_EQ(read[0].steps[5].doneMs, 2500);
     EXPECT_EQ(read[0].steps[7].lastsMs, 4000);
     EXPECT_EQ(read[0].steps[8].count, 10);
 }

@@ -249,12 +249,17 @@ public:
             send(m_draws.between(500, 7000), echoed);
             break;
         }
-        case 13: { // paid by Alipay or UnionPay as it is out, the result a lie mostly, and another send after
-            send(0, item);
-            StoryStep& payment = add(StoryStep::Pay, soon);
-            payment.coins = std::array{300.0, 500.0, 100.0}[m_draws.between(0, 2)];
+        case 13: { // paid by Alipay or UnionPay soon, the result a lie mostly, a kill after it now and
+                   // then (the order is asked no more), and sends of its price as its coins may come
+            StoryStep& payment = add(StoryStep::Pay, 0);
+            payment.coins = m_draws.chance(60) ? kStoryItems[item].price
+                                               : std::array{300.0, 500.0, 100.0}[m_draws.between(0, 2)];
             payment.lies = m_draws.chance(80);
-            send(soon + m_draws.between(500, 60000), m_draws.chance(50) ? item : otherThan(item));
+            const int64_t done = payment.doneMs = m_draws.between(0, 20000);
+            if (m_draws.chance(50))
+                add(StoryStep::Kill, done + m_draws.between(3000, 15000)).relaunchMs = m_draws.between(500, 8000);
+            for (int64_t after = soon; after < done + 130000; after += m_draws.between(5000, 40000))
+                send(after, m_draws.chance(70) ? item : otherThan(item));
             break;
         }
         case 14: { // from 仓库, and another device sends its very count, as it is out or once it was told
@@ -267,10 +272,14 @@ public:
                 add(StoryStep::Logout, away);
                 add(StoryStep::Login, away + m_draws.between(300, 20000)).account = kStoryAccounts[0];
             }
-            const int64_t theirs = m_draws.chance(30) ? soon : m_draws.between(4000, 150000);
+            // Inside its window, or once its watch ended.
+            const int64_t theirs = m_draws.chance(30) ? soon : m_draws.between(65000, 200000);
             sentFromStorageElsewhere(add(StoryStep::StorageElsewhere, theirs), m_draws, gift, false);
-            if (m_draws.chance(50))
-                add(StoryStep::FreeSend, theirs + m_draws.between(-3000, 10000)).item = gift;
+            // 仓库 read again as gifts from it are sent, of the other mostly: one of the same is
+            // weighed against that reading in its place.
+            const int other = gift == kLuckyBoxItem ? kLuckyBoxItem - 1 : kLuckyBoxItem;
+            const int next = m_draws.chance(70) ? other : gift;
+            add(StoryStep::FreeSend, theirs + m_draws.between(500, 10000)).item = next;
             break;
         }
         case 15: { // 仓库 run out by another device, then gifts from it
@@ -536,9 +545,10 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
     printOrders(expectEveryStoryHolds(first, last, [mode](uint64_t seed) { return generated(mode, seed); }));
 }
 
-// The leaning stories, which reach every rare order: the rarest, a late line of a send told
-// unknown or a lucky box from 仓库 opened, in about one story of 55 (a kill while eight lines
-// are owed: one of 30 leaning stories, one of 7,500 uniform ones).
+// The leaning stories, which reach every rare order: the rarest, a line beside one of its shape
+// lost in the room, a send answered taken after its room was left or a late line of a send told
+// unknown, in about one story of 40 (a kill while eight lines are owed: one of 30 leaning
+// stories, one of 7,500 uniform ones).
 TEST(PaidSendLedgerPropertyTest, NoLeaningStoryTellsTheUserMoreThanTheEvidenceProves)
 {
     const auto orders =

@@ -151,7 +151,7 @@ void PaidSendStory::step(const StoryStep& s)
     case StoryStep::Prize:
         return prize(s.coins);
     case StoryStep::Pay:
-        return pay(s.coins, s.lies);
+        return pay(s.coins, s.lies, s.doneMs);
     case StoryStep::CloseScreen:
         return closeScreen();
     case StoryStep::Logout:
@@ -715,7 +715,7 @@ void PaidSendStory::openBox(std::optional<int> send)
 // the service credits a payment as late as it may after that. The other program hands the result
 // back once he is done, or minutes later, or never; a forged one may come at any time, and one
 // that lies says paid of nothing paid or not paid of a payment made.
-void PaidSendStory::pay(double coins, bool lies)
+void PaidSendStory::pay(double coins, bool lies, int64_t doneMs)
 {
     if (!m_account || !m_payment)
         return;
@@ -727,7 +727,8 @@ void PaidSendStory::pay(double coins, bool lies)
     const std::string account = *m_account;
     const Time left = Clock::now();
     const Time window = left + simulated_paid_service::kPaymentPaidWithin;
-    const Time done = draws.chance(20) ? window - draws.ms(0, 2000) : inside(left, window, draws);
+    const Time drawn = draws.chance(20) ? window - draws.ms(0, 2000) : inside(left, window, draws);
+    const Time done = doneMs < 0 ? drawn : std::min(left + std::chrono::milliseconds(doneMs), window);
     const Time credits = inside(done, done + simulated_paid_service::kLatestTake, draws);
     const Time result = draws.chance(80) ? done + draws.ms(10, 3000) : inside(left, window + std::chrono::minutes(5), draws);
     const std::string order = "payment " + std::to_string(m_payments.size() + 1);

@@ -27,6 +27,7 @@ struct StoryStep {
     double coins = 0;     // Elsewhere, Prize, Pay
     int64_t relaunchMs = 0; // Kill
     bool lies = false;      // Pay: the result handed back says the opposite of what was paid
+    int64_t doneMs = -1;    // Pay: the user is done paying this long after it opens; drawn where negative
     int64_t lastsMs = 0;    // Hiccup: the room's chat loses every line it would show for this long
 };
 
@@ -150,7 +151,7 @@ private:
     void freeSend(const StoryStep& step, int left, int taps);
     // The client opens a lucky box: the one a send of the story's bought, or one from 仓库.
     void openBox(std::optional<int> send);
-    void pay(double coins, bool lies);
+    void pay(double coins, bool lies, int64_t doneMs);
     // Another device sends gifts from the account's 仓库, as many as the step says or all it holds.
     void storageElsewhere(const StoryStep& step);
     // What the payment's rule does, as outside_payment_credit does it.
