@@ -711,7 +711,8 @@ void PaidSendStory::openBox(std::optional<int> send)
 }
 
 // Coins bought by Alipay or UnionPay, through the program's own rule (OutsidePayment). The user
-// pays anywhere in the window the client allows him, now and then at its very end, or gives up;
+// pays anywhere in the window the client allows him, now and then at its very end, or when the
+// step says, or gives up;
 // the service credits a payment as late as it may after that. The other program hands the result
 // back once he is done, or minutes later, or never; a forged one may come at any time, and one
 // that lies says paid of nothing paid or not paid of a payment made.
