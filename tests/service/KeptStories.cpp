@@ -13,6 +13,7 @@ const std::pair<StoryStep::Kind, const char*> kKindNames[] = {
     {StoryStep::Prize, "prize"},     {StoryStep::Pay, "pay"},           {StoryStep::Logout, "logout"},
     {StoryStep::Login, "login"},     {StoryStep::Kill, "kill"},         {StoryStep::EnterRoom, "enter"},
     {StoryStep::LeaveRoom, "leave"}, {StoryStep::FreeSend, "free"},     {StoryStep::CloseScreen, "close"},
+    {StoryStep::Hiccup, "hiccup"},   {StoryStep::StorageElsewhere, "elsewhereFree"},
 };
 
 std::string numberText(double value)
@@ -37,11 +38,17 @@ std::string fieldsText(const StoryStep& s)
         return item + " anyway=" + (s.anyway ? "yes" : "no") + " answer=" + std::to_string(s.answerMs);
     case StoryStep::FreeSend:
         return item + " count=" + std::to_string(s.count);
+    case StoryStep::StorageElsewhere:
+        return " account=" + s.account + item + " count=" + std::to_string(s.count);
     case StoryStep::Elsewhere:
         return " account=" + s.account + " coins=" + numberText(s.coins);
     case StoryStep::Prize:
-    case StoryStep::Pay:
         return " coins=" + numberText(s.coins);
+    case StoryStep::Pay:
+        return " coins=" + numberText(s.coins) + (s.lies ? " lies=yes" : "") +
+               (s.doneMs >= 0 ? " done=" + std::to_string(s.doneMs) : "");
+    case StoryStep::Hiccup:
+        return " lasts=" + std::to_string(s.lastsMs);
     case StoryStep::Login:
         return " account=" + s.account;
     case StoryStep::Kill:
@@ -59,8 +66,8 @@ bool readField(const std::string& key, const std::string& value, StoryStep& s)
         s.item = int(found - std::begin(kStoryItems));
         return found != std::end(kStoryItems);
     }
-    if (key == "anyway") {
-        s.anyway = value == "yes";
+    if (key == "anyway" || key == "lies") {
+        (key == "anyway" ? s.anyway : s.lies) = value == "yes";
         return value == "yes" || value == "no";
     }
     if (key == "account") {
@@ -75,6 +82,10 @@ bool readField(const std::string& key, const std::string& value, StoryStep& s)
         return readNumber(value, s.coins);
     if (key == "relaunch")
         return readNumber(value, s.relaunchMs) && s.relaunchMs >= 0;
+    if (key == "done")
+        return readNumber(value, s.doneMs) && s.doneMs >= 0;
+    if (key == "lasts")
+        return readNumber(value, s.lastsMs) && s.lastsMs >= 0;
     return false;
 }
 

@@ -29,8 +29,16 @@ TEST(KeptStoriesTest, AStoryReadsBackAsItWasWritten)
     StoryStep& gifts = step(StoryStep::FreeSend, 1500);
     gifts.item = kLuckyBoxItem;
     gifts.count = 9;
-    step(StoryStep::Pay, 1600).coins = 500;
+    StoryStep& payment = step(StoryStep::Pay, 1600);
+    payment.coins = 500;
+    payment.lies = true;
+    payment.doneMs = 2500;
     step(StoryStep::CloseScreen, 1700);
+    step(StoryStep::Hiccup, 1800).lastsMs = 4000;
+    StoryStep& theirs = step(StoryStep::StorageElsewhere, 1900);
+    theirs.account = "B";
+    theirs.item = kLuckyBoxItem - 1;
+    theirs.count = 10;
 
     std::istringstream text(keptText(story));
     std::string error;
@@ -44,6 +52,10 @@ TEST(KeptStoriesTest, AStoryReadsBackAsItWasWritten)
     ASSERT_EQ(read[0].steps.size(), story.steps.size());
     EXPECT_EQ(read[0].steps[2].coins, -7.5);
     EXPECT_FALSE(read[0].steps[1].anyway);
+    EXPECT_TRUE(read[0].steps[5].lies);
+    EXPECT_EQ(read[0].steps[5].doneMs, 2500);
+    EXPECT_EQ(read[0].steps[7].lastsMs, 4000);
+    EXPECT_EQ(read[0].steps[8].count, 10);
 }
 
 TEST(KeptStoriesTest, WhatNoStoryHasIsRefusedWithItsLine)

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,12 @@ public:
             answerRead(send, true);
     }
     void readAfterChange() override {}
-    void readForWatch() override {}
-    void readStorageForWatch() override {}
-    void startTimer(uint64_t, PaidSendFlow::Timer, Clock::TimePoint) override {}
+    void readForWatch() override { ++watchReads; }
+    void readStorageForWatch() override { ++watchStorageReads; }
+    void startTimer(uint64_t send, PaidSendFlow::Timer timer, Clock::TimePoint at) override
+    {
+        timers.insert({at, {send, timer}});
+    }
     void hearReadings() override {}
     void post(uint64_t send, uint64_t entry) override { posted.push_back({send, entry}); }
     void ask(uint64_t send, const PaidSendFlow::Question& question) override
@@ -60,6 +64,9 @@ public:
     std::vector<std::string> questions;
     // Answers the reading a send leaves on from inside the call (`storage`: of 仓库); none: the test does.
     std::function<void(uint64_t send, bool storage)> answerRead;
+    std::multimap<Clock::TimePoint, std::pair<uint64_t, PaidSendFlow::Timer>> timers;
+    int watchReads = 0;
+    int watchStorageReads = 0;
     uint64_t news = 0;
     const void* room = nullptr;
 };
@@ -221,8 +228,8 @@ TEST(PaidSendFlowTest, AnAnswerThatComesOnceItsScreenClosedIsNewsForItsAccount)
     }
 }
 
-// A gift from 仓库 whose answer was lost moves no coins: an unchanged balance over the whole watch
-// proves nothing of it; its watch reads 仓库. Its line tells it sent, and so does 仓库 holding one
+// A gift from 仓库 whose answer was lost moves no coins: its watch reads 仓库, never the balance, and
+// an unchanged balance proves nothing of it. Its line tells it sent, and so does 仓库 holding one
 // fewer once the room that would show its line was left; with neither it is unknown, in words that
 // send the user to 仓库's count, and a second one asks first rather than spend two for the one meant.
 TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineOrStorageNeverByTheBalance)
@@ -256,16 +263,23 @@ TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineOrStorageNeverByTheBalance
         flow.storageRead(*send);
         ASSERT_EQ(host.posted.size(), 1u);
         flow.answered(*send, host.posted[0].entry, std::nullopt, lost);
-        const Clock::TimePoint failedAt = Clock::now();
-        for (const auto after : PaidSendFlow::kReadTimes) {
-            if (!flow.busy())
-                break;
-            lumora::RunLoop::main().advance(failedAt + after - Clock::now());
-            ledger.reading("A", 1000, Clock::now(), Clock::now());
-            flow.looked(paid_send_evidence::Reading{1000, Clock::now()});
+        // The watch's timers, each read answered as it is asked: the balance never moves.
+        while (flow.busy() && !host.timers.empty()) {
+            const auto [at, timer] = *host.timers.begin();
+            host.timers.erase(host.timers.begin());
+            lumora::RunLoop::main().advance(at - Clock::now());
+            const int storageReads = host.watchStorageReads;
+            flow.timerDue(timer.first, timer.second);
+            if (host.watchReads) {
+                ledger.reading("A", 1000, Clock::now(), Clock::now());
+                flow.looked(paid_send_evidence::Reading{1000, Clock::now()});
+            }
+            if (host.watchStorageReads == storageReads)
+                continue;
             storageRead(evidence == Told::Storage ? 4 : 5);
-            if (evidence == Told::Storage && flow.busy()) {
-                EXPECT_EQ(told.back().kind, Kind::Confirming) << "the room would show its line";
+            if (evidence == Told::Storage && ledger.find(host.posted[0].entry)) {
+                ASSERT_TRUE(flow.busy()) << "the room would show its line";
+                EXPECT_EQ(told.back().kind, Kind::Confirming);
                 ledger.roomLeft(&room);
                 flow.looked(std::nullopt);
             } else if (evidence == Told::Line) {
@@ -273,6 +287,7 @@ TEST(PaidSendFlowTest, AGiftFromStorageIsToldByItsLineOrStorageNeverByTheBalance
                 flow.looked(std::nullopt);
             }
         }
+        EXPECT_EQ(host.watchReads, 0) << "the balance says nothing of it";
         ASSERT_FALSE(flow.busy()) << "its watch ended";
         EXPECT_EQ(told.back().kind, evidence != Told::Nothing ? Kind::Taken : Kind::Unknown);
         EXPECT_EQ(told.back().message,

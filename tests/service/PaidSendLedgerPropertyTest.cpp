@@ -1,8 +1,9 @@
 // Random stories of paid sends against a service that knows the truth: sends, answers taken,
 // refused or lost, reads served at any moment while they are out, room lines at any moment the
-// client allows, gifts from 仓库 (lucky boxes too), prizes, payments by Alipay or UnionPay,
-// screens closed while their send is out, another device of the account, logouts, logins, kills
-// with relaunches and resends, in every order the seeds make. Each seed is one story, the same on
+// client allows or lost in a chat hiccup, gifts from 仓库 (lucky boxes too) until it runs out,
+// prizes, payments by Alipay or UnionPay whose results may lie, screens closed while their send is
+// out, another device of the account (its gifts from 仓库 too), logouts, logins, kills with
+// relaunches and resends, in every order the seeds make. Each seed is one story, the same on
 // every run; a story that breaks an invariant is cut to the fewest steps that still break it and
 // printed a line per event, with its time. Beside the uniform stories, leaning ones make the rare
 // orders the faults need common. LUMORA_STORY_SEED=n plays story n alone and prints its events,
@@ -45,11 +46,20 @@ struct Story {
     std::vector<StoryStep> script;
 };
 
+// Another device sends from 仓库 as many of a gift as a send of it does, or all it holds.
+void sentFromStorageElsewhere(StoryStep& s, Draws& draws, int item, bool all)
+{
+    s.kind = StoryStep::StorageElsewhere;
+    s.item = item;
+    s.account = kStoryAccounts[draws.chance(85) ? 0 : 1];
+    s.count = all ? 1000000 : kStoryItems[item].count;
+}
+
 StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
 {
     StoryStep s;
     s.atMs = atMs;
-    const int roll = int(draws.between(0, 99));
+    const int roll = int(draws.between(0, 104));
     const double elsewhere[] = {-500, -300, 300, -7, 66};
     const double prizes[] = {88, 300, 500};
     const double payments[] = {300, 500, 600};
@@ -70,6 +80,7 @@ StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
     } else if (roll < 59) {
         s.kind = StoryStep::Pay;
         s.coins = payments[draws.between(0, std::size(payments) - 1)];
+        s.lies = draws.chance(20);
     } else if (roll < 64) {
         s.kind = StoryStep::Logout;
     } else if (roll < 72) {
@@ -84,11 +95,17 @@ StoryStep stepAt(int64_t atMs, Draws& draws, int& lastItem)
         s.kind = StoryStep::LeaveRoom;
     } else if (roll < 94) {
         s.kind = StoryStep::CloseScreen;
-    } else {
+    } else if (roll < 100) {
         // Now and then a run of them, which owes as many lines as the record keeps entries.
         s.kind = StoryStep::FreeSend;
         s.item = int(draws.between(0, kLuckyBoxItem));
         s.count = draws.chance(15) ? int(PaidSendLedger::kMostPerAccount) + 1 : 1;
+    } else if (roll < 102) {
+        s.kind = StoryStep::Hiccup;
+        s.lastsMs = draws.between(1000, 15000);
+    } else {
+        const int gift = draws.chance(50) ? kLuckyBoxItem : kLuckyBoxItem - 1;
+        sentFromStorageElsewhere(s, draws, gift, draws.chance(25));
     }
     return s;
 }
@@ -122,7 +139,7 @@ public:
         const int item = m_draws.chance(25) ? kLuckyBoxItem : int(m_draws.between(0, kLuckyBoxItem - 1));
         const int64_t soon = m_draws.between(50, 4000); // while the send is out, mostly
         // The lucky box's scene twice as often: its prize is out only a moment.
-        switch (m_draws.between(0, 11)) {
+        switch (m_draws.between(0, 15)) {
         case 0: { // killed while out, sent again after the relaunch
             send(0, item);
             const int64_t relaunch = m_draws.between(500, 30000);
@@ -215,6 +232,65 @@ public:
             send(killed + relaunch + m_draws.between(300, 5000), item);
             break;
         }
+        case 12: { // in the room, its line lost in a chat hiccup, and one of its shape sent while it is owed
+            add(StoryStep::EnterRoom, -200);
+            const int echoed = m_draws.chance(50) ? 0 : 2;
+            if (echoed == 2 && m_draws.chance(50)) {
+                // A run of gifts from 仓库, answered at once, whose late lines the hiccup cuts into.
+                StoryStep& gifts = add(StoryStep::FreeSend, 0);
+                gifts.item = echoed;
+                gifts.count = int(PaidSendLedger::kMostPerAccount) + 1;
+                add(StoryStep::Hiccup, m_draws.between(1000, 6000)).lastsMs = m_draws.between(300, 3000);
+                break;
+            }
+            send(0, echoed);
+            // About when its line shows, mostly, and over before the next one's.
+            add(StoryStep::Hiccup, m_draws.between(300, 4000)).lastsMs = m_draws.between(500, 4000);
+            send(m_draws.between(500, 7000), echoed);
+            break;
+        }
+        case 13: { // paid by Alipay or UnionPay soon, the result a lie mostly, a kill after it now and
+                   // then (the order is asked no more), and sends of its price as its coins may come
+            StoryStep& payment = add(StoryStep::Pay, 0);
+            payment.coins = m_draws.chance(60) ? kStoryItems[item].price
+                                               : std::array{300.0, 500.0, 100.0}[m_draws.between(0, 2)];
+            payment.lies = m_draws.chance(80);
+            const int64_t done = payment.doneMs = m_draws.between(0, 20000);
+            if (m_draws.chance(50))
+                add(StoryStep::Kill, done + m_draws.between(3000, 15000)).relaunchMs = m_draws.between(500, 8000);
+            for (int64_t after = soon; after < done + 130000; after += m_draws.between(5000, 40000))
+                send(after, m_draws.chance(70) ? item : otherThan(item));
+            break;
+        }
+        case 14: { // from 仓库, and another device sends its very count, as it is out or once it was told
+            if (m_draws.chance(60))
+                add(StoryStep::EnterRoom, -200);
+            const int gift = m_draws.chance(50) ? kLuckyBoxItem : kLuckyBoxItem - 1;
+            add(StoryStep::FreeSend, 0).item = gift;
+            if (m_draws.chance(30)) { // logged out as it is out: told at the next login
+                const int64_t away = m_draws.between(50, 3000);
+                add(StoryStep::Logout, away);
+                add(StoryStep::Login, away + m_draws.between(300, 20000)).account = kStoryAccounts[0];
+            }
+            // Inside its window, or once its watch ended.
+            const int64_t theirs = m_draws.chance(30) ? soon : m_draws.between(65000, 200000);
+            sentFromStorageElsewhere(add(StoryStep::StorageElsewhere, theirs), m_draws, gift, false);
+            // 仓库 read again as gifts from it are sent, of the other mostly: one of the same is
+            // weighed against that reading in its place.
+            const int other = gift == kLuckyBoxItem ? kLuckyBoxItem - 1 : kLuckyBoxItem;
+            const int next = m_draws.chance(70) ? other : gift;
+            add(StoryStep::FreeSend, theirs + m_draws.between(500, 10000)).item = next;
+            break;
+        }
+        case 15: { // 仓库 run out by another device, then gifts from it
+            const int gift = m_draws.chance(50) ? kLuckyBoxItem : kLuckyBoxItem - 1;
+            sentFromStorageElsewhere(add(StoryStep::StorageElsewhere, -m_draws.between(100, 3000)), m_draws, gift, true);
+            StoryStep& gifts = add(StoryStep::FreeSend, 0);
+            gifts.item = gift;
+            gifts.count = int(m_draws.between(1, 3));
+            send(soon, item);
+            break;
+        }
         default: { // from 仓库 as it is out, in the room or not
             if (m_draws.chance(70))
                 add(StoryStep::EnterRoom, -200);
@@ -263,10 +339,11 @@ private:
 
 // A story that leans on the rare orders: scenes close together and far apart, each a send and
 // what may cross it while it is out (a kill, a logout, leaving its room, a move nothing explains
-// or one by a price, a resend and its 仍然发送, others as a lucky box's prize is out, a payment,
-// its screen closed, gifts from 仓库 and a run of them owing their lines at a kill, a look about
-// its answer); lucky boxes are sent and opened as the client opens them, rather than prizes
-// coming unasked; and sends leave outside the room as in it.
+// or one by a price, a resend and its 仍然发送, others as a lucky box's prize is out, a payment and
+// a result that lies, its screen closed, gifts from 仓库 and a run of them owing their lines at a
+// kill, its line lost in the room beside one of its shape, another device sending a gift's count
+// from 仓库 or running it out, a look about its answer); lucky boxes are sent and opened as the
+// client opens them, rather than prizes coming unasked; and sends leave outside the room as in it.
 std::vector<StoryStep> leaningScriptOf(uint64_t seed)
 {
     Draws draws(seed);
@@ -468,9 +545,10 @@ TEST(PaidSendLedgerPropertyTest, NoStoryTellsTheUserMoreThanTheEvidenceProves)
     printOrders(expectEveryStoryHolds(first, last, [mode](uint64_t seed) { return generated(mode, seed); }));
 }
 
-// The leaning stories, which reach every rare order: the rarest, a late line of a send told
-// unknown or a lucky box from 仓库 opened, in about one story of 55 (a kill while eight lines
-// are owed: one of 30 leaning stories, one of 7,500 uniform ones).
+// The leaning stories, which reach every rare order: the rarest, a line beside one of its shape
+// lost in the room, a send answered taken after its room was left or a late line of a send told
+// unknown, in about one story of 40 (a kill while eight lines are owed: one of 30 leaning
+// stories, one of 7,500 uniform ones).
 TEST(PaidSendLedgerPropertyTest, NoLeaningStoryTellsTheUserMoreThanTheEvidenceProves)
 {
     const auto orders =

@@ -420,7 +420,7 @@ TEST_F(PaidSendLedgerTest, NewsJoinsAnAlertUpLineForLine)
 }
 
 // The alert says what is known now: a line that may be either of two roses gives way to the news
-// that settles both, and stays beside news of another send.
+// that settles both, and stays beside news of another send, or of one of the two alone.
 TEST_F(PaidSendLedgerTest, NewsThatSettlesEachSendALineMayBeReplacesIt)
 {
     std::vector<uint64_t> roses;
@@ -439,6 +439,9 @@ TEST_F(PaidSendLedgerTest, NewsThatSettlesEachSendALineMayBeReplacesIt)
     const std::string taken = "玫瑰×1（10星币）：此前未能确认的这次发送已成功，星币已扣除";
     const auto beside = known(mayBe, {"之前的发送已成功", taken});
     EXPECT_EQ(beside.message, mayBe.message + "\n" + taken);
+    const auto oneSettled = paid_send_news::withoutSettled(paid_send_news::joined(mayBe, {"之前的发送已成功", taken}),
+                                                           [&](uint64_t id) { return id == roses.front(); });
+    EXPECT_EQ(oneSettled.message, mayBe.message + "\n" + taken) << "the other rose is not settled";
     later();
     const auto settled = known(beside, paid_send_news::told(ledger.line(kViewer, &kRoom, kRose)));
     EXPECT_EQ(settled.title, "之前的发送已成功");
@@ -880,6 +883,7 @@ TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
         int boxesAfter = 1;          // of 2 before
         std::optional<News::Kind> told;
         bool earlierBox = false; // one left after 仓库 was read, and can no longer be taken
+        bool keptBox = false;    // one left before 仓库 was read, and was kept across a kill
     } cases[] = {
         {"one box fewer", true, false, false, false, 1, News::Taken},
         {"two boxes fewer", true, false, false, false, 0, std::nullopt},
@@ -888,13 +892,11 @@ TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
         {"told unknown before", true, false, true, false, 1, News::MayBeLate},
         {"none fewer once it can no longer be taken", true, false, false, true, 2, News::Unknown},
         {"an earlier box may have been taken since 仓库 was read", true, false, false, false, 1, std::nullopt, true},
+        {"a box kept across a kill may be taken after 仓库 was read in the next run", true, false, false, false, 1,
+         std::nullopt, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.readBefore) {
-            later();
-            ledger.storageReading(kViewer, {{101, 5}, {1201, 2}}, Clock::now(), Clock::now());
-        }
         auto boxLeaves = [&] {
             later();
             PaidSendLedger::Entry entry;
@@ -906,6 +908,14 @@ TEST_F(PaidSendLedgerTest, AFallOfItsItemInStorageTellsAGiftFromItTaken)
             entry.since = Clock::now();
             return ledger.add(entry, 1000, Clock::now()).id;
         };
+        if (c.keptBox) {
+            boxLeaves();
+            ledger.load();
+        }
+        if (c.readBefore) {
+            later();
+            ledger.storageReading(kViewer, {{101, 5}, {1201, 2}}, Clock::now(), Clock::now());
+        }
         if (c.earlierBox) {
             boxLeaves();
             lumora::RunLoop::main().advance(PaidSendLedger::kServiceMayTakeFor);
@@ -1002,6 +1012,35 @@ TEST_F(PaidSendLedgerTest, ABoxIsOpenedOnceHoweverItsTakeIsLearnt)
         opened += luckyBoxesToOpen(news).size();
         EXPECT_EQ(opened, 1u) << "opened once";
         next.clear();
+        ledger.clear();
+    }
+}
+
+// Another device may have sent the same from 仓库: while the room would show its line, a fall of its
+// item tells nothing of a gift still out; its line does, and so does the room left without it.
+TEST_F(PaidSendLedgerTest, AFallInStorageWaitsForTheLineTheRoomWouldShow)
+{
+    for (const bool lineComes : {true, false}) {
+        SCOPED_TRACE(lineComes ? "its line comes" : "the room is left");
+        later();
+        ledger.storageReading(kViewer, {{101, 5}}, Clock::now(), Clock::now());
+        later();
+        PaidSendLedger::Entry rose;
+        rose.account = kViewer;
+        rose.what = "玫瑰×1";
+        rose.echo = kRose;
+        rose.room = &kRoom;
+        rose.stock = PaidSendLedger::Entry::Stock{.item = 101, .count = 1};
+        rose.since = Clock::now();
+        const uint64_t id = ledger.add(rose, 1000, Clock::now()).id;
+        later();
+        EXPECT_TRUE(ledger.storageReading(kViewer, {{101, 4}}, Clock::now(), Clock::now()).empty());
+        EXPECT_EQ(stateOf(id), State::OutFellFor);
+        if (lineComes)
+            ledger.line(kViewer, &kRoom, kRose);
+        else
+            ledger.roomLeft(&kRoom);
+        EXPECT_EQ(stateOf(id), State::OutTaken);
         ledger.clear();
     }
 }

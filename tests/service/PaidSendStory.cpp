@@ -129,6 +129,11 @@ void PaidSendStory::step(const StoryStep& s)
         noteOf(s.account + " elsewhere", "another device moves " + stringWithFormat("%+.0f", s.coins) + ", now " +
                                              coinsText(m_truth.coins(s.account)));
         return storageUsedElsewhere(s.account);
+    case StoryStep::StorageElsewhere:
+        return storageElsewhere(s);
+    case StoryStep::Hiccup:
+        m_linesLostUntil = std::max(m_linesLostUntil, Clock::now() + std::chrono::milliseconds(s.lastsMs));
+        return noteOf("room", stringWithFormat("the chat loses every line for %.3f s", double(s.lastsMs) / 1000));
     case StoryStep::Kill:
         return kill(s);
     default:
@@ -146,7 +151,7 @@ void PaidSendStory::step(const StoryStep& s)
     case StoryStep::Prize:
         return prize(s.coins);
     case StoryStep::Pay:
-        return pay(s.coins);
+        return pay(s.coins, s.lies, s.doneMs);
     case StoryStep::CloseScreen:
         return closeScreen();
     case StoryStep::Logout:
@@ -266,6 +271,22 @@ void PaidSendStory::storageUsedElsewhere(const std::string& account)
     if (m_truth.usedElsewhere(account, {item.gift, item.countElsewhere}))
         noteOf(account + " elsewhere", "another device sends " + std::to_string(item.countElsewhere) + " of " +
                                            std::to_string(item.gift) + " from 仓库");
+}
+
+void PaidSendStory::storageElsewhere(const StoryStep& s)
+{
+    const StoryItem& item = kStoryItems[s.item];
+    if (!item.gift)
+        return;
+    const int sent = m_truth.sentElsewhere(s.account, {item.gift, s.count}, Clock::now());
+    const bool ofASend = std::any_of(m_storageSendsLeft.begin(), m_storageSendsLeft.end(), [&](const StorageSend& send) {
+        return send.account == s.account && send.gift == item.gift &&
+               Clock::now() < send.leftAt + LedgerUnderTest::kServiceMayTakeFor;
+    });
+    if (sent == item.count && ofASend)
+        reached(RareOrder::StorageUsedAsASend);
+    noteOf(s.account + " elsewhere", "another device sends " + std::to_string(sent) + " of " + std::to_string(item.gift) +
+                                         " from 仓库, " + std::to_string(m_truth.stock(s.account).at(item.gift)) + " left");
 }
 
 // After every piece of evidence, as PaidSendEvidence tells it: the news is on screen before the
@@ -492,8 +513,17 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
         m_sentInRoom.insert(sending.send);
     m_answersDue.emplace(s.account, fate.answerAt);
     std::optional<Truth::Gift> gift;
-    if (sending.fromStorage && item.gift)
+    if (sending.fromStorage && item.gift) {
         gift = Truth::Gift{item.gift, item.count};
+        if (m_truth.stock(s.account).at(item.gift) < item.count)
+            reached(RareOrder::StorageRunOut);
+        m_storageSendsLeft.push_back({s.account, item.gift, Clock::now()});
+        const PaidSendLedger::Entry* weighed = m_ledger.ledger().find(entry);
+        m_told.weighedAgainst(sending.send, item.gift, item.count,
+                              weighed && weighed->stock && weighed->stock->held
+                                  ? std::optional(weighed->stock->heldAsOf)
+                                  : std::nullopt);
+    }
     at(fate.decidesAt, [this, fate, lineShown, send = sending.send, account = s.account, price, gift,
                         box = &item == &kStoryItems[kLuckyBoxItem], echo = std::string(item.echo), what = s.what,
                         lineAfter = sending.brisk ? lateLineDelay(draws) : lineDelay(draws)] {
@@ -512,10 +542,14 @@ void PaidSendStory::post(uint64_t send, uint64_t entry)
     later(fate.answerAt, [this, send, entry, fate] { answer(send, entry, fate); });
 }
 
-// The room shows the line to a user of the account who is there.
+// The room shows the line to a user of the account who is there, unless its chat loses it.
 void PaidSendStory::showLine(const std::string& account, const std::string& echo, const std::string& what, Time when)
 {
-    at(when, [this, account, echo, what, late = when - Clock::now() > kLineLateAfter] {
+    at(when, [this, account, echo, what, late = when - Clock::now() > kLineLateAfter, takenAt = Clock::now()] {
+        if (Clock::now() < m_linesLostUntil) {
+            m_linesLost.push_back({account, echo, takenAt + kLineShowsWithin});
+            return noteOf("room", "the chat loses the line of " + what);
+        }
         if (!m_dead && m_account == account && !m_inRoom)
             reached(RareOrder::LineAfterRoomLeft);
         if (m_dead || m_account != account || !m_inRoom)
@@ -524,6 +558,10 @@ void PaidSendStory::showLine(const std::string& account, const std::string& echo
             reached(RareOrder::LateLineOfUnknown);
         if (late)
             reached(RareOrder::LateLine);
+        if (std::any_of(m_linesLost.begin(), m_linesLost.end(), [&](const LostLine& lost) {
+                return lost.account == account && lost.echo == echo && Clock::now() < lost.owedUntil;
+            }))
+            reached(RareOrder::LineWhileLostOwed);
         note("the room shows the line of " + what);
         tellOfTakes(m_ledger.line(account, &kStoryRoom, echo));
     });
@@ -692,10 +730,12 @@ void PaidSendStory::openBox(std::optional<int> send)
 }
 
 // Coins bought by Alipay or UnionPay, through the program's own rule (OutsidePayment). The user
-// pays anywhere in the window the client allows him, now and then at its very end, or gives up;
+// pays anywhere in the window the client allows him, now and then at its very end, or when the
+// step says, or gives up;
 // the service credits a payment as late as it may after that. The other program hands the result
-// back once he is done, or minutes later, or never; a forged one may come at any time.
-void PaidSendStory::pay(double coins)
+// back once he is done, or minutes later, or never; a forged one may come at any time, and one
+// that lies says paid of nothing paid or not paid of a payment made.
+void PaidSendStory::pay(double coins, bool lies, int64_t doneMs)
 {
     if (!m_account || !m_payment)
         return;
@@ -707,11 +747,13 @@ void PaidSendStory::pay(double coins)
     const std::string account = *m_account;
     const Time left = Clock::now();
     const Time window = left + simulated_paid_service::kPaymentPaidWithin;
-    const Time done = draws.chance(20) ? window - draws.ms(0, 2000) : inside(left, window, draws);
+    const Time drawn = draws.chance(20) ? window - draws.ms(0, 2000) : inside(left, window, draws);
+    const Time done = doneMs < 0 ? drawn : std::min(left + std::chrono::milliseconds(doneMs), window);
     const Time credits = inside(done, done + simulated_paid_service::kLatestTake, draws);
     const Time result = draws.chance(80) ? done + draws.ms(10, 3000) : inside(left, window + std::chrono::minutes(5), draws);
     const std::string order = "payment " + std::to_string(m_payments.size() + 1);
     m_payments[order].asks = std::make_shared<Draws>(m_seed, salt(7));
+    m_payments[order].paid = paid;
     if (paid)
         at(credits, [this, account, coins, order] {
             m_truth.credit(account, coins);
@@ -722,11 +764,14 @@ void PaidSendStory::pay(double coins)
     m_payment->opens({account, account, order, coins}, std::nullopt);
     m_paymentsBound = window + simulated_paid_service::kLatestTake;
     m_creditAnswersDue.push_back(result);
-    later(result, [this, paid, lost] {
+    later(result, [this, paid, lost, lies] {
         if (lost)
             return note("the result of a payment is lost");
-        note(std::string("the result of a payment: ") + (paid ? "paid" : "not paid"));
-        m_payment->resultCame(paid ? OutsidePayment::Reported::PaidOrPending : OutsidePayment::Reported::Cancelled);
+        const bool saysPaid = paid != lies;
+        note(std::string("the result of a payment: ") + (saysPaid ? "paid" : "not paid") + (lies ? ", a lie" : ""));
+        if (lies)
+            reached(RareOrder::PaymentLies);
+        m_payment->resultCame(saysPaid ? OutsidePayment::Reported::PaidOrPending : OutsidePayment::Reported::Cancelled);
     });
 }
 
@@ -755,7 +800,8 @@ void PaidSendStory::askAgainAt(Time at)
     });
 }
 
-// What a payment's order told is what it showed; a result is told as what it reported.
+// What a payment's order told is what it showed; a result is told as what it reported. A payment
+// made is never told unpaid, whatever its result said.
 void PaidSendStory::tell(OutsidePayment::Told told, const OutsidePayment::Payment& payment)
 {
     using Told = OutsidePayment::Told;
@@ -763,9 +809,11 @@ void PaidSendStory::tell(OutsidePayment::Told told, const OutsidePayment::Paymen
     static constexpr const char* kWords[] = {"正在确认", "报告已取消", "报告失败", "余额增加了这些星币",
                                              "充值成功！", "未成功充值！", "无法确认"};
     note(std::string("told of a payment: ") + kWords[int(told)]);
-    if ((credited || told == Told::NotCredited) && credited != m_payments[payment.order].credited)
-        m_broken.push_back(stamp(Clock::now()) + (credited ? " told 充值成功！ though no coins came"
-                                                          : " told 未成功充值！ though the coins came"));
+    const Payment& made = m_payments[payment.order];
+    if (credited && !made.credited)
+        m_broken.push_back(stamp(Clock::now()) + " told 充值成功！ though no coins came");
+    if (told == Told::NotCredited && (made.credited || made.paid))
+        m_broken.push_back(stamp(Clock::now()) + " told 未成功充值！ of a payment made");
     if (credited && m_account == payment.account) {
         BalanceReadings::changeKnown();
         readAfterChange();

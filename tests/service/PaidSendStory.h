@@ -15,15 +15,20 @@
 
 // What the user does, at a time from the story's start.
 struct StoryStep {
-    enum Kind { Send, Look, Elsewhere, Prize, Pay, Logout, Login, Kill, EnterRoom, LeaveRoom, FreeSend, CloseScreen } kind = Send;
+    enum Kind { Send, Look, Elsewhere, Prize, Pay, Logout, Login, Kill, EnterRoom, LeaveRoom, FreeSend, CloseScreen,
+                Hiccup, StorageElsewhere } kind = Send;
     int64_t atMs = 0;
-    int item = 0;         // Send, FreeSend: of kStoryItems
-    int count = 1;        // FreeSend: how many, one after another
+    int item = 0;         // Send, FreeSend, StorageElsewhere: of kStoryItems
+    int count = 1;        // FreeSend: how many, one after another; StorageElsewhere: how many gifts another
+                          // device sends from 仓库, or all it holds where it holds fewer
     bool anyway = true;   // Send: the answer to a question before it, given after answerMs
     int64_t answerMs = 0;
-    std::string account;  // Elsewhere, Login, Kill (the account the relaunch logs in)
+    std::string account;  // Elsewhere, StorageElsewhere, Login, Kill (the account the relaunch logs in)
     double coins = 0;     // Elsewhere, Prize, Pay
     int64_t relaunchMs = 0; // Kill
+    bool lies = false;      // Pay: the result handed back says the opposite of what was paid
+    int64_t doneMs = -1;    // Pay: the user is done paying this long after it opens; drawn where negative
+    int64_t lastsMs = 0;    // Hiccup: the room's chat loses every line it would show for this long
 };
 
 struct StoryItem {
@@ -53,7 +58,8 @@ inline constexpr const char* kStoryAccounts[] = {"A", "B"};
 enum class RareOrder { KillWhileOut, KillWhileCreditOut, LogoutWhileOut, Anyway, CreditOut, ElsewhereWhileOut, ReadCrossesAnswer,
                        LineAfterRoomLeft, TakenAfterRoomLeft, LateLineOfUnknown, NewsWhileAsked, BoxSent,
                        BoxOpenedByNews, OutsideRoom, OutsideRoomThenEntered, LateLine, FreeBoxOpened, PaymentLost,
-                       AnsweredAfterScreenClosed, KillWithEightLinesOwed, StorageReadingTellsTaken };
+                       AnsweredAfterScreenClosed, KillWithEightLinesOwed, StorageReadingTellsTaken, LineWhileLostOwed,
+                       PaymentLies, StorageUsedAsASend, StorageRunOut };
 inline constexpr const char* kRareOrders[] = {
     "a kill while a send is out",
     "a kill while a credit is out",
@@ -76,6 +82,10 @@ inline constexpr const char* kRareOrders[] = {
     "a send's answer comes after its screen closed",
     "a kill while eight lines are owed",
     "a reading of 仓库 tells a send from it taken",
+    "a line shows while another of its shape, lost in the room, is owed",
+    "a payment's result lies",
+    "another device sends a send's count of a 仓库 gift after a send of it left",
+    "a send from 仓库 leaves with its gift run out",
 };
 
 // One story on the manual clock: the simulated service, and the client as PaidSendFlow decides
@@ -143,7 +153,9 @@ private:
     void freeSend(const StoryStep& step, int left, int taps);
     // The client opens a lucky box: the one a send of the story's bought, or one from 仓库.
     void openBox(std::optional<int> send);
-    void pay(double coins);
+    void pay(double coins, bool lies, int64_t doneMs);
+    // Another device sends gifts from the account's 仓库, as many as the step says or all it holds.
+    void storageElsewhere(const StoryStep& step);
     // What the payment's rule does, as outside_payment_credit does it.
     void ask(const std::string& order, uint64_t payment, Time askedAt) override;
     void askAgainAt(Time at) override;
@@ -215,9 +227,23 @@ private:
     std::optional<uint64_t> m_questionUp;           // the send whose question was asked last
     std::set<int> m_screenClosed;                   // the story's sends whose screens were closed while out
     std::vector<Time> m_linesDue;                   // when each line of a send the service takes shows
+    Time m_linesLostUntil;                          // the room's chat loses every line until then
+    struct LostLine {
+        std::string account;
+        std::string echo;
+        Time owedUntil; // the latest its line could have shown
+    };
+    std::vector<LostLine> m_linesLost;
+    struct StorageSend {
+        std::string account;
+        int gift;
+        Time leftAt;
+    };
+    std::vector<StorageSend> m_storageSendsLeft;
     std::optional<Time> m_paymentsBound;            // the last payment's credit is out until then, at most
     std::optional<OutsidePayment> m_payment;        // the client's payment rule, none while it is killed
     struct Payment {
+        bool paid = false;          // the user paid it
         bool credited = false;      // the service credited its coins
         std::shared_ptr<Draws> asks; // the fates of the asks about its order
     };

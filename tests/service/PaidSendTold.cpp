@@ -16,7 +16,7 @@ bool priceLike(double coins) { return std::fmod(std::fabs(coins), 100) == 0; }
 int PaidSendTold::decided(const std::string& account, const std::string& item, double price, Time at, bool box)
 {
     const int index = int(m_sends.size());
-    Send send{account, item, item + "#" + std::to_string(index), price, at, std::nullopt, at, box};
+    Send send{account, item, item + "#" + std::to_string(index), price, at, std::nullopt, at, box, 0, 0, std::nullopt};
     m_byWhat[send.what] = index;
     m_sends.push_back(std::move(send));
     return index;
@@ -26,6 +26,14 @@ void PaidSendTold::left(int send, Time at, Time balanceReadLeft)
 {
     m_sends.at(size_t(send)).leftAt = at;
     m_sends.at(size_t(send)).balanceReadLeft = balanceReadLeft;
+}
+
+void PaidSendTold::weighedAgainst(int send, int gift, int count, std::optional<Time> storageReadLeft)
+{
+    Send& s = m_sends.at(size_t(send));
+    s.gift = gift;
+    s.count = count;
+    s.storageReadLeft = storageReadLeft;
 }
 
 std::optional<int> PaidSendTold::sendNamed(const std::string& what) const
@@ -66,15 +74,19 @@ const char* PaidSendTold::words(Kind kind)
     }
 }
 
-bool PaidSendTold::blurred(int index, const Moves& unseen) const
+bool PaidSendTold::blurred(int index, const Moves& unseen, const StorageMoves& storageMoves) const
 {
     const Send& s = send(index);
-    if (s.price == 0)
-        return false; // a gift from 仓库 moves no coins, and no other device's use of 仓库 blurs its readings
     std::optional<Time> firstWord;
     for (const Word& w : m_words)
         if (w.send == index && w.kind != Kind::MayBe && (!firstWord || w.at < *firstWord))
             firstWord = w.at;
+    // A gift from 仓库 moves no coins: only another device's gifts of its very count blur its readings.
+    if (s.price == 0)
+        return s.storageReadLeft && std::any_of(storageMoves.begin(), storageMoves.end(), [&](const Truth::StorageMove& move) {
+                   return move.account == s.account && move.gift.item == s.gift && move.gift.count == s.count &&
+                          move.at >= *s.storageReadLeft && (!firstWord || move.at <= *firstWord);
+               });
     return std::any_of(unseen.begin(), unseen.end(), [&](const Truth::Move& move) {
         return move.account == s.account && priceLike(move.coins) && move.at >= s.balanceReadLeft &&
                (!firstWord || move.at <= *firstWord);
@@ -98,17 +110,19 @@ PaidSendTold::Moves PaidSendTold::unseenMoves(const Truth& truth) const
         for (const Word& w : m_words) {
             if (w.kind != Kind::Taken && w.kind != Kind::NotCharged)
                 continue;
-            if (excused.count(w.send) || !blurred(w.send, unseen))
+            if (excused.count(w.send) || !blurred(w.send, unseen, truth.storageMoves()))
                 continue;
+            excused.insert(w.send);
+            more = true;
             // Its take, where the model did not count it then; its price, where it counted one
-            // that never came.
+            // that never came. A gift from 仓库 counted none.
             const Send& s = send(w.send);
+            if (s.price == 0)
+                continue;
             if (truth.taken(w.send) && (w.kind != Kind::Taken || truth.takenAt(w.send) > w.at))
                 unseen.push_back({s.account, -s.price, truth.takenAt(w.send)});
             else if (!truth.taken(w.send) && w.kind == Kind::Taken)
                 unseen.push_back({s.account, s.price, w.at});
-            excused.insert(w.send);
-            more = true;
         }
     }
     return unseen;
@@ -129,7 +143,7 @@ std::vector<std::string> PaidSendTold::broken(const Truth& truth, const std::fun
     std::vector<std::string> broken;
     const Moves unseen = unseenMoves(truth);
     for (const Word& w : m_words)
-        if (wrong(w, truth) && !blurred(w.send, unseen))
+        if (wrong(w, truth) && !blurred(w.send, unseen, truth.storageMoves()))
             broken.push_back(stamp(w.at) + " told \"" + words(w.kind) + "\" of " + send(w.send).what +
                              (!truth.taken(w.send)      ? ", which the service never took"
                               : w.kind == Kind::Taken ? ", which the service took only at " + stamp(truth.takenAt(w.send))
@@ -151,7 +165,7 @@ std::vector<std::string> PaidSendTold::broken(const Truth& truth, const std::fun
             const Send& b = m_sends[second];
             if (a.account != b.account || a.item != b.item || !truth.taken(int(first)) || !truth.taken(int(second)))
                 continue;
-            if (!warnedOf(int(first), int(second)) && !blurred(int(first), unseen))
+            if (!warnedOf(int(first), int(second)) && !blurred(int(first), unseen, truth.storageMoves()))
                 broken.push_back(stamp(*b.leftAt) + " " + b.what + " taken after " + a.what +
                                  " was, though the user was told neither of that take nor asked");
         }

@@ -23,11 +23,17 @@ public:
         std::optional<Time> leftAt;
         Time balanceReadLeft;          // the reading it left on
         bool box = false;              // a lucky box: the client opens it once told it was taken
+        // A gift from 仓库: its item and count, and when the reading of 仓库 it is weighed against
+        // left (none where no reading of 仓库 tells of it).
+        int gift = 0;
+        int count = 0;
+        std::optional<Time> storageReadLeft;
     };
 
     // The send's index; its name is send(index).what.
     int decided(const std::string& account, const std::string& item, double price, Time at, bool box = false);
     void left(int send, Time at, Time balanceReadLeft);
+    void weighedAgainst(int send, int gift, int count, std::optional<Time> storageReadLeft);
     const Send& send(int index) const { return m_sends.at(size_t(index)); }
     std::optional<int> sendNamed(const std::string& what) const;
 
@@ -45,14 +51,14 @@ public:
     // of the first take before asking for the second, or answered 仍然发送 to a question naming
     // it; every take the client heard is told; a lucky box told taken is opened once, and none twice.
     // The evidence has two blind spots, and only they excuse what the model says. Another device of
-    // the account moved coins by whole hundreds, as prices and their sums do, between the reading a
-    // priced send left on and the first word of its outcome ("可能已扣费" is none: its watch still
-    // runs): the balance cannot tell that move from the send's take, so what the model says of that
-    // send is accepted (of a gift from 仓库 never: the balance does not bear on it, and another
-    // device never sends as many of it from 仓库 as the gift's own send). And such an accepted error
-    // is then in the balance as known: to the sends after it, it is a move the client cannot see
-    // (its price where it was told taken, its take where it was not). A credit whose answer was
-    // never heard is no blind spot: its request was known to be out.
+    // the account moved coins by whole hundreds, as prices and their sums do, or sent from 仓库
+    // exactly a gift's count of its item, between the reading a send left on (of 仓库, for a gift
+    // from it) and the first word of its outcome ("可能已扣费" is none: its watch still runs): the
+    // reading cannot tell that move from the send's take, so what the model says of that send is
+    // accepted. And such an accepted error of a priced send is then in the balance as known: to the
+    // sends after it, it is a move the client cannot see (its price where it was told taken, its
+    // take where it was not). A credit whose answer was never heard is no blind spot: its request
+    // was known to be out.
     std::vector<std::string> broken(const simulated_paid_service::Truth& truth,
                                     const std::function<std::string(Time)>& stamp) const;
 
@@ -71,7 +77,8 @@ private:
         Time at;
     };
     using Moves = std::vector<simulated_paid_service::Truth::Move>;
-    bool blurred(int send, const Moves& unseen) const;
+    using StorageMoves = std::vector<simulated_paid_service::Truth::StorageMove>;
+    bool blurred(int send, const Moves& unseen, const StorageMoves& storageMoves) const;
     // Another device's moves, and the errors they excuse as moves of their own.
     Moves unseenMoves(const simulated_paid_service::Truth& truth) const;
     bool wrong(const Word& word, const simulated_paid_service::Truth& truth) const;

@@ -150,6 +150,12 @@ public:
         int item;
         int count;
     };
+    // Gifts another device sent from the account's 仓库.
+    struct StorageMove {
+        std::string account;
+        Gift gift;
+        Time at;
+    };
 
     Truth(const std::map<std::string, double>& coins, const Stock& stock) : m_coins(coins)
     {
@@ -169,6 +175,14 @@ public:
     }
     // Another device sends gifts from the account's 仓库, if it holds them.
     bool usedElsewhere(const std::string& account, Gift gift) { return useStock(account, gift); }
+    // Another device sends as many of the gift as it holds, `gift.count` at most: how many it sent.
+    int sentElsewhere(const std::string& account, Gift gift, Time at)
+    {
+        gift.count = std::min(gift.count, m_stock[account][gift.item]);
+        if (gift.count > 0 && useStock(account, gift))
+            m_storageMoves.push_back({account, gift, at});
+        return gift.count;
+    }
     void credit(const std::string& account, double coins) { m_coins[account] += coins; }
     // Another device of the account: the one move the client cannot know of. A credit whose
     // answer it never heard is not one: its request was known to be out.
@@ -190,6 +204,7 @@ public:
     bool taken(int send) const { return m_taken.count(send) > 0; }
     Time takenAt(int send) const { return m_taken.at(send); }
     const std::vector<Move>& moves() const { return m_moves; }
+    const std::vector<StorageMove>& storageMoves() const { return m_storageMoves; }
 
 private:
     bool useStock(const std::string& account, Gift gift)
@@ -205,6 +220,7 @@ private:
     std::map<std::string, Stock> m_stock;
     std::map<int, Time> m_taken;
     std::vector<Move> m_moves;
+    std::vector<StorageMove> m_storageMoves;
     std::map<std::string, int> m_boxes;
 };
 
