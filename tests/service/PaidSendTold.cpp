@@ -81,11 +81,12 @@ bool PaidSendTold::blurred(int index, const Moves& unseen, const StorageMoves& s
     for (const Word& w : m_words)
         if (w.send == index && w.kind != Kind::MayBe && (!firstWord || w.at < *firstWord))
             firstWord = w.at;
-    // A gift from 仓库 moves no coins: only another device's gifts of its very count blur its readings.
+    // A gift from 仓库 moves no coins: only another device's gifts of its very count blur its readings,
+    // and only inside the send's own window: it leaves on a reading of 仓库 made after the tap.
     if (s.price == 0)
         return s.storageReadLeft && std::any_of(storageMoves.begin(), storageMoves.end(), [&](const Truth::StorageMove& move) {
                    return move.account == s.account && move.gift.item == s.gift && move.gift.count == s.count &&
-                          move.at >= *s.storageReadLeft && (!firstWord || move.at <= *firstWord);
+                          move.at >= std::max(*s.storageReadLeft, s.decidedAt) && (!firstWord || move.at <= *firstWord);
                });
     return std::any_of(unseen.begin(), unseen.end(), [&](const Truth::Move& move) {
         return move.account == s.account && priceLike(move.coins) && move.at >= s.balanceReadLeft &&
