@@ -81,8 +81,10 @@ std::vector<PaidSendLedger::News> PaidSendLedger::storageReading(const std::stri
         if (*e.stock->held - heldOf(counts, e.stock->item) == e.stock->count)
             fell(e, news);
     }
+    // With nothing of its own to weigh, it still tells what the account is owed (an answer heard
+    // while it was away): a send waiting on this reading to leave must not leave past that news.
     if (!any)
-        return news;
+        return owedTo(account);
     tellUntold(account, Match{}, leftAt, news, true);
     dropGone();
     keep();
