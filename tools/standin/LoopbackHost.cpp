@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,6 +41,36 @@ int holdPort(int port)
         return -1;
     }
     return sock;
+}
+
+// Ends the reading side of every connection this process accepted on the port: a connection
+// opened ahead of need (as the web engine does) and never sent a request would otherwise hold the
+// server's stop for the library's whole wait for a first request (5 s). A request already read is
+// still answered, and then its connection closes, as every connection does after one request.
+void endReadingOfConnectionsTo(int port)
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    const int listed = dirfd(fds);
+    while (const dirent* entry = readdir(fds)) {
+        const int fd = atoi(entry->d_name);
+        if (fd <= 2 || fd == listed)
+            continue;
+        sockaddr_in local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        int listening = 0;
+        socklen_t flagSize = sizeof listening;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET ||
+            ntohs(local.sin_port) != port || local.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
+            continue;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagSize) != 0 || listening)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue; // the port held while stopped, bound but never connected
+        shutdown(fd, SHUT_RD);
+    }
+    closedir(fds);
 }
 
 } // namespace
@@ -126,6 +158,7 @@ void LoopbackHost::stop()
     impl.server->stop(); // closes the listening socket
     impl.heldSocket = holdPort(impl.port);
     impl.heldPort = impl.heldSocket >= 0 ? impl.port.load() : 0;
+    endReadingOfConnectionsTo(impl.port);
     impl.thread.join();
     impl.server.reset();
     impl.port = 0;
