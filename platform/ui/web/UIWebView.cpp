@@ -356,7 +356,7 @@ UIWebView::UIWebView(const CGRect& frame)
     : UIView(frame),
       m_unansweredScripts(std::make_unique<PageSilence>(
           kHangPatience,
-          [this] { return shownView() && !m_page->crashed && m_page->scripts->answered < m_page->scripts->sent; },
+          [this] { return pageOwesAnswers(); },
           [this] { return m_page ? m_page->scripts->answered : 0; }, [this] { endHungPage(*m_unansweredScripts); })),
       m_engineFindsSilent(std::make_unique<PageSilence>(
           kHangPatience, [this] { return !engineSaysPageAnswers(); }, nullptr,
@@ -737,6 +737,8 @@ void UIWebView::loadEnded()
     m_holdsScripts = false;
     for (const auto& script : std::exchange(m_heldScripts, {}))
         evaluateJavaScript(script);
+    if (pageOwesAnswers()) // scripts sent while it loaded
+        m_unansweredScripts->keepCounting();
 }
 
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script)
@@ -784,6 +786,16 @@ void UIWebView::terminateWebProcess()
 {
     if (auto* view = shownView())
         webkit_web_view_terminate_web_process(view);
+}
+
+bool UIWebView::pageOwesAnswers() const
+{
+    // A page still loading answers once its process has done so: one started for it just now (as
+    // after a death) may take many seconds over it on a busy machine. A process that does not
+    // answer the engine meanwhile is ended all the same (engineSaysPageAnswers).
+    auto* view = shownView();
+    return view && !m_page->crashed && !isLoading() &&
+           m_page->scripts->answered < m_page->scripts->sent;
 }
 
 bool UIWebView::engineSaysPageAnswers() const

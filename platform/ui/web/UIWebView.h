@@ -152,6 +152,8 @@ private:
     void loadEnded();
     // The page's process ended by itself while it showed or loaded `lost`.
     void pageProcessEnded(const URLRequest& lost, bool overMemoryLimit);
+    // Whether the page owes answers to scripts sent to it, counted against it as silence.
+    bool pageOwesAnswers() const;
     // Whether the engine finds the page's process answering; a view without a live page has
     // nothing to answer.
     bool engineSaysPageAnswers() const;

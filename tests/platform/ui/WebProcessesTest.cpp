@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
@@ -381,6 +382,36 @@ TEST_F(WebProcessesTest, TheProgramsOwnDelayDoesNotCountAgainstAPage)
         EXPECT_NE(std::find(processes.begin(), processes.end(), stopped.process), processes.end())
             << "it serves the page still";
     }
+}
+
+// A page still loading owes no answer to its scripts yet: its process, started for it just now (as
+// after a death), may take many seconds over the load on a busy machine. Where the engine itself
+// finds the process not answering meanwhile, that judgement stands.
+TEST_F(WebProcessesTest, APageStillLoadingIsNotEndedForItsScriptsSilence)
+{
+    std::atomic<bool> asked{false};
+    server.server.Get("/held", [&](const httplib::Request&, httplib::Response& res) {
+        asked = true;
+        server.holdUntilReleased();
+        res.set_content("<title>慢</title>", "text/html; charset=utf-8");
+    });
+    LogCapture log;
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    auto recorder = std::make_shared<WebLoadRecorder>();
+    web->setDelegate(recorder);
+    const pid_t process = upSpare();
+    web->loadRequest({address()});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
+    web->loadRequest({server.root() + "held"});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return asked.load(); }, kPageWait));
+    ASSERT_EQ(kill(process, SIGSTOP), 0);
+    web->evaluateJavaScript("document.title = '收到'");
+    advanceWithTurns(seconds(4.001));
+    EXPECT_TRUE(!log.contains("stopped answering") || log.contains("the engine finds"));
+    ASSERT_EQ(kill(process, SIGCONT), 0);
+    server.release();
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return web->stringByEvaluatingJavaScriptFromString("document.title") == "慢"; }, kPageWait));
 }
 
 // A load that never starts (its process does not answer) fails with a time-out as a slow one does.
