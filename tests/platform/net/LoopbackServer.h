@@ -1,4 +1,6 @@
 #pragma once
+#include "tests/testkit/ExchangeWait.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -50,11 +52,11 @@ public:
         m_signal.notify_all();
         m_signal.wait_for(lock, std::chrono::seconds(5), [this] { return m_released; });
     }
-    // Waits (at most 5 s) until `count` handlers are holding.
+    // Waits until `count` handlers are holding, for at most as long as a client waits for an answer.
     bool waitForHeld(int count)
     {
         std::unique_lock lock(m_mutex);
-        return m_signal.wait_for(lock, std::chrono::seconds(5), [&] { return m_held >= count; });
+        return m_signal.wait_for(lock, kExchangeWait, [&] { return m_held >= count; });
     }
     void release()
     {
