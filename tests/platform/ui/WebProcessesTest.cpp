@@ -297,8 +297,8 @@ TEST_F(WebProcessesTest, ADeathThatEndsAGiveUpSaysSoOnce)
 }
 
 // Making a page again costs a view, and a process: pages that come back together, as their
-// processes died or once dead processes are replaced again, do so one a frame, the first a frame
-// has time for; the spare a page takes is replaced on a pass of its own. Both deaths are heard as
+// processes died or once dead processes are replaced again, do so one a pass, in frames that have
+// time for them; the spare a page takes is replaced on a pass of its own. Both deaths are heard as
 // in a busy frame: the engine's events alone served meanwhile.
 TEST_F(WebProcessesTest, PagesThatComeBackTogetherComeBackOneAFrame)
 {
@@ -329,8 +329,8 @@ TEST_F(WebProcessesTest, PagesThatComeBackTogetherComeBackOneAFrame)
 
         auto madeAgain = [&] { return saidTimes(log, "web view: loading "); };
         const int started = WebEngine::webProcessesStarted();
-        RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(1)); // a frame with no time left
-        EXPECT_LT(madeAgain(), 2u) << "both in one frame";
+        RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(0)); // a frame with no time left
+        EXPECT_EQ(madeAgain(), 0u) << "made again in a frame with no time left";
         ASSERT_TRUE(RunLoop::main().runUntil([&] { return madeAgain() > 0; }, kPageWait));
         EXPECT_EQ(madeAgain(), 1u);
         if (!afterGiveUp) {
