@@ -83,11 +83,21 @@ void RunLoop::performAfter(Clock::Duration delay, const void* target, std::strin
     schedule(Clock::now() + delay, std::move(entry));
 }
 
+void RunLoop::performWhenIdle(const void* target, std::string selector, Task call)
+{
+    Entry entry;
+    entry.target = target;
+    entry.selector = std::move(selector);
+    entry.call = std::move(call);
+    m_whenIdle.push_back(std::move(entry));
+}
+
 void RunLoop::cancelPerforms(const void* target)
 {
     std::erase_if(m_scheduled, [&](const auto& item) {
         return !item.second.timer && item.second.target == target;
     });
+    std::erase_if(m_whenIdle, [&](const Entry& entry) { return entry.target == target; });
 }
 
 void RunLoop::cancelPerforms(const void* target, std::string_view selector)
@@ -95,6 +105,18 @@ void RunLoop::cancelPerforms(const void* target, std::string_view selector)
     std::erase_if(m_scheduled, [&](const auto& item) {
         return !item.second.timer && item.second.target == target && item.second.selector == selector;
     });
+    std::erase_if(m_whenIdle,
+                  [&](const Entry& entry) { return entry.target == target && entry.selector == selector; });
+}
+
+bool RunLoop::runIdleCall()
+{
+    if (m_whenIdle.empty())
+        return false;
+    Task call = std::move(m_whenIdle.front().call);
+    m_whenIdle.pop_front();
+    call();
+    return true;
 }
 
 bool RunLoop::servesMode(RunLoopMode mode) const { return mode == RunLoopMode::Common || mode == m_mode; }
@@ -169,6 +191,8 @@ void RunLoop::advance(Clock::Duration by)
     if (Clock::now() < target)
         Clock::advanceManual(target - Clock::now());
     runPostedTasks();
+    while (runIdleCall())
+        runPostedTasks();
 }
 
 void RunLoop::waitForWork(Clock::TimePoint realDeadline)
@@ -205,6 +229,8 @@ bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::milliseco
         // Outside events that never stop coming (a page in a loop) do not hold the wait past its time.
         if (std::chrono::steady_clock::now() >= deadline)
             break;
+        if (runIdleCall())
+            continue;
         if (ranExternal)
             continue;
         waitForWork(deadline);
@@ -231,6 +257,8 @@ void RunLoop::discardAll()
     for (;;) {
         auto scheduled = std::move(m_scheduled);
         m_scheduled.clear();
+        auto whenIdle = std::move(m_whenIdle);
+        m_whenIdle.clear();
         std::deque<Posted> posted = std::move(m_keptForMode);
         m_keptForMode.clear();
         {
@@ -238,7 +266,7 @@ void RunLoop::discardAll()
             std::move(m_posted.begin(), m_posted.end(), std::back_inserter(posted));
             m_posted.clear();
         }
-        if (scheduled.empty() && posted.empty())
+        if (scheduled.empty() && posted.empty() && whenIdle.empty())
             return;
         // A timer's callback goes too: it may own what owns the timer.
         for (auto& [key, entry] : scheduled) {

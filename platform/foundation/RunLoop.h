@@ -67,6 +67,11 @@ public:
         performAfter(delay, id, std::move(selector),
                      [target = std::move(target), call = std::move(call)] { call(*target); }, mode);
     }
+    // Runs `call` on a pass of runUntil() that finds nothing posted or due, one such call a pass, in
+    // the order asked: heavy calls asked for together each get a pass of their own, and a frame
+    // whose time one of them used up is drawn before the next. advance() runs those left at its
+    // end, as a loop left idle would. cancelPerforms() withdraws them too.
+    void performWhenIdle(const void* target, std::string selector, Task call);
     void cancelPerforms(const void* target);
     void cancelPerforms(const void* target, std::string_view selector);
 
@@ -116,6 +121,8 @@ private:
     void unschedule(const Key& key);
     bool servesMode(RunLoopMode mode) const;
     bool runPostedTasks();
+    // Runs the first call waiting for an idle pass; false when none waits.
+    bool runIdleCall();
     bool dispatchExternal();
     // Fires the earliest event due at or before `limit`; false when there is none.
     bool fireNextDue(Clock::TimePoint limit);
@@ -125,6 +132,7 @@ private:
     std::atomic<std::thread::id> m_owner;
     RunLoopMode m_mode = RunLoopMode::Default;
     std::map<Key, Entry> m_scheduled;
+    std::deque<Entry> m_whenIdle;
     uint64_t m_sequence = 0;
     uint64_t m_outsideTurns = 0;
     bool m_stopped = false;

@@ -214,7 +214,7 @@ void BrowserViewController::runJavaScriptWithMethod(const std::string& method, c
 
 void BrowserViewController::answer(const json& reply)
 {
-    webView->stringByEvaluatingJavaScriptFromString(PageScript::runCall(reply.dump()));
+    webView->evaluateJavaScript(PageScript::runCall(reply.dump()));
 }
 
 void BrowserViewController::loginReloadData()
@@ -259,7 +259,12 @@ void BrowserViewController::webViewDidFinishLoad(UIWebView* page)
     forwardButton->setEnabled(page->canGoBack());
     backButton->setEnabled(page->canGoForward());
     showSpinner(false);
-    titleLab->setText(page->stringByEvaluatingJavaScriptFromString("document.title"));
+    // Read without waiting: the page's process may be dying, or a new one starting.
+    std::weak_ptr<BrowserViewController> weak = shared();
+    page->evaluateJavaScript("document.title", [weak](const std::string& title) {
+        if (auto self = weak.lock())
+            self->titleLab->setText(title);
+    });
 }
 
 void BrowserViewController::webViewDidFailLoadWithError(UIWebView*, const Error&)

@@ -595,7 +595,7 @@ void UIWebView::reload()
     if (m_unavailableNote)
         tryAgain();
     else if (m_replacesDeadPage)
-        return; // the page comes back on the next turn
+        return; // the page comes back on an idle pass
     else if (auto* view = shownView())
         webkit_web_view_reload(view);
 }
@@ -605,11 +605,20 @@ void UIWebView::pageProcessEnded(const URLRequest& lost, bool overMemoryLimit)
     m_lostRequest = lost;
     const bool loadAgain =
         WebEngine::processEnded("the web process of " + (lost.url.empty() ? "an empty page" : lost.url), overMemoryLimit);
-    m_replacesDeadPage = true;
+    m_replacesDeadPage = true; // a load the delegate asks for now takes the lost page's place
     if (auto delegate = m_delegate.lock())
         delegate->webViewPageProcessDidEnd(this);
+    replaceDeadPageWhenIdle(loadAgain);
+}
+
+// Making a page again costs a view and a process: pages that died together, or come back together,
+// do so one an idle pass, a frame drawn between.
+void UIWebView::replaceDeadPageWhenIdle(bool loadAgain)
+{
+    m_replacesDeadPage = true;
     std::weak_ptr<UIView> weak = weak_from_this();
-    RunLoop::main().performAfter(seconds(0), this, kReplaceDeadPage, [weak, loadAgain] {
+    RunLoop::main().cancelPerforms(this, kReplaceDeadPage);
+    RunLoop::main().performWhenIdle(this, kReplaceDeadPage, [weak, loadAgain] {
         if (auto self = std::static_pointer_cast<UIWebView>(weak.lock()))
             self->replaceDeadPage(loadAgain);
     });
@@ -653,7 +662,7 @@ void UIWebView::sayPageUnavailable()
     });
     NotificationCenter::defaultCenter().addObserver<UIWebView>(
         std::static_pointer_cast<UIWebView>(shared_from_this()),
-        [](UIWebView& self, const Notification&) { self.loadLostPageAgain(); },
+        [](UIWebView& self, const Notification&) { self.replaceDeadPageWhenIdle(true); },
         WebEngine::kReplacesDeadProcessesAgainNotification);
 }
 

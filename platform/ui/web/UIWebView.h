@@ -26,11 +26,11 @@ class PageSilence;
 // engine has started is blank until the engine's start, in the background, gives it its page:
 // then it loads what it was asked to meanwhile, and runs the scripts it was handed, in order,
 // once that load has ended. A page whose process ends by itself (a crash, the system's memory
-// killer), or is ended for not answering (kHangPatience), is loaded again on the next turn, in a
-// new process: the delegate hears webViewPageProcessDidEnd, then that load as any other. Once the
-// engine no longer replaces dead processes (they keep ending: WebEngine::processEnded) the view
-// says so in the page's place instead, and a tap there loads it again, as does the engine's
-// replacing them again.
+// killer), or is ended for not answering (kHangPatience), is loaded again on an idle pass of the
+// loop, in a new process (pages that died together come back one a pass, a frame apart): the
+// delegate hears webViewPageProcessDidEnd, then that load as any other. Once the engine no longer
+// replaces dead processes (they keep ending: WebEngine::processEnded) the view says so in the
+// page's place instead, and a tap there loads it again, as does the engine's replacing them again.
 class UIWebView : public UIView {
 public:
     // The script dialogs of every web view's page; a missing hook answers as a dismissed dialog.
@@ -165,7 +165,9 @@ private:
     void endHungPage(PageSilence& silence);
     // Hands the script to the page, its answer awaited.
     std::shared_ptr<ScriptAnswer> sendScript(const std::string& script);
-    // On the turn after the death: the dead page goes, and the lost one is loaded again or said
+    // Loads asked for until then take the lost page's place.
+    void replaceDeadPageWhenIdle(bool loadAgain);
+    // On an idle pass after the death: the dead page goes, and the lost one is loaded again or said
     // to be unavailable.
     void replaceDeadPage(bool loadAgain);
     void loadLostPageAgain();

@@ -168,9 +168,16 @@ std::deque<Clock::TimePoint> g_deaths; // of web processes within kDeathsWithin,
 bool g_replacesDead = true;             // false once they kept ending
 
 void startSpareWebProcess();
+// Unless one was started meanwhile, or dead processes are no longer replaced.
+void startSpareUnlessThere()
+{
+    if (isStarted() && g_replacesDead && !spareView)
+        startSpareWebProcess();
+}
 void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
 
 constexpr const char* kReplaceAgain = "replaceDeadProcessesAgain";
+constexpr const char* kStartSpare = "startSpare";
 
 void forgetDeathsBefore(Clock::TimePoint when)
 {
@@ -186,14 +193,10 @@ void replaceAgain(bool inDeathSignal)
     g_replacesDead = true;
     RunLoop::main().cancelPerforms(&g_deaths, kReplaceAgain);
     Log::write("web views: web processes that end are replaced again");
-    auto startSpare = [] {
-        if (isStarted() && g_replacesDead && !spareView)
-            startSpareWebProcess();
-    };
     if (inDeathSignal)
-        DispatchQueue::main()->async(startSpare);
+        DispatchQueue::main()->async(startSpareUnlessThere);
     else
-        startSpare();
+        startSpareUnlessThere();
     DispatchQueue::main()->async([] {
         if (g_replacesDead)
             NotificationCenter::defaultCenter().postNotificationName(kReplacesDeadProcessesAgainNotification);
@@ -242,8 +245,7 @@ void spareEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpoint
     WebKitWebView* dead = releaseSpare();
     DispatchQueue::main()->async([dead] {
         g_object_unref(dead);
-        if (!spareView && g_replacesDead) // a view made meanwhile may have started one already
-            startSpareWebProcess();
+        startSpareUnlessThere();
     });
 }
 
@@ -372,7 +374,8 @@ WebKitWebView* newPageView()
         return nullptr;
     WebKitUserContentManager* content = newPageContent();
     WebKitWebView* spare = releaseSpare();
-    // Without a spare (its processes kept dying) the engine starts the view's process itself.
+    // Without a spare (its processes kept dying, or a view made just before took it) the engine
+    // starts the view's process itself.
     GtkWidget* view = GTK_WIDGET(spare ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, "settings",
                                                       pageSettings, "user-content-manager", content, nullptr)
                                        : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", homeContext, "settings",
@@ -381,8 +384,9 @@ WebKitWebView* newPageView()
     // The spare's empty page goes with the view, so that the process they share lasts as long.
     if (spare)
         g_object_set_data_full(G_OBJECT(view), "lumora-spare-view", spare, g_object_unref);
-    if (g_replacesDead)
-        startSpareWebProcess();
+    // Not in the pass that made the view: each starts a process.
+    RunLoop::main().cancelPerforms(&spareView, kStartSpare);
+    RunLoop::main().performWhenIdle(&spareView, kStartSpare, startSpareUnlessThere);
     return WEBKIT_WEB_VIEW(view);
 }
 

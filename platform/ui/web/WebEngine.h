@@ -29,8 +29,8 @@ bool isStarted();
 // Where the engine keeps its stored data (in the home); empty before it started.
 std::filesystem::path dataFolder();
 
-// A new page view in a web process of its own, started ahead (the next view's then starts);
-// null while the engine has not started. A link of
+// A new page view in a web process of its own, started ahead (the next view's then starts, on
+// an idle pass of the loop); null while the engine has not started. A link of
 // its page naming script does not run: a tap on it runs the link's click handlers only. A link
 // to the user's files that the user taps, which the engine does not follow, is reported by the
 // view's user content as the script message kRefusedLinkMessage, with the link's address.

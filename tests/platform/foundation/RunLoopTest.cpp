@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -172,6 +173,34 @@ TEST(Post, WaitsForALoopModeThatServesItAndKeepsItsOrder)
     loop.setCurrentMode(RunLoopMode::Default);
     loop.runPending();
     EXPECT_FALSE(dropped);
+}
+
+// Calls for an idle pass run after what is posted, one a pass, in order: a runUntil whose time one
+// of them used up (a frame's, say) ends before the next. advance() runs those left.
+TEST(WhenIdle, CallsRunOneAPassAfterPostedWork)
+{
+    auto& loop = RunLoop::main();
+    std::vector<std::string> calls;
+    int a = 0, b = 0;
+    loop.performWhenIdle(&a, "first", [&] {
+        calls.push_back("first");
+        const auto end = std::chrono::steady_clock::now() + 30ms; // longer than the frame below
+        while (std::chrono::steady_clock::now() < end) {
+        }
+    });
+    loop.performWhenIdle(&b, "second", [&] { calls.push_back("second"); });
+    loop.performWhenIdle(&a, "withdrawn", [&] { calls.push_back("withdrawn"); });
+    loop.performWhenIdle(&b, "third", [&] { calls.push_back("third"); });
+    loop.cancelPerforms(&a, "withdrawn");
+    loop.post([&] { calls.push_back("posted"); });
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 20ms));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "second"), 0) << "in the time used up";
+    EXPECT_TRUE(loop.runUntil([&] { return calls.size() > 2; }, 5s));
+    EXPECT_EQ(calls, (std::vector<std::string>{"posted", "first", "second"})) << "one a pass";
+    loop.runPending();
+    EXPECT_EQ(calls.size(), 3u) << "runPending, a frame's own, runs none";
+    loop.advance(seconds(0));
+    EXPECT_EQ(calls.back(), "third");
 }
 
 TEST(RunUntil, IsReentrantFromAHandler)

@@ -15,6 +15,7 @@
 #include "tests/platform/ui/WebLoadRecorder.h"
 #include "tests/testkit/WebProcesses.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -294,6 +295,58 @@ TEST_F(WebProcessesTest, ADeathThatEndsAGiveUpSaysSoOnce)
     EXPECT_TRUE(WebEngine::processEnded("a web process", false));
     RunLoop::main().advance(WebEngine::kDeathsWithin);
     EXPECT_EQ(saidTimes(log, "web processes that end are replaced again"), 1u);
+}
+
+// Making a page again costs a view, and a process: pages that come back together, as their
+// processes died or once dead processes are replaced again, do so one a pass, in frames that have
+// time for them; the spare a page takes is replaced on a pass of its own. Both deaths are heard as
+// in a busy frame: the engine's events alone served meanwhile.
+TEST_F(WebProcessesTest, PagesThatComeBackTogetherComeBackOneAFrame)
+{
+    for (const bool afterGiveUp : {false, true}) {
+        SCOPED_TRACE(afterGiveUp ? "once dead processes are replaced again" : "as their processes died");
+        WebEngine::replaceDeadProcessesAgain();
+        LogCapture log;
+        const pid_t first = upSpare();
+        auto one = shownInNewView(address());
+        const pid_t second = upSpare();
+        auto other = shownInNewView(darkAddress());
+        upSpare();
+        if (afterGiveUp)
+            for (int death = 1; death < WebEngine::kDeathsToGiveUp; ++death)
+                WebEngine::processEnded("a web process", false);
+        for (const pid_t process : {first, second})
+            ASSERT_EQ(kill(process, SIGKILL), 0);
+        const auto heardUntil = std::chrono::steady_clock::now() + kPageWait;
+        while (saidTimes(log, "web views: the web process of") < 2 && std::chrono::steady_clock::now() < heardUntil)
+            g_main_context_iteration(nullptr, FALSE);
+        ASSERT_EQ(saidTimes(log, "web views: the web process of"), 2u);
+        if (afterGiveUp) {
+            ASSERT_TRUE(RunLoop::main().runUntil(
+                [&] { return one->saysPageUnavailable() && other->saysPageUnavailable(); }, kPageWait));
+            WebEngine::replaceDeadProcessesAgain();
+            RunLoop::main().runPending(); // the news that they are
+        }
+
+        auto madeAgain = [&] { return saidTimes(log, "web view: loading "); };
+        const int started = WebEngine::webProcessesStarted();
+        RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(0)); // a frame with no time left
+        EXPECT_EQ(madeAgain(), 0u) << "made again in a frame with no time left";
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return madeAgain() > 0; }, kPageWait));
+        EXPECT_EQ(madeAgain(), 1u);
+        if (!afterGiveUp) {
+            EXPECT_EQ(WebEngine::webProcessesStarted(), started) << "the page took the spare, and started no other";
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return madeAgain() > 1; }, kPageWait));
+            EXPECT_EQ(WebEngine::webProcessesStarted(), started + 1) << "the other page, finding no spare, started its own";
+        }
+        EXPECT_TRUE(RunLoop::main().runUntil(
+            [&] {
+                return !one->isLoading() && !other->saysPageUnavailable() &&
+                       one->stringByEvaluatingJavaScriptFromString("document.title") == "公聊";
+            },
+            kPageWait));
+        EXPECT_TRUE(comesDrawnDark(*other, 0, 0, 320, 240, 50000)) << "the other page is drawn";
+    }
 }
 
 // A load asked for while the dead page waits to go (here by the delegate as it hears of the

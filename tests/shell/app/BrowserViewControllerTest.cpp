@@ -84,10 +84,14 @@ protected:
         waitForPage(*browser);
         return browser;
     }
+    // Loaded, and its title read (a service page's title begins 活动).
     static void waitForPage(BrowserViewController& browser)
     {
         EXPECT_TRUE(RunLoop::main().runUntil(
-            [&] { return browser.webView->request().url != "" && !browser.webView->isLoading() && browser.activityView->isHidden(); },
+            [&] {
+                return browser.webView->request().url != "" && !browser.webView->isLoading() &&
+                       browser.activityView->isHidden() && browser.titleLab->text().starts_with("活动");
+            },
             kPageWait));
     }
     static void logIn(const std::string& nickName)
@@ -273,6 +277,25 @@ TEST_F(BrowserTest, ToolbarAndTitleFollowThePage)
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return requests == served + 1; }, kPageWait)); // loaded again
     waitForPage(*browser);
     EXPECT_EQ(browser->webView->request().url, nextPageURL);
+}
+
+// The page is read and answered without a wait: its process may be dying, or a new one starting,
+// and a wait would hold every frame meanwhile. No loop runs inside; the title and the answer come
+// on later turns.
+TEST_F(BrowserTest, ThePageIsReadAndAnsweredWithoutWaitingForIt)
+{
+    logIn("小明");
+    auto browser = open(servicePageURL);
+    browser->titleLab->setText("");
+    browser->methodStr = "getUserInfo";
+    uint64_t turns = RunLoop::main().outsideTurns();
+    browser->webViewDidFinishLoad(browser->webView.get());
+    EXPECT_EQ(RunLoop::main().outsideTurns(), turns) << "the title's read waited";
+    turns = RunLoop::main().outsideTurns();
+    browser->loginReloadData();
+    EXPECT_EQ(RunLoop::main().outsideTurns(), turns) << "the answer waited";
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return browser->titleLab->text() == "活动 activity.html"; }, kPageWait));
+    EXPECT_EQ(lastAnswer(*browser->webView)["data"]["nickName"], "小明");
 }
 
 TEST_F(BrowserTest, TheSpinnerShowsForPagesButNotForBlankOrOwnSchemeLoads)
