@@ -203,7 +203,9 @@ TEST(PlayerController, ASeekWhilePausedStaysPausedAtTheTarget)
     ASSERT_TRUE(player.play(mediaFixture("av.mp4")));
     player_controller_pause(player.controller);
     player_controller_seek(player.controller, 2000);
-    EXPECT_EQ(player_controller_current_time(player.controller), 2000); // while seeking
+    // The target while seeking, or where the seek landed if the engine's thread is done already:
+    // never the old place.
+    EXPECT_NEAR(double(player_controller_current_time(player.controller)), 2000, 30);
     ASSERT_TRUE(player.log.waitFor(PLAYER_EVENT_SEEK_DONE));
     EXPECT_EQ(player_controller_status(player.controller), PLAYER_STATUS_PAUSED);
     EXPECT_NEAR(double(player_controller_current_time(player.controller)), 2000, 30);
