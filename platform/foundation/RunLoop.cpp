@@ -182,12 +182,15 @@ void RunLoop::runPending()
     }
 }
 
-void RunLoop::advance(Clock::Duration by)
+void RunLoop::advance(Clock::Duration by, const std::function<bool()>& until)
 {
     const auto target = Clock::now() + by;
+    const auto reached = [&] { return until && until(); };
     runPostedTasks();
-    while (fireNextDue(target))
+    while (!reached() && fireNextDue(target))
         runPostedTasks();
+    if (reached())
+        return;
     if (Clock::now() < target)
         Clock::advanceManual(target - Clock::now());
     runPostedTasks();

@@ -85,8 +85,9 @@ public:
     // Serves everything that is due now without waiting.
     void runPending();
     // Manual clock: moves time forward by `by`, firing every timer and delayed call that
-    // falls due on the way, each at its own time, in order.
-    void advance(Clock::Duration by);
+    // falls due on the way, each at its own time, in order. With `until`, it stops at the first
+    // moment `until` holds, so that what happened then is still there to see.
+    void advance(Clock::Duration by, const std::function<bool()>& until = {});
 
     // Installs the outside events the loop serves from now on (one set; again replaces it).
     void setExternalEvents(ExternalEvents events);

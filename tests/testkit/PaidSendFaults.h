@@ -97,6 +97,8 @@ inline void asTheNextReadingComesIn(std::function<void()> act)
 
 // Moves the manual clock on to each read of the balance after a paid send's answer was lost at
 // `failedAt`, each answered before the next is due, until the watch has ended; whether it has.
+// The clock stops where the watch ended: the read due at once may be answered before the clock
+// moves, and what the screen told then must still show when this returns.
 inline bool watchToTheEnd(lumora::Clock::TimePoint failedAt)
 {
     using lumora::Clock;
@@ -110,7 +112,7 @@ inline bool watchToTheEnd(lumora::Clock::TimePoint failedAt)
         if (when <= Clock::now())
             continue;
         RequestsStarted reads;
-        lumora::RunLoop::main().advance(when - Clock::now());
+        lumora::RunLoop::main().advance(when - Clock::now(), [] { return !PaidSend::busy(); });
         reads.waitUntilHandled();
     }
     return !PaidSend::busy();

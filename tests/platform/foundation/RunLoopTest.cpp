@@ -101,6 +101,27 @@ TEST(DelayedCall, RunsInOrderAndCanBeCancelledByTargetAndSelector)
     EXPECT_EQ(calls.size(), 2u);
 }
 
+// Work already posted runs before time moves; a stop met there, or at a timer on the way, leaves
+// the clock at that moment and later timers unfired.
+TEST(DelayedCall, AnAdvanceWithAStopEndsWhereItHeld)
+{
+    auto& loop = RunLoop::main();
+    for (const bool stopByPost : {true, false}) {
+        SCOPED_TRACE(stopByPost ? "posted work" : "a timer");
+        bool stop = false, later = false;
+        if (stopByPost)
+            loop.post([&] { stop = true; });
+        loop.performAfter(seconds(1), &stop, "stop", [&] { stop = true; });
+        loop.performAfter(seconds(2), &later, "later", [&] { later = true; });
+        const Clock::TimePoint start = Clock::now();
+        loop.advance(seconds(5), [&] { return stop; });
+        EXPECT_EQ(Clock::now() - start, stopByPost ? seconds(0) : seconds(1));
+        EXPECT_FALSE(later);
+        loop.cancelPerforms(&stop);
+        loop.cancelPerforms(&later);
+    }
+}
+
 TEST(DelayedCall, KeepsTargetAliveUntilItRuns)
 {
     auto target = std::make_shared<std::string>("screen");
