@@ -54,6 +54,15 @@ protected:
                          {{"status", 1}, {"servertime", now},
                           {"data", {{"isPushSub", false}, {"interview", current}, {"interviewList", {{"list", json::array()}}}}}});
     }
+    // The covers the stand-in was asked for, to tell a request that never came from a picture lost on the way.
+    std::string coversAsked() const
+    {
+        std::string asked;
+        for (const auto& request : service.requests())
+            if (request.path.rfind("/img/cover/", 0) == 0)
+                asked += request.path + " ";
+        return asked;
+    }
     bool pageLoaded(size_t rows)
     {
         return waitFor([&] { return centre->arrStars().size() == rows && !centre->tableView()->isRequestingData; });
@@ -112,7 +121,7 @@ TEST_F(StarCenterTest, EveryRowShowsItsOwnCover)
             if (covers[i]->image() == placeholders[i])
                 return false;
         return true;
-    })) << "every cover arrives";
+    })) << "every cover arrives; the stand-in was asked for " << coversAsked();
     auto cornerPixel = [](const UIImageView& view) {
         return view.image()->pixelAt(view.image()->pixelWidth() / 8, view.image()->pixelHeight() / 8);
     };
