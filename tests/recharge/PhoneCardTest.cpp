@@ -415,8 +415,12 @@ TEST_F(PhoneCardTest, OnlyTheCardsOwnCoinsCountAsItsCredit)
         RechargeScreen::alert()->removeFromSuperview();
         RechargeScreen::advance(5);
         service.wallets().set(kUser, c.walletAfterSeconds5);
+        // Each step of the clock waits for the answers it brought before the next: on a loaded
+        // machine an answer may take longer than any fixed real time, and a clock run on past it
+        // ends the watch early.
         for (int i = 0; i < 12 && !RechargeScreen::alert(); ++i) {
             RechargeScreen::advance(5);
+            ASSERT_TRUE(lostReads.waitUntilOthersHandled());
             settle();
         }
         auto alert = RechargeScreen::alert();

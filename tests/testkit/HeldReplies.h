@@ -56,13 +56,24 @@ public:
         m_state->changed.notify_all();
     }
     // Serves the main loop until the client has handled (or cancelled) every request it started
-    // since this was made but the held ones (bounded real time).
+    // since this was made but the held ones, and what is due now starts no further one (bounded
+    // real time each). The held count is read afresh: a request on its way may be held after the
+    // wait began.
     bool waitUntilOthersHandled()
     {
-        std::unique_lock lock(m_state->mutex);
-        const auto held = size_t(m_state->held);
-        lock.unlock();
-        return m_started.waitUntilHandled(held);
+        for (;;) {
+            const size_t started = m_started.started();
+            if (!lumora::RunLoop::main().runUntil(
+                    [&] {
+                        std::lock_guard lock(m_state->mutex);
+                        return m_started.unhandled() <= size_t(m_state->held);
+                    },
+                    kExchangeWait))
+                return false;
+            lumora::RunLoop::main().advance(lumora::seconds(0)); // an answer's follow-up due now
+            if (m_started.started() == started)
+                return true;
+        }
     }
     // Lets the held answers go and serves the main loop until the client has handled (or
     // cancelled) every request it started since this was made, the held ones among them.
