@@ -39,6 +39,9 @@ public:
         Credited,    // the order showed the coins
         NotCredited, // told Confirming; the order answered none once the service could no longer credit it
         Unconfirmed, // told Confirming; the last ask brought no answer with the order's status
+        RoseByUnconfirmed, // told Confirming and a rise of its coins was seen: once the service could no
+                           // longer credit it, the order had not shown them. Never that it failed:
+                           // the rise may be the payment, credited without its order telling
     };
     // The order's answer to an ask.
     enum class Answer { Credited, NotCredited, NoStatus /* lost, unreadable, or without a status */ };
@@ -62,10 +65,12 @@ public:
     void opens(Payment payment, std::optional<double> balance);
     // Its result came: nothing changes where no payment of this run is open. Otherwise the order
     // is asked about from now, and the user told what the result reported unless the result
-    // before reported the same.
+    // before reported the same, or it reports the payment not paid once its coins' rise was seen.
     void resultCame(Reported reported);
-    // A reading of `account`'s balance.
-    void balanceRead(const std::string& account, double coins);
+    // A reading of `account`'s balance whose request left at `leftAt`. One that left after the
+    // bound says nothing of the payment, as an ask would not be made then: the service could no
+    // longer credit it.
+    void balanceRead(const std::string& account, double coins, lumora::Clock::TimePoint leftAt);
     void askAgain();
     void answered(uint64_t payment, lumora::Clock::TimePoint askedAt, Answer answer);
 
