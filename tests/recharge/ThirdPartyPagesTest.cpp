@@ -412,8 +412,9 @@ TEST_F(ThirdPartyPagesTest, ARiseOfThePaymentsCoinsIsToldAsSeen)
             settle();
             return page->xxCount->text() != "1000.00";
         }));
-        if (orderShowsThem)
+        if (orderShowsThem) {
             EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
+        }
         EXPECT_EQ(shown(rose), !orderShowsThem && !pastTheBound);
         if (!orderShowsThem && !pastTheBound)
             RechargeScreen::render("payment-balance-rose");
