@@ -13,7 +13,8 @@
 // wrong: a claim either way, which never shortens the credit and is told only as what that
 // program reported. With no payment of this run open it changes nothing; otherwise the order is asked about
 // until it shows the coins or the service can no longer credit it, and only the order's answer
-// tells the user the coins came or did not (service_assumptions: what getRechargeResult answers).
+// tells the user the coins came or did not (service_assumptions: what getRechargeResult answers);
+// never that they did not once his balance rose by them.
 // The rule alone: how the order is asked and the words the user sees are its client's.
 class OutsidePayment {
 public:
