@@ -49,6 +49,7 @@ std::string words(Told told, const OutsidePayment::Payment& payment)
                    : stringWithFormat(kCreditedTo, (payment.accountName.empty() ? payment.account : payment.accountName).c_str());
     case Told::NotCredited: return kNotCredited;
     case Told::Unconfirmed: return kUnconfirmed;
+    case Told::RoseByUnconfirmed: return stringWithFormat(kUnconfirmedRoseBy, payment.coins);
     }
     return {};
 }
@@ -57,8 +58,8 @@ class ProgramClient : public OutsidePayment::Client {
 public:
     ProgramClient()
     {
-        BalanceReadings::listen(this, [this](double coins, Clock::TimePoint) {
-            m_payment.balanceRead(UserInfo::sharedInstance().userId, coins);
+        BalanceReadings::listen(this, [this](double coins, Clock::TimePoint asOf) {
+            m_payment.balanceRead(UserInfo::sharedInstance().userId, coins, asOf);
         });
     }
     ~ProgramClient() override

@@ -25,6 +25,9 @@ inline constexpr const char* kCreditedTo = "充值成功！星币已充入账号
 // last ask brought no status.
 inline constexpr const char* kNotCredited = "未成功充值！";
 inline constexpr const char* kUnconfirmed = "无法确认充值结果，请稍后在左侧菜单查看星币余额";
+// As either, where a reading of the payer's balance rose by the payment's coins: what was seen,
+// never that it failed (a format of the coins).
+inline constexpr const char* kUnconfirmedRoseBy = "无法确认充值结果，\n但星币余额增加了%.0f，\n可能是这次充值已到账";
 
 // As OutsidePayment::opens, for the account logged in, and OutsidePayment::resultCame.
 void opens(const std::string& order, double coins);

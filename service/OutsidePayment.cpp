@@ -40,14 +40,16 @@ void OutsidePayment::resultCame(Reported reported)
         return; // told already: a link handed over again
     m_open->reported = told;
     m_open->confirming = m_open->confirming || told == Told::Confirming;
+    if (told != Told::Confirming && m_open->rise != Rise::None)
+        return; // its coins' rise was seen: a word that it was not paid would tell it failed
     m_client.tell(told, m_open->payment);
 }
 
 // A rise by exactly its coins may be this payment, or anything else of that size: told as seen,
 // where the order is asked about once its next answer does not show the coins.
-void OutsidePayment::balanceRead(const std::string& account, double coins)
+void OutsidePayment::balanceRead(const std::string& account, double coins, Clock::TimePoint leftAt)
 {
-    if (!m_open || m_open->payment.account != account)
+    if (!m_open || m_open->payment.account != account || leftAt > bound())
         return;
     const std::optional<double> before = std::exchange(m_open->balance, coins);
     if (before && m_open->rise == Rise::None && PaidSendLedger::sameCoins(coins - *before, m_open->payment.coins)) {
@@ -88,13 +90,19 @@ void OutsidePayment::answered(uint64_t payment, Clock::TimePoint askedAt, Answer
         m_ledger.credited(open.credit, open.payment.coins); // to the payer, whoever is logged in
         return m_client.tell(Told::Credited, open.payment);
     }
+    // The service can no longer credit it: an answer to an ask from then on is the last word. Only
+    // the order's status says it was not credited, and only where its coins' rise was not seen;
+    // otherwise, that it could not be confirmed, with the rise where one was seen.
+    const bool last = askedAt >= bound();
+    if (last && open.confirming) {
+        m_open.reset();
+        return m_client.tell(open.rise != Rise::None        ? Told::RoseByUnconfirmed
+                             : answer == Answer::NotCredited ? Told::NotCredited
+                                                             : Told::Unconfirmed,
+                             open.payment);
+    }
     if (open.rise == Rise::Seen)
         tellRise();
-    // The service can no longer credit it: an answer to an ask from then on is the last word. Only
-    // the order's status says it was not credited; without one, that it could not be confirmed.
-    if (askedAt >= bound()) {
+    if (last)
         m_open.reset();
-        if (open.confirming)
-            m_client.tell(answer == Answer::NotCredited ? Told::NotCredited : Told::Unconfirmed, open.payment);
-    }
 }

@@ -13,7 +13,8 @@
 // wrong: a claim either way, which never shortens the credit and is told only as what that
 // program reported. With no payment of this run open it changes nothing; otherwise the order is asked about
 // until it shows the coins or the service can no longer credit it, and only the order's answer
-// tells the user the coins came or did not (service_assumptions: what getRechargeResult answers).
+// tells the user the coins came or did not (service_assumptions: what getRechargeResult answers);
+// never that they did not once his balance rose by them.
 // The rule alone: how the order is asked and the words the user sees are its client's.
 class OutsidePayment {
 public:
@@ -39,6 +40,9 @@ public:
         Credited,    // the order showed the coins
         NotCredited, // told Confirming; the order answered none once the service could no longer credit it
         Unconfirmed, // told Confirming; the last ask brought no answer with the order's status
+        RoseByUnconfirmed, // told Confirming and a rise of its coins was seen: once the service could no
+                           // longer credit it, the order had not shown them. Never that it failed:
+                           // the rise may be the payment, credited without its order telling
     };
     // The order's answer to an ask.
     enum class Answer { Credited, NotCredited, NoStatus /* lost, unreadable, or without a status */ };
@@ -62,10 +66,12 @@ public:
     void opens(Payment payment, std::optional<double> balance);
     // Its result came: nothing changes where no payment of this run is open. Otherwise the order
     // is asked about from now, and the user told what the result reported unless the result
-    // before reported the same.
+    // before reported the same, or it reports the payment not paid once its coins' rise was seen.
     void resultCame(Reported reported);
-    // A reading of `account`'s balance.
-    void balanceRead(const std::string& account, double coins);
+    // A reading of `account`'s balance whose request left at `leftAt`. One that left after the
+    // bound says nothing of the payment, as an ask would not be made then: the service could no
+    // longer credit it.
+    void balanceRead(const std::string& account, double coins, lumora::Clock::TimePoint leftAt);
     void askAgain();
     void answered(uint64_t payment, lumora::Clock::TimePoint askedAt, Answer answer);
 

@@ -315,17 +315,90 @@ TEST_F(ThirdPartyPagesTest, AnOrderThatGaveNoStatusAtTheBoundIsToldUnconfirmed)
     }
 }
 
+// A rise of the payer's balance by the payment's coins was told as what it may be: at the bound, an
+// order that still shows no coins never makes that payment one that failed (the user would pay
+// again). He hears what is known: the result could not be confirmed, and the rise.
+TEST_F(ThirdPartyPagesTest, AtTheBoundAPaymentWhoseCoinsRoseIsNeverToldUnpaid)
+{
+    const std::string rose = stringWithFormat(outside_payment_credit::kRoseBy, 1000.0);
+    const std::string unconfirmed = stringWithFormat(outside_payment_credit::kUnconfirmedRoseBy, 1000.0);
+    const struct {
+        const char* what;
+        std::function<void()> pay;
+    } payments[] = {
+        {"Alipay",
+         [&] {
+             auto page = open<PayByAlipayVC>();
+             ASSERT_EQ(submit(*page), "10");
+             ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
+         }},
+        {"UnionPay",
+         [&] {
+             auto page = open<PayByDepositVC>();
+             ASSERT_EQ(submit(*page), "10");
+             ASSERT_TRUE(UnionPayPlugin::finish("success"));
+         }},
+    };
+    for (const auto& p : payments) {
+        SCOPED_TRACE(p.what);
+        screen = std::make_unique<RechargeScreen>();
+        const Clock::TimePoint opened = Clock::now();
+        p.pay();
+        RechargeScreen::advance(0.5); // the result handed back
+        settle();
+        ASSERT_TRUE(shown(outside_payment_credit::kConfirming));
+        closeAlerts();
+        service.wallets().credit(kUser, 1000); // the service credits it, and its order never tells
+        HttpResponseParseMethod::GetUserInfo(kUser, nullptr);
+        ASSERT_TRUE(waitFor([&] {
+            settle();
+            return UserInfo::sharedInstance().coin == 2000;
+        }));
+        EXPECT_TRUE(toldAfterAnAsk(rose));
+        closeAlerts();
+        RechargeScreen::advance(std::chrono::duration<double>(opened + PaidSendLedger::kOutsidePaymentMayCreditFor -
+                                                              Clock::now() - seconds(1))
+                                    .count());
+        settle();
+        RechargeScreen::advance(kAskSeconds);
+        EXPECT_TRUE(waitFor([&] {
+            settle();
+            return shown(unconfirmed);
+        }));
+        EXPECT_FALSE(shown(outside_payment_credit::kNotCredited));
+        if (p.what == std::string("Alipay"))
+            RechargeScreen::render("payment-rose-unconfirmed");
+        closeAlerts();
+        service.wallets().set(kUser, 1000);
+        outside_payment_credit::reset();
+        UserInfo::sharedInstance().coin = 1000;
+        UnionPayPlugin::reset();
+    }
+}
+
 // Where the order never tells, the balance may: a reading of the payer's that rose by the
 // payment's coins while it is open is told as what it is, once the order (where a result came and
-// it is asked) did not show the coins first.
+// it is asked) did not show the coins first. A reading that left once the service could no longer
+// credit it says nothing of it, as no ask is made then.
 TEST_F(ThirdPartyPagesTest, ARiseOfThePaymentsCoinsIsToldAsSeen)
 {
     const std::string rose = stringWithFormat(outside_payment_credit::kRoseBy, 1000.0);
-    for (const bool orderShowsThem : {false, true}) {
-        SCOPED_TRACE(orderShowsThem ? "the order shows them" : "no result, the order never asked");
+    const struct {
+        const char* what;
+        bool orderShowsThem; // a result came, and the order is asked
+        bool pastTheBound;   // the rise is read once the service could no longer credit the payment
+    } cases[] = {
+        {"no result, the order never asked", false, false},
+        {"the order shows them", true, false},
+        {"no result, the rise read past the bound", false, true},
+    };
+    for (const auto& [what, orderShowsThem, pastTheBound] : cases) {
+        SCOPED_TRACE(what);
         screen = std::make_unique<RechargeScreen>();
         auto page = open<PayByAlipayVC>();
         ASSERT_EQ(submit(*page), "10");
+        if (pastTheBound)
+            RechargeScreen::advance(std::chrono::duration<double>(PaidSendLedger::kOutsidePaymentMayCreditFor).count() + 1);
         if (orderShowsThem) {
             ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
             settle();
@@ -339,10 +412,11 @@ TEST_F(ThirdPartyPagesTest, ARiseOfThePaymentsCoinsIsToldAsSeen)
             settle();
             return page->xxCount->text() != "1000.00";
         }));
-        if (orderShowsThem)
+        if (orderShowsThem) {
             EXPECT_TRUE(toldAfterAnAsk(outside_payment_credit::kCredited));
-        EXPECT_EQ(shown(rose), !orderShowsThem);
-        if (!orderShowsThem)
+        }
+        EXPECT_EQ(shown(rose), !orderShowsThem && !pastTheBound);
+        if (!orderShowsThem && !pastTheBound)
             RechargeScreen::render("payment-balance-rose");
         closeAlerts();
         service.wallets().set(kUser, 1000);
@@ -611,39 +685,48 @@ TEST_F(ThirdPartyPagesTest, UnionPayFailedOrCancelledLeavesTheBalance)
 // A payment made outside the program may be credited at any moment until its bound, of any amount,
 // whatever result was heard: until a reading left after that bound, none proves a send was not
 // taken (its take and a credit of its price read as nothing). A result that says paid is told
-// unpaid once the order still shows no coins then.
+// unpaid once the order still shows no coins then; one that says cancelled hears nothing more.
 TEST_F(ThirdPartyPagesTest, APaymentIsACreditOutForItsWholeBoundWhateverItsResultSays)
 {
+    const auto alipay = [&](int status) {
+        return [&, status] {
+            auto page = open<PayByAlipayVC>();
+            ASSERT_EQ(submit(*page), "10");
+            ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", status), nullptr));
+            page->backAction();
+        };
+    };
+    const auto unionPay = [&](const char* result) {
+        return [&, result] {
+            auto page = open<PayByDepositVC>();
+            ASSERT_EQ(submit(*page), "10");
+            ASSERT_TRUE(UnionPayPlugin::finish(result));
+            page->backAction();
+        };
+    };
     const struct {
         const char* what;
         std::function<void()> pay;
+        bool toldUnpaid; // at the bound
     } payments[] = {
-        {"Alipay",
-         [&] {
-             auto page = open<PayByAlipayVC>();
-             ASSERT_EQ(submit(*page), "10");
-             ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
-             page->backAction();
-         }},
-        {"UnionPay",
-         [&] {
-             auto page = open<PayByDepositVC>();
-             ASSERT_EQ(submit(*page), "10");
-             ASSERT_TRUE(UnionPayPlugin::finish("success"));
-             page->backAction();
-         }},
+        {"Alipay", alipay(9000), true},
+        {"Alipay, cancelled", alipay(6001), false},
+        {"UnionPay", unionPay("success"), true},
+        {"UnionPay, cancelled", unionPay("cancel"), false},
         {"UnionPay, while an Alipay result link comes from another program",
          [&] {
              auto page = open<PayByDepositVC>();
              ASSERT_EQ(submit(*page), "10");
              ASSERT_TRUE(PayByAlipayView::parseURL(AlipayApi::returnURL("lumora", 9000), nullptr));
-         }},
+         },
+         true},
     };
     for (const auto& p : payments) {
         SCOPED_TRACE(p.what);
         screen = std::make_unique<RechargeScreen>(); // each page on a screen of its own
         const Clock::TimePoint opened = Clock::now();
         p.pay();
+        RechargeScreen::advance(0.5); // the result handed back
         settle();
         closeAlerts();
         RechargeScreen::advance(std::chrono::duration<double>(PaidSendLedger::kServiceMayTakeFor).count());
@@ -657,10 +740,15 @@ TEST_F(ThirdPartyPagesTest, APaymentIsACreditOutForItsWholeBoundWhateverItsResul
         settle();
         EXPECT_FALSE(shown("未成功充值！"));
         RechargeScreen::advance(kAskSeconds);
-        EXPECT_TRUE(waitFor([&] {
+        if (p.toldUnpaid) {
+            EXPECT_TRUE(waitFor([&] {
+                settle();
+                return shown("未成功充值！");
+            }));
+        } else {
             settle();
-            return shown("未成功充值！");
-        }));
+            EXPECT_FALSE(RechargeScreen::alert()) << "a payment told cancelled hears no closing word";
+        }
         closeAlerts();
         UnionPayPlugin::reset();
     }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,34 +37,47 @@ TEST(OutsidePaymentTest, ARiseOfItsCoinsIsToldAsSeenWhereTheOrderDidNotShowThem)
         std::function<void(OutsidePayment&, RecordingClient&)> play;
         std::vector<PaymentTold> told;
     } cases[] = {
-        {"no result came", [](OutsidePayment& p, RecordingClient&) { p.balanceRead("A", 2000); }, {PaymentTold::RoseBy}},
+        {"no result came", [](OutsidePayment& p, RecordingClient&) { p.balanceRead("A", 2000, lumora::Clock::now()); }, {PaymentTold::RoseBy}},
         {"the order's next answer shows the coins",
          [](OutsidePayment& p, RecordingClient& c) {
              p.resultCame(OutsidePayment::Reported::PaidOrPending);
-             p.balanceRead("A", 2000);
+             p.balanceRead("A", 2000, lumora::Clock::now());
              p.answered(c.asks.back(), lumora::Clock::now(), OutsidePayment::Answer::Credited);
          },
          {PaymentTold::Confirming, PaymentTold::Credited}},
         {"the order's next answer shows none",
          [](OutsidePayment& p, RecordingClient& c) {
              p.resultCame(OutsidePayment::Reported::Cancelled);
-             p.balanceRead("A", 2000);
+             p.balanceRead("A", 2000, lumora::Clock::now());
              p.answered(c.asks.back(), lumora::Clock::now(), OutsidePayment::Answer::NotCredited);
          },
          {PaymentTold::Cancelled, PaymentTold::RoseBy}},
         {"rises of another size, or of another account",
          [](OutsidePayment& p, RecordingClient&) {
-             p.balanceRead("A", 1500);
-             p.balanceRead("B", 2500);
+             p.balanceRead("A", 1500, lumora::Clock::now());
+             p.balanceRead("B", 2500, lumora::Clock::now());
          },
          {}},
         {"the same rise twice",
          [](OutsidePayment& p, RecordingClient&) {
-             p.balanceRead("A", 2000);
-             p.balanceRead("A", 1000);
-             p.balanceRead("A", 2000);
+             p.balanceRead("A", 2000, lumora::Clock::now());
+             p.balanceRead("A", 1000, lumora::Clock::now());
+             p.balanceRead("A", 2000, lumora::Clock::now());
          },
          {PaymentTold::RoseBy}},
+        {"a result reporting it not paid after the rise: never a word that it failed",
+         [](OutsidePayment& p, RecordingClient&) {
+             p.balanceRead("A", 2000, lumora::Clock::now());
+             p.resultCame(OutsidePayment::Reported::Cancelled);
+             p.resultCame(OutsidePayment::Reported::Failed);
+         },
+         {PaymentTold::RoseBy}},
+        {"a rise read once the service could no longer credit it",
+         [](OutsidePayment& p, RecordingClient&) {
+             lumora::RunLoop::main().advance(PaidSendLedger::kOutsidePaymentMayCreditFor + std::chrono::seconds(1));
+             p.balanceRead("A", 2000, lumora::Clock::now());
+         },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,20 +91,77 @@ TEST(OutsidePaymentTest, ARiseOfItsCoinsIsToldAsSeenWhereTheOrderDidNotShowThem)
     }
 }
 
+// The answer to the ask at the bound is the last word, told where the user was told the order is
+// being confirmed: that it was not credited only where its status says so and no rise of its coins
+// was seen; after such a rise, that it could not be confirmed, with the rise (told once).
+TEST(OutsidePaymentTest, AtTheBoundARiseOfItsCoinsIsToldNeverThatItFailed)
+{
+    using Answer = OutsidePayment::Answer;
+    const struct {
+        const char* what;
+        OutsidePayment::Reported reported;
+        bool riseToldEarlier;  // read and told before the bound
+        bool riseJustBefore;   // read as the last ask is out: the bound's word tells it
+        Answer last;
+        std::vector<PaymentTold> told; // from the bound
+    } cases[] = {
+        {"no rise, the order answers none", OutsidePayment::Reported::PaidOrPending, false, false, Answer::NotCredited,
+         {PaymentTold::NotCredited}},
+        {"no rise, no status", OutsidePayment::Reported::PaidOrPending, false, false, Answer::NoStatus,
+         {PaymentTold::Unconfirmed}},
+        {"a rise told, the order answers none", OutsidePayment::Reported::PaidOrPending, true, false,
+         Answer::NotCredited, {PaymentTold::RoseByUnconfirmed}},
+        {"a rise told, no status", OutsidePayment::Reported::PaidOrPending, true, false, Answer::NoStatus,
+         {PaymentTold::RoseByUnconfirmed}},
+        {"a rise seen as the last ask is out", OutsidePayment::Reported::PaidOrPending, false, true,
+         Answer::NotCredited, {PaymentTold::RoseByUnconfirmed}},
+        {"a rise seen as the last ask is out, told cancelled", OutsidePayment::Reported::Cancelled, false, true,
+         Answer::NotCredited, {PaymentTold::RoseBy}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaidSendLedger ledger;
+        ledger.clear();
+        RecordingClient client;
+        OutsidePayment payment(ledger, client);
+        payment.opens({"A", "晚风听歌", "20140001", 1000}, 1000.0);
+        payment.resultCame(c.reported);
+        if (c.riseToldEarlier) {
+            payment.balanceRead("A", 2000, lumora::Clock::now());
+            payment.answered(client.asks.back(), client.askedAt.back(), Answer::NotCredited);
+        }
+        lumora::RunLoop::main().advance(PaidSendLedger::kOutsidePaymentMayCreditFor);
+        payment.askAgain();
+        if (c.riseJustBefore)
+            payment.balanceRead("A", 2000, client.askedAt.back());
+        client.told.clear();
+        payment.answered(client.asks.back(), client.askedAt.back(), c.last);
+        EXPECT_EQ(client.told, c.told);
+        payment.askAgain();
+        EXPECT_EQ(client.asks.size(), 2u) << "the bound's answer ends it";
+    }
+}
+
 // Whatever the result says, the payment's coins may come until its bound: a reading before then
 // proves no send untaken (its take beside the coins of its price reads as nothing).
 TEST(OutsidePaymentTest, AResultNeverShortensThePaymentsCredit)
 {
     using lumora::Clock;
-    for (const bool claimsPaid : {true, false}) {
-        SCOPED_TRACE(claimsPaid ? "a result saying paid" : "a result saying not paid");
+    using Reported = OutsidePayment::Reported;
+    const std::pair<Reported, const char*> results[] = {
+        {Reported::PaidOrPending, "a result saying paid"},
+        {Reported::Cancelled, "a result saying cancelled"},
+        {Reported::Failed, "a result saying failed"},
+    };
+    for (const auto& [reported, what] : results) {
+        SCOPED_TRACE(what);
         PaidSendLedger ledger;
         ledger.clear();
         RecordingClient client;
         OutsidePayment payment(ledger, client);
         payment.opens({"A", "晚风听歌", "order 1", 500}, std::nullopt);
         lumora::RunLoop::main().advance(std::chrono::seconds(1));
-        payment.resultCame(claimsPaid ? OutsidePayment::Reported::PaidOrPending : OutsidePayment::Reported::Failed);
+        payment.resultCame(reported);
         ASSERT_EQ(client.asks.size(), 1u);
         lumora::RunLoop::main().advance(std::chrono::seconds(1));
         payment.answered(client.asks[0], client.askedAt[0], OutsidePayment::Answer::NotCredited); // no coins yet

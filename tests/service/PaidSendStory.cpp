@@ -221,6 +221,8 @@ void PaidSendStory::heard(double coins, Time asOf)
     if (!m_account)
         return;
     told(m_ledger.reading(*m_account, coins, asOf), paid_send_evidence::Reading{coins, asOf});
+    if (m_account && m_payment)
+        m_payment->balanceRead(*m_account, coins, asOf);
     if (m_account && m_ledger.weighsStorage(*m_account))
         readStorage("after a reading, for a send from 仓库:");
 }
@@ -801,19 +803,22 @@ void PaidSendStory::askAgainAt(Time at)
 }
 
 // What a payment's order told is what it showed; a result is told as what it reported. A payment
-// made is never told unpaid, whatever its result said.
+// made, or one whose coins' rise the user was told of, is never told unpaid, whatever its result said.
 void PaidSendStory::tell(OutsidePayment::Told told, const OutsidePayment::Payment& payment)
 {
     using Told = OutsidePayment::Told;
     const bool credited = told == Told::Credited;
     static constexpr const char* kWords[] = {"正在确认", "报告已取消", "报告失败", "余额增加了这些星币",
-                                             "充值成功！", "未成功充值！", "无法确认"};
+                                             "充值成功！", "未成功充值！", "无法确认", "无法确认，余额增加了这些星币"};
     note(std::string("told of a payment: ") + kWords[int(told)]);
-    const Payment& made = m_payments[payment.order];
+    Payment& made = m_payments[payment.order];
     if (credited && !made.credited)
         m_broken.push_back(stamp(Clock::now()) + " told 充值成功！ though no coins came");
     if (told == Told::NotCredited && (made.credited || made.paid))
         m_broken.push_back(stamp(Clock::now()) + " told 未成功充值！ of a payment made");
+    if (told == Told::NotCredited && made.roseTold)
+        m_broken.push_back(stamp(Clock::now()) + " told 未成功充值！ after telling its coins' rise");
+    made.roseTold = made.roseTold || told == Told::RoseBy;
     if (credited && m_account == payment.account) {
         BalanceReadings::changeKnown();
         readAfterChange();

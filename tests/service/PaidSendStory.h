@@ -245,6 +245,7 @@ private:
     struct Payment {
         bool paid = false;          // the user paid it
         bool credited = false;      // the service credited its coins
+        bool roseTold = false;      // the user was told the balance rose by its coins
         std::shared_ptr<Draws> asks; // the fates of the asks about its order
     };
     std::map<std::string, Payment> m_payments; // by order
