@@ -119,6 +119,14 @@ void GiftScrollView::build()
     m_loginBtn->addTarget(self(), &GiftScrollView::actionLogin, UIControlEventTouchUpInside);
     m_loginBtn->setHidden(true);
     storage->addSubview(m_loginBtn);
+    m_storageRetryBtn = UIButton::buttonWithType(UIButtonTypeCustom);
+    m_storageRetryBtn->setFrame(m_notifyMsgLabel->frame());
+    m_storageRetryBtn->setTitle(kStorageUnread, UIControlStateNormal);
+    m_storageRetryBtn->setTitleColor(kOrange, UIControlStateNormal);
+    m_storageRetryBtn->titleLabel().setFont(UIFont::systemFontOfSize(14));
+    m_storageRetryBtn->addTarget(self(), &GiftScrollView::actionRetryStorage, UIControlEventTouchUpInside);
+    m_storageRetryBtn->setHidden(true);
+    storage->addSubview(m_storageRetryBtn);
     m_secondAivLoading = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyleWhite);
     m_secondAivLoading->setFrame(CGRectMake(145, (h - 30) / 2, 30, 30));
     storage->addSubview(m_secondAivLoading);
@@ -414,7 +422,7 @@ void GiftScrollView::pageChanged(int page)
         if (GiftMallInfo::sharedInstance().arrGiftCategory.empty() && !m_isLoadingGift)
             startAsyncRequestGiftList();
     } else if (UserInfo::sharedInstance().isLogin) {
-        if (m_arrMyGift.empty() && !m_isLoadingMyGift)
+        if ((m_arrMyGift.empty() || m_storageStale) && !m_isLoadingMyGift)
             startAsyncRequestGetStorageList();
     } else {
         showStorageNotice("亲，你还没登录哦〜", true);

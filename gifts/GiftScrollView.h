@@ -37,6 +37,10 @@ public:
     static constexpr double kCategoryWidth = 62;
     static constexpr int kCategoryTagBase = 1000;
     static constexpr const char* kEventName = "liveroom_gift";
+    // What 赠送 says when no gift of the page shown is picked.
+    static constexpr const char* kPickFirst = "请先选择礼物";
+    // What an empty 仓库 page says when it could not be read; a tap on it reads again.
+    static constexpr const char* kStorageUnread = "无法读取仓库，点击重试";
 
     // initWithFrame:delegate:
     static std::shared_ptr<GiftScrollView> initWithFrame(const lumora::CGRect& frame,
@@ -56,6 +60,7 @@ public:
     void selectMyGiftByIndex(int index);
     void actionCategory(lumora::UIButton* sender);
     void actionLogin();
+    void actionRetryStorage();
 
     void loginReloadData() override;
     void loginBackAction() override;
@@ -95,12 +100,18 @@ private:
     void fillStorageTile(MyGiftCell& tile, int index);
     void showStorageNotice(const char* text, bool withLoginButton);
     void showMessage(const std::string& text);
+    // 赠送 found no gift picked on the page shown.
+    void nothingPicked();
     void pageChanged(int page);
     // Moves the picked look of a grid to `index` and tells the delegate when `page` is shown.
     void pick(lumora::UITableView& table, int columns, int& current, int index, int page);
 
     void startAsyncRequestGiftList();
-    void startAsyncRequestGetStorageList();
+    // Reads 仓库 into the grid; a `quiet` read fails without a message, where the one that asked
+    // for it already says something.
+    void startAsyncRequestGetStorageList(bool quiet = false);
+    // 仓库 could not be read: `told`, if any, is shown.
+    void storageUnread(const std::optional<std::string>& told);
     void startAsyncRequestUserInfo();
     void startAsyncRequestSendMallGift(int giftId, int count, const std::optional<std::string>& receiver,
                                        const std::string& roomId, int categoryId);
@@ -117,7 +128,8 @@ private:
     // A gift from 仓库 the service answered or refused, or that never left.
     void storageGiftAnswered(const std::optional<std::string>& text, const std::optional<lumora::Error>& error,
                              const std::string& roomId, int categoryId);
-    // 仓库 as the service holds it: read again where it shows.
+    // 仓库 as the service holds it: read again where it shows. The grid keeps what it shows until a
+    // read brings something else, so that a read that fails leaves it as usable as it was.
     void reloadStorage();
     // After 仓库 was read again: the pick moves with the gift picked, or is none once it is gone.
     void followPick();
@@ -137,6 +149,7 @@ private:
     std::shared_ptr<lumora::UIView> m_aivLoadingView;
     std::shared_ptr<lumora::UILabel> m_notifyMsgLabel;
     std::shared_ptr<lumora::UIButton> m_loginBtn;
+    std::shared_ptr<lumora::UIButton> m_storageRetryBtn;
     std::vector<std::shared_ptr<lumora::UIButton>> m_categoryButtons;
     int m_curPageIndex = 0;
     int m_curSelGiftIndex = 0;
@@ -147,6 +160,7 @@ private:
     bool m_isLoadingMyGift = false;
     uint64_t m_storageRead = 0; // the read of 仓库 whose answer is shown: an older one out is dropped
     std::optional<int32_t> m_pickedMyGift; // the item picked when 仓库 was read again, which the pick follows
+    bool m_storageStale = false; // the grid may be behind the service's 仓库: read again when next shown
     std::vector<std::shared_ptr<MyGiftInfo>> m_arrMyGift;
     std::string m_roomId;
     float m_sendGiftTotalPrice = 0;

@@ -56,35 +56,35 @@ void GiftScrollView::startAsyncRequestGiftList()
         });
 }
 
-void GiftScrollView::startAsyncRequestGetStorageList()
+void GiftScrollView::startAsyncRequestGetStorageList(bool quiet)
 {
+    m_storageRetryBtn->setHidden(true);
+    if (!Reachability::isReachable())
+        return storageUnread(quiet ? std::nullopt : std::optional<std::string>(kNoNetwork));
     m_secondAivLoading->startAnimating();
     m_isLoadingMyGift = true;
-    if (!Reachability::isReachable()) {
-        m_secondAivLoading->stopAnimating();
-        m_isLoadingMyGift = false;
-        showMessage(kNoNetwork);
-        return;
-    }
+    // The pick stays on the gift the user picked, wherever 仓库 now lists it.
+    if (m_curSelMyGiftIndex >= 0 && size_t(m_curSelMyGiftIndex) < m_arrMyGift.size())
+        m_pickedMyGift = m_arrMyGift[m_curSelMyGiftIndex]->giftId;
     const uint64_t read = ++m_storageRead;
     const Clock::TimePoint leftAt = Clock::now();
     AppHttpRequest::httpPostRequestWithBlock(
         this, "", HttpRequestMethod::packageGetStorageByUserId(),
-        [self = self(), read, leftAt](const std::optional<std::string>& text, const std::optional<Error>& error) {
+        [self = self(), read, leftAt, quiet](const std::optional<std::string>& text, const std::optional<Error>& error) {
             if (read != self->m_storageRead)
                 return;
             self->m_secondAivLoading->stopAnimating();
             self->m_isLoadingMyGift = false;
-            if (!text) {
-                self->showMessage(serviceFailureText(error));
-                return;
-            }
+            if (!text)
+                return self->storageUnread(quiet ? std::nullopt : std::optional(serviceFailureText(error)));
             auto reply = jsonParse(*text);
             if (!reply || !jsonArray(*reply, "data"))
-                return;
+                return self->storageUnread(std::nullopt);
             // 仓库 as the service holds it is evidence of the sends from it.
             if (const auto counts = storageCounts(*reply))
                 paid_send_evidence::storage(*counts, leftAt);
+            self->m_storageStale = false;
+            self->m_arrMyGift.clear();
             auto entries = jsonObjects(*reply, "data");
             for (const auto* entry : entries)
                 self->m_arrMyGift.push_back(MyGiftInfo::fromStorageEntry(*entry));
@@ -92,7 +92,29 @@ void GiftScrollView::startAsyncRequestGetStorageList()
             self->m_rightTableView->reloadData();
             if (entries.empty())
                 self->showStorageNotice("你的仓库空空如也〜", false);
+            else
+                self->m_notifyMsgLabel->setHidden(true);
         });
+}
+
+// The grid keeps what it showed, and is read again when next shown; one that shows nothing says
+// so and reads again when tapped.
+void GiftScrollView::storageUnread(const std::optional<std::string>& told)
+{
+    m_storageStale = true;
+    if (told)
+        showMessage(*told);
+    if (!m_arrMyGift.empty())
+        return;
+    m_notifyMsgLabel->setHidden(true);
+    m_loginBtn->setHidden(true);
+    m_storageRetryBtn->setHidden(false);
+}
+
+void GiftScrollView::actionRetryStorage()
+{
+    if (!m_isLoadingMyGift)
+        startAsyncRequestGetStorageList();
 }
 
 void GiftScrollView::followPick()

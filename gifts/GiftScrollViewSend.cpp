@@ -42,10 +42,8 @@ void GiftScrollView::sendGift(int count, const std::optional<std::string>& recei
     }
     m_sendGiftTotalPrice = 0;
     if (m_curPageIndex != 0) {
-        if (m_curSelMyGiftIndex < 0 || size_t(m_curSelMyGiftIndex) >= m_arrMyGift.size()) {
-            NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-            return;
-        }
+        if (m_curSelMyGiftIndex < 0 || size_t(m_curSelMyGiftIndex) >= m_arrMyGift.size())
+            return nothingPicked();
         const MyGiftInfo& held = *m_arrMyGift[m_curSelMyGiftIndex];
         if (count < 1 || count > held.number) {
             showMessage("仓库中没有这么多礼物");
@@ -56,10 +54,8 @@ void GiftScrollView::sendGift(int count, const std::optional<std::string>& recei
         return;
     }
     const auto& gifts = GiftMallInfo::sharedInstance().arrGift;
-    if (m_curSelGiftIndex < 0 || size_t(m_curSelGiftIndex) >= gifts.size()) {
-        NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
-        return;
-    }
+    if (m_curSelGiftIndex < 0 || size_t(m_curSelGiftIndex) >= gifts.size())
+        return nothingPicked();
     const GiftInfo& gift = *gifts[m_curSelGiftIndex];
     if (gift.specialType == GiftInfo::kOneAtATime)
         count = 1;
@@ -67,6 +63,12 @@ void GiftScrollView::sendGift(int count, const std::optional<std::string>& recei
     // statistics event reports, counted in 64 bits so that no price and count wrap round.
     m_sendGiftTotalPrice = static_cast<float>(static_cast<long long>(gift.price) * count);
     startAsyncRequestSendMallGift(gift.giftId, count, receiver, roomId, gift.categoryId);
+}
+
+void GiftScrollView::nothingPicked()
+{
+    showMessage(kPickFirst);
+    NotificationCenter::defaultCenter().postNotificationName(kShowGiftBtn);
 }
 
 void GiftScrollView::startAsyncRequestSendMallGift(int giftId, int count, const std::optional<std::string>& receiver,
@@ -192,13 +194,10 @@ void GiftScrollView::reloadStorage()
     ++m_storageRead;
     m_isLoadingMyGift = false;
     m_secondAivLoading->stopAnimating();
-    // The pick stays on the gift the user picked, wherever 仓库 now lists it.
-    if (m_curSelMyGiftIndex >= 0 && size_t(m_curSelMyGiftIndex) < m_arrMyGift.size())
-        m_pickedMyGift = m_arrMyGift[m_curSelMyGiftIndex]->giftId;
-    m_arrMyGift.clear();
-    m_rightTableView->reloadData();
+    m_storageStale = true;
+    // Quiet: what was heard is told already, and a failure would cover it.
     if (m_curPageIndex != 0)
-        startAsyncRequestGetStorageList();
+        startAsyncRequestGetStorageList(true);
 }
 
 void GiftScrollView::sendSucceeded(const std::string& roomId, int categoryId)

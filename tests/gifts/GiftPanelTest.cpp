@@ -170,8 +170,11 @@ TEST_F(GiftPanelTest, StorageSendsGiveHeldGiftsAndALuckyBoxOpensBeforeThePanelCl
     panel->numberLabel().setText("1");
     panel->actionSend(&panel->sendGiftBtn());
     ASSERT_TRUE(waitFor([&] { return sendEnabled(*panel); })) << "a failed storage send enables it too";
-    ASSERT_TRUE(waitFor([&] { return panel->giftScrollView().arrMyGift().size() == 2; })) << "仓库 read again";
+    ASSERT_TRUE(waitFor([&] { return calls("MobileService.RoomService.getStorageByUserId").size() >= 3; }))
+        << "仓库 read again";
+    settle();
     EXPECT_EQ(calls("MobileService.RoomService.getStorageByUserId").size(), 3u) << "the panel's, the send's own, the panel's again";
+    EXPECT_EQ(panel->giftScrollView().arrMyGift().size(), 2u);
     service.clearOverrides();
 
     // A broadcast told "not charged so far": the box's prize must not make it unknown.

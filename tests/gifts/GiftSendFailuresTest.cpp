@@ -283,9 +283,55 @@ TEST_F(StorageGiftTest, ThePickFollowsThePickedGiftWhenStorageIsReadAgain)
             uitest::tap(panel->sendGiftBtn());
             settle();
             EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no gift the user did not pick";
+            EXPECT_NE(messagesIn(*window).find(GiftScrollView::kPickFirst), std::string::npos) << "the tap is told why";
+            EXPECT_TRUE(sendEnabled(*panel));
         }
         panel->actionHide();
         RunLoop::main().advance(seconds(1));
+    }
+}
+
+// A rose from 仓库 whose own read of 仓库 is garbled or hangs sends nothing and says so, alone: the
+// panel's read after it fails too, quietly, and the grid keeps the roses it showed, the rose still
+// picked. Once 仓库 answers again, the next 赠送 reads it afresh and sends the rose, once.
+TEST_F(StorageGiftTest, AFailedReadOfStorageLeavesThePanelAsItWas)
+{
+    const std::string unsent = "玫瑰×1（仓库）：无法读取仓库，未发送，请稍后重试";
+    for (const PaidSendFault& f : {paidSendFaults()[1], paidSendFaults()[2]}) {
+        SCOPED_TRACE(f.name);
+        service.clearRequests();
+        auto panel = openPanel();
+        panel->actionWarehouse();
+        ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number > 0; }));
+        const HeldTile rose = heldTile(*panel, 101);
+        panel->giftScrollView().selectMyGiftByIndex(rose.index);
+        {
+            // The send's own read of 仓库, and the panel's after it.
+            FaultyNetwork network(service, "RoomService.getStorageByUserId", f, 2);
+            RequestsStarted reads;
+            uitest::tap(panel->sendGiftBtn());
+            ASSERT_TRUE(waitFor([&] { return messagesIn(*window).find(unsent) != std::string::npos; }))
+                << messagesIn(*window);
+            ASSERT_TRUE(reads.waitUntilHandled());
+        }
+        EXPECT_EQ(messagesIn(*window), unsent + "\n") << "told alone";
+        EXPECT_EQ(heldTile(*panel, 101).number, rose.number) << "the grid keeps what it showed";
+        EXPECT_EQ(panel->giftScrollView().curSelMyGiftIndex(), rose.index);
+        EXPECT_TRUE(sendEnabled(*panel));
+        EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty());
+
+        RunLoop::main().advance(seconds(3)); // the message fades
+        const size_t readsBefore = calls("MobileService.RoomService.getStorageByUserId").size();
+        uitest::tap(panel->sendGiftBtn());
+        ASSERT_TRUE(waitFor([&] { return !calls("MobileService.RoomService.useItemFromStorage").empty(); }));
+        EXPECT_GT(calls("MobileService.RoomService.getStorageByUserId").size(), readsBefore) << "read afresh";
+        settle();
+        RunLoop::main().advance(seconds(1));
+        EXPECT_FALSE(panel->superview()) << "the panel closes as after any send";
+        const auto sends = calls("MobileService.RoomService.useItemFromStorage");
+        ASSERT_EQ(sends.size(), 1u);
+        EXPECT_EQ(sends[0]["itemId"], "101");
+        RunLoop::main().advance(seconds(3));
     }
 }
 

@@ -193,6 +193,23 @@ TEST_F(GiftPanelTest, AnEmptyStorageSaysSoWithoutALoginButton)
     EXPECT_EQ(calls("MobileService.RoomService.getStorageByUserId").size(), 2u) << "an empty list asks again";
 }
 
+// 仓库 read for the page but not told as a list: the empty page says it could not be read, and a
+// tap on those words reads it again.
+TEST_F(GiftPanelTest, AnUnreadStorageSaysSoAndATapReadsItAgain)
+{
+    service.setReply("MobileService.RoomService.getStorageByUserId", {{"status", 1}, {"data", "仓库"}});
+    auto panel = openPanel();
+    panel->actionWarehouse();
+    ASSERT_TRUE(waitFor([&] {
+        auto unread = uitest::findByText(*panel, GiftScrollView::kStorageUnread);
+        return unread && uitest::isVisible(*unread);
+    }));
+    service.clearOverrides();
+    uitest::tap(*uitest::findByText(*panel, GiftScrollView::kStorageUnread));
+    ASSERT_TRUE(waitFor([&] { return panel->giftScrollView().arrMyGift().size() == 2; }));
+    EXPECT_FALSE(uitest::isVisible(*uitest::findByText(*panel, GiftScrollView::kStorageUnread)));
+}
+
 // Whether the picture has pixels of nearly white, as words on a button.
 bool hasWhite(const UIImage& image)
 {

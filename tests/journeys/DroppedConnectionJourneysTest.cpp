@@ -1,6 +1,7 @@
 // Money spent through a network that fails as a user's network may.
 #include "tests/journeys/Journey.h"
 
+#include "platform/foundation/PercentEscapes.h"
 #include "tests/testkit/DroppingProxy.h"
 #include "tests/testkit/ProgramRun.h"
 
@@ -251,6 +252,48 @@ TEST_F(DroppedConnectionJourney, AGiftFromStorageOfUnknownOutcomeAsksBeforeTheNe
 
     EXPECT_EQ(network->chosenReceived(), 1);
     EXPECT_TRUE(calls("MobileService.RoomService.useItemFromStorage").empty()) << "no rose reached the service";
+}
+
+// While 仓库 answers garbled, a rose from 仓库 is not sent: its own read of 仓库 fails and says so.
+// The panel keeps the roses it showed, so that once 仓库 answers again (15 s after the send's read)
+// the user's next tap sends the rose, and the service takes it once.
+TEST_F(DroppedConnectionJourney, AGiftFromStorageUnsentForAGarbledReadIsSentByTheNextTap)
+{
+    // Every read of 仓库 after the panel's first is answered garbled, until 15 s after the second.
+    struct Garbling {
+        std::mutex mutex;
+        int reads = 0;
+        int garbled = 0;
+        std::chrono::steady_clock::time_point until;
+    };
+    auto garbling = std::make_shared<Garbling>();
+    const std::string body = "<html>\xe6\x9c\x8d oops";
+    ::testkit::DroppingProxy network(
+        service.port(),
+        [garbling](const std::string&, const std::string& request) {
+            if (request.find("RoomService.getStorageByUserId") == std::string::npos)
+                return false;
+            std::lock_guard lock(garbling->mutex);
+            if (++garbling->reads == 2)
+                garbling->until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            const bool garble = garbling->reads >= 2 && std::chrono::steady_clock::now() < garbling->until;
+            garbling->garbled += garble;
+            return garble;
+        },
+        1000,
+        ::testkit::DroppingProxy::Fault{::testkit::DroppingProxy::Fault::Answer,
+                                        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body});
+    play("storage-gift-unread.steps", {"--remember-login", "lumora_demo:demo1234", "--web-root", network.root()});
+
+    EXPECT_GE(garbling->garbled, 2) << "the two sends' own reads at least";
+    const auto sends = calls("MobileService.RoomService.useItemFromStorage");
+    ASSERT_EQ(sends.size(), 1u) << "the rose was sent once";
+    const auto args =
+        nlohmann::json::parse(percentUnescape(fieldValue(sends[0].fields, "args")).value_or(""), nullptr, false);
+    ASSERT_TRUE(args.is_object());
+    const auto& item = args.value("itemId", nlohmann::json());
+    EXPECT_EQ(item.is_string() ? item.get<std::string>() : item.dump(), "101") << "the rose";
 }
 
 } // namespace lumora

@@ -118,19 +118,19 @@ inline bool watchToTheEnd(lumora::Clock::TimePoint failedAt)
     return !PaidSend::busy();
 }
 
-// The service reached through a proxy that brings the fault upon the first call of the method
-// (a part of its name, as "GiftService.sendGift"), for as long as this lives; then the shared
-// service client is the service's own again.
+// The service reached through a proxy that brings the fault upon the first `calls` calls of the
+// method (a part of its name, as "GiftService.sendGift"), for as long as this lives; then the
+// shared service client is the service's own again.
 class FaultyNetwork {
 public:
-    FaultyNetwork(lumora::StandinService& service, const std::string& method, const PaidSendFault& fault)
+    FaultyNetwork(lumora::StandinService& service, const std::string& method, const PaidSendFault& fault, int calls = 1)
         : m_service(service)
         , m_silent(fault.fault.kind == testkit::DroppingProxy::Fault::Silence ||
                    fault.fault.kind == testkit::DroppingProxy::Fault::SilenceThenPassLate)
         , m_proxy(
               service.port(),
               [method](const std::string&, const std::string& body) { return body.find(method) != std::string::npos; },
-              1, fault.fault)
+              calls, fault.fault)
     {
         EXPECT_FALSE(ClientConfig::apply("webRoot = " + m_proxy.root()));
         // For the time-out the client gives up after a short while, on every request made
