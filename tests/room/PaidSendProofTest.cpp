@@ -4,6 +4,7 @@
 #include "tests/room/PaidScreensFixture.h"
 #include "tests/testkit/PaidSendRelaunch.h"
 
+#include "service/BalanceReadings.h"
 #include "service/PaidSendEvidence.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tools/standin/GiftDesk.h"
@@ -152,6 +153,58 @@ TEST_F(PaidSendProofTest, ALineThatMayBeEitherGoesOnceEachSendItNamesIsSettled)
         dismissAlerts();
         closeEverything();
     }
+}
+
+// A broadcast's outcome is unknown, and the user sends another with 仍然发送; a broadcast line and
+// a fall of one price may each be either, and the alert names both. The resend is answered 20 s
+// after it left, when the first could no longer be taken nor make its line: nothing settled the
+// first, and the alert keeps naming it. The resend's own line 9 s later proves the first made the
+// line before: the alert tells it went through.
+TEST_F(PaidSendProofTest, AProofThatComesAfterTheResendsLateAnswerIsTold)
+{
+    arrange();
+    PaidSend::roomListens(room.get());
+    PaidSendLedger::Entry entry; // its answer lost, its watch told "结果未知"
+    entry.account = kViewer;
+    entry.what = kBroadcast.what;
+    entry.amount = -double(kBroadcast.price);
+    entry.echo = kBroadcast.echo;
+    entry.room = room.get();
+    entry.since = Clock::now();
+    const uint64_t first = paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
+    paid_send_evidence::ledger().lost(first);
+    paid_send_evidence::ledger().watched(first, PaidSendLedger::Told::Unknown);
+    RunLoop::main().advance(seconds(55));
+
+    OpenScreen opened = open(kBroadcast);
+    HeldReplies request(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
+    opened.send();
+    ASSERT_TRUE(waitFor([] { return alert() && uitest::findByText(*alert(), "仍然发送"); }));
+    settle();
+    uitest::tap(*uitest::findByText(*alert(), "仍然发送"));
+    ASSERT_TRUE(request.waitUntilHeld()) << alertsShown() << messages();
+    const Clock::TimePoint resendLeft = Clock::now();
+    PaidSend::heardInRoom(kBroadcast.echo);
+    settle();
+    const std::string mayBe = "可能是以下其中一项";
+    ASSERT_TRUE(alertTells(mayBe)) << alertsShown();
+    RunLoop::main().advance(seconds(16)); // the first can no longer make its line
+    service.wallets().set(kViewer, kCoins - kBroadcast.price);
+    BalanceReadings::readArrived(BalanceReadings::readLeaving(), double(kCoins - kBroadcast.price));
+    settle();
+    RunLoop::main().advance(resendLeft + seconds(20) - Clock::now());
+    ASSERT_TRUE(request.releaseAndWaitUntilHandled());
+    settle();
+    EXPECT_TRUE(alertTells(mayBe)) << "nothing settled the first: " << alertsShown();
+
+    RunLoop::main().advance(seconds(9));
+    PaidSend::heardInRoom(kBroadcast.echo);
+    settle();
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u) << alertsShown();
+    EXPECT_EQ(alerts[0]->message(), kBroadcast.named() + "此前未能确认的这次发送已成功，星币已扣除") << alertsShown();
+    dismissAlerts();
+    closeEverything();
 }
 
 // The question before a send names an earlier one whose outcome is unknown; news of another comes
