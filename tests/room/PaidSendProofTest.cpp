@@ -37,6 +37,21 @@ protected:
         for (const auto& shown : UIAlertView::visibleAlerts())
             shown->removeFromSuperview();
     }
+    // A broadcast of the viewer's in the room, whose answer was lost and whose watch told "结果未知".
+    uint64_t unknownBroadcast()
+    {
+        PaidSendLedger::Entry entry;
+        entry.account = kViewer;
+        entry.what = kBroadcast.what;
+        entry.amount = -double(kBroadcast.price);
+        entry.echo = kBroadcast.echo;
+        entry.room = room.get();
+        entry.since = Clock::now();
+        const uint64_t id = paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
+        paid_send_evidence::ledger().lost(id);
+        paid_send_evidence::ledger().watched(id, PaidSendLedger::Told::Unknown);
+        return id;
+    }
     // The user sends `screen`'s send again: it asks first, naming the earlier one, and he keeps
     // it back.
     void aResendAsksFirst(const Screen& screen, const OpenScreen& opened)
@@ -98,24 +113,11 @@ TEST_F(PaidSendProofTest, ALineThatMayBeEitherGoesOnceEachSendItNamesIsSettled)
         SCOPED_TRACE(c.name);
         arrange();
         PaidSend::roomListens(room.get());
-        auto unknown = [&] { // its answer lost, its watch told "结果未知"
-            PaidSendLedger::Entry entry;
-            entry.account = kViewer;
-            entry.what = kBroadcast.what;
-            entry.amount = -double(kBroadcast.price);
-            entry.echo = kBroadcast.echo;
-            entry.room = room.get();
-            entry.since = Clock::now();
-            const uint64_t id = paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
-            paid_send_evidence::ledger().lost(id);
-            paid_send_evidence::ledger().watched(id, PaidSendLedger::Told::Unknown);
-            return id;
-        };
-        const uint64_t first = unknown();
+        const uint64_t first = unknownBroadcast();
         std::optional<HeldReplies> request;
         std::optional<uint64_t> second;
         if (c.second == Second::ToldByNews) {
-            second = unknown();
+            second = unknownBroadcast();
         } else {
             OpenScreen opened = open(kBroadcast);
             request.emplace(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
@@ -164,16 +166,7 @@ TEST_F(PaidSendProofTest, AProofThatComesAfterTheResendsLateAnswerIsTold)
 {
     arrange();
     PaidSend::roomListens(room.get());
-    PaidSendLedger::Entry entry; // its answer lost, its watch told "结果未知"
-    entry.account = kViewer;
-    entry.what = kBroadcast.what;
-    entry.amount = -double(kBroadcast.price);
-    entry.echo = kBroadcast.echo;
-    entry.room = room.get();
-    entry.since = Clock::now();
-    const uint64_t first = paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
-    paid_send_evidence::ledger().lost(first);
-    paid_send_evidence::ledger().watched(first, PaidSendLedger::Told::Unknown);
+    unknownBroadcast();
     RunLoop::main().advance(seconds(55));
 
     OpenScreen opened = open(kBroadcast);
