@@ -74,7 +74,8 @@ void show(const paid_send_news::Told& words)
 }
 
 // The alert of earlier news says what is known now: a line that names sends any of which may be
-// the one gives way once each is settled, however that was learnt; with nothing left, it goes.
+// the one gives way once each is settled, however that was learnt (one that ended unknown never
+// is, and keeps it); with nothing left, it goes.
 void sayWhatIsKnown()
 {
     auto alert = newsOnScreen();

@@ -144,8 +144,10 @@ void PaidSendLedger::makeRoom(const Entry& entry)
         if (oldest == m_entries.end())
             oldest = std::find_if(m_entries.begin(), m_entries.end(),
                                   [&](const Entry& e) { return ofAccount(e) && !out(e); });
-        if (oldest != m_entries.end())
+        if (oldest != m_entries.end()) {
+            givesWay(*oldest);
             m_entries.erase(oldest);
+        }
     }
     std::set<std::string> seen;
     std::string leastRecent, leastRecentHeard;
@@ -158,13 +160,22 @@ void PaidSendLedger::makeRoom(const Entry& entry)
         }
     if (seen.count(account) || seen.size() < kMostAccounts)
         return;
-    if (!leastRecentHeard.empty())
-        std::erase_if(m_entries, [&](const Entry& e) { return e.account == leastRecentHeard && heardOf(e); });
-    else
-        std::erase_if(m_entries, [&](const Entry& e) { return e.account == leastRecent && !out(e); });
+    std::erase_if(m_entries, [&](const Entry& e) {
+        const bool goes = leastRecentHeard.empty() ? e.account == leastRecent && !out(e)
+                                                   : e.account == leastRecentHeard && heardOf(e);
+        if (goes)
+            givesWay(e);
+        return goes;
+    });
     for (const std::string& gone : {leastRecentHeard, leastRecent})
         if (std::none_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.account == gone; }))
             m_accounts.erase(gone);
+}
+
+void PaidSendLedger::givesWay(const Entry& entry)
+{
+    if (!info(entry.state).settled)
+        m_endedUnknown.insert(entry.id);
 }
 
 PaidSendLedger::Entry* PaidSendLedger::entry(uint64_t id)
@@ -183,7 +194,7 @@ const PaidSendLedger::Entry* PaidSendLedger::find(uint64_t id) const
 bool PaidSendLedger::settled(uint64_t id) const
 {
     const Entry* e = find(id);
-    return !e || info(e->state).settled;
+    return e ? info(e->state).settled : !m_endedUnknown.count(id);
 }
 
 bool PaidSendLedger::readSince(const std::string& account, Clock::TimePoint at) const
@@ -192,14 +203,29 @@ bool PaidSendLedger::readSince(const std::string& account, Clock::TimePoint at) 
     return known != m_accounts.end() && known->second.last && known->second.lastAsOf >= at;
 }
 
+bool PaidSendLedger::mayYetBeProven(const Entry& entry)
+{
+    const auto mayMakeLine = [this, &entry](uint64_t id) {
+        const Entry* e = find(id);
+        return e && e->echo == entry.echo && !e->card && e->state != State::UntoldRefused && e->state != State::Gone &&
+               lineMayCome(*e);
+    };
+    return makesLine(entry) && m_lines.mayYetProve(entry.account, entry.echo, entry.id, mayMakeLine);
+}
+
 void PaidSendLedger::dropGone()
 {
     // A line owed shows, if at all, soon after the service could last take its send, wherever the
-    // user is; a waived send moves no more once that passed and a reading left after its last take.
+    // user is. A waived send moves no more once that passed, a reading left after its last take,
+    // and no line it may have made can yet be told its by another's line: it ends unknown.
+    std::set<uint64_t> ended;
+    for (const Entry& e : m_entries)
+        if (waived(e) && !lineMayCome(e) && readSince(e.account, e.takenBy) && !mayYetBeProven(e))
+            ended.insert(e.id);
     std::erase_if(m_entries, [&](const Entry& e) {
-        return e.state == State::Gone || (e.state == State::OwesLine && !lineMayCome(e)) ||
-               (waived(e) && !lineMayCome(e) && readSince(e.account, e.takenBy));
+        return e.state == State::Gone || (e.state == State::OwesLine && !lineMayCome(e)) || ended.count(e.id);
     });
+    m_endedUnknown.insert(ended.begin(), ended.end());
 }
 
 void PaidSendLedger::withdraw(uint64_t id)

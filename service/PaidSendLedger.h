@@ -82,8 +82,10 @@ public:
                         // counted as its take; its answer (taken) or its line is still a change,
                         // and a later fall by its price may still be its take (told once already)
         Waived,     // unknown, and the user chose to send again all the same: it warns no more, but
-                    // its answer or its line is told as an unknown's; gone, silently, once the
-                    // service can no longer take it nor show its line and a reading left after that
+                    // its answer or its line is told as an unknown's, and so is another's line that
+                    // proves it made one; gone, unknown and silently, once the service can no longer
+                    // take it nor show its line, a reading left after that, and no line it may have
+                    // made can yet be proven its
         WaivedFellFor, // as Waived, from UnknownFellFor: its take not counted either
         OwesLine,   // taken and told; gone once its line came, in its room or, once that
                     // was left, in any, or once its line's delay after its last take passed
@@ -212,8 +214,8 @@ public:
     };
     Added add(Entry entry, double balance, lumora::Clock::TimePoint balanceAsOf);
     const Entry* find(uint64_t id) const;
-    // Whether nothing more is awaited of the entry: what became of it is known, or it is held no
-    // more (its outcome can no longer be learnt, nor does it warn).
+    // Whether what became of the entry is known (it may be held no more): not of one that ended
+    // unknown, waived past every evidence or given way to keep the record bounded.
     bool settled(uint64_t id) const;
     // The entry never left (the user kept it back), or a card's watch saw nothing: gone without a trace.
     void withdraw(uint64_t id);
@@ -304,6 +306,10 @@ private:
     bool readSince(const std::string& account, lumora::Clock::TimePoint at) const;
     void dropGone();
     void makeRoom(const Entry& entry);
+    // It is erased to keep the record bounded: what became of it, if unsettled, is not known.
+    void givesWay(const Entry& entry);
+    // A waived send whose own line can no longer come may still be proven to have made one weighed.
+    bool mayYetBeProven(const Entry& entry);
     // The record's entries, and its credits out (load): each answers whether it read any in an
     // earlier version's form.
     bool loadEntries();
@@ -364,4 +370,6 @@ private:
     uint64_t m_lastId = 0;
     uint64_t m_lastCredit = 0;
     PaidSendLineMatching m_lines;
+    // Entries of this run that ended with what became of them unknown: never taken for settled.
+    std::set<uint64_t> m_endedUnknown;
 };

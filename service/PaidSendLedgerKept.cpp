@@ -405,6 +405,7 @@ void PaidSendLedger::clear()
     m_accounts.clear();
     m_storage.clear();
     m_lines.clear();
+    m_endedUnknown.clear();
     keep();
 }
 

@@ -174,6 +174,37 @@ std::set<uint64_t> PaidSendLineMatching::prove(const std::string& account, const
     return proven;
 }
 
+bool PaidSendLineMatching::mayYetProve(const std::string& account, const std::string& echo, uint64_t send,
+                                       const Held& mayMakeLine)
+{
+    forgetPast();
+    const auto shape = m_shapes.find({account, echo});
+    if (shape == m_shapes.end())
+        return false;
+    // A new line names only sends that may still make one: it bears on the sends its lines join.
+    std::unordered_set<uint64_t> reached{send};
+    std::deque<uint64_t> sends{send};
+    while (!sends.empty()) {
+        const auto naming = shape->second.linesNaming.find(sends.front());
+        sends.pop_front();
+        if (naming == shape->second.linesNaming.end())
+            continue;
+        for (uint64_t id : naming->second) {
+            const auto line = shape->second.lines.find(id);
+            if (line == shape->second.lines.end())
+                continue; // forgotten
+            for (uint64_t other : line->second.sends) {
+                if (!reached.insert(other).second)
+                    continue;
+                if (m_due.count(other) || mayMakeLine(other))
+                    return true;
+                sends.push_back(other);
+            }
+        }
+    }
+    return false;
+}
+
 void PaidSendLineMatching::clear()
 {
     m_shapes.clear();

@@ -34,6 +34,9 @@ public:
     // forgotten, as is a proven send's line still due.
     std::set<uint64_t> prove(const std::string& account, const std::string& echo, const std::set<uint64_t>& mayBe,
                              const Held& held);
+    // Whether a later line may yet prove that `send` made one weighed: a line names it together with
+    // a send that may still make one (`mayMakeLine`, or due), directly or through other lines.
+    bool mayYetProve(const std::string& account, const std::string& echo, uint64_t send, const Held& mayMakeLine);
     void clear();
 
 private:

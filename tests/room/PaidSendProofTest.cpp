@@ -4,6 +4,7 @@
 #include "tests/room/PaidScreensFixture.h"
 #include "tests/testkit/PaidSendRelaunch.h"
 
+#include "service/BalanceReadings.h"
 #include "service/PaidSendEvidence.h"
 #include "tests/testkit/HeldReplies.h"
 #include "tools/standin/GiftDesk.h"
@@ -35,6 +36,21 @@ protected:
     {
         for (const auto& shown : UIAlertView::visibleAlerts())
             shown->removeFromSuperview();
+    }
+    // A broadcast of the viewer's in the room, whose answer was lost and whose watch told "结果未知".
+    uint64_t unknownBroadcast()
+    {
+        PaidSendLedger::Entry entry;
+        entry.account = kViewer;
+        entry.what = kBroadcast.what;
+        entry.amount = -double(kBroadcast.price);
+        entry.echo = kBroadcast.echo;
+        entry.room = room.get();
+        entry.since = Clock::now();
+        const uint64_t id = paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
+        paid_send_evidence::ledger().lost(id);
+        paid_send_evidence::ledger().watched(id, PaidSendLedger::Told::Unknown);
+        return id;
     }
     // The user sends `screen`'s send again: it asks first, naming the earlier one, and he keeps
     // it back.
@@ -97,24 +113,11 @@ TEST_F(PaidSendProofTest, ALineThatMayBeEitherGoesOnceEachSendItNamesIsSettled)
         SCOPED_TRACE(c.name);
         arrange();
         PaidSend::roomListens(room.get());
-        auto unknown = [&] { // its answer lost, its watch told "结果未知"
-            PaidSendLedger::Entry entry;
-            entry.account = kViewer;
-            entry.what = kBroadcast.what;
-            entry.amount = -double(kBroadcast.price);
-            entry.echo = kBroadcast.echo;
-            entry.room = room.get();
-            entry.since = Clock::now();
-            const uint64_t id = paid_send_evidence::ledger().add(entry, double(kCoins), Clock::now()).id;
-            paid_send_evidence::ledger().lost(id);
-            paid_send_evidence::ledger().watched(id, PaidSendLedger::Told::Unknown);
-            return id;
-        };
-        const uint64_t first = unknown();
+        const uint64_t first = unknownBroadcast();
         std::optional<HeldReplies> request;
         std::optional<uint64_t> second;
         if (c.second == Second::ToldByNews) {
-            second = unknown();
+            second = unknownBroadcast();
         } else {
             OpenScreen opened = open(kBroadcast);
             request.emplace(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
@@ -152,6 +155,49 @@ TEST_F(PaidSendProofTest, ALineThatMayBeEitherGoesOnceEachSendItNamesIsSettled)
         dismissAlerts();
         closeEverything();
     }
+}
+
+// A broadcast's outcome is unknown, and the user sends another with 仍然发送; a broadcast line and
+// a fall of one price may each be either, and the alert names both. The resend is answered 20 s
+// after it left, when the first could no longer be taken nor make its line: nothing settled the
+// first, and the alert keeps naming it. The resend's own line 9 s later proves the first made the
+// line before: the alert tells it went through.
+TEST_F(PaidSendProofTest, AProofThatComesAfterTheResendsLateAnswerIsTold)
+{
+    arrange();
+    PaidSend::roomListens(room.get());
+    unknownBroadcast();
+    RunLoop::main().advance(seconds(55));
+
+    OpenScreen opened = open(kBroadcast);
+    HeldReplies request(service, HeldReplies::first(HeldReplies::methodHolding(kBroadcast.method)));
+    opened.send();
+    ASSERT_TRUE(waitFor([] { return alert() && uitest::findByText(*alert(), "仍然发送"); }));
+    settle();
+    uitest::tap(*uitest::findByText(*alert(), "仍然发送"));
+    ASSERT_TRUE(request.waitUntilHeld()) << alertsShown() << messages();
+    const Clock::TimePoint resendLeft = Clock::now();
+    PaidSend::heardInRoom(kBroadcast.echo);
+    settle();
+    const std::string mayBe = "可能是以下其中一项";
+    ASSERT_TRUE(alertTells(mayBe)) << alertsShown();
+    RunLoop::main().advance(seconds(16)); // the first can no longer make its line
+    service.wallets().set(kViewer, kCoins - kBroadcast.price);
+    BalanceReadings::readArrived(BalanceReadings::readLeaving(), double(kCoins - kBroadcast.price));
+    settle();
+    RunLoop::main().advance(resendLeft + seconds(20) - Clock::now());
+    ASSERT_TRUE(request.releaseAndWaitUntilHandled());
+    settle();
+    EXPECT_TRUE(alertTells(mayBe)) << "nothing settled the first: " << alertsShown();
+
+    RunLoop::main().advance(seconds(9));
+    PaidSend::heardInRoom(kBroadcast.echo);
+    settle();
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u) << alertsShown();
+    EXPECT_EQ(alerts[0]->message(), kBroadcast.named() + "此前未能确认的这次发送已成功，星币已扣除") << alertsShown();
+    dismissAlerts();
+    closeEverything();
 }
 
 // The question before a send names an earlier one whose outcome is unknown; news of another comes

@@ -448,6 +448,77 @@ TEST_F(PaidSendLedgerTest, NewsThatSettlesEachSendALineMayBeReplacesIt)
     EXPECT_EQ(settled.message, taken + "\n" + taken + "\n" + taken);
 }
 
+// A rose's answer is lost, its watch ends "结果未知" and the user sends another with 仍然发送; a line
+// and a fall of one rose's price may each be either, and the alert names both. The resend is
+// answered 20 s after it left, when the first could no longer make its line: the first is
+// settled by no evidence, and the alert keeps naming it. The resend's own line 9 s later proves
+// the line before was the first's, which is told; without it the first ends unknown, as it does
+// where it gives way to keep the record bounded, and the alert still names it.
+TEST_F(PaidSendLedgerTest, AWaivedSendLeavesTheAlertOnlyWhenEvidenceSettlesIt)
+{
+    enum class Then { ResendsLine, NoLine, GivesWay };
+    const struct Case {
+        const char* what;
+        Then then;
+    } cases[] = {
+        {"the resend's line 9 s after its answer", Then::ResendsLine},
+        {"no line before the resend's can no longer come", Then::NoLine},
+        {"the first gives way to later sends", Then::GivesWay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The alert over the screen: news joins it, and a line naming sends goes once each is settled.
+        paid_send_news::Told alert;
+        auto tell = [&](const std::vector<News>& news) {
+            alert = paid_send_news::withoutSettled(paid_send_news::joined(alert, paid_send_news::told(news)),
+                                                   [this](uint64_t id) { return ledger.settled(id); });
+        };
+        const uint64_t first = leaves(1, "玫瑰×1", kRose, &kRoom);
+        ledger.lost(first);
+        lumora::RunLoop::main().advance(PaidSendLedger::kServiceAnswersWithin + PaidSendFlow::kReadLimit);
+        ledger.watched(first, PaidSendLedger::Told::Unknown);
+        ledger.warned(kViewer);
+        const uint64_t resend = leaves(1, "玫瑰×1", kRose, &kRoom);
+        tell(ledger.line(kViewer, &kRoom, kRose));
+        tell(reading(999));
+        const std::string mayBe = "直播间显示了您的一次发送，可能是以下其中一项：玫瑰×1（1星币）、玫瑰×1（1星币）。"
+                                  "无法确定是哪一项，再次发送前会先提醒您\n"
+                                  "星币余额变为999.00，可能是以下其中一项所致：玫瑰×1（1星币）、玫瑰×1（1星币）。"
+                                  "无法确定是哪一项，再次发送前会先提醒您";
+        ASSERT_EQ(alert.message, mayBe);
+        lumora::RunLoop::main().advance(seconds(19));
+        ledger.answered(resend, true);
+        tell({});
+        EXPECT_EQ(alert.message, mayBe) << "the first is settled by nothing yet";
+        switch (c.then) {
+        case Then::ResendsLine: {
+            lumora::RunLoop::main().advance(seconds(9));
+            const auto news = ledger.line(kViewer, &kRoom, kRose);
+            tell(news);
+            EXPECT_EQ(news.size(), 1u) << "the line before was the first's";
+            EXPECT_EQ(news.empty() ? 0 : news[0].entries[0].id, first);
+            EXPECT_EQ(alert.title, "之前的发送已成功");
+            EXPECT_EQ(alert.message, "玫瑰×1（1星币）：此前未能确认的这次发送已成功，星币已扣除");
+            break;
+        }
+        case Then::NoLine:
+            lumora::RunLoop::main().advance(PaidSendLedger::kLineShowsWithin);
+            tell(reading(998));
+            EXPECT_FALSE(ledger.find(first)) << "nothing can tell it any more";
+            EXPECT_EQ(alert.message, mayBe);
+            break;
+        case Then::GivesWay:
+            for (size_t i = 0; i < PaidSendLedger::kMostPerAccount; ++i)
+                leaves(500, "广播", "");
+            tell({});
+            EXPECT_FALSE(ledger.find(first));
+            EXPECT_EQ(alert.message, mayBe);
+            break;
+        }
+        ledger.clear();
+    }
+}
+
 // Every entry has one state and an end: each row is a story, and what the user hears and what the
 // ledger keeps at its end.
 TEST_F(PaidSendLedgerTest, EveryEntryHasOneStateAndAnEnd)
