@@ -30,6 +30,7 @@ void PageSilence::start()
     m_answersSeen = answers();
     m_outsideTurnsSeen = RunLoop::main().outsideTurns();
     m_waitsSeen = waitsNow();
+    m_reachedLate = false;
     scheduleStep();
 }
 
@@ -69,15 +70,21 @@ void PageSilence::step()
     m_outsideTurnsSeen = turns;
     const uint64_t answered = answers();
     const auto waits = waitsNow();
+    const auto counts = stepCounts(now, waits);
     if (answered != m_answersSeen) {
         m_answersSeen = answered;
         m_silence = {};
-    } else if (const auto counts = stepCounts(now, waits); heard && counts) {
+    } else if (heard && counts) {
         m_silence = std::max(Clock::Duration{}, m_silence + *counts);
     }
     m_lastStep = now;
     m_waitsSeen = waits;
-    if (m_silence >= m_patience) {
+    // A step late for the loop's wait for a core comes before the loop has served what came
+    // meanwhile: the step after it, which comes after that, tells.
+    const bool late = now - m_stepDue > kLate;
+    const bool tells = heard && counts && (!late || m_reachedLate);
+    m_reachedLate = m_silence >= m_patience && heard && counts && late;
+    if (m_silence >= m_patience && tells) {
         stop();
         m_tooLong();
         return;
@@ -105,7 +112,7 @@ std::optional<Clock::Duration> PageSilence::stepCounts(Clock::TimePoint now, con
     const auto pageWaited = std::max(Clock::Duration{}, waits->page - m_waitsSeen->page);
     if (late - loopWaited > kLate)
         return std::nullopt;
-    return took - loopWaited - pageWaited;
+    return took - pageWaited;
 }
 
 } // namespace lumora

@@ -15,11 +15,12 @@ class RunQueueWait;
 // count moves on in short steps, each a turn of the loop of its own: a step with no turn serving
 // the outside events since the step before counts for nothing, for what the page said meanwhile
 // may not have been heard yet; a step that finds the page answered something since the last
-// starts the count again. Of a step's time, what the loop's thread and the page's threads waited
-// for a core (RunQueueWait) counts for nothing, and a step that comes late by more than the loop's
-// own wait explains (the loop was held by other work, or the whole program was stopped) counts
-// nothing at all. Where those waits are not known, a step that comes late counts nothing either.
-// Once the silence reaches the patience, `tooLong` is called, and the count stops.
+// starts the count again. Of a step's time, what the page's threads waited for a core
+// (RunQueueWait) counts for nothing; a step that comes late by more than the loop's own thread
+// waited for a core (the loop was held by other work, or the whole program was stopped) counts
+// nothing at all, and one late for that wait counts, but leaves it to the next to end the count.
+// Where those waits are not known, a step that comes late counts nothing. Once the silence
+// reaches the patience, `tooLong` is called, and the count stops.
 class PageSilence {
 public:
     // The time between steps, and how much after its time a step is late.
@@ -69,6 +70,7 @@ private:
     uint64_t m_answersSeen = 0;
     uint64_t m_outsideTurnsSeen = 0;
     std::optional<Waits> m_waitsSeen;
+    bool m_reachedLate = false; // the last step reached the patience, late
 };
 
 } // namespace lumora

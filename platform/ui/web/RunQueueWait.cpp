@@ -21,11 +21,13 @@ void RunQueueWait::readFrom(std::filesystem::path procRoot)
 
 std::optional<Clock::Duration> RunQueueWait::ofProcess(pid_t process) const
 {
+    if (process <= 0)
+        return missing("a page whose web process is not known");
     const auto tasks = m_root / std::to_string(process) / "task";
     std::error_code error;
     std::filesystem::directory_iterator threads(tasks, error);
-    if (error || process <= 0)
-        return missing(tasks);
+    if (error)
+        return missing(tasks.string());
     Clock::Duration sum{};
     bool any = false;
     for (const auto& thread : threads) {
@@ -36,7 +38,7 @@ std::optional<Clock::Duration> RunQueueWait::ofProcess(pid_t process) const
         }
     }
     if (!any)
-        return missing(tasks);
+        return missing(tasks.string());
     return sum;
 }
 
@@ -45,7 +47,7 @@ std::optional<Clock::Duration> RunQueueWait::ofThread(pid_t process, pid_t threa
     const auto schedstat = m_root / std::to_string(process) / "task" / std::to_string(thread) / "schedstat";
     if (auto wait = read(schedstat))
         return wait;
-    return missing(schedstat);
+    return missing(schedstat.string());
 }
 
 // "on-cpu-ns wait-ns slices"; a kernel that keeps no such figures writes zeros there.
@@ -58,11 +60,10 @@ std::optional<Clock::Duration> RunQueueWait::read(const std::filesystem::path& s
     return std::chrono::duration_cast<Clock::Duration>(std::chrono::nanoseconds(waited));
 }
 
-std::nullopt_t RunQueueWait::missing(const std::filesystem::path& where) const
+std::nullopt_t RunQueueWait::missing(const std::string& where) const
 {
     if (!std::exchange(m_saidMissing, true))
-        Log::write("web views: no wait for a core is known at " + where.string() +
-                   ": a page's silence counts without it");
+        Log::write("web views: no wait for a core is known for " + where + ": a page's silence counts without it");
     return std::nullopt;
 }
 

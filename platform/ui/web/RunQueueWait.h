@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 
 namespace lumora {
@@ -29,7 +30,7 @@ public:
 
 private:
     std::optional<Clock::Duration> read(const std::filesystem::path& schedstat) const;
-    std::nullopt_t missing(const std::filesystem::path& where) const;
+    std::nullopt_t missing(const std::string& where) const;
 
     std::filesystem::path m_root;
     mutable bool m_saidMissing = false;

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/platform/archive/ScratchDir.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,20 +17,7 @@ namespace lumora {
 // program's thread and of the processes a test names, each of two threads; removed afterwards.
 class FakeSchedstats {
 public:
-    FakeSchedstats()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-proc-XXXXXX").string();
-        m_root = ::mkdtemp(pattern.data());
-    }
-    ~FakeSchedstats()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    FakeSchedstats(const FakeSchedstats&) = delete;
-    FakeSchedstats& operator=(const FakeSchedstats&) = delete;
-
-    const std::filesystem::path& root() const { return m_root; }
+    const std::filesystem::path& root() const { return m_folder.path(); }
 
     void setLoopWait(Clock::Duration wait) { write(getpid(), gettid(), m_loop = wait); }
     void addLoopWait(Clock::Duration more) { setLoopWait(m_loop + more); }
@@ -45,18 +32,18 @@ public:
     void removeProcess(pid_t process)
     {
         m_processes.erase(process);
-        std::filesystem::remove_all(m_root / std::to_string(process));
+        std::filesystem::remove_all(root() / std::to_string(process));
     }
 
 private:
     void write(pid_t process, pid_t thread, Clock::Duration wait) const
     {
-        const auto folder = m_root / std::to_string(process) / "task" / std::to_string(thread);
+        const auto folder = root() / std::to_string(process) / "task" / std::to_string(thread);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "schedstat") << "1500000 " << wait.count() << " 7\n";
     }
 
-    std::filesystem::path m_root;
+    ScratchDir m_folder;
     Clock::Duration m_loop{};
     std::map<pid_t, Clock::Duration> m_processes;
 };

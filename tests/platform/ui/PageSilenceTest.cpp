@@ -33,14 +33,14 @@ struct PageSilenceTest : testing::Test {
     }
     void TearDown() override { RunLoop::main().discardAll(); }
 
-    // Steps that come 0.3 s late, as on a machine busy all the time: the loop's thread waited for
-    // a core all that time, or, not `waited`, was held by something else.
+    // Steps 0.55 s apart, late, as on a machine busy all the time: the loop's thread waited for a
+    // core 0.5 s of that, or, not `waited`, was held by something else.
     void lateSteps(int steps, bool waited)
     {
         for (int step = 0; step < steps; ++step) {
-            Clock::advanceManual(PageSilence::kStep + seconds(0.3));
+            Clock::advanceManual(seconds(0.55));
             if (waited)
-                proc.addLoopWait(seconds(0.3));
+                proc.addLoopWait(seconds(0.5));
             RunLoop::main().runPending();
         }
     }
@@ -108,15 +108,16 @@ TEST_F(PageSilenceTest, TimeThePagesProcessWaitedForACoreCountsForNothing)
     EXPECT_EQ(tooLong, 1) << "4 s of its own";
 }
 
-// On a machine busy all the time the loop's steps come late, its thread waiting for a core: what
-// the loop was free for counts still, so a stopped page (whose process, stopped, waits for nothing)
-// is ended all the same, after 4 s of the loop's free time. Where the waits are not known, late
-// steps count nothing, as before.
-TEST_F(PageSilenceTest, OnABusyMachineLateStepsCountTheTimeTheLoopWasFree)
+// On a machine busy all the time the loop's steps come late, its thread waiting for a core: they
+// count still, so a stopped page (whose process, stopped, waits for nothing) is ended all the same
+// after 4 s of its own time, by the step after the one that reached it, which comes once the loop
+// has served what the page may have said meanwhile. Where the waits are not known, late steps
+// count nothing, as before.
+TEST_F(PageSilenceTest, OnABusyMachineLateStepsCount)
 {
     silence.start();
-    lateSteps(15, true);
-    EXPECT_EQ(tooLong, 0) << "15 steps of 0.25 s free";
+    lateSteps(8, true);
+    EXPECT_EQ(tooLong, 0) << "reached 4.4 s at a late step";
     lateSteps(1, true);
     EXPECT_EQ(tooLong, 1);
 
