@@ -2,14 +2,36 @@
 // and its pages come back.
 #include "tests/journeys/Journey.h"
 
+#include "tests/journeys/CrowdedCore.h"
 #include "tests/testkit/ProgramRun.h"
 #include "tests/testkit/WebProcesses.h"
 
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 
 namespace lumora {
+
+namespace {
+
+// Whether a web process stopped by a test has not ended (a zombie not yet reaped has).
+bool stillThere(pid_t process)
+{
+    std::string stat;
+    std::getline(std::ifstream("/proc/" + std::to_string(process) + "/stat"), stat);
+    const auto nameEnd = stat.rfind(')');
+    return stat.find("(WebKitWebProc") != std::string::npos && stat.compare(nameEnd, 3, ") Z") != 0;
+}
+
+// A stopped web process the program left behind would stay stopped for good.
+void endIfStillThere(pid_t process)
+{
+    if (process > 0 && stillThere(process))
+        ::kill(process, SIGKILL);
+}
+
+} // namespace
 
 class WebProcessJourney : public Journey {
 protected:
@@ -44,34 +66,44 @@ protected:
             ++times;
         return times;
     }
-    // Says a line in the star's room, as another viewer would.
-    void sayInRoom(const std::string& text)
+    // Stops the pages' processes, says a line each owes, and waits for both to be ended: within
+    // about 5 s of their stop.
+    void stopAndAwaitEnd(const std::vector<pid_t>& pages)
     {
-        EXPECT_EQ(service.chat().pushLine(
-                      "60001", R"({"cmd":501,"content":{"senderid":"20002","sendername":"小鹿","chatmsg":")" + text + "\"}}"),
+        const auto stopAsked = std::chrono::steady_clock::now();
+        for (const pid_t page : pages)
+            EXPECT_EQ(::kill(page, SIGSTOP), 0);
+        EXPECT_TRUE(testkit::waitUntil(
+            [&] { return CrowdedCore::allStopped(pages[0]) && CrowdedCore::allStopped(pages[1]); },
+            std::chrono::seconds(30)));
+        const auto stoppedAt = std::chrono::steady_clock::now();
+        std::cout << "the pages' threads all took their stop "
+                  << std::chrono::duration<double>(stoppedAt - stopAsked).count() << " s after it was sent\n";
+        sayInRoom("停后的一句");
+        sayInRoom("停后的悄悄话", true);
+        const std::string chatPages = service.webRoot() + "static/html/android/";
+        EXPECT_TRUE(awaitProgram([&] {
+            return logged("web view: the web process of " + chatPages + "chat.html stopped answering") &&
+                   logged("web view: the web process of " + chatPages + "chatPrivate.html stopped answering");
+        }));
+        const std::chrono::duration<double> toEnd = std::chrono::steady_clock::now() - stoppedAt;
+        std::cout << "the stopped pages were ended " << toEnd.count() << " s after their stop\n";
+        EXPECT_LT(toEnd.count(), 5.5);
+        // Their threads, killed, each take a turn on the crowded core to go.
+        EXPECT_TRUE(awaitProgram([&] { return !stillThere(pages[0]) && !stillThere(pages[1]); }))
+            << "the stopped processes were ended";
+        std::cout << "their processes were gone " << std::chrono::duration<double>(std::chrono::steady_clock::now() - stoppedAt).count()
+                  << " s after their stop\n";
+    }
+    // Says a line in the star's room, as another viewer would, in public or to the viewer alone.
+    void sayInRoom(const std::string& text, bool secretly = false)
+    {
+        EXPECT_EQ(service.chat().pushLine("60001", R"({"cmd":501,"content":{"senderid":"20002","sendername":"小鹿","chatmsg":")" +
+                                                       text + "\",\"issecrect\":\"" + (secretly ? "1" : "0") + "\"}}"),
                   1u);
     }
 };
 
-namespace {
-
-// Whether a web process stopped by a test has not ended (a zombie not yet reaped has).
-bool stillThere(pid_t process)
-{
-    std::string stat;
-    std::getline(std::ifstream("/proc/" + std::to_string(process) + "/stat"), stat);
-    const auto nameEnd = stat.rfind(')');
-    return stat.find("(WebKitWebProc") != std::string::npos && stat.compare(nameEnd, 3, ") Z") != 0;
-}
-
-// A stopped web process the program left behind would stay stopped for good.
-void endIfStillThere(pid_t process)
-{
-    if (process > 0 && stillThere(process))
-        ::kill(process, SIGKILL);
-}
-
-} // namespace
 
 // The spare is the web process started last (the home's two chat pages loaded ahead took those
 // before it). It is killed once up: one that dies before the engine knows it aborts the program
@@ -156,6 +188,50 @@ TEST_F(WebProcessJourney, ARoomsChatPageWhoseProcessStopsAnsweringComesBackWithI
     awaitEnd("chat-page-stopped.steps", pid, launchLimit + std::chrono::seconds(60));
     EXPECT_TRUE(logged("web view: the web process of " + service.webRoot() + "static/html/android/chat.html stopped answering"));
     endIfStillThere(stopped);
+}
+
+// The chat pages' processes kept waiting for a core, 20 s: moved onto one core beside two busy
+// loops, at the lowest priority, the program kept off that core, lines said in the room meanwhile.
+// They are slow, not hung: neither is ended. Stopped there, the loops still busy, each is ended
+// within about 5 s of its stop, owing a line said then, and the pages come back with the lines. The chat pages'
+// processes are the two before the spare.
+TEST_F(WebProcessJourney, ARoomsPagesWaitingForACoreStayButAreEndedOnceStopped)
+{
+    const int core = CrowdedCore::lastAllowedCore();
+    if (core < 0)
+        GTEST_SKIP() << "one core: none to crowd beside the program";
+    const pid_t pid = launch("chat-pages-crowded.steps", {"--remember-login", "lumora_demo:demo1234"});
+    ASSERT_NE(pid, 0);
+    std::vector<pid_t> pages;
+    if (awaitProgram([&] { return sent("挤时的一句"); })) {
+        auto processes = program::webProcessesOf(pid);
+        ASSERT_EQ(processes.size(), 3u) << "the public and the private chat page, and the spare";
+        pages = {processes[0], processes[1]};
+        auto waited = [&] { return CrowdedCore::runQueueWait(pages[0]) + CrowdedCore::runQueueWait(pages[1]); };
+        CrowdedCore crowded(core, 2);
+        ASSERT_EQ(crowded.loops(), 2u);
+        ASSERT_TRUE(crowded.keepOff(pid));
+        for (const pid_t page : pages)
+            ASSERT_TRUE(crowded.moveOnto(page));
+        const double waitedBefore = waited();
+        const auto crowdedAt = std::chrono::steady_clock::now();
+        for (int line = 1; line <= 20 && !stepsEnded(); ++line) {
+            testkit::waitUntil([&] { return std::chrono::steady_clock::now() >= crowdedAt + std::chrono::seconds(line); },
+                               std::chrono::seconds(2));
+            sayInRoom("挤时第" + std::to_string(line) + "句", line % 4 == 0);
+        }
+        const double waitedCrowded = waited() - waitedBefore;
+        std::cout << "run-queue wait of the two chat pages' processes over 20 s: " << waitedCrowded << " s\n";
+        EXPECT_GT(waitedCrowded, 10) << "the pages were kept waiting";
+        EXPECT_FALSE(logged("stopped answering")) << "a page waiting for a core was ended";
+        const bool bothStayed = stillThere(pages[0]) && stillThere(pages[1]);
+        EXPECT_TRUE(bothStayed) << "a page waiting for a core was ended";
+        if (bothStayed)
+            stopAndAwaitEnd(pages);
+    }
+    awaitEnd("chat-pages-crowded.steps", pid, launchLimit + std::chrono::seconds(60));
+    for (const pid_t page : pages)
+        endIfStillThere(page);
 }
 
 // The spare stopped once up, a banner's page given it shows that it loads; its process, which does

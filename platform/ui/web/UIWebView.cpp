@@ -8,8 +8,10 @@
 #include "platform/ui/UITouch.h"
 #include "platform/ui/web/OffscreenPage.h"
 #include "platform/ui/web/PageCopy.h"
+#include "platform/ui/web/PageProcess.h"
 #include "platform/ui/web/PageSilence.h"
 #include "platform/ui/web/PageUnavailableNote.h"
+#include "platform/ui/web/RunQueueWait.h"
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebAddressPolicy.h"
 #include "platform/ui/web/WebEngine.h"
@@ -355,12 +357,12 @@ struct WebPageSignals {
 UIWebView::UIWebView(const CGRect& frame)
     : UIView(frame),
       m_unansweredScripts(std::make_unique<PageSilence>(
-          kHangPatience,
-          [this] { return pageOwesAnswers(); },
-          [this] { return m_page ? m_page->scripts->answered : 0; }, [this] { endHungPage(*m_unansweredScripts); })),
+          kHangPatience, [this] { return pageOwesAnswers(); },
+          [this] { return m_page ? m_page->scripts->answered : 0; }, [this] { return pageProcess(); },
+          [this] { endHungPage(*m_unansweredScripts); }, RunQueueWait::forWebViews())),
       m_engineFindsSilent(std::make_unique<PageSilence>(
-          kHangPatience, [this] { return !engineSaysPageAnswers(); }, nullptr,
-          [this] { endHungPage(*m_engineFindsSilent); }))
+          kHangPatience, [this] { return !engineSaysPageAnswers(); }, nullptr, [this] { return pageProcess(); },
+          [this] { endHungPage(*m_engineFindsSilent); }, RunQueueWait::forWebViews()))
 {
     if (WebEngine::isStarted())
         pageCame(true);
@@ -806,6 +808,8 @@ bool UIWebView::pageOwesAnswers() const
     return view && !m_page->crashed && !isLoading() &&
            m_page->scripts->answered < m_page->scripts->sent;
 }
+
+pid_t UIWebView::pageProcess() const { return shownView() ? PageProcess::of(shownView()) : 0; }
 
 bool UIWebView::engineSaysPageAnswers() const
 {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -49,7 +50,8 @@ public:
     // A page whose process has not answered a script for this long, or that the engine found not
     // answering and still does not this much later, is ended and loaded again in a new process as
     // after a death (a hung process counts as one); a page waiting for its dialog's answer is not.
-    // Only time the program itself was free to hear the page counts (PageSilence).
+    // Only time the program itself was free to hear the page, and the page's process was not
+    // waiting for a core, counts (PageSilence).
     static constexpr auto kHangPatience = std::chrono::seconds(4);
 
     // Said in the page's place while it cannot be shown.
@@ -154,6 +156,8 @@ private:
     void pageProcessEnded(const URLRequest& lost, bool overMemoryLimit);
     // Whether the page owes answers to scripts sent to it, counted against it as silence.
     bool pageOwesAnswers() const;
+    // The process of the page shown, as far as it is known (PageProcess); 0 otherwise.
+    pid_t pageProcess() const;
     // Whether the engine finds the page's process answering; a view without a live page has
     // nothing to answer.
     bool engineSaysPageAnswers() const;

@@ -8,6 +8,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/web/PageProcess.h"
 #include "platform/ui/web/PrivateDisplay.h"
 
 #include <gtk/gtk.h>
@@ -256,7 +257,7 @@ void startSpareWebProcess()
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", homeContext, "settings", pageSettings, nullptr)));
     g_signal_connect(spareView, "load-changed", G_CALLBACK(spareLoaded), nullptr);
     g_signal_connect(spareView, "web-process-terminated", G_CALLBACK(spareEnded), nullptr);
-    webkit_web_view_load_html(spareView, "", "about:blank");
+    PageProcess::startIn(spareView, [] { webkit_web_view_load_html(spareView, "", "about:blank"); });
 }
 
 void startWebProcesses()
@@ -382,8 +383,10 @@ WebKitWebView* newPageView()
                                                       pageSettings, "user-content-manager", content, nullptr));
     g_object_unref(content);
     // The spare's empty page goes with the view, so that the process they share lasts as long.
-    if (spare)
+    if (spare) {
         g_object_set_data_full(G_OBJECT(view), "lumora-spare-view", spare, g_object_unref);
+        PageProcess::share(spare, WEBKIT_WEB_VIEW(view));
+    }
     // Not in the pass that made the view: each starts a process.
     RunLoop::main().cancelPerforms(&spareView, kStartSpare);
     RunLoop::main().performWhenIdle(&spareView, kStartSpare, startSpareUnlessThere);

@@ -5,12 +5,14 @@
 #include "platform/ui/testing/Touches.h"
 #include "platform/ui/testing/ViewQuery.h"
 #include "platform/ui/web/OffscreenPage.h"
+#include "platform/ui/web/RunQueueWait.h"
 #include "platform/ui/web/UIWebView.h"
 #include "platform/ui/web/WarmPages.h"
 #include "platform/ui/web/WebEngine.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/platform/ui/AdvanceWithTurns.h"
 #include "tests/platform/ui/DrawnDark.h"
+#include "tests/platform/ui/FakeSchedstats.h"
 #include "tests/platform/ui/WebEngineReady.h"
 #include "tests/platform/ui/WebLoadRecorder.h"
 #include "tests/testkit/WebProcesses.h"
@@ -38,9 +40,13 @@ size_t saidTimes(const LogCapture& log, const std::string& what)
 
 struct WebProcessesTest : testing::Test {
     LoopbackServer server;
+    // The pages' waits for a core are judged on figures the cases write, none unless they do: the
+    // machine's own would be real time set against the manual clock's.
+    FakeSchedstats proc;
 
     void SetUp() override
     {
+        RunQueueWait::forWebViews().readFrom(proc.root());
         ASSERT_TRUE(webEngineReady());
         WebEngine::replaceDeadProcessesAgain(); // deaths of the cases before count for nothing
         server.server.Get("/chat", [](const httplib::Request&, httplib::Response& res) {
@@ -51,7 +57,11 @@ struct WebProcessesTest : testing::Test {
         });
         server.start();
     }
-    void TearDown() override { WarmPages::releaseAll(); }
+    void TearDown() override
+    {
+        WarmPages::releaseAll();
+        RunQueueWait::forWebViews().readFrom("/proc");
+    }
 
     std::string address() const { return server.root() + "chat"; }
     std::string darkAddress() const { return server.root() + "dark"; }
@@ -407,6 +417,31 @@ TEST_F(WebProcessesTest, APageWhoseProcessStopsAnsweringIsEndedAndComesBack)
     }
 }
 
+// Time a page's process waited for a core counts nothing against it: a page whose figures say its
+// process waits all the time is not ended however long it is silent, whether its script went
+// unanswered or the engine found it not answering. Once it no longer waits, and still does not
+// answer, it is ended 4 s later.
+TEST_F(WebProcessesTest, APageWhoseProcessWaitsForACoreIsNotEnded)
+{
+    for (const bool stoppedSpare : {false, true}) {
+        SCOPED_TRACE(stoppedSpare ? "given a stopped spare" : "stopped as it shows its page");
+        LogCapture log;
+        const pid_t process = upSpare();
+        proc.setLoopWait({});
+        proc.setProcessWait(process, {});
+        const StoppedPage stopped = stoppedPage(stoppedSpare, log);
+        ASSERT_EQ(stopped.process, process);
+        stopped.recorder->take();
+        advanceWithTurnsWaiting(proc, process, seconds(20), 1);
+        EXPECT_FALSE(log.contains("stopped answering"));
+        advanceWithTurns(seconds(4.001));
+        EXPECT_TRUE(log.contains("web view: the web process of " + address() + " stopped answering"));
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] { return stopped.recorder->log.size() > 2 && stopped.recorder->settled(); }, kPageWait));
+        EXPECT_EQ(stopped.web->stringByEvaluatingJavaScriptFromString("document.title"), "公聊");
+    }
+}
+
 // Only time the program itself was free to hear a page counts against it: a page whose silence
 // passed while the program was held (the clock moved on, no turn of the loop ran) is not ended,
 // whether its script went unanswered or the engine found it not answering. Once it answers, it
@@ -465,6 +500,38 @@ TEST_F(WebProcessesTest, APageStillLoadingIsNotEndedForItsScriptsSilence)
     server.release();
     ASSERT_TRUE(RunLoop::main().runUntil(
         [&] { return web->stringByEvaluatingJavaScriptFromString("document.title") == "慢"; }, kPageWait));
+}
+
+// Scripts handed to a page as it loads are owed from its load's end: a page whose process is stuck
+// from then on (here in such a script, which it runs once done with the load) is ended as any
+// other. The page's own load handler holds its process until the script is handed over, and a
+// while after.
+TEST_F(WebProcessesTest, ScriptsHandedToALoadingPageAreOwedFromItsLoadsEnd)
+{
+    std::atomic<bool> inLoadHandler{false};
+    server.server.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<title>忙</title><body onload=\"fetch('/busy-mark');"
+                        "var end = Date.now() + 3000; while (Date.now() < end) {}\"></body>",
+                        "text/html; charset=utf-8");
+    });
+    server.server.Get("/busy-mark", [&](const httplib::Request&, httplib::Response& res) {
+        inLoadHandler = true;
+        res.set_content("{}", "application/json");
+    });
+    LogCapture log;
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 240));
+    auto recorder = std::make_shared<WebLoadRecorder>();
+    web->setDelegate(recorder);
+    web->loadRequest({server.root() + "busy"});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return inLoadHandler.load(); }, kPageWait));
+    web->evaluateJavaScript("while (true) {}");
+    advanceWithTurns(seconds(0.5));
+    ASSERT_TRUE(web->isLoading()) << "a step found the page loading: it owed nothing yet";
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->settled(); }, kPageWait));
+    ASSERT_EQ(recorder->log.back(), "finish");
+    EXPECT_FALSE(log.contains("stopped answering"));
+    advanceWithTurns(seconds(4.001));
+    EXPECT_TRUE(log.contains("web view: the web process of " + server.root() + "busy stopped answering"));
 }
 
 // A load that never starts (its process does not answer) fails with a time-out as a slow one does.
