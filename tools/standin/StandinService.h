@@ -46,7 +46,7 @@ public:
     StandinService(const StandinService&) = delete;
     StandinService& operator=(const StandinService&) = delete;
 
-    // The clone's tests/fixtures/standin and resources/config, found from where the program is.
+    // tests/fixtures/standin and resources/config of the source tree.
     static std::filesystem::path defaultFixtures();
     static std::filesystem::path defaultClientConfig();
 
