@@ -15,7 +15,7 @@ std::filesystem::path g_home;
 std::filesystem::path g_bundle;
 
 // The bundle holds the client's configuration: the folder found holding it names the bundle.
-const std::filesystem::path kBundleConfig = "resources/config";
+constexpr const char* kBundleConfig = "resources/config";
 
 // $LUMORA_HOME, else the user's data folder, as the phone gives each application its own home.
 std::filesystem::path defaultHome()
@@ -65,7 +65,7 @@ std::filesystem::path AppFolders::library() { return created(home(), "Library");
 std::filesystem::path AppFolders::caches() { return created(home(), "Library/Caches"); }
 std::filesystem::path AppFolders::preferences() { return created(home(), "Library/Preferences"); }
 
-// $LUMORA_BUNDLE, else the resources of the clone the program was built in.
+// $LUMORA_BUNDLE, else the resources of the clone the program is in.
 std::filesystem::path AppFolders::bundle()
 {
     std::lock_guard lock(g_mutex);

@@ -7,7 +7,7 @@ namespace {
 
 struct Needed {
     const char* what;
-    std::filesystem::path relative; // where it is found from the program
+    const char* relative; // where it is found from the program
 };
 
 const Needed kFixtures{"the fixtures", "tests/fixtures/standin"};
