@@ -6,6 +6,7 @@
 #include "app/HomeNotices.h"
 #include "app/LinkHandover.h"
 #include "app/RememberedLogin.h"
+#include "app/StartupNotice.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -73,6 +74,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto& options = std::get<lumora::AppOptions>(parsed);
+    // Without its resources nothing the program shows or asks for is right: it says what is
+    // missing once, before it holds a home or reads a value of its configuration.
+    if (auto problem = lumora::AppFolders::bundleProblem()) {
+        lumora::showStartupNotice({"lumora: " + *problem + "\n", "提示", "找不到程序的资源文件，程序不能启动。",
+                                   !lumora::AppRunner::headlessFor(options)});
+        return 1;
+    }
     // What the program makes (the home's folders and files, the web engine's stores, the
     // screens and the log) is the user's alone: it holds a stored login and purchases.
     ::umask(077);

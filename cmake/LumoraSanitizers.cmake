@@ -31,8 +31,8 @@ function(lumora_sanitizer_defaults target)
   if(LUMORA_SANITIZE OR LUMORA_FUZZ)
     if(NOT TARGET lumora_sanitizer_defaults)
       add_library(lumora_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/tests/sanitizers/SanitizerDefaults.cpp)
-      target_compile_definitions(lumora_sanitizer_defaults PRIVATE
-        LUMORA_SANITIZER_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/tests/sanitizers")
+      # The sanitizers call it while they start, before the memory their checks use is there.
+      target_compile_options(lumora_sanitizer_defaults PRIVATE -fno-sanitize=all)
     endif()
     target_link_libraries(${target} PRIVATE lumora_sanitizer_defaults)
   endif()

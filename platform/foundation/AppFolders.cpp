@@ -1,6 +1,7 @@
 #include "platform/foundation/AppFolders.h"
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/ProgramPlace.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -12,6 +13,9 @@ namespace {
 std::mutex g_mutex;
 std::filesystem::path g_home;
 std::filesystem::path g_bundle;
+
+// The bundle holds the client's configuration: the folder found holding it names the bundle.
+constexpr const char* kBundleConfig = "resources/config";
 
 // $LUMORA_HOME, else the user's data folder, as the phone gives each application its own home.
 std::filesystem::path defaultHome()
@@ -61,14 +65,27 @@ std::filesystem::path AppFolders::library() { return created(home(), "Library");
 std::filesystem::path AppFolders::caches() { return created(home(), "Library/Caches"); }
 std::filesystem::path AppFolders::preferences() { return created(home(), "Library/Preferences"); }
 
+// $LUMORA_BUNDLE, else the resources of the clone the program is in.
 std::filesystem::path AppFolders::bundle()
 {
     std::lock_guard lock(g_mutex);
     if (g_bundle.empty()) {
         const char* bundle = std::getenv("LUMORA_BUNDLE");
-        g_bundle = bundle && *bundle ? std::filesystem::path(bundle) : std::filesystem::path(LUMORA_RESOURCES_DIR);
+        g_bundle = bundle && *bundle ? std::filesystem::path(bundle) : ProgramPlace::find(kBundleConfig).parent_path();
     }
     return g_bundle;
+}
+
+std::optional<std::string> AppFolders::bundleProblem()
+{
+    const auto config = bundle() / "config";
+    if (readWholeFile(config))
+        return std::nullopt;
+    const char* told = std::getenv("LUMORA_BUNDLE");
+    if (!(told && *told))
+        if (auto missing = ProgramPlace::missing(kBundleConfig))
+            return "cannot find its resources: " + *missing + " (LUMORA_BUNDLE names a folder of resources elsewhere)";
+    return "cannot read its resources' configuration " + config.string();
 }
 
 void AppFolders::setBundle(const std::filesystem::path& bundle)

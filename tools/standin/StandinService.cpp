@@ -26,6 +26,7 @@
 #include "tools/standin/SharedConstants.h"
 #include "tools/standin/SongDesk.h"
 #include "tools/standin/SongSearch.h"
+#include "tools/standin/StandinData.h"
 #include "tools/standin/StarPages.h"
 #include "tools/standin/UploadDesk.h"
 
@@ -126,7 +127,7 @@ struct StandinService::Impl {
     SongDesk songs{methods, wallets, rooms, accounts};
     ChatServer chat;
     std::atomic<bool> ending{false}; // stop() has begun: endless streams end
-    MediaRoutes media{LUMORA_STANDIN_MEDIA, LUMORA_STANDIN_PAGES, ending};
+    MediaRoutes media{StandinData::media(), StandinData::pages(), ending};
     GiftArchives gifts;
     GiftDesk giftDesk{methods, wallets, gifts};
     AudienceDesk audience{methods,
@@ -336,9 +337,9 @@ StandinService::StandinService(std::filesystem::path fixtures, const std::filesy
 
 StandinService::~StandinService() { stop(); }
 
-std::filesystem::path StandinService::defaultFixtures() { return LUMORA_STANDIN_FIXTURES; }
+std::filesystem::path StandinService::defaultFixtures() { return StandinData::fixtures(); }
 
-std::filesystem::path StandinService::defaultClientConfig() { return LUMORA_STANDIN_CLIENT_CONFIG; }
+std::filesystem::path StandinService::defaultClientConfig() { return StandinData::clientConfig(); }
 
 bool StandinService::start(int port, int chatPort)
 {

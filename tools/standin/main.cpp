@@ -7,6 +7,7 @@
 #include "tools/standin/AccountsDesk.h"
 #include "tools/standin/PaymentDesk.h"
 #include "tools/standin/SharedConstants.h"
+#include "tools/standin/StandinData.h"
 #include "tools/standin/StatisticsHost.h"
 #include "tools/standin/UpdateCheckHost.h"
 
@@ -71,6 +72,11 @@ int main(int argc, char** argv)
     if (!options) {
         std::cerr << "usage: lumora-standin [--port N] [--fixtures DIR] [--config FILE] [--lively] [--captcha CODE] [--folder DIR]\n";
         return 2;
+    }
+    // Without its data it would answer every request with nothing: it says what is missing instead.
+    if (auto missing = lumora::StandinData::missing(options->fixtures, options->clientConfig)) {
+        std::cerr << "lumora-standin: " << *missing << "\n";
+        return 1;
     }
     // Blocked before the server's threads start, so that only sigwait below receives them.
     sigset_t stopSignals;

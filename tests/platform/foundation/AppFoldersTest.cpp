@@ -2,6 +2,7 @@
 #include "platform/foundation/DeviceIdentifier.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProgramPlace.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,28 @@ TEST(AppFolders, FoldersLiveUnderTheHomeAndAreCreated)
     EXPECT_TRUE(fs::is_directory(AppFolders::caches()));
     EXPECT_TRUE(fs::is_directory(AppFolders::documents()));
     EXPECT_EQ(AppFolders::bundle(), fs::path(LUMORA_SOURCE_DIR) / "resources");
+}
+
+// A program's data are in the first folder above it that holds them: the closest, so that a
+// build folder's own copy comes before the clone's, and none when no folder up to the root does.
+TEST(ProgramPlace, FindsTheClosestFolderAboveThatHoldsIt)
+{
+    TempHome home;
+    const auto program = home.path() / "clone/build/app";
+    fs::create_directories(program);
+    for (const char* held : {"clone/resources/config", "clone/build/media/clip", "clone/build/app/own"})
+        fs::create_directories(home.path() / held);
+    struct Case {
+        const char* relative;
+        std::optional<fs::path> found;
+    } cases[] = {
+        {"resources/config", home.path() / "clone/resources/config"},
+        {"media/clip", home.path() / "clone/build/media/clip"},
+        {"own", program / "own"},
+        {"resources/nothing", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramPlace::findAbove(program, c.relative), c.found) << c.relative;
 }
 
 TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaries)
