@@ -16,10 +16,11 @@ namespace {
 constexpr const char* kProcessKey = "lumora-web-process";
 constexpr pid_t kNotKnown = -1;
 
-// The processes views have, once for each view that has it.
+// The processes views have, once for each view that has it. Never destroyed: a view held by a
+// static of another file may let go of its process after this file's statics are gone.
 std::multiset<pid_t>& taken()
 {
-    static std::multiset<pid_t> pids;
+    static auto& pids = *new std::multiset<pid_t>;
     return pids;
 }
 
