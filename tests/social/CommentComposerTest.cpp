@@ -3,6 +3,7 @@
 #include "social/ViewAlert.h"
 #include "social/ViewBackAlert.h"
 #include "tests/social/BoardsTest.h"
+#include "tests/testkit/RequestsStarted.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +126,12 @@ TEST_F(CommentComposerTest, TheTargetIdIsSentAsTheServiceGaveIt)
         copyCaptcha(*composer);
         composer->messagebox->setText("好看");
         const size_t before = callsOf("MobileService.PhotoService.discuss");
+        RequestsStarted requests;
         composer->publishAct();
         ASSERT_TRUE(waitForCall("MobileService.PhotoService.discuss", before + 1));
         EXPECT_EQ(argsOf("MobileService.PhotoService.discuss").back().value("photoId", ""), id);
+        // The next composer opens once this one's comment is answered, not while it is out.
+        ASSERT_TRUE(requests.waitUntilHandled());
         composer->cancelAct();
     }
 }
