@@ -33,8 +33,8 @@
 //   that, and one that more than one send may have made names them all; a send makes one line at
 //   most, so once lines came for every send they may be, each of those is told taken. A line told
 //   as a sure send's that another may have made leaves the sure one's own line free to come later.
-//   While a line owed that the last run's record left out (to stay bounded) may come, a line
-//   proves nothing of a send unsettled.
+//   While a line owed that the last run's record left out (to stay bounded, or the own line
+//   still due of a send told as another's) may come, a line proves nothing of a send unsettled.
 // - An answer is always heard: one that differs from what the user was told is news for its
 //   account, told at once (owedTo) or at its next reading.
 // - A free send from 仓库 is an entry like any other, of no coins: no balance reading tells anything

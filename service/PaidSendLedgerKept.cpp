@@ -490,8 +490,9 @@ bool PaidSendLedger::keep() const
     };
     write(kKeptKey, kept);
     write(kCreditsOutKey, creditsOut);
-    // The lines it leaves out may come, as those of the last run's record that left some out.
-    const Clock::TimePoint linesUnkeptUntil = std::max(unkeptUntil, m_unkeptLinesUntil);
+    // The lines it leaves out may come, as those of the last run's record that left some out, and
+    // the own lines still due of sends told as another's line: the matching is not kept.
+    const Clock::TimePoint linesUnkeptUntil = std::max({unkeptUntil, m_unkeptLinesUntil, m_lines.dueUntil()});
     write(kLinesUnkeptKey, Clock::now() < linesUnkeptUntil ? nlohmann::json(wallOf(linesUnkeptUntil)) : nlohmann::json());
     // Before the send leaves: a run that ends then must find it.
     return defaults.synchronize();

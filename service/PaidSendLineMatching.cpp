@@ -18,6 +18,14 @@ void PaidSendLineMatching::forgetPast()
     std::erase_if(m_due, [](const auto& due) { return Clock::now() >= due.second.until; });
 }
 
+lumora::Clock::TimePoint PaidSendLineMatching::dueUntil() const
+{
+    Clock::TimePoint latest = Clock::TimePoint::min();
+    for (const auto& [send, due] : m_due)
+        latest = std::max(latest, due.until);
+    return latest;
+}
+
 std::set<uint64_t> PaidSendLineMatching::due(const std::string& account, const std::string& echo)
 {
     forgetPast();

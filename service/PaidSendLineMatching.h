@@ -27,6 +27,8 @@ public:
     void stillDue(const std::string& account, const std::string& echo, uint64_t send, lumora::Clock::TimePoint until);
     // The sends of the shape whose own line may still come.
     std::set<uint64_t> due(const std::string& account, const std::string& echo);
+    // The latest that a send's own line still due may come, of any shape: min where none is due.
+    lumora::Clock::TimePoint dueUntil() const;
     // Whether a line of the shape weighed before still bears on a send held or due.
     bool weighsOn(const std::string& account, const std::string& echo, const Held& held);
     // A line of the shape that any of `mayBe` may have made, weighed with those before it: the

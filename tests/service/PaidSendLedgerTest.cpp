@@ -1485,6 +1485,34 @@ TEST_F(PaidSendLedgerTest, ALineTheRecordLeftOutMayBeProvesNothing)
     }
 }
 
+// A send told as a line's that another send may have made may still make its own, after a kill
+// too: the next run does not know it, so until that line can no longer come, a line proves nothing
+// of a send whose answer was lost.
+TEST_F(PaidSendLedgerTest, AnOwnLineStillDueAtAKillProvesNothingInTheNextRun)
+{
+    const uint64_t first = leaves(0, "玫瑰×10", kRose, &kRoom); // from 仓库, told taken by its watch
+    ledger.lost(first); // the service may take it a minute more, and show its line 10 s after
+    ledger.watched(first, PaidSendLedger::Told::Taken);
+    ledger.answered(leaves(0, "玫瑰×10", kRose, &kRoom), true);
+    ledger.line(kViewer, &kRoom, kRose); // told as the first's, yet either may have made it
+    lumora::RunLoop::main().advance(PaidSendLedger::kLineShowsWithin); // the second's line is past
+    PaidSendLedger next; // killed: the next run
+    next.load();
+    PaidSendLedger::Entry rose;
+    rose.account = kViewer;
+    rose.what = "玫瑰×10";
+    rose.amount = -300;
+    rose.echo = kRose;
+    rose.room = &kRoom;
+    rose.since = Clock::now();
+    const uint64_t paid = next.add(rose, 1000, Clock::now()).id;
+    next.lost(paid);
+    const auto told = next.line(kViewer, &kRoom, kRose);
+    ASSERT_EQ(told.size(), 1u) << "the first's own line may be this one";
+    EXPECT_EQ(told[0].kind, News::MayBeLine) << words(told);
+    EXPECT_EQ(next.find(paid)->state, State::OutUnknown);
+}
+
 // A damaged bound of the lines the record left out is read as the longest there can be, and said.
 TEST_F(PaidSendLedgerTest, ADamagedBoundOfLinesLeftOutProvesLessNeverMore)
 {
