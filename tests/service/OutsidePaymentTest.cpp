@@ -27,6 +27,14 @@ struct RecordingClient : OutsidePayment::Client {
     void tell(PaymentTold t, const OutsidePayment::Payment&) override { told.push_back(t); }
 };
 
+// A payment of 1000 coins that account A opened, on a ledger of nothing else.
+struct OpenedPayment {
+    PaidSendLedger ledger;
+    RecordingClient client;
+    OutsidePayment payment{(ledger.clear(), ledger), client};
+    OpenedPayment() { payment.opens({"A", "晚风听歌", "20140001", 1000}, 1000.0); }
+};
+
 // A rise of the payer's balance by the payment's coins may be the payment: told as seen, once, and
 // only where the order is not about to tell (a result came and it is asked: its next answer
 // decides, and one that shows the coins says more).
@@ -81,11 +89,8 @@ TEST(OutsidePaymentTest, ARiseOfItsCoinsIsToldAsSeenWhereTheOrderDidNotShowThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PaidSendLedger ledger;
-        ledger.clear();
-        RecordingClient client;
-        OutsidePayment payment(ledger, client);
-        payment.opens({"A", "晚风听歌", "20140001", 1000}, 1000.0);
+        OpenedPayment opened;
+        auto& [ledger, client, payment] = opened;
         c.play(payment, client);
         EXPECT_EQ(client.told, c.told);
     }
@@ -120,11 +125,8 @@ TEST(OutsidePaymentTest, AtTheBoundARiseOfItsCoinsIsToldNeverThatItFailed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PaidSendLedger ledger;
-        ledger.clear();
-        RecordingClient client;
-        OutsidePayment payment(ledger, client);
-        payment.opens({"A", "晚风听歌", "20140001", 1000}, 1000.0);
+        OpenedPayment opened;
+        auto& [ledger, client, payment] = opened;
         payment.resultCame(c.reported);
         if (c.riseToldEarlier) {
             payment.balanceRead("A", 2000, lumora::Clock::now());
