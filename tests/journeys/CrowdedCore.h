@@ -71,12 +71,15 @@ public:
         double waited = 0;
         std::error_code gone;
         for (const auto& thread :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", gone)) {
-            unsigned long long onCore = 0, wait = 0;
-            std::ifstream(thread.path() / "schedstat") >> onCore >> wait;
-            waited += wait / 1e9;
-        }
+             std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", gone))
+            waited += threadRunQueueWait(thread.path());
         return waited;
+    }
+    // The same for the process's main thread alone.
+    static double mainThreadRunQueueWait(pid_t process)
+    {
+        const std::string id = std::to_string(process);
+        return threadRunQueueWait("/proc/" + id + "/task/" + id);
     }
 
     // Whether every thread of the process has stopped (a thread takes its stop once it gets a
@@ -97,6 +100,12 @@ public:
     }
 
 private:
+    static double threadRunQueueWait(const std::filesystem::path& thread)
+    {
+        unsigned long long onCore = 0, wait = 0;
+        std::ifstream(thread / "schedstat") >> onCore >> wait;
+        return wait / 1e9;
+    }
     // The crowded core alone, or the other cores allowed.
     cpu_set_t cores(bool crowded) const
     {

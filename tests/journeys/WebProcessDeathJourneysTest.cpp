@@ -67,8 +67,8 @@ protected:
         return times;
     }
     // Stops the pages' processes, says a line each owes, and waits for both to be ended: within
-    // about 5 s of their stop.
-    void stopAndAwaitEnd(const std::vector<pid_t>& pages)
+    // about 5 s of their stop, in the time the program itself was not kept waiting for a core.
+    void stopAndAwaitEnd(pid_t program, const std::vector<pid_t>& pages)
     {
         const auto stopAsked = std::chrono::steady_clock::now();
         for (const pid_t page : pages)
@@ -77,6 +77,7 @@ protected:
             [&] { return CrowdedCore::allStopped(pages[0]) && CrowdedCore::allStopped(pages[1]); },
             std::chrono::seconds(30)));
         const auto stoppedAt = std::chrono::steady_clock::now();
+        const double programWaitedBefore = CrowdedCore::mainThreadRunQueueWait(program);
         std::cout << "the pages' threads all took their stop "
                   << std::chrono::duration<double>(stoppedAt - stopAsked).count() << " s after it was sent\n";
         sayInRoom("停后的一句");
@@ -87,8 +88,10 @@ protected:
                    logged("web view: the web process of " + chatPages + "chatPrivate.html stopped answering");
         }));
         const std::chrono::duration<double> toEnd = std::chrono::steady_clock::now() - stoppedAt;
-        std::cout << "the stopped pages were ended " << toEnd.count() << " s after their stop\n";
-        EXPECT_LT(toEnd.count(), 5.5);
+        const double programWaited = CrowdedCore::mainThreadRunQueueWait(program) - programWaitedBefore;
+        std::cout << "the stopped pages were ended " << toEnd.count() << " s after their stop, of which the program "
+                  << "waited for a core " << programWaited << " s\n";
+        EXPECT_LT(toEnd.count() - programWaited, 5.5);
         // Their threads, killed, each take a turn on the crowded core to go.
         EXPECT_TRUE(awaitProgram([&] { return !stillThere(pages[0]) && !stillThere(pages[1]); }))
             << "the stopped processes were ended";
@@ -227,7 +230,7 @@ TEST_F(WebProcessJourney, ARoomsPagesWaitingForACoreStayButAreEndedOnceStopped)
         const bool bothStayed = stillThere(pages[0]) && stillThere(pages[1]);
         EXPECT_TRUE(bothStayed) << "a page waiting for a core was ended";
         if (bothStayed)
-            stopAndAwaitEnd(pages);
+            stopAndAwaitEnd(pid, pages);
     }
     awaitEnd("chat-pages-crowded.steps", pid, launchLimit + std::chrono::seconds(60));
     for (const pid_t page : pages)
