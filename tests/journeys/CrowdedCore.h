@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/ui/web/RunQueueWait.h"
+
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -65,21 +68,12 @@ public:
     // Every thread of the process onto the other cores, its priority as it was.
     bool keepOff(pid_t process) const { return eachThread(process, cores(false), std::nullopt); }
 
-    // What the process's threads have waited for a core so far, in seconds, as Linux counts it.
-    static double runQueueWait(pid_t process)
-    {
-        double waited = 0;
-        std::error_code gone;
-        for (const auto& thread :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", gone))
-            waited += threadRunQueueWait(thread.path());
-        return waited;
-    }
+    // What the process's threads have waited for a core so far, in seconds, as the program reads it.
+    static double runQueueWait(pid_t process) { return seconds(lumora::RunQueueWait().ofProcess(process)); }
     // The same for the process's main thread alone.
     static double mainThreadRunQueueWait(pid_t process)
     {
-        const std::string id = std::to_string(process);
-        return threadRunQueueWait("/proc/" + id + "/task/" + id);
+        return seconds(lumora::RunQueueWait().ofThread(process, process));
     }
 
     // Whether every thread of the process has stopped (a thread takes its stop once it gets a
@@ -100,11 +94,9 @@ public:
     }
 
 private:
-    static double threadRunQueueWait(const std::filesystem::path& thread)
+    static double seconds(std::optional<lumora::Clock::Duration> wait)
     {
-        unsigned long long onCore = 0, wait = 0;
-        std::ifstream(thread / "schedstat") >> onCore >> wait;
-        return wait / 1e9;
+        return std::chrono::duration<double>(wait.value_or(lumora::Clock::Duration{})).count();
     }
     // The crowded core alone, or the other cores allowed.
     cpu_set_t cores(bool crowded) const
