@@ -19,11 +19,12 @@ protected:
 
     lumora::MessageBoardDesk& desk() { return service.boards(); }
 
-    // Waits for the composer's first captcha, then types the code image.php issued for its type.
+    // Waits for the composer's first captcha picture, then types the code image.php issued for
+    // its type: until this composer's picture is drawn, the last code may be an earlier one's.
     void copyCaptcha(CommentComposer& composer)
     {
         advance(CommentComposer::kFirstCaptchaDelay);
-        ASSERT_TRUE(waitFor([&] { return !service.accounts().issuedCaptcha(composer.captchaType()).empty(); }));
+        ASSERT_TRUE(waitFor([&] { return composer.codeimg->imageForState(lumora::UIControlStateNormal) != nullptr; }));
         composer.codetext->setText(service.accounts().issuedCaptcha(composer.captchaType()));
     }
     // The composer on screen, if any.
