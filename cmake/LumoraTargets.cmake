@@ -50,6 +50,11 @@ endif()
 
 function(lumora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # In a batch each source is included by another file, and GCC then takes a class whose base
+  # lies in that source's anonymous namespace for one that a header shares between sources.
+  if(LUMORA_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # lumora_library(<name> SOURCES ... [DEPS ...])

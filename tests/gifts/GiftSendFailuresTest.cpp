@@ -350,8 +350,9 @@ TEST_F(StorageGiftTest, ALaterLineOfAGiftFromStorageReadsStorageAgain)
         ASSERT_TRUE(watchToTheEnd(Clock::now()));
         ASSERT_TRUE(waitFor([&] { return heldTile(*panel, 101).number == 5; })) << "仓库 read after the watch";
         settle();
-        if (readOut)
+        if (readOut) {
             ASSERT_TRUE(storageReadServedUnheard());
+        }
 
         // The service took it after all.
         const nlohmann::json rose = {{"itemId", 101}, {"num", 4}, {"itemInfo", {{"name", "玫瑰"}}}};

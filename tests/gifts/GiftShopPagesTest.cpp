@@ -107,8 +107,9 @@ TEST_F(GiftPanelTest, ACategoryBringsItsOwnGiftsToTheTopAndPicksTheFirst)
             if (!tile->isHidden() && tile->selectGiftBtn->imageForState(UIControlStateNormal) == gift_look::bundleImage("giftselbtnp"))
                 pickedTiles.push_back(tile->giftNameLabel->text());
         EXPECT_EQ(pickedTiles, std::vector<std::string>{c.picked}) << c.category;
-        if (std::string(c.category) == "幸运")
+        if (std::string(c.category) == "幸运") {
             ASSERT_TRUE(ViewRenderer::renderToPNG(*window, (AppFolders::home().parent_path() / "gift-category.png").string(), 2));
+        }
     }
 }
 

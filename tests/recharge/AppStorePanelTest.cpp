@@ -136,8 +136,9 @@ TEST_F(AppStorePanelTest, EveryResultIsToldByItsAlert)
         tapPrice("￥6.00");
         ASSERT_TRUE(waitFor([&] { return alertTitle() == c.title; })) << testing::PrintToString(names());
         EXPECT_FALSE(panel->loadingview);
-        if (c.restoreEnabled) // the service may have credited the coins: what it holds shows
+        if (c.restoreEnabled) { // the service may have credited the coins: what it holds shows
             EXPECT_TRUE(waitFor([&] { return panel->xxCount->text() == stringWithFormat("%.2f", double(coins())); }));
+        }
         EXPECT_EQ(panel->restoreBtn->backgroundImageForState(UIControlStateNormal),
                   UIImage::imageNamed(c.restoreEnabled ? "VARuz_ADA_Vavazu.bundle/restorerefreshenable.png"
                                                        : "VARuz_ADA_Vavazu.bundle/restorerefreshdisable.png"));

@@ -69,8 +69,9 @@ TEST(ErrorTexts, EveryFailureOfARequestIsDescribedInChinese)
 
         ASSERT_TRUE(result.error);
         const std::string text = result.error->description();
-        if (c.exactly)
+        if (c.exactly) {
             EXPECT_EQ(text, c.exactly);
+        }
         EXPECT_FALSE(text.empty());
         EXPECT_FALSE(holdsLatinLetters(text)) << text;
     }
