@@ -37,7 +37,7 @@ endfunction()
 # In the unity build every library's source is also compiled on its own, for errors only (no
 # code is made): a file that leans on a header that only its batch neighbours include fails
 # there, so that the batches never hide a missing include. The test binaries' whole batches
-# (lumora_whole_batch) are checked there too. The test command builds it.
+# (lumora_whole_batch) are checked there too. scripts/check-sources-alone builds it.
 if(LUMORA_UNITY_BUILD)
   add_custom_target(sources_alone)
 endif()
